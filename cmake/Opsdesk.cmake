@@ -1,0 +1,40 @@
+include(GenerateExportHeader)
+
+# opsdesk_library(<name> SOURCES ... DEPS ...)
+# A shared library of the program folder with its generated export header <name>_export.h.
+function(opsdesk_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  generate_export_header(${name})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES
+    INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
+  add_dependencies(${name} deploy_copy)
+endfunction()
+
+# opsdesk_plugin(<name> SOURCES ... DEPS ...)
+# A business plug-in, loaded at run time from Plugin/ beside the program.
+function(opsdesk_plugin name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${OPSDESK_PLUGIN_DIR}
+    INSTALL_RPATH "$ORIGIN/.." BUILD_WITH_INSTALL_RPATH ON)
+endfunction()
+
+# opsdesk_test(<name> SOURCES ... DEPS ...)
+# A Qt Test executable run headless by CTest. OPSDESK_DEPLOY_DIR and OPSDESK_BIN_DIR
+# tell the test where the shipped files and the built program folder are.
+function(opsdesk_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test testsupport ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OPSDESK_SETTINGS_FILE=${CMAKE_BINARY_DIR}/tests/no-such-settings.ini"
+    TIMEOUT 600)
+endfunction()

@@ -1,0 +1,4 @@
+#pragma once
+
+// Initialises libgcrypt once per process before its first use.
+void EnsureGcrypt();

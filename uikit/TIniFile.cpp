@@ -1,0 +1,267 @@
+#include "TIniFile.h"
+
+#include "TextCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+bool isHeader(const QString& trimmed)
+{
+    return trimmed.startsWith(u'[') && trimmed.endsWith(u']') && trimmed.size() >= 2;
+}
+
+} // namespace
+
+TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName)
+{
+    Load();
+}
+
+TIniFile::~TIniFile() = default;
+
+void TIniFile::Load()
+{
+    m_sections.clear();
+    m_sections.append(Section{}); // lines before the first header
+    QFile file(m_fileName);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_readable = false;
+        m_error = file.errorString();
+        return;
+    }
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith(kUtf8Bom)) {
+        m_bom = true;
+        bytes.remove(0, kUtf8Bom.size());
+    }
+    m_gb18030 = !TextCodec::IsValidUtf8(bytes);
+    const QString text = m_gb18030 ? TextCodec::FromGb18030(bytes) : QString::fromUtf8(bytes);
+    if (text.contains(QStringLiteral("\r\n")))
+        m_newline = QStringLiteral("\r\n");
+    m_endsWithNewline = text.isEmpty() || text.endsWith(u'\n');
+
+    QStringList rawLines = text.split(u'\n');
+    if (m_endsWithNewline && !rawLines.isEmpty())
+        rawLines.removeLast();
+    for (QString raw : rawLines) {
+        if (raw.endsWith(u'\r'))
+            raw.chop(1);
+        const QString trimmed = raw.trimmed();
+        if (isHeader(trimmed)) {
+            Section section;
+            section.name = trimmed.mid(1, trimmed.size() - 2).trimmed();
+            section.header = raw;
+            section.hasHeader = true;
+            m_sections.append(section);
+            continue;
+        }
+        Line line;
+        line.raw = raw;
+        const qsizetype eq = raw.indexOf(u'=');
+        if (!trimmed.startsWith(u';') && !trimmed.startsWith(u'#') && eq > 0) {
+            line.key = raw.left(eq).trimmed();
+            line.value = raw.mid(eq + 1).trimmed();
+            line.isEntry = !line.key.isEmpty();
+        }
+        m_sections.last().lines.append(line);
+    }
+}
+
+const TIniFile::Section* TIniFile::FindSection(const QString& name) const
+{
+    for (const Section& section : m_sections) {
+        if (section.hasHeader && section.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return &section;
+    }
+    return nullptr;
+}
+
+TIniFile::Section* TIniFile::FindSection(const QString& name)
+{
+    return const_cast<Section*>(std::as_const(*this).FindSection(name));
+}
+
+const TIniFile::Line* TIniFile::FindLine(const Section& section, const QString& key)
+{
+    for (const Line& line : section.lines) {
+        if (line.isEntry && line.key.compare(key.trimmed(), Qt::CaseInsensitive) == 0)
+            return &line;
+    }
+    return nullptr;
+}
+
+QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
+{
+    const Section* s = FindSection(section);
+    const Line* line = s ? FindLine(*s, key) : nullptr;
+    return line ? line->value : def;
+}
+
+int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const
+{
+    bool ok = false;
+    const int value = ReadString(section, key).toInt(&ok);
+    return ok ? value : def;
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const
+{
+    const QString value = ReadString(section, key);
+    if (value.isEmpty())
+        return def;
+    return value != QLatin1String("0");
+}
+
+bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    Section* s = FindSection(section);
+    if (!s) {
+        Section added;
+        added.name = section.trimmed();
+        added.header = u'[' + added.name + u']';
+        added.hasHeader = true;
+        m_sections.append(added);
+        s = &m_sections.last();
+    }
+    const QString raw = key.trimmed() + u'=' + value;
+    if (Line* line = const_cast<Line*>(FindLine(*s, key))) {
+        if (line->value == value.trimmed())
+            return true;
+        line->raw = raw;
+        line->value = value.trimmed();
+    } else {
+        // New keys go after the last entry, before trailing blank lines and comments.
+        qsizetype at = s->lines.size();
+        while (at > 0 && !s->lines.at(at - 1).isEntry && s->lines.at(at - 1).raw.trimmed().isEmpty())
+            --at;
+        s->lines.insert(at, Line{raw, key.trimmed(), value.trimmed(), true});
+    }
+    return Changed();
+}
+
+bool TIniFile::WriteInteger(const QString& section, const QString& key, int value)
+{
+    return WriteString(section, key, QString::number(value));
+}
+
+bool TIniFile::WriteBool(const QString& section, const QString& key, bool value)
+{
+    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QStringList TIniFile::ReadSections() const
+{
+    QStringList names;
+    for (const Section& section : m_sections) {
+        if (section.hasHeader)
+            names.append(section.name);
+    }
+    return names;
+}
+
+QStringList TIniFile::ReadSection(const QString& section) const
+{
+    QStringList keys;
+    for (const auto& pair : ReadSectionValues(section))
+        keys.append(pair.first);
+    return keys;
+}
+
+QList<QPair<QString, QString>> TIniFile::ReadSectionValues(const QString& section) const
+{
+    QList<QPair<QString, QString>> values;
+    const Section* s = FindSection(section);
+    if (!s)
+        return values;
+    for (const Line& line : s->lines) {
+        if (line.isEntry)
+            values.append({line.key, line.value});
+    }
+    return values;
+}
+
+bool TIniFile::SectionExists(const QString& section) const
+{
+    return FindSection(section) != nullptr;
+}
+
+bool TIniFile::ValueExists(const QString& section, const QString& key) const
+{
+    const Section* s = FindSection(section);
+    return s && FindLine(*s, key);
+}
+
+bool TIniFile::EraseSection(const QString& section)
+{
+    bool erased = false;
+    for (qsizetype i = m_sections.size() - 1; i >= 0; --i) {
+        const Section& s = m_sections.at(i);
+        if (s.hasHeader && s.name.compare(section.trimmed(), Qt::CaseInsensitive) == 0) {
+            m_sections.removeAt(i);
+            erased = true;
+        }
+    }
+    return erased ? Changed() : true;
+}
+
+bool TIniFile::DeleteKey(const QString& section, const QString& key)
+{
+    Section* s = FindSection(section);
+    if (!s)
+        return true;
+    const qsizetype before = s->lines.size();
+    s->lines.removeIf([&](const Line& line) {
+        return line.isEntry && line.key.compare(key.trimmed(), Qt::CaseInsensitive) == 0;
+    });
+    return s->lines.size() == before ? true : Changed();
+}
+
+bool TIniFile::Changed()
+{
+    return m_autoSave ? UpdateFile() : true;
+}
+
+bool TIniFile::UpdateFile()
+{
+    QStringList out;
+    for (const Section& section : m_sections) {
+        if (section.hasHeader)
+            out.append(section.header);
+        for (const Line& line : section.lines)
+            out.append(line.raw);
+    }
+    QString text = out.join(m_newline);
+    if (m_endsWithNewline && !out.isEmpty())
+        text += m_newline;
+    QByteArray bytes = m_gb18030 ? TextCodec::ToGb18030(text) : text.toUtf8();
+    if (m_bom)
+        bytes.prepend(kUtf8Bom);
+
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_error = file.errorString();
+        return false;
+    }
+    if (!WriteBytes(file, bytes)) {
+        m_error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        m_error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool TIniFile::WriteBytes(QSaveFile& file, const QByteArray& bytes)
+{
+    return file.write(bytes) == bytes.size();
+}
