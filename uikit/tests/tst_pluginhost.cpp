@@ -93,6 +93,10 @@ void TestPluginHost::skipsLibrariesThatAreNotPlugins_data()
     QTest::newRow("library without the exports")
         << "libnoexports.so" << QByteArray() << QStringLiteral(TEST_PLUGIN_NOEXPORTS)
         << "Register, UnRegister";
+    // What it registered before failing is not kept.
+    QTest::newRow("Register that throws")
+        << "libthrows.so" << QByteArray() << QStringLiteral(TEST_PLUGIN_THROWS)
+        << "Register failed: no database";
 }
 
 void TestPluginHost::skipsLibrariesThatAreNotPlugins()
@@ -121,7 +125,8 @@ void TestPluginHost::skipsLibrariesThatAreNotPlugins()
     QCOMPARE(manager.SkippedLibraries().first().fileName, fileName);
     QVERIFY2(manager.SkippedLibraries().first().reason.contains(reasonPart),
              qPrintable(manager.SkippedLibraries().first().reason));
-    QVERIFY(plugin(manager, kTestModule));
+    QCOMPARE(names(*manager.AppServices()), (QStringList{kTestModule, QStringLiteral("OtherModule")}));
+    QCOMPARE(manager.Plugins().size(), 2);
 }
 
 void TestPluginHost::commandSetsHintThenCallsFrame()
