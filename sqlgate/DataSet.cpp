@@ -1,0 +1,469 @@
+#include "DataSet.h"
+
+#include "TDbError.h"
+#include "TZqADOConnection.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+DataSet::DataSet(QObject* parent) : QObject(parent) {}
+
+DataSet::DataSet(TZqADOConnection* connection, QObject* parent) : QObject(parent), m_connection(connection) {}
+
+DataSet::~DataSet()
+{
+    m_pending.reset();
+}
+
+TZqADOConnection* DataSet::Connection() const
+{
+    return m_connection.data();
+}
+
+void DataSet::SetConnection(TZqADOConnection* connection)
+{
+    if (connection != m_connection)
+        Close();
+    m_connection = connection;
+}
+
+void DataSet::SetSQL(const QString& sql, const SqlParams& params)
+{
+    Close();
+    m_sql = sql;
+    m_params = params;
+}
+
+void DataSet::Open()
+{
+    if (!m_connection)
+        throw TDbError(QStringLiteral("数据集没有连接数据库。"), m_sql);
+    Close();
+    auto query = m_connection->Query(m_sql, m_params);
+    const QSqlRecord record = query->record();
+    m_fields.clear();
+    for (int i = 0; i < record.count(); ++i)
+        m_fields << record.fieldName(i);
+    m_state = Browse;
+    if (query->isSelect()) {
+        m_pending = std::move(query);
+        if (m_connection->CurrentEngine() == TZqADOConnection::SQLite)
+            m_connection->RegisterPending(this);
+        else
+            FetchAll(); // one active statement per connection on SQL Server
+    } else {
+        m_knownCount = 0;
+    }
+    First();
+    emit Opened();
+}
+
+void DataSet::Close()
+{
+    const bool wasActive = m_state != Inactive;
+    m_pending.reset();
+    m_rows.clear();
+    m_fields.clear();
+    m_knownCount = -1;
+    m_current = -1;
+    m_eof = m_bof = true;
+    m_state = Inactive;
+    m_editValues.clear();
+    m_editChanged.clear();
+    if (wasActive)
+        emit Closed();
+}
+
+// Reading rows ------------------------------------------------------------------------------
+
+int DataSet::FetchMore(int count) const
+{
+    if (!m_pending || count <= 0)
+        return 0;
+    const int first = int(m_rows.size());
+    const int columns = int(m_fields.size());
+    int fetched = 0;
+    while (fetched < count) {
+        if (!m_pending->next()) {
+            m_pending.reset();
+            m_knownCount = int(m_rows.size());
+            break;
+        }
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << m_pending->value(c);
+        m_rows << row;
+        ++fetched;
+    }
+    if (fetched > 0)
+        emit const_cast<DataSet*>(this)->RowsFetched(first, first + fetched - 1);
+    return fetched;
+}
+
+void DataSet::FetchAll() const
+{
+    while (m_pending)
+        FetchMore(1024);
+}
+
+bool DataSet::EnsureRow(int row) const
+{
+    if (row < 0)
+        return false;
+    while (row >= m_rows.size() && m_pending)
+        FetchMore(qMax(256, int(row - m_rows.size() + 1)));
+    return row < m_rows.size();
+}
+
+QVariant DataSet::RowValue(int row, int column) const
+{
+    if (!EnsureRow(row) || column < 0 || column >= m_fields.size())
+        return QVariant();
+    return m_rows.at(row).value(column);
+}
+
+// Navigation --------------------------------------------------------------------------------
+
+void DataSet::First()
+{
+    if (EnsureRow(0)) {
+        m_current = 0;
+        m_eof = false;
+    } else {
+        m_current = -1;
+        m_eof = true;
+    }
+    m_bof = true;
+}
+
+void DataSet::Next()
+{
+    if (m_current >= 0 && EnsureRow(m_current + 1)) {
+        ++m_current;
+        m_bof = false;
+        m_eof = false;
+    } else {
+        m_eof = true;
+    }
+}
+
+void DataSet::Prior()
+{
+    if (m_current > 0) {
+        --m_current;
+        m_eof = false;
+        m_bof = false;
+    } else {
+        m_bof = true;
+    }
+}
+
+void DataSet::Last()
+{
+    FetchAll();
+    m_current = int(m_rows.size()) - 1;
+    m_eof = m_rows.isEmpty();
+    m_bof = m_rows.isEmpty();
+}
+
+bool DataSet::MoveTo(int row)
+{
+    if (!EnsureRow(row))
+        return false;
+    m_current = row;
+    m_eof = false;
+    m_bof = false;
+    return true;
+}
+
+bool DataSet::Eof() const
+{
+    return m_eof || m_current < 0;
+}
+
+bool DataSet::Bof() const
+{
+    return m_bof || m_current < 0;
+}
+
+bool DataSet::IsEmpty() const
+{
+    return !EnsureRow(0);
+}
+
+int DataSet::RecNo() const
+{
+    return m_current;
+}
+
+int DataSet::RecordCount() const
+{
+    if (m_state == Inactive)
+        return 0;
+    if (!m_pending)
+        return int(m_rows.size());
+    if (m_knownCount < 0) {
+        // Counting in the database is far cheaper than reading every row of a large list.
+        const QString head = m_sql.trimmed().left(6).toLower();
+        if (head.startsWith(QStringLiteral("select")) || head.startsWith(QStringLiteral("with"))) {
+            try {
+                QString inner = m_sql.trimmed();
+                while (inner.endsWith(u';'))
+                    inner.chop(1);
+                m_knownCount = m_connection
+                                   ->Scalar(QStringLiteral("select count(*) from (") + inner +
+                                                QStringLiteral("\n) zq_count"),
+                                            m_params)
+                                   .toInt();
+            } catch (const TDbError&) {
+                FetchAll();
+            }
+        } else {
+            FetchAll();
+        }
+    }
+    return m_pending ? m_knownCount : int(m_rows.size());
+}
+
+// Fields ------------------------------------------------------------------------------------
+
+int DataSet::FieldIndex(const QString& name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant DataSet::CurrentValue(int column) const
+{
+    if ((m_state == Edit || m_state == Insert) && column < m_editValues.size())
+        return m_editValues.at(column);
+    if (m_current < 0 || m_current >= m_rows.size())
+        return QVariant();
+    return m_rows.at(m_current).value(column);
+}
+
+TField DataSet::FieldByName(const QString& name) const
+{
+    const int column = FieldIndex(name);
+    if (column < 0)
+        throw TDbError(QStringLiteral("找不到字段：") + name, m_sql);
+    return TField(m_fields.at(column), CurrentValue(column));
+}
+
+TField DataSet::Field(int column) const
+{
+    if (column < 0 || column >= m_fields.size())
+        throw TDbError(QStringLiteral("字段序号超出范围：%1").arg(column), m_sql);
+    return TField(m_fields.at(column), CurrentValue(column));
+}
+
+bool DataSet::SameValue(const QVariant& cell, const QVariant& wanted, bool caseInsensitive)
+{
+    const bool cellNull = cell.isNull() || !cell.isValid();
+    const bool wantedNull = wanted.isNull() || !wanted.isValid();
+    if (cellNull || wantedNull)
+        return cellNull && wantedNull;
+    auto numeric = [](const QVariant& v) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (numeric(cell) && numeric(wanted))
+        return cell.toDouble() == wanted.toDouble();
+    const QString a = TField(QString(), cell).AsString();
+    const QString b = TField(QString(), wanted).AsString();
+    if (numeric(cell) || numeric(wanted)) {
+        bool okA = false;
+        bool okB = false;
+        const double x = a.toDouble(&okA);
+        const double y = b.toDouble(&okB);
+        if (okA && okB)
+            return x == y;
+    }
+    return a.compare(b, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+}
+
+bool DataSet::Locate(const QString& fields, const QVariant& value, bool caseInsensitive)
+{
+    const QStringList names = fields.split(u';', Qt::SkipEmptyParts);
+    QList<int> columns;
+    for (const QString& name : names) {
+        const int column = FieldIndex(name.trimmed());
+        if (column < 0)
+            throw TDbError(QStringLiteral("找不到字段：") + name, m_sql);
+        columns << column;
+    }
+    const QVariantList values = columns.size() == 1 ? QVariantList{value} : value.toList();
+    if (columns.isEmpty() || values.size() != columns.size())
+        return false;
+    for (int row = 0; EnsureRow(row); ++row) {
+        bool all = true;
+        for (int i = 0; i < columns.size() && all; ++i)
+            all = SameValue(m_rows.at(row).value(columns.at(i)), values.at(i), caseInsensitive);
+        if (all)
+            return MoveTo(row);
+    }
+    return false;
+}
+
+bool DataSet::Reopen()
+{
+    QVariant key;
+    if (m_state != Inactive && !m_keyField.isEmpty() && HasField(m_keyField) && m_current >= 0)
+        key = m_rows.at(m_current).value(FieldIndex(m_keyField));
+    const int row = m_current;
+    Open();
+    if (key.isValid() && !key.isNull() && Locate(m_keyField, key))
+        return true;
+    if (row >= 0 && !MoveTo(row))
+        Last();
+    return false;
+}
+
+bool DataSet::ReopenAt(const QVariant& keyValue)
+{
+    Open();
+    if (m_keyField.isEmpty())
+        return false;
+    return Locate(m_keyField, keyValue);
+}
+
+// Editing -----------------------------------------------------------------------------------
+
+void DataSet::RequireWritable() const
+{
+    if (m_tableName.isEmpty() || m_keyField.isEmpty())
+        throw TDbError(QStringLiteral("数据集没有指定表名和主键，无法保存。"), m_sql);
+    TZqADOConnection::CheckIdentifier(m_tableName);
+    TZqADOConnection::CheckIdentifier(m_keyField);
+    if (!m_connection)
+        throw TDbError(QStringLiteral("数据集没有连接数据库。"), m_sql);
+}
+
+void DataSet::EditRow()
+{
+    if (m_state == Inactive)
+        Open();
+    if (m_state != Browse)
+        return;
+    if (m_current < 0)
+        throw TDbError(QStringLiteral("数据集没有当前记录。"), m_sql);
+    m_editValues = m_rows.at(m_current);
+    m_editChanged = QList<bool>(m_fields.size(), false);
+    m_state = Edit;
+}
+
+void DataSet::Append()
+{
+    if (m_state == Inactive)
+        Open();
+    m_editValues = QVariantList(m_fields.size());
+    m_editChanged = QList<bool>(m_fields.size(), false);
+    m_state = Insert;
+}
+
+void DataSet::SetFieldValue(const QString& name, const QVariant& value)
+{
+    if (m_state == Browse)
+        EditRow();
+    if (m_state != Edit && m_state != Insert)
+        throw TDbError(QStringLiteral("数据集没有打开。"), m_sql);
+    const int column = FieldIndex(name);
+    if (column < 0)
+        throw TDbError(QStringLiteral("找不到字段：") + name, m_sql);
+    m_editValues[column] = value;
+    m_editChanged[column] = true;
+}
+
+void DataSet::Post()
+{
+    if (m_state != Edit && m_state != Insert)
+        return;
+    RequireWritable();
+    QStringList columns;
+    SqlParams values;
+    for (int c = 0; c < m_fields.size(); ++c) {
+        if (!m_editChanged.at(c))
+            continue;
+        TZqADOConnection::CheckIdentifier(m_fields.at(c));
+        columns << m_fields.at(c);
+        values << m_editValues.at(c);
+    }
+    const int keyColumn = FieldIndex(m_keyField);
+    if (m_state == Edit) {
+        if (!columns.isEmpty()) {
+            if (keyColumn < 0)
+                throw TDbError(QStringLiteral("找不到字段：") + m_keyField, m_sql);
+            QStringList sets;
+            for (const QString& column : std::as_const(columns))
+                sets << column + QStringLiteral("=?");
+            values << m_rows.at(m_current).value(keyColumn);
+            m_connection->Run(
+                QStringLiteral("update %1 set %2 where %3=?").arg(m_tableName, sets.join(u','), m_keyField),
+                values);
+            m_rows[m_current] = m_editValues;
+            emit RowChanged(m_current);
+        }
+    } else {
+        if (columns.isEmpty())
+            throw TDbError(QStringLiteral("新记录没有任何字段值。"), m_sql);
+        m_connection->Run(QStringLiteral("insert into %1(%2) values(%3)")
+                              .arg(m_tableName, columns.join(u','),
+                                   QStringList(columns.size(), QStringLiteral("?")).join(u',')),
+                          values);
+        if (keyColumn >= 0 && m_editValues.at(keyColumn).isNull() &&
+            m_connection->CurrentEngine() == TZqADOConnection::SQLite)
+            m_editValues[keyColumn] = m_connection->Scalar(QStringLiteral("select last_insert_rowid()"));
+        FetchAll();
+        m_rows << m_editValues;
+        m_current = int(m_rows.size()) - 1;
+        m_eof = false;
+        emit RowAppended(m_current);
+    }
+    m_state = Browse;
+    m_editValues.clear();
+    m_editChanged.clear();
+}
+
+void DataSet::Cancel()
+{
+    if (m_state == Edit || m_state == Insert) {
+        m_state = Browse;
+        m_editValues.clear();
+        m_editChanged.clear();
+    }
+}
+
+void DataSet::Delete()
+{
+    Cancel();
+    if (m_state != Browse || m_current < 0)
+        return;
+    RequireWritable();
+    const int keyColumn = FieldIndex(m_keyField);
+    if (keyColumn < 0)
+        throw TDbError(QStringLiteral("找不到字段：") + m_keyField, m_sql);
+    m_connection->Run(QStringLiteral("delete from %1 where %2=?").arg(m_tableName, m_keyField),
+                      {m_rows.at(m_current).value(keyColumn)});
+    FetchAll();
+    const int row = m_current;
+    m_rows.removeAt(row);
+    emit RowRemoved(row);
+    if (m_rows.isEmpty()) {
+        m_current = -1;
+        m_eof = true;
+    } else if (m_current >= m_rows.size()) {
+        m_current = int(m_rows.size()) - 1;
+    }
+}

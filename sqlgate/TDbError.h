@@ -1,0 +1,25 @@
+#pragma once
+
+#include "sqlgate_export.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+// A database error: the message the caller raises with, the driver's own text and the
+// statement that failed, so that the log can say where it happened.
+class SQLGATE_EXPORT TDbError : public std::runtime_error
+{
+public:
+    explicit TDbError(const QString& message, const QString& statement = QString(),
+                      const QString& driverText = QString());
+
+    QString Message() const { return m_message; }
+    QString Statement() const { return m_statement; }
+    QString DriverText() const { return m_driverText; }
+
+private:
+    QString m_message;
+    QString m_statement;
+    QString m_driverText;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "TZqADOConnection.h"
+#include "sqlgate_export.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Brings a database to the shipped schema: the files NNNN_name.sql of the engine's folder
+// under schema/ are applied in number order, each once and in one transaction, and each
+// is recorded in ZQS_SCHEMA_VERSION. Rows already in the database are kept.
+class SQLGATE_EXPORT TSchemaRunner
+{
+public:
+    TSchemaRunner() = delete;
+
+    struct SchemaFile
+    {
+        int version = 0;
+        QString name;
+        QString path;
+    };
+
+    // <program folder>/schema/sqlite or .../schema/mssql.
+    static QString SchemaFolder(TZqADOConnection::Engine engine);
+    // The schema files of a folder in number order; raises TDbError on a number used twice.
+    static QList<SchemaFile> Files(const QString& folder);
+    // Applies what is missing and returns the number of files applied; raises TDbError
+    // naming the file and the statement that failed (that file leaves nothing behind).
+    static int Apply(TZqADOConnection& connection);
+    static int Apply(TZqADOConnection& connection, const QString& folder);
+    static QList<int> AppliedVersions(TZqADOConnection& connection);
+
+    // One statement per item. A statement ends at a ';' outside quotes, comments and
+    // BEGIN ... END / CASE ... END blocks, or at a line holding only GO.
+    static QStringList SplitStatements(const QString& text);
+};

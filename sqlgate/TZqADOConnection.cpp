@@ -1,0 +1,639 @@
+#include "TZqADOConnection.h"
+
+#include "TConnectionString.h"
+#include "TDbError.h"
+#include "TDialect.h"
+#include "TSchemaRunner.h"
+#include "TStoredConnection.h"
+#include "TfrmUdl.h"
+
+#include "MessageSeam.h"
+#include "TUtils.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+Q_LOGGING_CATEGORY(lcSql, "opsdesk.sql")
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 15000;
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("opsdesk-db-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+// Dates and times go to the database as the text the schema stores.
+QVariant bindable(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    default:
+        return value;
+    }
+}
+
+QString errorText(const QSqlError& error)
+{
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.text().trimmed() : text;
+}
+
+struct CounterTable
+{
+    const char* table;
+    const char* tableColumn;
+    const char* keyColumn;
+    const char* valueColumn;
+};
+
+const CounterTable kTbId{"Zq_Db_TbIdData", "TbName", "IdName", "CurId"};
+const CounterTable kSysId{"ZQS_SYS_ID", "IDTable", "IDName", "IDValue"};
+
+const QString kJetMessage = QStringLiteral("本系统在此平台上不能使用 Access（Jet）数据库，"
+                                           "请改用内置数据库或 SQL Server。");
+
+} // namespace
+
+IZqDbConnection::~IZqDbConnection() = default;
+
+TZqADOConnection::TZqADOConnection(QObject* owner) : QObject(owner), m_name(nextConnectionName()) {}
+
+TZqADOConnection::~TZqADOConnection()
+{
+    Close();
+    m_dialect.reset();
+    // Queries made for this connection go before the driver connection is removed.
+    qDeleteAll(findChildren<DataSet*>(Qt::FindDirectChildrenOnly));
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+// Connection control ------------------------------------------------------------------------
+
+bool TZqADOConnection::Connected() const
+{
+    return m_engine != NoEngine && QSqlDatabase::contains(m_name) &&
+           QSqlDatabase::database(m_name, false).isOpen();
+}
+
+void TZqADOConnection::SetConnectionString(const QString& text)
+{
+    if (text == m_connectionString)
+        return;
+    Close();
+    m_connectionString = text;
+}
+
+void TZqADOConnection::Open()
+{
+    if (Connected())
+        return;
+    switch (TConnectionString::KindOf(m_connectionString)) {
+    case TConnectionString::Empty:
+        throw TDbError(QStringLiteral("没有设置数据库连接。"));
+    case TConnectionString::JetKind:
+        throw TDbError(kJetMessage);
+    case TConnectionString::UnknownKind:
+        throw TDbError(QStringLiteral("无法识别的数据库连接。"));
+    case TConnectionString::EmbeddedKind:
+        OpenEmbedded(TConnectionString::Value(m_connectionString, QStringLiteral("Data Source")));
+        break;
+    case TConnectionString::SqlServerKind:
+        OpenSqlServer();
+        break;
+    }
+}
+
+void TZqADOConnection::OpenEmbedded(const QString& file)
+{
+    if (file.trimmed().isEmpty())
+        throw TDbError(QStringLiteral("没有指定数据库文件。"));
+    QString path = file.trimmed();
+    path.replace(u'\\', u'/');
+    if (QFileInfo(path).isRelative())
+        path = TUtils::ResolvePath(path);
+    path = QFileInfo(path).absoluteFilePath();
+    QDir().mkpath(QFileInfo(path).path());
+
+    {
+        QSqlDatabase db = QSqlDatabase::contains(m_name)
+                              ? QSqlDatabase::database(m_name, false)
+                              : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        if (db.driverName() != QStringLiteral("QSQLITE")) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        }
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        if (!db.open()) {
+            const QString text = errorText(db.lastError());
+            qCWarning(lcSql) << "opening the database file failed:" << path << text;
+            throw TDbError(QStringLiteral("无法打开数据库文件：") + path, QString(), text);
+        }
+    }
+    m_engine = SQLite;
+    m_databaseFile = path;
+    try {
+        ExecControl(QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
+        // Several workstations read while one writes.
+        Query(QStringLiteral("PRAGMA journal_mode=WAL"));
+        if (m_applySchema)
+            TSchemaRunner::Apply(*this);
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void TZqADOConnection::OpenSqlServer()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::contains(m_name)
+                              ? QSqlDatabase::database(m_name, false)
+                              : QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
+        if (db.driverName() != QStringLiteral("QODBC")) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
+        }
+        db.setDatabaseName(TConnectionString::OdbcText(m_connectionString));
+        if (!db.open()) {
+            const QString text = errorText(db.lastError());
+            // The connection text holds the password: only the driver's answer is logged.
+            qCWarning(lcSql) << "connecting to SQL Server failed:" << text;
+            throw TDbError(QStringLiteral("无法连接数据库服务器。"), QString(), text);
+        }
+    }
+    m_engine = SqlServer;
+    m_databaseFile.clear();
+}
+
+void TZqADOConnection::Close()
+{
+    for (DataSet* dataset : findChildren<DataSet*>(Qt::FindDirectChildrenOnly))
+        dataset->Close();
+    for (const QPointer<DataSet>& dataset : std::as_const(m_pendingReads)) {
+        if (dataset)
+            dataset->m_pending.reset();
+    }
+    m_pendingReads.clear();
+    if (m_engine != NoEngine && m_depth > 0) {
+        try {
+            RollbackAll();
+        } catch (const TDbError&) {
+        }
+    }
+    m_depth = 0;
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::database(m_name, false).close();
+    m_engine = NoEngine;
+}
+
+QString TZqADOConnection::GetDBMSName()
+{
+    Open();
+    switch (m_engine) {
+    case SQLite:
+        return QStringLiteral("SQLite");
+    case SqlServer:
+        return QStringLiteral("Microsoft SQL Server");
+    case NoEngine:
+        break;
+    }
+    return QString();
+}
+
+TDialect* TZqADOConnection::GetDialect()
+{
+    if (m_dialect)
+        return m_dialect.get();
+    const QString name = GetDBMSName();
+    if (name == QStringLiteral("MS Jet"))
+        m_dialect = std::make_unique<TAccessDialect>(this);
+    else if (name == QStringLiteral("Microsoft SQL Server"))
+        m_dialect = std::make_unique<TMSSQLDialect>(this);
+    else if (name == QStringLiteral("SQLite"))
+        m_dialect = std::make_unique<TSQLiteDialect>(this);
+    else
+        m_dialect = std::make_unique<TAccessDialect>(this);
+    return m_dialect.get();
+}
+
+void TZqADOConnection::SetDialect(TDialect* dialect)
+{
+    m_dialect.reset(dialect);
+}
+
+bool TZqADOConnection::TestConnect()
+{
+    if (m_connectionString.isEmpty())
+        SetConnectionString(TStoredConnection::Load());
+    try {
+        Open();
+        return true;
+    } catch (const TDbError& e) {
+        qCWarning(lcSql) << "stored connection does not open:" << e.Message() << e.DriverText();
+        if (TConnectionString::KindOf(m_connectionString) == TConnectionString::JetKind)
+            Msg::Current().Message(nullptr, QMessageBox::Warning, QStringLiteral("信息提示"), kJetMessage,
+                                   QMessageBox::Ok, QMessageBox::Ok);
+    }
+    if (!ShowConnectionDialog())
+        return false;
+    Close();
+    m_connectionString = TStoredConnection::Load();
+    try {
+        Open();
+        return true;
+    } catch (const TDbError& e) {
+        qCWarning(lcSql) << "new connection does not open:" << e.Message() << e.DriverText();
+        return false;
+    }
+}
+
+bool TZqADOConnection::ShowConnectionDialog()
+{
+    return ShowUdl();
+}
+
+// Statements --------------------------------------------------------------------------------
+
+std::unique_ptr<QSqlQuery> TZqADOConnection::Query(const QString& sql, const SqlParams& params)
+{
+    Open();
+    auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_name, false));
+    query->setForwardOnly(true);
+    bool ok;
+    if (params.isEmpty()) {
+        ok = query->exec(sql);
+    } else {
+        ok = query->prepare(sql);
+        if (ok) {
+            for (const QVariant& value : params)
+                query->addBindValue(bindable(value));
+            ok = query->exec();
+        }
+    }
+    if (!ok) {
+        const QString text = errorText(query->lastError());
+        qCWarning(lcSql).noquote() << "statement failed:" << text << "|" << sql;
+        throw TDbError(text, sql, text);
+    }
+    return query;
+}
+
+int TZqADOConnection::Run(const QString& sql, const SqlParams& params)
+{
+    Open();
+    FinishPendingReads();
+    const auto query = Query(sql, params);
+    return query->numRowsAffected();
+}
+
+QVariant TZqADOConnection::Scalar(const QString& sql, const SqlParams& params)
+{
+    const auto query = Query(sql, params);
+    if (query->next())
+        return query->value(0);
+    return QVariant();
+}
+
+void TZqADOConnection::ExecControl(const QString& sql)
+{
+    Query(sql);
+}
+
+DataSet* TZqADOConnection::CreateDataSet()
+{
+    return new DataSet(this, this);
+}
+
+DataSet* TZqADOConnection::CreateDataSet(TDataSetType kind)
+{
+    DataSet* dataset = CreateDataSet();
+    dataset->SetKind(kind);
+    return dataset;
+}
+
+DataSet* TZqADOConnection::SelectDataSet(const QString& sql, const SqlParams& params)
+{
+    Open();
+    auto dataset = std::make_unique<DataSet>(this, nullptr);
+    dataset->SetSQL(sql, params);
+    dataset->Open();
+    dataset->setParent(this);
+    return dataset.release();
+}
+
+void TZqADOConnection::SelectDataSet(const QString& sql, DataSet* dataset)
+{
+    SelectDataSet(sql, SqlParams(), dataset);
+}
+
+void TZqADOConnection::SelectDataSet(const QString& sql, const SqlParams& params, DataSet* dataset)
+{
+    if (!dataset ||
+        (dataset->Kind() != TDataSetType::dstQuery && dataset->Kind() != TDataSetType::dstCommand))
+        throw TDbError(QStringLiteral("ExecuteDataSet这个方法只支持TADOQuery"));
+    Open();
+    dataset->Close();
+    dataset->SetConnection(this);
+    dataset->SetSQL(sql, params);
+    dataset->Open();
+}
+
+QString TZqADOConnection::ExecuteString(const QString& sql, const SqlParams& params)
+{
+    const QVariant value = Scalar(sql, params);
+    return TField(QString(), value).AsString();
+}
+
+DataSet* TZqADOConnection::GetTempDataSet()
+{
+    if (!m_temp)
+        m_temp = CreateDataSet();
+    return m_temp;
+}
+
+int TZqADOConnection::ExecuteNonQuery(const QString& sql, const SqlParams& params)
+{
+    return ExecuteNonQuery(sql, params, true);
+}
+
+int TZqADOConnection::ExecuteNonQuery(const QString& sql, const SqlParams& params, bool inTransaction)
+{
+    if (!inTransaction)
+        return Run(sql, params);
+    try {
+        BeginTransaction();
+    } catch (const TDbError& e) {
+        throw TDbError(sql + e.Message(), sql, e.DriverText());
+    }
+    try {
+        const int rows = Run(sql, params);
+        EndTransaction(true);
+        return rows;
+    } catch (const TDbError& e) {
+        try {
+            EndTransaction(false);
+        } catch (const TDbError&) {
+        }
+        throw TDbError(sql + e.Message(), sql, e.DriverText());
+    }
+}
+
+// Transactions ------------------------------------------------------------------------------
+
+bool TZqADOConnection::BeginTransaction()
+{
+    Open();
+    FinishPendingReads();
+    if (m_depth == 0) {
+        if (m_engine == SQLite) {
+            // The write lock first: two workstations then queue instead of failing later.
+            ExecControl(QStringLiteral("BEGIN IMMEDIATE"));
+        } else {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            if (!db.transaction())
+                throw TDbError(errorText(db.lastError()), QStringLiteral("BEGIN TRANSACTION"));
+        }
+    } else if (m_engine == SQLite) {
+        ExecControl(QStringLiteral("SAVEPOINT zq_sp%1").arg(m_depth));
+    } else {
+        ExecControl(QStringLiteral("SAVE TRANSACTION zq_sp%1").arg(m_depth));
+    }
+    ++m_depth;
+    return true;
+}
+
+void TZqADOConnection::EndTransaction(bool commit)
+{
+    if (m_depth <= 0 || !Connected()) {
+        m_depth = 0;
+        return;
+    }
+    FinishPendingReads();
+    if (m_depth > 1) {
+        --m_depth;
+        const QString name = QStringLiteral("zq_sp%1").arg(m_depth);
+        if (m_engine == SQLite) {
+            if (!commit)
+                ExecControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+            ExecControl(QStringLiteral("RELEASE SAVEPOINT ") + name);
+        } else if (!commit) {
+            ExecControl(QStringLiteral("ROLLBACK TRANSACTION ") + name);
+        }
+        return;
+    }
+    m_depth = 0;
+    if (m_engine == SQLite) {
+        if (commit) {
+            try {
+                ExecControl(QStringLiteral("COMMIT"));
+            } catch (const TDbError&) {
+                try {
+                    ExecControl(QStringLiteral("ROLLBACK"));
+                } catch (const TDbError&) {
+                }
+                throw;
+            }
+        } else {
+            ExecControl(QStringLiteral("ROLLBACK"));
+        }
+        return;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (commit && !db.commit()) {
+        const QString text = errorText(db.lastError());
+        db.rollback();
+        throw TDbError(text, QStringLiteral("COMMIT"), text);
+    }
+    if (!commit)
+        db.rollback();
+}
+
+void TZqADOConnection::RollbackAll()
+{
+    while (m_depth > 1)
+        EndTransaction(false);
+    EndTransaction(false);
+}
+
+// Keys --------------------------------------------------------------------------------------
+
+bool TZqADOConnection::IsPlainIdentifier(const QString& name)
+{
+    static const QRegularExpression plain(
+        QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*\\.)?[A-Za-z_][A-Za-z0-9_]*$"));
+    return plain.match(name).hasMatch();
+}
+
+void TZqADOConnection::CheckIdentifier(const QString& name)
+{
+    if (!IsPlainIdentifier(name))
+        throw TDbError(QStringLiteral("名称不是有效的表名或字段名：") + name);
+}
+
+qint64 TZqADOConnection::AllocateKey(KeyCounter counter, const QString& table, const QString& keyField)
+{
+    const CounterTable& c = counter == TbIdCounter ? kTbId : kSysId;
+    const QString tableName = table.trimmed().toUpper();
+    const QString keyName = keyField.trimmed().toUpper();
+    CheckIdentifier(tableName);
+    CheckIdentifier(keyName);
+    const QString where =
+        QStringLiteral(" where %1=? and %2=?").arg(QLatin1String(c.tableColumn), QLatin1String(c.keyColumn));
+    BeginTransaction();
+    try {
+        qint64 id;
+        // The update comes first so that the counter row is locked before it is read.
+        const int rows = Run(QStringLiteral("update %1 set %2=%2+1")
+                                     .arg(QLatin1String(c.table), QLatin1String(c.valueColumn)) +
+                                 where,
+                             {tableName, keyName});
+        if (rows > 0) {
+            id = Scalar(QStringLiteral("select %1 from %2")
+                                .arg(QLatin1String(c.valueColumn), QLatin1String(c.table)) +
+                            where,
+                        {tableName, keyName})
+                     .toLongLong();
+        } else {
+            id = Scalar(QStringLiteral("select max(%1) as MaxId from %2").arg(keyName, tableName))
+                     .toLongLong() +
+                 1;
+            Run(QStringLiteral("insert into %1(%2,%3,%4) values(?,?,?)")
+                    .arg(QLatin1String(c.table), QLatin1String(c.tableColumn), QLatin1String(c.keyColumn),
+                         QLatin1String(c.valueColumn)),
+                {tableName, keyName, id});
+        }
+        EndTransaction(true);
+        return id;
+    } catch (...) {
+        try {
+            EndTransaction(false);
+        } catch (const TDbError&) {
+        }
+        throw;
+    }
+}
+
+// Catalogue ---------------------------------------------------------------------------------
+
+QList<TColumnInfo> TZqADOConnection::TableColumns(const QString& table)
+{
+    CheckIdentifier(table);
+    QList<TColumnInfo> columns;
+    if (m_engine == NoEngine)
+        Open();
+    if (m_engine == SQLite) {
+        const auto query = Query(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        while (query->next()) {
+            TColumnInfo column;
+            column.name = query->value(1).toString();
+            column.declaredType = query->value(2).toString();
+            column.notNull = query->value(3).toInt() != 0;
+            column.defaultValue = query->value(4);
+            column.primaryKey = query->value(5).toInt() != 0;
+            columns << column;
+        }
+    } else {
+        const auto query =
+            Query(QStringLiteral("select c.COLUMN_NAME, c.DATA_TYPE, c.CHARACTER_MAXIMUM_LENGTH, "
+                                 "c.NUMERIC_PRECISION, c.NUMERIC_SCALE, c.IS_NULLABLE, "
+                                 "c.COLUMN_DEFAULT from INFORMATION_SCHEMA.COLUMNS c "
+                                 "where c.TABLE_NAME=? order by c.ORDINAL_POSITION"),
+                  {table.section(u'.', -1)});
+        while (query->next()) {
+            TColumnInfo column;
+            column.name = query->value(0).toString();
+            QString type = query->value(1).toString().toUpper();
+            if (type.contains(QStringLiteral("CHAR")) && !query->value(2).isNull())
+                type += QStringLiteral("(%1)").arg(query->value(2).toInt());
+            else if (type == QStringLiteral("NUMERIC") || type == QStringLiteral("DECIMAL"))
+                type = QStringLiteral("NUMERIC(%1,%2)")
+                           .arg(query->value(3).toInt())
+                           .arg(query->value(4).toInt());
+            column.declaredType = type;
+            column.notNull = query->value(5).toString() == QStringLiteral("NO");
+            column.defaultValue = query->value(6);
+            columns << column;
+        }
+    }
+    return columns;
+}
+
+bool TZqADOConnection::TableExists(const QString& table)
+{
+    CheckIdentifier(table);
+    Open();
+    if (m_engine == SQLite)
+        return Scalar(QStringLiteral("select count(*) from sqlite_master where type in ('table','view') and "
+                                     "name=? collate nocase"),
+                      {table})
+                   .toInt() > 0;
+    return Scalar(QStringLiteral("select case when OBJECT_ID(?) is null then 0 else 1 end"), {table})
+               .toInt() > 0;
+}
+
+// Pending reads -----------------------------------------------------------------------------
+
+void TZqADOConnection::RegisterPending(DataSet* dataset)
+{
+    m_pendingReads.removeAll(QPointer<DataSet>());
+    if (!m_pendingReads.contains(dataset))
+        m_pendingReads.append(dataset);
+}
+
+void TZqADOConnection::FinishPendingReads()
+{
+    const auto pending = m_pendingReads;
+    m_pendingReads.clear();
+    for (const QPointer<DataSet>& dataset : pending) {
+        if (dataset)
+            dataset->FetchAll();
+    }
+}
+
+// The process-wide connection ---------------------------------------------------------------
+
+namespace {
+
+QPointer<TZqADOConnection>& factoryConnection()
+{
+    static QPointer<TZqADOConnection> connection;
+    return connection;
+}
+
+} // namespace
+
+IZqDbConnection* TZqDbConnectionFactory::CreateConnection()
+{
+    auto* connection = new TZqADOConnection(QCoreApplication::instance());
+    factoryConnection() = connection;
+    return connection;
+}
+
+IZqDbConnection* TZqDbConnectionFactory::Connection()
+{
+    if (!factoryConnection())
+        return CreateConnection();
+    return factoryConnection().data();
+}

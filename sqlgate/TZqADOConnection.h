@@ -1,0 +1,141 @@
+#pragma once
+
+#include "DataSet.h"
+#include "IZqDbConnection.h"
+#include "sqlgate_export.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+#include <QSqlQuery>
+
+// A column as the catalogue declares it (PRAGMA table_info on the embedded engine).
+struct TColumnInfo
+{
+    QString name;
+    QString declaredType; // as written in the schema: INTEGER, NUMERIC(12,2), VARCHAR(20), ...
+    bool notNull = false;
+    QVariant defaultValue;
+    bool primaryKey = false;
+};
+
+// The connection component: one named Qt SQL connection opened from an ADO-style
+// connection string (the embedded SQLite file or SQL Server through FreeTDS), with the
+// dialect, nested transactions and atomic key counters. Every statement of the system
+// runs through it with its values bound as parameters.
+class SQLGATE_EXPORT TZqADOConnection : public QObject, public IZqDbConnection
+{
+    Q_OBJECT
+public:
+    enum Engine { NoEngine, SQLite, SqlServer };
+    enum KeyCounter { TbIdCounter, SysIdCounter };
+
+    explicit TZqADOConnection(QObject* owner = nullptr);
+    ~TZqADOConnection() override;
+
+    // IZqDbConnection
+    using IZqDbConnection::ExecuteNonQuery;
+    DataSet* CreateDataSet() override;
+    DataSet* CreateDataSet(TDataSetType kind) override;
+    DataSet* SelectDataSet(const QString& sql, const SqlParams& params = {}) override;
+    void SelectDataSet(const QString& sql, DataSet* dataset) override;
+    void SelectDataSet(const QString& sql, const SqlParams& params, DataSet* dataset) override;
+    QString ExecuteString(const QString& sql, const SqlParams& params = {}) override;
+    DataSet* GetTempDataSet() override;
+    int ExecuteNonQuery(const QString& sql, const SqlParams& params = {}) override;
+    int ExecuteNonQuery(const QString& sql, const SqlParams& params, bool inTransaction) override;
+    bool BeginTransaction() override;
+    void EndTransaction(bool commit) override;
+    TZqADOConnection* GetConnection() override { return this; }
+    TDialect* GetDialect() override;
+    QString GetDBMSName() override;
+    QString GetConnectionString() const override { return m_connectionString; }
+    void SetConnectionString(const QString& text) override;
+    bool TestConnect() override;
+
+    // Replaces the kept dialect; the connection owns the new one.
+    void SetDialect(TDialect* dialect);
+
+    bool Connected() const;
+    // Opens the connection from the connection string; raises TDbError on failure. An
+    // embedded database file is created when missing and brought to the shipped schema.
+    void Open();
+    void Close();
+    Engine CurrentEngine() const { return m_engine; }
+    // The Qt SQL connection name (for Qt classes that need one; do not keep the object).
+    QString ConnectionName() const { return m_name; }
+    // The embedded database file, absolute; empty for other engines.
+    QString DatabaseFile() const { return m_databaseFile; }
+    // Whether Open() applies pending schema files (on by default).
+    void SetApplySchemaOnOpen(bool on) { m_applySchema = on; }
+
+    // Runs a statement and returns the rows affected. On failure raises TDbError whose
+    // Message() is the driver's text and Statement() the statement.
+    int Run(const QString& sql, const SqlParams& params = {});
+    // First column of the first row; invalid without a row.
+    QVariant Scalar(const QString& sql, const SqlParams& params = {});
+    // An executed forward-only query (raises TDbError on failure).
+    std::unique_ptr<QSqlQuery> Query(const QString& sql, const SqlParams& params = {});
+
+    // Nested transactions: the outermost takes the write lock, inner ones are savepoints.
+    int TransactionDepth() const { return m_depth; }
+    bool InTransaction() const { return m_depth > 0; }
+    // Rolls back every open level.
+    void RollbackAll();
+
+    // Next key of table.keyField from the counter table, in one step that holds the write
+    // lock, inside the caller's transaction when one is open. Names are upper-cased.
+    qint64 AllocateKey(KeyCounter counter, const QString& table, const QString& keyField);
+
+    // A name that may stand in SQL text as it is: letters, digits and '_', not starting
+    // with a digit (an optional owner prefix "dbo." allowed).
+    static bool IsPlainIdentifier(const QString& name);
+    // Raises TDbError when the name is not a plain identifier.
+    static void CheckIdentifier(const QString& name);
+
+    // Declared columns of a table in order; empty when the table does not exist.
+    QList<TColumnInfo> TableColumns(const QString& table);
+    bool TableExists(const QString& table);
+
+    // Reads the rest of every open data set of this connection (before a write).
+    void FinishPendingReads();
+
+protected:
+    // Opens the driver connection; the dialog of the stored string may replace it.
+    virtual bool ShowConnectionDialog();
+
+private:
+    void RegisterPending(DataSet* dataset);
+    void ExecControl(const QString& sql);
+    void OpenEmbedded(const QString& file);
+    void OpenSqlServer();
+
+    QString m_name;
+    QString m_connectionString;
+    Engine m_engine = NoEngine;
+    QString m_databaseFile;
+    bool m_applySchema = true;
+    std::unique_ptr<TDialect> m_dialect;
+    QPointer<DataSet> m_temp;
+    int m_depth = 0;
+    QList<QPointer<DataSet>> m_pendingReads;
+
+    friend class DataSet;
+};
+
+// The connection every caller uses: CurDBAction once the program has made it, before
+// that one factory connection without a connection string.
+SQLGATE_EXPORT IZqDbConnection* GConnection();
+
+class SQLGATE_EXPORT TZqDbConnectionFactory
+{
+public:
+    TZqDbConnectionFactory() = delete;
+    static IZqDbConnection* Connection();
+    static IZqDbConnection* CreateConnection();
+};

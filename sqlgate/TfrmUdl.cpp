@@ -1,0 +1,6 @@
+#include "TfrmUdl.h"
+
+bool ShowUdl()
+{
+    return false;
+}
