@@ -1,0 +1,86 @@
+-- Basic data: subscriber categories, business types, fee items and fee standards, the
+-- node trees and the shared configuration-file store.
+
+-- Subscriber categories. IS_USE 1 = in use.
+CREATE TABLE IF NOT EXISTS DEZU_JB_YHLBGL (
+    YHLBGL_ID INTEGER NOT NULL PRIMARY KEY,
+    YHLB VARCHAR(20) COLLATE NOCASE,
+    REMARK VARCHAR(250),
+    IS_USE INTEGER NOT NULL DEFAULT 1
+);
+CREATE UNIQUE INDEX IF NOT EXISTS UX_DEZU_JB_YHLBGL_YHLB ON DEZU_JB_YHLBGL (YHLB);
+
+-- Business types: the business words under which fees are collected.
+CREATE TABLE IF NOT EXISTS DEZU_JB_YWLBGL (
+    YWLBGL_ID INTEGER NOT NULL PRIMARY KEY,
+    YWLB VARCHAR(20) COLLATE NOCASE,
+    REMARK VARCHAR(250),
+    USE_FLAG INTEGER NOT NULL DEFAULT 1,
+    IS_FYQFYHLB INTEGER NOT NULL DEFAULT 1
+);
+CREATE UNIQUE INDEX IF NOT EXISTS UX_DEZU_JB_YWLBGL_YWLB ON DEZU_JB_YWLBGL (YWLB);
+
+-- Fee items with their general standard amount. XMMC is copied into the fee item's
+-- 30-character name, JJDW into its 10-character unit.
+CREATE TABLE IF NOT EXISTS DEZU_JB_SFBZ (
+    SFBZ_ID INTEGER NOT NULL PRIMARY KEY,
+    XMMC VARCHAR(30) COLLATE NOCASE,
+    LB VARCHAR(30) COLLATE NOCASE,
+    SFBZ NUMERIC(10,2),
+    JJDW VARCHAR(10) COLLATE NOCASE,
+    REMARK VARCHAR(250),
+    USE_FLAG INTEGER NOT NULL DEFAULT 1,
+    IS_QFYHLB INTEGER NOT NULL DEFAULT 1,
+    JS_FLAG INTEGER NOT NULL DEFAULT 1
+);
+CREATE UNIQUE INDEX IF NOT EXISTS UX_DEZU_JB_SFBZ_XMMC ON DEZU_JB_SFBZ (XMMC);
+
+-- Fee standard of one item for one business type and one subscriber category. An item
+-- is charged at most once per business and category.
+CREATE TABLE IF NOT EXISTS DEZU_JB_YWSFFZGL (
+    YWSFFZGL_ID INTEGER NOT NULL PRIMARY KEY,
+    SFBZID_FZ INTEGER,
+    YHLBID_FZ INTEGER,
+    YWLBID_FZ INTEGER,
+    CXJS_FLAG INTEGER NOT NULL DEFAULT 0,
+    NEWBZ NUMERIC(10,2),
+    JSGS VARCHAR(250)
+);
+CREATE UNIQUE INDEX IF NOT EXISTS UX_DEZU_JB_YWSFFZGL ON DEZU_JB_YWSFFZGL (YWLBID_FZ, YHLBID_FZ, SFBZID_FZ);
+CREATE INDEX IF NOT EXISTS IX_DEZU_JB_YWSFFZGL_SFBZ ON DEZU_JB_YWSFFZGL (SFBZID_FZ);
+
+-- Area hierarchy read by the area component. ParentId 0 = top level.
+CREATE TABLE IF NOT EXISTS Jb_AreaTree (
+    meid INTEGER NOT NULL PRIMARY KEY,
+    ParentId INTEGER NOT NULL DEFAULT 0,
+    NoteName VARCHAR(100) COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS IX_Jb_AreaTree_ParentId ON Jb_AreaTree (ParentId);
+
+-- Node trees, told apart by TreeFlag on their roots. ParentId 0 = root.
+CREATE TABLE IF NOT EXISTS Jb_Tree (
+    MeId INTEGER NOT NULL PRIMARY KEY,
+    ParentId INTEGER NOT NULL DEFAULT 0,
+    NoteName VARCHAR(100) COLLATE NOCASE,
+    sBz VARCHAR(250),
+    TreeFlag VARCHAR(20) COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS IX_Jb_Tree_ParentId ON Jb_Tree (ParentId, TreeFlag);
+
+CREATE TABLE IF NOT EXISTS DEZU_Jb_Tree (
+    MeId INTEGER NOT NULL PRIMARY KEY,
+    ParentId INTEGER NOT NULL DEFAULT 0,
+    NoteName VARCHAR(100) COLLATE NOCASE,
+    sBz VARCHAR(250),
+    TreeFlag VARCHAR(20) COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS IX_DEZU_Jb_Tree_ParentId ON DEZU_Jb_Tree (ParentId, TreeFlag);
+
+-- Configuration files shared by the workstations, one row per upper-case file name.
+CREATE TABLE IF NOT EXISTS JB_ConfigFile (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    FileName VARCHAR(255) COLLATE NOCASE,
+    LastUpdate DATETIME,
+    FileBlob BLOB
+);
+CREATE UNIQUE INDEX IF NOT EXISTS UX_JB_ConfigFile_FileName ON JB_ConfigFile (FileName);
