@@ -58,6 +58,17 @@ QString TDialect::GetID(const QString& keyField, const QString& table)
         m_connection->GetConnection()->AllocateKey(TZqADOConnection::SysIdCounter, table, keyField));
 }
 
+TDialect* TDialect::Create(const QString& dbmsName, IZqDbConnection* connection)
+{
+    if (dbmsName == QStringLiteral("MS Jet"))
+        return new TAccessDialect(connection);
+    if (dbmsName == QStringLiteral("Microsoft SQL Server"))
+        return new TMSSQLDialect(connection);
+    if (dbmsName == QStringLiteral("SQLite"))
+        return new TSQLiteDialect(connection);
+    return new TAccessDialect(connection);
+}
+
 QString TDialect::FormatDate(const QDate& date) const
 {
     return FormatDate(date.toString(QStringLiteral("yyyy-MM-dd")));

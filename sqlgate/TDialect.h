@@ -52,6 +52,10 @@ public:
 
     IZqDbConnection* Connection() const { return m_connection; }
 
+    // The dialect for a DBMS name: "MS Jet" Access, "Microsoft SQL Server" SQL Server,
+    // "SQLite" the embedded engine, any other name Access.
+    static TDialect* Create(const QString& dbmsName, IZqDbConnection* connection);
+
 private:
     IZqDbConnection* m_connection;
 };

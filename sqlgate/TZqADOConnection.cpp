@@ -226,15 +226,7 @@ TDialect* TZqADOConnection::GetDialect()
 {
     if (m_dialect)
         return m_dialect.get();
-    const QString name = GetDBMSName();
-    if (name == QStringLiteral("MS Jet"))
-        m_dialect = std::make_unique<TAccessDialect>(this);
-    else if (name == QStringLiteral("Microsoft SQL Server"))
-        m_dialect = std::make_unique<TMSSQLDialect>(this);
-    else if (name == QStringLiteral("SQLite"))
-        m_dialect = std::make_unique<TSQLiteDialect>(this);
-    else
-        m_dialect = std::make_unique<TAccessDialect>(this);
+    m_dialect.reset(TDialect::Create(GetDBMSName(), this));
     return m_dialect.get();
 }
 

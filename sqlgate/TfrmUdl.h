@@ -2,5 +2,60 @@
 
 #include "sqlgate_export.h"
 
-// Shows the database dialog; true when it ended with a tested and stored connection.
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+class QPushButton;
+class TZqADOConnection;
+
+// The database dialog: the embedded database file (chosen or created) or a SQL Server
+// (server, login, password, database). OK tests a connection and, when it opens, stores
+// the enciphered string in Config/App.ini.
+class SQLGATE_EXPORT TfrmUdl : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmUdl(QWidget* parent = nullptr);
+    ~TfrmUdl() override;
+
+    // True once a tested connection has been stored.
+    bool Result() const { return m_result; }
+
+    // The server name as stored: "(local)" becomes this computer's name.
+    static QString StoredServerName(const QString& typed);
+    // Fills the server list, or tells that none can be had here; false in that case.
+    bool LoadServerList();
+
+private slots:
+    void OkClicked();
+    void CancelClicked();
+    void ChooseFile();
+    void CreateFile();
+    void ServerMenu();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool TestConnection(const QString& text);
+    void UpdateMode();
+    QString EmbeddedPathForStorage() const;
+
+    QRadioButton* m_embedded;
+    QRadioButton* m_server;
+    QLineEdit* m_file;
+    QPushButton* m_chooseFile;
+    QPushButton* m_createFile;
+    QComboBox* cbServerName;
+    QLineEdit* m_login;
+    QLineEdit* m_password;
+    QLineEdit* m_database;
+    TZqADOConnection* ADOConn;
+    bool m_result = false;
+};
+
+// Shows the database dialog; true only when this showing ended with a tested and stored
+// connection.
 SQLGATE_EXPORT bool ShowUdl();

@@ -1,0 +1,121 @@
+#include "DataSetModel.h"
+
+#include "DataSet.h"
+
+DataSetModel::DataSetModel(DataSet* dataset, QObject* parent) : QAbstractTableModel(parent)
+{
+    SetDataSet(dataset);
+}
+
+void DataSetModel::SetDataSet(DataSet* dataset)
+{
+    if (m_dataset)
+        disconnect(m_dataset, nullptr, this, nullptr);
+    m_dataset = dataset;
+    if (dataset) {
+        connect(dataset, &DataSet::Opened, this, &DataSetModel::Reset);
+        connect(dataset, &DataSet::Closed, this, &DataSetModel::Reset);
+        connect(dataset, &DataSet::RowsFetched, this, &DataSetModel::RowsArrived);
+        connect(dataset, &DataSet::RowAppended, this, &DataSetModel::RowsArrived);
+        connect(dataset, &DataSet::RowChanged, this, [this](int row) {
+            if (row < m_rows)
+                emit dataChanged(index(row, 0), index(row, qMax(0, m_columns - 1)));
+        });
+        connect(dataset, &DataSet::RowRemoved, this, [this](int row) {
+            if (row >= m_rows)
+                return;
+            beginRemoveRows(QModelIndex(), row, row);
+            --m_rows;
+            endRemoveRows();
+        });
+        connect(dataset, &QObject::destroyed, this, &DataSetModel::Reset);
+    }
+    Reset();
+}
+
+void DataSetModel::SetCaption(const QString& field, const QString& caption)
+{
+    m_captions.insert(field.toUpper(), caption);
+    if (m_columns > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+}
+
+void DataSetModel::Reset()
+{
+    beginResetModel();
+    const bool live = m_dataset && m_dataset->Active();
+    m_rows = live ? m_dataset->FetchedCount() : 0;
+    m_columns = live ? m_dataset->FieldCount() : 0;
+    endResetModel();
+}
+
+void DataSetModel::RowsArrived()
+{
+    if (!m_dataset)
+        return;
+    const int total = m_dataset->FetchedCount();
+    if (total <= m_rows)
+        return;
+    beginInsertRows(QModelIndex(), m_rows, total - 1);
+    m_rows = total;
+    endInsertRows();
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const
+{
+    if (!m_dataset || !index.isValid() || index.row() >= m_rows || index.column() >= m_columns)
+        return QVariant();
+    const QVariant value = m_dataset->RowValue(index.row(), index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        if (value.typeId() == QMetaType::QByteArray)
+            return QVariant(); // a blob has no text to show
+        return TField(QString(), value).AsString();
+    case Qt::EditRole:
+        return value;
+    case Qt::TextAlignmentRole:
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+            return QVariant();
+        }
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (!m_dataset || section < 0 || section >= m_columns)
+        return QVariant();
+    const QString field = m_dataset->FieldName(section);
+    return m_captions.value(field.toUpper(), field);
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_dataset && m_dataset->Active() && !m_dataset->AllFetched();
+}
+
+void DataSetModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent))
+        m_dataset->FetchMore(m_batch);
+}

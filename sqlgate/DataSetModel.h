@@ -1,0 +1,42 @@
+#pragma once
+
+#include "sqlgate_export.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QPointer>
+
+class DataSet;
+
+// A grid's view of a data set. It shows the rows read so far and lets the view read more
+// as it scrolls, so a list of hundreds of thousands of rows opens at once.
+class SQLGATE_EXPORT DataSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit DataSetModel(DataSet* dataset = nullptr, QObject* parent = nullptr);
+
+    void SetDataSet(DataSet* dataset);
+    DataSet* Source() const { return m_dataset; }
+    // Caption of a field's column (the field name when none is set).
+    void SetCaption(const QString& field, const QString& caption);
+    // Rows read per step when the view asks for more.
+    void SetBatchSize(int rows) { m_batch = qMax(1, rows); }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+private:
+    void Reset();
+    void RowsArrived();
+
+    QPointer<DataSet> m_dataset;
+    QHash<QString, QString> m_captions; // upper-case field name -> caption
+    int m_rows = 0;
+    int m_columns = 0;
+    int m_batch = 256;
+};
