@@ -2,11 +2,11 @@
 -- one statement and therefore one batch of its own.
 
 -- Subscribers with their state text and maintenance-fee position.
+--   ZT            the subscriber state as text
 --   LAST_SF_DATE  date of the subscriber's latest "收取维护费" fee record (NULL when none)
 --   LAST_SFYEAR   year of that record: the last year whose maintenance fee was paid
 --   YX_DATE       the maintenance fee is valid until the last day of LAST_SFYEAR
 --   SF_State      1 = this year's maintenance fee is paid, 0 = it is due
---   ZT            the subscriber state as text
 -- The grouped join is answered per subscriber through IX_DEZU_YW_SFRECORD_YHID when the
 -- query selects few subscribers, and as one aggregate when it lists many.
 CREATE OR ALTER VIEW V_DEZU_YW_YHGL AS

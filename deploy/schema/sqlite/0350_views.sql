@@ -1,44 +1,43 @@
 -- Installed views read by the business dialogs, lookups and module lists.
 
 -- Subscribers with their state text and maintenance-fee position.
+--   ZT            the subscriber state as text
 --   LAST_SF_DATE  date of the subscriber's latest "收取维护费" fee record (empty when none)
 --   LAST_SFYEAR   year of that record: the last year whose maintenance fee was paid
 --   YX_DATE       the maintenance fee is valid until the last day of LAST_SFYEAR
 --   SF_State      1 = this year's maintenance fee is paid, 0 = it is due
---   ZT            the subscriber state as text
--- The latest date per subscriber is one seek into IX_DEZU_YW_SFRECORD_YHID per row: a
--- grouped join would aggregate every maintenance-fee record of all subscribers before
--- answering even a single-subscriber lookup, because SQLite does not push the join key
--- into a grouped subquery.
+-- The latest date is one seek into IX_DEZU_YW_SFRECORD_YHID per subscriber. A grouped
+-- join would aggregate the fee records of every subscriber before answering even a
+-- single-subscriber lookup, as SQLite does not push the join key into it. DISTINCT keeps
+-- SQLite from flattening the inner query, which would repeat that seek for every column
+-- computed from LAST_SF_DATE. It costs nothing: each row carries its key.
 CREATE VIEW IF NOT EXISTS V_DEZU_YW_YHGL AS
 SELECT
-    v.*,
-    CASE WHEN v.LAST_SFYEAR IS NULL THEN NULL ELSE v.LAST_SFYEAR || '-12-31' END AS YX_DATE,
-    CASE WHEN v.LAST_SFYEAR >= CAST(strftime('%Y', 'now', 'localtime') AS INTEGER) THEN 1 ELSE 0 END AS SF_State
+    u.*,
+    CAST(substr(u.LAST_SF_DATE, 1, 4) AS INTEGER) AS LAST_SFYEAR,
+    substr(u.LAST_SF_DATE, 1, 4) || '-12-31' AS YX_DATE,
+    CASE WHEN substr(u.LAST_SF_DATE, 1, 4) >= strftime('%Y', 'now', 'localtime') THEN 1 ELSE 0 END AS SF_State
 FROM (
-    SELECT u.*, CAST(substr(u.LAST_SF_DATE, 1, 4) AS INTEGER) AS LAST_SFYEAR
-    FROM (
-        SELECT
-            y.*,
-            CASE y.STATE
-                WHEN -3 THEN '待派工'
-                WHEN -2 THEN '待施工'
-                WHEN -1 THEN '施工中'
-                WHEN 0 THEN '待验收'
-                WHEN 1 THEN '正常'
-                WHEN 2 THEN '报停'
-                WHEN 3 THEN '迁户注销'
-                WHEN 4 THEN '过户注销'
-                WHEN 5 THEN '断线注销'
-                WHEN 6 THEN '消户注销'
-                WHEN 7 THEN '消户申请'
-                ELSE '未知'
-            END AS ZT,
-            (SELECT MAX(r.SF_DATE) FROM DEZU_YW_SFRECORD r
-              WHERE r.YHID_SFRECORD = y.YHGL_ID AND r.Yw_Type = '收取维护费') AS LAST_SF_DATE
-        FROM DEZU_YW_YHGL y
-    ) u
-) v;
+    SELECT DISTINCT
+        y.*,
+        CASE y.STATE
+            WHEN -3 THEN '待派工'
+            WHEN -2 THEN '待施工'
+            WHEN -1 THEN '施工中'
+            WHEN 0 THEN '待验收'
+            WHEN 1 THEN '正常'
+            WHEN 2 THEN '报停'
+            WHEN 3 THEN '迁户注销'
+            WHEN 4 THEN '过户注销'
+            WHEN 5 THEN '断线注销'
+            WHEN 6 THEN '消户注销'
+            WHEN 7 THEN '消户申请'
+            ELSE '未知'
+        END AS ZT,
+        (SELECT MAX(r.SF_DATE) FROM DEZU_YW_SFRECORD r
+          WHERE r.YHID_SFRECORD = y.YHGL_ID AND r.Yw_Type = '收取维护费') AS LAST_SF_DATE
+    FROM DEZU_YW_YHGL y
+) u;
 
 -- Fee records with their subscriber. Every fee record appears once, also one whose
 -- subscriber row is gone, so that counts and sums per date match the settlement stamp.
