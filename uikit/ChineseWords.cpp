@@ -152,6 +152,17 @@ constexpr std::array<PinyinRange, 23> kPinyinRanges{{
     {0xCDD9, 'T'}, {0xCEF3, 'W'}, {0xD1B8, 'X'}, {0xD4D0, 'Y'}, {0xD7F9, 'Z'},
 }};
 
+QChar initialOfCode(int code)
+{
+    if (code < kFirstLevelStart)
+        return u' ';
+    for (const PinyinRange& range : kPinyinRanges) {
+        if (code <= range.last)
+            return QChar::fromLatin1(range.letter);
+    }
+    return u' ';
+}
+
 } // namespace
 
 QString NTOP(const QString& s, int mode, int)
@@ -275,28 +286,30 @@ QString WeekDayWord(const QDate& date)
 QChar GetPYIndexChar(QChar c)
 {
     const QByteArray bytes = TextCodec::ToGb18030(QString(c));
-    if (bytes.size() != 2)
-        return u' ';
-    const int code = (quint8(bytes.at(0)) << 8) | quint8(bytes.at(1));
-    if (code < kFirstLevelStart)
-        return u' ';
-    for (const PinyinRange& range : kPinyinRanges) {
-        if (code <= range.last)
-            return QChar::fromLatin1(range.letter);
-    }
-    return u' ';
+    return bytes.size() == 2 ? initialOfCode((quint8(bytes.at(0)) << 8) | quint8(bytes.at(1))) : u' ';
 }
 
 QString GetPYText(const QString& s)
 {
+    // One conversion for the whole text: imports derive codes for many rows.
+    const QByteArray bytes = TextCodec::ToGb18030(s);
     QString result;
-    for (const char32_t cp : s.toUcs4()) {
-        if (cp < 0x80)
-            result += QChar(char16_t(cp));
-        else if (cp <= 0xFFFF)
-            result += GetPYIndexChar(QChar(char16_t(cp)));
-        else
+    result.reserve(s.size());
+    for (qsizetype i = 0; i < bytes.size();) {
+        const quint8 lead = quint8(bytes.at(i));
+        if (lead < 0x80) {
+            result += QChar(lead);
+            ++i;
+            continue;
+        }
+        const quint8 trail = i + 1 < bytes.size() ? quint8(bytes.at(i + 1)) : 0;
+        if (trail >= '0' && trail <= '9') { // four-byte GB18030 character: outside GB2312
             result += u' ';
+            i += 4;
+            continue;
+        }
+        result += initialOfCode((lead << 8) | trail);
+        i += 2;
     }
     return result;
 }
