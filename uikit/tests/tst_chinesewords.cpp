@@ -203,8 +203,8 @@ void TestChineseWords::pinyinInitials_data()
                                << " ";
     QTest::newRow("full-width symbol") << "（"
                                        << " ";
-    QTest::newRow("outside GB2312") << "😀"
-                                    << " ";
+    QTest::newRow("outside GB2312") << "中😀国"
+                                    << "Z G";
 }
 
 void TestChineseWords::pinyinInitials()
