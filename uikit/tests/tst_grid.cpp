@@ -1,0 +1,467 @@
+#include "TEh_DbgFmt.h"
+#include "TZqDBGrid.h"
+#include "TZqGridLayout.h"
+#include "TZqPrintService.h"
+#include "TestProgramFolder.h"
+
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QHeaderView>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+// Rows handed out a block at a time, as a database list reads them; counts what was read.
+class LazyModel : public QAbstractTableModel
+{
+public:
+    LazyModel(QStringList fields, int total, std::function<QVariant(int row, int column)> cell,
+              int block = 256)
+        : m_fields(std::move(fields)), m_total(total), m_cell(std::move(cell)), m_block(block)
+    {}
+
+    int Fetched() const { return m_fetched; }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_fetched; }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_fields.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        return m_cell(index.row(), index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return m_fields.value(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    bool canFetchMore(const QModelIndex& parent) const override
+    {
+        return !parent.isValid() && m_fetched < m_total;
+    }
+    void fetchMore(const QModelIndex& parent) override
+    {
+        if (parent.isValid())
+            return;
+        const int count = qMin(m_block, m_total - m_fetched);
+        if (count <= 0)
+            return;
+        beginInsertRows({}, m_fetched, m_fetched + count - 1);
+        m_fetched += count;
+        endInsertRows();
+    }
+
+private:
+    QStringList m_fields;
+    int m_total;
+    std::function<QVariant(int, int)> m_cell;
+    int m_block;
+    int m_fetched = 0;
+};
+
+QList<TGridColumn> sampleColumns()
+{
+    return {
+        {QStringLiteral("JE"), QStringLiteral("金额"), 90, true, TFooterKind::Sum},
+        {QStringLiteral("YHBH"), QStringLiteral("用户编号"), 120, true, TFooterKind::None},
+        {QStringLiteral("BZ"), QStringLiteral("备注"), 0, false, TFooterKind::None},
+        {QStringLiteral("MISSING"), QStringLiteral("不存在"), 50, true, TFooterKind::None},
+    };
+}
+
+std::unique_ptr<LazyModel> sampleModel(int rows = 10)
+{
+    return std::make_unique<LazyModel>(
+        QStringList{QStringLiteral("YHBH"), QStringLiteral("JE"), QStringLiteral("BZ"), QStringLiteral("RQ")},
+        rows, [](int row, int column) -> QVariant {
+            switch (column) {
+            case 0:
+                return QStringLiteral("U%1").arg(row, 5, 10, QChar(u'0'));
+            case 1:
+                return 0.1 * (row + 1);
+            case 2:
+                return QStringLiteral("备注%1").arg(row);
+            default:
+                return QDate(2024, 1, 1).addDays(row);
+            }
+        });
+}
+
+QStringList headerTitlesInOrder(const TZqDBGrid& grid)
+{
+    QStringList titles;
+    const QHeaderView* header = grid.horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            titles << grid.model()->headerData(logical, Qt::Horizontal).toString();
+    }
+    return titles;
+}
+
+// A grid over the sample rows with its format tool, in a program folder of its own.
+struct FormatToolFixture
+{
+    FormatToolFixture()
+    {
+        grid.setModel(model.get());
+        tool.SetResultDbgrid(&grid);
+    }
+    TestProgramFolder folder;
+    std::unique_ptr<LazyModel> model = sampleModel();
+    TZqDBGrid grid;
+    TEh_DbgFmt tool;
+};
+
+} // namespace
+
+class TestGrid : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void layoutFileRoundTrip();
+    void gridShowsLoadedLayout();
+    void damagedLayoutKeepsColumns_data();
+    void damagedLayoutKeepsColumns();
+    void footerSumsExactToTheFen_data();
+    void footerSumsExactToTheFen();
+    void footerSumsFromCaller();
+    void firstScreenOfALongList();
+    void footerLeavesLastRowVisible();
+    void columnMovesAreReported();
+    void sortMarkerAndSelection();
+    void formatToolEditsAndSavesLayout();
+    void formatToolCancelWritesNothing();
+    void printsGridToPdf();
+    void previewRunsThroughSeam();
+};
+
+void TestGrid::cleanup()
+{
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestGrid::layoutFileRoundTrip()
+{
+    TestProgramFolder folder;
+    const QString path = folder.FilePath(QStringLiteral("Sys/报装申请.fmt"));
+    QVERIFY(TZqGridLayout::Save(path, sampleColumns()));
+    const auto loaded = TZqGridLayout::Load(path);
+    QVERIFY(loaded);
+    QCOMPARE(*loaded, sampleColumns());
+}
+
+void TestGrid::gridShowsLoadedLayout()
+{
+    TestProgramFolder folder;
+    const QString path = folder.FilePath(QStringLiteral("Sys/list.fmt"));
+    QVERIFY(TZqGridLayout::Save(path, sampleColumns()));
+    auto model = sampleModel();
+    TZqDBGrid grid;
+    grid.setModel(model.get());
+    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(grid.LoadColumnsFromFile(path));
+    QVERIFY(grid.HasPersistentColumns());
+    // Listed fields in file order; hidden and unlisted fields not shown.
+    QCOMPARE(headerTitlesInOrder(grid), (QStringList{QStringLiteral("金额"), QStringLiteral("用户编号")}));
+    QCOMPARE(grid.columnWidth(1), 90);
+    QCOMPARE(grid.columnWidth(0), 120);
+    QVERIFY(grid.isColumnHidden(2)); // BZ
+    QVERIFY(grid.isColumnHidden(3)); // RQ, not listed
+    QCOMPARE(grid.ModelColumn(3), -1);
+
+    // What the grid saves reads back as the same layout, the missing field included.
+    const QString copy = folder.FilePath(QStringLiteral("Sys/copy.fmt"));
+    QVERIFY(grid.SaveColumnsToFile(copy));
+    QCOMPARE(*TZqGridLayout::Load(copy), sampleColumns());
+
+    grid.ClearColumns();
+    QVERIFY(!grid.HasPersistentColumns());
+    QCOMPARE(headerTitlesInOrder(grid), (QStringList{QStringLiteral("YHBH"), QStringLiteral("JE"),
+                                                     QStringLiteral("BZ"), QStringLiteral("RQ")}));
+}
+
+void TestGrid::damagedLayoutKeepsColumns_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("not json") << QByteArray("\x01\x02garbage");
+    QTest::newRow("cut off") << TZqGridLayout::ToBytes(sampleColumns()).left(60);
+    QTest::newRow("other format") << QByteArray(R"({"format":"x","version":1,"columns":[]})");
+    QTest::newRow("newer version") << QByteArray(
+        R"({"format":"opsdesk-grid-layout","version":2,"columns":[]})");
+    QTest::newRow("no version") << QByteArray(R"({"format":"opsdesk-grid-layout","columns":[]})");
+    QTest::newRow("column without field")
+        << QByteArray(R"({"format":"opsdesk-grid-layout","version":1,"columns":[{"title":"t"}]})");
+    QTest::newRow("width not a number") << QByteArray(
+        R"({"format":"opsdesk-grid-layout","version":1,"columns":[{"field":"JE","width":"x"}]})");
+    QTest::newRow("unknown footer") << QByteArray(
+        R"({"format":"opsdesk-grid-layout","version":1,"columns":[{"field":"JE","footer":"avg"}]})");
+    QTest::newRow("empty file") << QByteArray();
+}
+
+void TestGrid::damagedLayoutKeepsColumns()
+{
+    QFETCH(QByteArray, bytes);
+    TestProgramFolder folder;
+    const QString path = folder.WriteFile(QStringLiteral("Sys/bad.fmt"), bytes);
+    QVERIFY(!TZqGridLayout::Load(path));
+    auto model = sampleModel();
+    TZqDBGrid grid;
+    grid.setModel(model.get());
+    const QList<TGridColumn> defaults = grid.Columns();
+    QCOMPARE(defaults.size(), 4);
+    QVERIFY(!grid.LoadColumnsFromFile(path));
+    QVERIFY(!grid.HasPersistentColumns());
+    QCOMPARE(grid.Columns(), defaults);
+    QVERIFY(!grid.LoadColumnsFromFile(folder.FilePath(QStringLiteral("Sys/missing.fmt"))));
+    QCOMPARE(grid.Columns(), defaults);
+}
+
+void TestGrid::footerSumsExactToTheFen_data()
+{
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<int>("repeat");
+    QTest::addColumn<qint64>("fen");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0.1 + 0.2") << QVariantList{0.1, 0.2} << 1 << qint64(30) << "0.30";
+    QTest::newRow("many cents") << QVariantList{0.01} << 100000 << qint64(100000) << "1000.00";
+    QTest::newRow("many tenths") << QVariantList{0.1, 0.7} << 50000 << qint64(4000000) << "40000.00";
+    QTest::newRow("decimal texts") << QVariantList{QStringLiteral("12.30"), QStringLiteral("-0.05")} << 3
+                                   << qint64(3675) << "36.75";
+    QTest::newRow("whole numbers") << QVariantList{3, 4} << 2 << qint64(1400) << "14";
+    QTest::newRow("nulls skipped") << QVariantList{QVariant(), 1.25} << 2 << qint64(250) << "2.50";
+    QTest::newRow("no rows") << QVariantList{} << 0 << qint64(0) << "0";
+}
+
+void TestGrid::footerSumsExactToTheFen()
+{
+    QFETCH(QVariantList, values);
+    QFETCH(int, repeat);
+    QFETCH(qint64, fen);
+    QFETCH(QString, text);
+    const int rows = int(values.size()) * repeat;
+    LazyModel model(
+        {QStringLiteral("JE")}, rows, [&](int row, int) { return values.at(row % values.size()); }, 4096);
+    TZqDBGrid grid;
+    grid.setModel(&model);
+    grid.SetColumns({{QStringLiteral("JE"), QStringLiteral("金额"), 0, true, TFooterKind::Sum}});
+    grid.SetFooterRowCount(1);
+    grid.SetSumListActive(true);
+    const auto sum = grid.FooterSum(0);
+    QVERIFY(sum);
+    QCOMPARE(sum->Fen(), fen);
+    QCOMPARE(grid.FooterText(0), text);
+    QCOMPARE(model.Fetched(), rows); // a sum over the model reads every row
+
+    grid.SetSumListActive(false);
+    QCOMPARE(grid.FooterText(0), QString());
+}
+
+void TestGrid::footerSumsFromCaller()
+{
+    auto model = sampleModel(200000);
+    TZqDBGrid grid;
+    grid.setModel(model.get());
+    grid.SetFooterSumSource(TFooterSumSource::External);
+    grid.SetColumns(sampleColumns());
+    grid.SetFooterRowCount(1);
+    grid.SetSumListActive(true);
+    grid.SetFooterSums({{QStringLiteral("je"), Money::FromFen(123456789)}});
+    QCoreApplication::processEvents();
+    QCOMPARE(grid.FooterText(0), QStringLiteral("1234567.89"));
+    QCOMPARE(grid.FooterText(1), QString()); // no footer sum on that column
+    QVERIFY(model->Fetched() < 200000);
+}
+
+void TestGrid::firstScreenOfALongList()
+{
+    auto model = sampleModel(200000);
+    TZqDBGrid grid;
+    grid.resize(600, 400);
+    grid.setModel(model.get());
+    grid.SetFooterRowCount(1);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCoreApplication::processEvents();
+    QVERIFY(model->Fetched() > 0);
+    QVERIFY2(model->Fetched() <= 1024, qPrintable(QString::number(model->Fetched())));
+    QVERIFY(grid.findChildren<QWidget*>().size() < 40); // no widget per row
+    QCOMPARE(grid.model()->index(0, 3).data().toDate(), QDate(2024, 1, 1));
+    QCOMPARE(TZqDBGrid::DisplayText(grid.model()->index(0, 3).data()), QStringLiteral("2024-01-01"));
+    QCOMPARE(TZqDBGrid::DisplayText(QVariant(123456.78)), QStringLiteral("123456.78"));
+    QCOMPARE(TZqDBGrid::DisplayText(QVariant(0.1 + 0.2)), QStringLiteral("0.3"));
+}
+
+void TestGrid::footerLeavesLastRowVisible()
+{
+    auto model = sampleModel(60);
+    TZqDBGrid grid;
+    grid.resize(500, 300);
+    grid.setModel(model.get());
+    grid.SetColumns(sampleColumns());
+    grid.SetFooterRowCount(1);
+    grid.SetSumListActive(true);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.scrollToBottom();
+    QCoreApplication::processEvents();
+    const QRect last = grid.visualRect(grid.model()->index(59, 1));
+    QVERIFY(last.isValid());
+    QVERIFY2(last.bottom() < grid.viewport()->height(), "the last row is hidden behind the footer");
+    QCOMPARE(grid.FooterText(0), QStringLiteral("183.00")); // 0.1 * (1 + ... + 60)
+    if (qEnvironmentVariableIsSet("GRID_SNAPSHOT"))
+        grid.grab().save(qEnvironmentVariable("GRID_SNAPSHOT"));
+}
+
+void TestGrid::columnMovesAreReported()
+{
+    auto model = sampleModel();
+    TZqDBGrid grid;
+    grid.setModel(model.get());
+    grid.SetColumns(sampleColumns());
+    QSignalSpy moved(&grid, &TZqDBGrid::ColumnMoved);
+    grid.MoveColumn(0, 1);
+    QCOMPARE(moved.size(), 1);
+    QCOMPARE(moved.at(0), (QVariantList{0, 1}));
+    QCOMPARE(grid.Column(0).fieldName, QStringLiteral("YHBH"));
+    QCOMPARE(headerTitlesInOrder(grid), (QStringList{QStringLiteral("用户编号"), QStringLiteral("金额")}));
+
+    // Dragging a title in the header moves the column in the list as well.
+    QHeaderView* header = grid.horizontalHeader();
+    header->moveSection(header->visualIndex(1), header->visualIndex(0)); // JE back in front
+    QCOMPARE(moved.size(), 2);
+    QCOMPARE(grid.Column(0).fieldName, QStringLiteral("JE"));
+    QCOMPARE(grid.Column(3).fieldName, QStringLiteral("MISSING")); // a missing field keeps its place
+
+    // A width dragged in the header is kept in the list.
+    header->resizeSection(0, 77);
+    QCOMPARE(grid.Column(1).width, 77);
+}
+
+void TestGrid::sortMarkerAndSelection()
+{
+    auto model = sampleModel();
+    TZqDBGrid grid;
+    grid.setModel(model.get());
+    grid.SetSortMarker(1, TZqDBGrid::SortMarker::Up);
+    QCOMPARE(grid.horizontalHeader()->sortIndicatorSection(), 1);
+    QCOMPARE(grid.horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(grid.ColumnSortMarker(1), TZqDBGrid::SortMarker::Up);
+    QCOMPARE(grid.ColumnSortMarker(0), TZqDBGrid::SortMarker::None);
+    grid.SetSortMarker(1, TZqDBGrid::SortMarker::Down);
+    QCOMPARE(grid.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QSignalSpy clicked(&grid, &TZqDBGrid::TitleClicked);
+    emit grid.horizontalHeader()->sectionClicked(2);
+    QCOMPARE(clicked.value(0).value(0).toInt(), 2);
+
+    while (grid.model()->canFetchMore({}))
+        grid.model()->fetchMore({});
+    grid.SetMultiSelect(true);
+    grid.selectRow(5);
+    grid.selectionModel()->select(grid.model()->index(2, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid.selectionModel()->select(grid.model()->index(7, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(grid.SelectedRows(), (QList<int>{2, 5, 7}));
+    grid.SetMultiSelect(false);
+    grid.selectRow(4);
+    QCOMPARE(grid.SelectedRows(), (QList<int>{4}));
+    QCOMPARE(grid.CurrentRow(), 4);
+}
+
+void TestGrid::formatToolEditsAndSavesLayout()
+{
+    FormatToolFixture f;
+    f.folder.Messages().dialogHandler = [](QDialog* dialog) {
+        auto* form = qobject_cast<TfrmDbgFmt*>(dialog);
+        QTableWidget* table = form->Table();
+        table->item(2, TfrmDbgFmt::ColVisible)->setCheckState(Qt::Unchecked); // BZ
+        table->item(1, TfrmDbgFmt::ColTitle)->setText(QStringLiteral("金额"));
+        table->item(1, TfrmDbgFmt::ColWidth)->setData(Qt::EditRole, 88);
+        table->item(1, TfrmDbgFmt::ColFooter)->setCheckState(Qt::Checked);
+        table->selectRow(1);
+        form->findChild<QPushButton*>(QStringLiteral("ButtonUp"))->click(); // JE first
+        form->findChild<QPushButton*>(QStringLiteral("ButtonUp"))->click(); // at the top: stays
+        form->findChild<QPushButton*>(QStringLiteral("ButtonSave"))->click();
+        return dialog->result();
+    };
+    QVERIFY(f.tool.RunFmtTool(QStringLiteral("收费记录")));
+    const QList<TGridColumn> expected{
+        {QStringLiteral("JE"), QStringLiteral("金额"), 88, true, TFooterKind::Sum},
+        {QStringLiteral("YHBH"), QStringLiteral("YHBH"), 0, true, TFooterKind::None},
+        {QStringLiteral("BZ"), QStringLiteral("BZ"), 0, false, TFooterKind::None},
+        {QStringLiteral("RQ"), QStringLiteral("RQ"), 0, true, TFooterKind::None},
+    };
+    QCOMPARE(f.grid.Columns(), expected);
+    const QString file = f.folder.FilePath(QStringLiteral("Sys/收费记录.fmt"));
+    QCOMPARE(TEh_DbgFmt::LayoutFile(QStringLiteral("收费记录")), file);
+    QCOMPARE(*TZqGridLayout::Load(file), expected);
+    QVERIFY(f.folder.Messages().shown.isEmpty());
+}
+
+void TestGrid::formatToolCancelWritesNothing()
+{
+    FormatToolFixture f;
+    f.folder.Messages().dialogHandler = [](QDialog* dialog) {
+        auto* form = qobject_cast<TfrmDbgFmt*>(dialog);
+        form->Table()->clearSelection();
+        form->findChild<QPushButton*>(QStringLiteral("ButtonDown"))->click(); // nothing selected
+        form->Table()->item(0, TfrmDbgFmt::ColTitle)->setText(QStringLiteral("x"));
+        return int(QDialog::Rejected);
+    };
+    const QList<TGridColumn> before = f.grid.Columns();
+    QVERIFY(!f.tool.RunFmtTool(QStringLiteral("收费记录")));
+    QCOMPARE(f.grid.Columns(), before);
+    QVERIFY(!QFile::exists(f.folder.FilePath(QStringLiteral("Sys/收费记录.fmt"))));
+    QCOMPARE(f.folder.Messages().LastText(), QStringLiteral("请选择移动项目！"));
+}
+
+void TestGrid::printsGridToPdf()
+{
+    TestProgramFolder folder;
+    auto model = sampleModel(300);
+    TZqDBGrid grid;
+    grid.setModel(model.get());
+    grid.SetColumns(sampleColumns());
+    grid.SetFooterRowCount(1);
+    grid.SetSumListActive(true);
+
+    const TGridPrintTable table = TGridPrintTable::FromGrid(grid, QStringLiteral("收费清单"));
+    QCOMPARE(table.headers, (QStringList{QStringLiteral("金额"), QStringLiteral("用户编号")}));
+    QCOMPARE(table.rows.size(), 300); // every row, not only the ones shown
+    QCOMPARE(table.rows.at(2), (QStringList{QStringLiteral("0.3"), QStringLiteral("U00002")}));
+    QCOMPARE(table.footer, (QStringList{QStringLiteral("4515.00"), QString()}));
+    QCOMPARE(table.rightAligned, (QList<bool>{true, false}));
+
+    const QString file = folder.FilePath(QStringLiteral("list.pdf"));
+    QVERIFY(TZqPrintService::ExportPdf(grid, QStringLiteral("收费清单"), file));
+    QFile pdf(file);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.size() > 1000);
+    QVERIFY(pdf.read(5) == "%PDF-");
+
+    QPdfWriter writer(folder.FilePath(QStringLiteral("pages.pdf")));
+    QVERIFY(TZqPrintService::Render(table, &writer) > 1);
+}
+
+void TestGrid::previewRunsThroughSeam()
+{
+    TestProgramFolder folder;
+    auto model = sampleModel(5);
+    TZqDBGrid grid;
+    grid.setModel(model.get());
+    QCOMPARE(TZqPrintService::Preview(grid, QStringLiteral("用户清单")), int(QDialog::Rejected));
+    QCOMPARE(folder.Messages().dialogsShown, QStringList{QStringLiteral("用户清单")});
+}
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"
