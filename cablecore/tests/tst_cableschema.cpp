@@ -75,6 +75,8 @@ private slots:
     void appliesOnceAndAgainWithoutChange();
     void viewsGiveTheColumnsRead_data();
     void viewsGiveTheColumnsRead();
+    void lookupsSeekInsteadOfScanning_data();
+    void lookupsSeekInsteadOfScanning();
     void subscriberStateText_data();
     void subscriberStateText();
     void maintenanceFeePosition();
@@ -165,6 +167,48 @@ void TestSchema::viewsGiveTheColumnsRead()
             QVERIFY2(record.indexOf(column) >= 0, qPrintable(column));
     } catch (const TDbError& e) {
         QFAIL(qPrintable(e.Message() + QStringLiteral(" | ") + e.DriverText()));
+    }
+}
+
+void TestSchema::lookupsSeekInsteadOfScanning_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QVariantList>("params");
+
+    QTest::newRow("subscriber detail") << "select * from V_DEZU_YW_YHGL where YHGL_ID=?" << QVariantList{1};
+    QTest::newRow("subscriber by number")
+        << "select * from V_DEZU_YW_YHGL where YH_NO=?" << QVariantList{QStringLiteral("YH00001")};
+    QTest::newRow("payments") << "select * from V_DEZU_YW_SFRECORD where YHGL_ID=?" << QVariantList{1};
+    QTest::newRow("day total")
+        << "select count(*) as Zs,sum(SFJE) as Hjje from V_DEZU_YW_SFRECORD where SF_DATE=?"
+        << QVariantList{QStringLiteral("2024-05-06")};
+    QTest::newRow("changes") << "select * from V_DEZU_YW_YHBG_HIS where YHGL_ID=?" << QVariantList{1};
+    QTest::newRow("standards by names") << "select * from V_DEZU_JB_SFBB_FZ where YWLB=? and YHLB=?"
+                                        << QVariantList{QStringLiteral("报装"), QStringLiteral("一般户")};
+}
+
+// A lookup of one subscriber, one day or one standard must not read a whole table: with
+// 200,000 subscribers and millions of fee records that is the difference between an
+// instant answer and seconds per window. Only the views' own row streams may be scanned.
+void TestSchema::lookupsSeekInsteadOfScanning()
+{
+    QFETCH(QString, statement);
+    QFETCH(QVariantList, params);
+
+    TestDatabase db;
+    QStringList plan;
+    QStringList coroutines;
+    const auto query = db.Db().Query(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, params);
+    while (query->next()) {
+        const QString detail = query->value(3).toString();
+        plan << detail;
+        if (detail.startsWith(QStringLiteral("CO-ROUTINE ")))
+            coroutines << detail.mid(11).section(u' ', 0, 0);
+    }
+    for (const QString& step : plan) {
+        QVERIFY2(!step.startsWith(QStringLiteral("MATERIALIZE")), qPrintable(plan.join(u'\n')));
+        if (step.startsWith(QStringLiteral("SCAN ")))
+            QVERIFY2(coroutines.contains(step.mid(5).section(u' ', 0, 0)), qPrintable(plan.join(u'\n')));
     }
 }
 
@@ -396,4 +440,4 @@ void TestSchema::duplicatesAreRefused()
 }
 
 QTEST_MAIN(TestSchema)
-#include "tst_schema.moc"
+#include "tst_cableschema.moc"
