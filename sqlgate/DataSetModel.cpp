@@ -42,23 +42,32 @@ void DataSetModel::SetCaption(const QString& field, const QString& caption)
 
 void DataSetModel::Reset()
 {
+    const bool wasInserting = m_inserting;
+    m_inserting = true;
     beginResetModel();
     const bool live = m_dataset && m_dataset->Active();
     m_rows = live ? m_dataset->FetchedCount() : 0;
     m_columns = live ? m_dataset->FieldCount() : 0;
     endResetModel();
+    m_inserting = wasInserting;
+    if (!m_inserting)
+        RowsArrived();
 }
 
 void DataSetModel::RowsArrived()
 {
-    if (!m_dataset)
+    // Views may ask for more rows while they handle an insertion; those rows are taken
+    // up by this loop instead of nesting a second insertion.
+    if (m_inserting)
         return;
-    const int total = m_dataset->FetchedCount();
-    if (total <= m_rows)
-        return;
-    beginInsertRows(QModelIndex(), m_rows, total - 1);
-    m_rows = total;
-    endInsertRows();
+    m_inserting = true;
+    while (m_dataset && m_dataset->FetchedCount() > m_rows) {
+        const int total = m_dataset->FetchedCount();
+        beginInsertRows(QModelIndex(), m_rows, total - 1);
+        m_rows = total;
+        endInsertRows();
+    }
+    m_inserting = false;
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const
@@ -116,6 +125,6 @@ bool DataSetModel::canFetchMore(const QModelIndex& parent) const
 
 void DataSetModel::fetchMore(const QModelIndex& parent)
 {
-    if (canFetchMore(parent))
+    if (!m_inserting && canFetchMore(parent))
         m_dataset->FetchMore(m_batch);
 }

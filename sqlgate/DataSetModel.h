@@ -39,4 +39,5 @@ private:
     int m_rows = 0;
     int m_columns = 0;
     int m_batch = 256;
+    bool m_inserting = false;
 };

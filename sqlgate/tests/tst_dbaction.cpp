@@ -88,8 +88,10 @@ void TestDbAction::sysIdThroughDialect()
     QVERIFY_SQL(db.ExecuteSQL(QStringLiteral("create table Tst_Tree (Tree_Id INTEGER)")));
     QVERIFY_SQL(db.ExecuteSQL(QStringLiteral("insert into Tst_Tree values (9)")));
     // Key column first, table second.
-    QCOMPARE(db.GetDialect()->GetID(QStringLiteral("tree_id"), QStringLiteral("tst_tree")), QStringLiteral("10"));
-    QCOMPARE(db.GetDialect()->GetID(QStringLiteral("Tree_Id"), QStringLiteral("Tst_Tree")), QStringLiteral("11"));
+    QCOMPARE(db.GetDialect()->GetID(QStringLiteral("tree_id"), QStringLiteral("tst_tree")),
+             QStringLiteral("10"));
+    QCOMPARE(db.GetDialect()->GetID(QStringLiteral("Tree_Id"), QStringLiteral("Tst_Tree")),
+             QStringLiteral("11"));
     db.GetSerData(QStringLiteral("select IDName, IDTable, IDValue from ZQS_SYS_ID"));
     QCOMPARE(db.SerData()->RecordCount(), 1);
     QCOMPARE(db.SerData()->FieldByName(QStringLiteral("IDName")).AsString(), QStringLiteral("TREE_ID"));
@@ -101,10 +103,14 @@ void TestDbAction::keyNamesMustBePlain_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("key");
-    QTest::newRow("quote in table") << "Tst_Sys_Log'--" << "Log_Id";
-    QTest::newRow("statement in key") << "Tst_Sys_Log" << "Log_Id) from x; drop table Zq_Db_TbIdData; --";
-    QTest::newRow("blank inside") << "Zq Sys" << "Log_Id";
-    QTest::newRow("empty key") << "Tst_Sys_Log" << "";
+    QTest::newRow("quote in table") << "Tst_Sys_Log'--"
+                                    << "Log_Id";
+    QTest::newRow("statement in key") << "Tst_Sys_Log"
+                                      << "Log_Id) from x; drop table Zq_Db_TbIdData; --";
+    QTest::newRow("blank inside") << "Zq Sys"
+                                  << "Log_Id";
+    QTest::newRow("empty key") << "Tst_Sys_Log"
+                               << "";
 }
 
 void TestDbAction::keyNamesMustBePlain()
@@ -173,8 +179,9 @@ void TestDbAction::nestedTransactions()
     QCOMPARE(db.TransactionDepth(), 1);
     db.EndTransaction(true);
     QCOMPARE(db.TransactionDepth(), 0);
-    QCOMPARE(db.GetDbFileValueToItems(QStringLiteral("T"), QStringLiteral("V"), QStringLiteral(" order by V")),
-             QStringList({QStringLiteral("1"), QStringLiteral("3")}));
+    QCOMPARE(
+        db.GetDbFileValueToItems(QStringLiteral("T"), QStringLiteral("V"), QStringLiteral(" order by V")),
+        QStringList({QStringLiteral("1"), QStringLiteral("3")}));
 }
 
 void TestDbAction::guardRollsBackUnlessCommitted()
@@ -243,7 +250,8 @@ void TestDbAction::executeSqlWithoutTransactionRaises()
 {
     TestDatabase t;
     QVERIFY_EXCEPTION_THROWN(t.Db().ExecuteSQL(QStringLiteral("update NoSuchTable set a=1")), TDbError);
-    QVERIFY_EXCEPTION_THROWN(t.Db().ExecuteSQL(QStringLiteral("update NoSuchTable set a=1"), false), TDbError);
+    QVERIFY_EXCEPTION_THROWN(t.Db().ExecuteSQL(QStringLiteral("update NoSuchTable set a=1"), false),
+                             TDbError);
     QVERIFY(t.Messages().shown.isEmpty());
 }
 
@@ -283,7 +291,8 @@ void TestDbAction::boundParametersAreNotSpliced()
     db.GetSerData(QStringLiteral("select * from T where Name=?"), {hostile});
     QCOMPARE(db.SerData()->RecordCount(), 1);
     QCOMPARE(db.SerData()->FieldByName(QStringLiteral("d")).AsString(), QStringLiteral("2024-03-05"));
-    QCOMPARE(db.SerData()->FieldByName(QStringLiteral("dt")).AsString(), QStringLiteral("2024-03-05 08:09:10"));
+    QCOMPARE(db.SerData()->FieldByName(QStringLiteral("dt")).AsString(),
+             QStringLiteral("2024-03-05 08:09:10"));
 }
 
 void TestDbAction::selectTableFailure()
@@ -329,10 +338,13 @@ void TestDbAction::checkSameValue()
 {
     TestDatabase t;
     TDBAction& db = t.Db();
-    QVERIFY_SQL(db.ExecuteSQL(QStringLiteral("create table T (Code VARCHAR(10) COLLATE NOCASE, Kind INTEGER)")));
+    QVERIFY_SQL(
+        db.ExecuteSQL(QStringLiteral("create table T (Code VARCHAR(10) COLLATE NOCASE, Kind INTEGER)")));
     QVERIFY_SQL(db.ExecuteSQL(QStringLiteral("insert into T values ('A01', 1), ('B02', 2)")));
-    QVERIFY(db.CheckSameValue(QStringLiteral("select * from T"), QStringLiteral("Code"), QStringLiteral("A01")));
-    QVERIFY(!db.CheckSameValue(QStringLiteral("select * from T"), QStringLiteral("Code"), QStringLiteral("C03")));
+    QVERIFY(
+        db.CheckSameValue(QStringLiteral("select * from T"), QStringLiteral("Code"), QStringLiteral("A01")));
+    QVERIFY(
+        !db.CheckSameValue(QStringLiteral("select * from T"), QStringLiteral("Code"), QStringLiteral("C03")));
     QVERIFY(!db.CheckSameValue(QStringLiteral("select * from T where Kind=?"), {2}, QStringLiteral("Code"),
                                QStringLiteral("A01")));
     QVERIFY(t.Messages().shown.isEmpty());
@@ -361,10 +373,12 @@ void TestDbAction::valueReads()
     QVERIFY_SQL(db.ExecuteSQL(QStringLiteral("insert into T values (1, 'one'), (2, 'two'), (3, 'three')")));
     QCOMPARE(db.GetFileValue(QStringLiteral("T"), QStringLiteral("Name"), QStringLiteral("where Id=?"), {2}),
              QStringLiteral("two"));
-    QCOMPARE(db.GetFileValue(QStringLiteral("T"), QStringLiteral("Name"), QStringLiteral("where Id=9")), QString());
+    QCOMPARE(db.GetFileValue(QStringLiteral("T"), QStringLiteral("Name"), QStringLiteral("where Id=9")),
+             QString());
     QCOMPARE(db.GetDbFileValueToItems(QStringLiteral("T"), QStringLiteral("Name"), QString()),
              QStringList({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}));
-    QCOMPARE(db.GetDbFileValueToItems(QStringLiteral("T"), QStringLiteral("Id"), QStringLiteral(" where Id>?"), {1}),
+    QCOMPARE(db.GetDbFileValueToItems(QStringLiteral("T"), QStringLiteral("Id"),
+                                      QStringLiteral(" where Id>?"), {1}),
              QStringList({QStringLiteral("2"), QStringLiteral("3")}));
     QCOMPARE(db.ExecuteString(QStringLiteral("select Name from T where Id=99")), QString());
 }

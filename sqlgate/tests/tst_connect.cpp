@@ -1,0 +1,251 @@
+#include "TConnectionString.h"
+#include "TDBAction.h"
+#include "TDialect.h"
+#include "TStoredConnection.h"
+#include "TZqEncrypt.h"
+#include "TestProgramFolder.h"
+#include "TfrmUdl.h"
+
+#include "TIniFile.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSysInfo>
+#include <QTest>
+
+class TestConnect : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sqlServerStringIsFixedText();
+    void valuesCannotAddAttributes_data();
+    void valuesCannotAddAttributes();
+    void odbcText();
+    void providerKinds_data();
+    void providerKinds();
+    void shippedSettingsOpenEmbeddedDatabase();
+    void unusableStoredStringShowsDialog_data();
+    void unusableStoredStringShowsDialog();
+    void jetProviderIsExplained();
+    void dialogStoresEmbeddedDatabase();
+    void dialogRefusesBlankServerName();
+    void dialogReportsFailedServerTest();
+    void serverListOnlyWhenEmpty();
+    void localServerStoredWithComputerName();
+};
+
+static const QString kSection = QStringLiteral("数据库连接");
+
+template <typename T> static T* child(QDialog* dialog, const char* name)
+{
+    T* widget = dialog->findChild<T*>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no widget %s", name);
+    return widget;
+}
+
+void TestConnect::sqlServerStringIsFixedText()
+{
+    QCOMPARE(TConnectionString::SqlServer(QStringLiteral("srv"), QStringLiteral("sa"), QStringLiteral("pw")),
+             QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=False;User ID=sa;Password=pw;"
+                            "Initial Catalog=master;Data Source=srv"));
+}
+
+void TestConnect::valuesCannotAddAttributes_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::newRow("semicolon") << "x;Initial Catalog=evil";
+    QTest::newRow("double quote") << "a\"b;Data Source=evil";
+    QTest::newRow("both quotes") << "a'b\"c;Provider=Microsoft.Jet.OLEDB.4.0";
+    QTest::newRow("outer blanks") << "  pw  ";
+    QTest::newRow("equals") << "a=b";
+}
+
+void TestConnect::valuesCannotAddAttributes()
+{
+    QFETCH(QString, password);
+    const QString text = TConnectionString::SqlServer(QStringLiteral(" my server "), QStringLiteral("sa;x=1"),
+                                                      password, QStringLiteral("opsdesk"));
+    QCOMPARE(TConnectionString::Value(text, QStringLiteral("Password")), password);
+    QCOMPARE(TConnectionString::Value(text, QStringLiteral("User ID")), QStringLiteral("sa;x=1"));
+    QCOMPARE(TConnectionString::Value(text, QStringLiteral("Initial Catalog")), QStringLiteral("opsdesk"));
+    QCOMPARE(TConnectionString::Value(text, QStringLiteral("Data Source")), QStringLiteral(" my server "));
+    QCOMPARE(TConnectionString::Value(text, QStringLiteral("Provider")), QStringLiteral("SQLOLEDB.1"));
+    QCOMPARE(TConnectionString::Parse(text).size(), 6);
+}
+
+void TestConnect::odbcText()
+{
+    const QString ado =
+        TConnectionString::SqlServer(QStringLiteral("db.local,1444"), QStringLiteral("sa"),
+                                     QStringLiteral("p}w;UID=root"), QStringLiteral("opsdesk"));
+    QCOMPARE(TConnectionString::OdbcText(ado),
+             QStringLiteral("DRIVER={FreeTDS};SERVER={db.local};PORT={1444};DATABASE={opsdesk};UID={sa};"
+                            "PWD={p}}w;UID=root};TDS_Version=7.3;ClientCharset=UTF-8"));
+}
+
+void TestConnect::providerKinds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("empty") << "" << int(TConnectionString::Empty);
+    QTest::newRow("embedded") << "Provider=SQLite;Data Source=Data/opsdesk.db"
+                              << int(TConnectionString::EmbeddedKind);
+    QTest::newRow("sql server") << "Provider=SQLOLEDB.1;Data Source=x"
+                                << int(TConnectionString::SqlServerKind);
+    QTest::newRow("native client") << "Provider=SQLNCLI11;Data Source=x"
+                                   << int(TConnectionString::SqlServerKind);
+    QTest::newRow("jet") << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=a.mdb"
+                         << int(TConnectionString::JetKind);
+    QTest::newRow("garbage") << "\x01\x02zz" << int(TConnectionString::UnknownKind);
+}
+
+void TestConnect::providerKinds()
+{
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QCOMPARE(int(TConnectionString::KindOf(text)), kind);
+}
+
+void TestConnect::shippedSettingsOpenEmbeddedDatabase()
+{
+    TestProgramFolder folder;
+    TDBAction db;
+    QVERIFY(db.TestConnect());
+    QVERIFY(db.Connected());
+    QCOMPARE(db.DatabaseFile(), folder.FilePath(QStringLiteral("Data/opsdesk.db")));
+    QVERIFY(db.TableExists(QStringLiteral("Zq_Db_TbIdData")));
+    QVERIFY(db.TableExists(QStringLiteral("ZQS_SYS_ID")));
+    QCOMPARE(db.GetDBMSName(), QStringLiteral("SQLite"));
+    QCOMPARE(int(db.GetDialect()->TargetDatabase()), int(tdbSQLite));
+    QVERIFY(folder.Messages().dialogsShown.isEmpty());
+    QVERIFY(folder.Messages().shown.isEmpty());
+}
+
+void TestConnect::unusableStoredStringShowsDialog_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::newRow("no App.ini") << "remove";
+    QTest::newRow("CurConnection names a missing key") << "missing key";
+    QTest::newRow("value does not decipher") << "garbage";
+    QTest::newRow("cipher key changed") << "other key";
+}
+
+void TestConnect::unusableStoredStringShowsDialog()
+{
+    QFETCH(QString, setup);
+    TestProgramFolder folder;
+    const QString ini = folder.FilePath(QStringLiteral("Config/App.ini"));
+    if (setup == QStringLiteral("remove"))
+        QFile::remove(ini);
+    else if (setup == QStringLiteral("missing key"))
+        TIniFile(ini).WriteString(kSection, QStringLiteral("CurConnection"), QStringLiteral("Nothing"));
+    else if (setup == QStringLiteral("garbage"))
+        TIniFile(ini).WriteString(kSection, QStringLiteral("SQLite"), QStringLiteral("AAECAwQFBgcICQ=="));
+    else
+        folder.SetDeploySetting(QStringLiteral("CipherKey"), QStringLiteral("another key"));
+    TDBAction db;
+    QVERIFY(!db.TestConnect());
+    QVERIFY(!db.Connected());
+    QCOMPARE(folder.Messages().dialogsShown, QStringList{QStringLiteral("数据库设置")});
+}
+
+void TestConnect::jetProviderIsExplained()
+{
+    TestProgramFolder folder;
+    TStoredConnection::Store(QStringLiteral("Access"),
+                             QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=old.mdb"));
+    TDBAction db;
+    QVERIFY(!db.TestConnect());
+    QCOMPARE(folder.Messages().shown.size(), 1);
+    QVERIFY(folder.Messages().shown.first().text.contains(QStringLiteral("Access")));
+    QCOMPARE(folder.Messages().dialogsShown.size(), 1);
+}
+
+void TestConnect::dialogStoresEmbeddedDatabase()
+{
+    TestProgramFolder folder;
+    QFile::remove(folder.FilePath(QStringLiteral("Config/App.ini")));
+    bool embeddedPreselected = false;
+    folder.Messages().dialogHandler = [&](QDialog* dialog) {
+        embeddedPreselected = child<QRadioButton>(dialog, "rbEmbedded")->isChecked();
+        child<QLineEdit>(dialog, "edFile")->setText(QStringLiteral("Data/new.db"));
+        child<QPushButton>(dialog, "btnOk")->click();
+        return dialog->result();
+    };
+    TDBAction db;
+    QVERIFY(db.TestConnect());
+    QVERIFY(embeddedPreselected);
+    QCOMPARE(folder.Messages().dialogsShown.size(), 1);
+    QCOMPARE(folder.Messages().LastText(), QStringLiteral("测试连接成功"));
+    QCOMPARE(db.DatabaseFile(), folder.FilePath(QStringLiteral("Data/new.db")));
+    QVERIFY(db.TableExists(QStringLiteral("Zq_Db_TbIdData")));
+
+    const QString ini = folder.FilePath(QStringLiteral("Config/App.ini"));
+    QCOMPARE(QFile::permissions(ini) &
+                 (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
+    const TIniFile stored(ini);
+    QCOMPARE(stored.ReadString(kSection, QStringLiteral("CurConnection")), QStringLiteral("SQLite"));
+    const QString enciphered = stored.ReadString(kSection, QStringLiteral("SQLite"));
+    QVERIFY(!enciphered.contains(QStringLiteral("new.db")));
+    QCOMPARE(TZqEncrypt().Decrypt(enciphered), QStringLiteral("Provider=SQLite;Data Source=Data/new.db"));
+}
+
+void TestConnect::dialogRefusesBlankServerName()
+{
+    TestProgramFolder folder;
+    TfrmUdl dialog;
+    child<QRadioButton>(&dialog, "rbServer")->setChecked(true);
+    child<QComboBox>(&dialog, "cbServerName")->setEditText(QStringLiteral("   "));
+    child<QPushButton>(&dialog, "btnOk")->click();
+    QCOMPARE(folder.Messages().LastText(), QStringLiteral("您没有选择或输入要安装的SQL Server服务器！"));
+    QCOMPARE(folder.Messages().shown.first().caption, QStringLiteral("信息提示"));
+    QCOMPARE(folder.Messages().shown.first().icon, QMessageBox::Information);
+    QVERIFY(!dialog.Result());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected)); // still open, nothing decided
+}
+
+void TestConnect::dialogReportsFailedServerTest()
+{
+    TestProgramFolder folder;
+    const QString before = TStoredConnection::Load();
+    TfrmUdl dialog;
+    child<QRadioButton>(&dialog, "rbServer")->setChecked(true);
+    child<QComboBox>(&dialog, "cbServerName")->setEditText(QStringLiteral("127.0.0.1,1"));
+    child<QLineEdit>(&dialog, "edLogin")->setText(QStringLiteral("sa"));
+    child<QLineEdit>(&dialog, "edPassword")->setText(QStringLiteral("x;y"));
+    child<QPushButton>(&dialog, "btnOk")->click();
+    QCOMPARE(folder.Messages().LastText(), QStringLiteral("测试连接失败,请重新测试或选用其他的服务器"));
+    QVERIFY(!dialog.Result());
+    QCOMPARE(TStoredConnection::Load(), before);
+    child<QPushButton>(&dialog, "btnCancel")->click();
+    QVERIFY(!dialog.Result());
+}
+
+void TestConnect::serverListOnlyWhenEmpty()
+{
+    TestProgramFolder folder;
+    TfrmUdl dialog;
+    auto* combo = child<QComboBox>(&dialog, "cbServerName");
+    emit combo->customContextMenuRequested(QPoint(1, 1));
+    QCOMPARE(folder.Messages().shown.size(), 1);
+    QCOMPARE(folder.Messages().LastText(),
+             QStringLiteral("您当前的机器没有安装SQL Server，无法导入SQL Server服务器列表，\n"
+                            "请直接输入SQL Server服务器名称！"));
+    combo->addItem(QStringLiteral("srv1"));
+    emit combo->customContextMenuRequested(QPoint(1, 1));
+    QCOMPARE(folder.Messages().shown.size(), 1);
+}
+
+void TestConnect::localServerStoredWithComputerName()
+{
+    QCOMPARE(TfrmUdl::StoredServerName(QStringLiteral("(local)")), QSysInfo::machineHostName());
+    QCOMPARE(TfrmUdl::StoredServerName(QStringLiteral(" srv ")), QStringLiteral(" srv "));
+}
+
+QTEST_MAIN(TestConnect)
+#include "tst_connect.moc"
