@@ -68,7 +68,7 @@ void addFee(TZqADOConnection& db, int id, int subscriber, const QString& busines
 
 } // namespace
 
-class TestSchema : public QObject
+class TestCableSchema : public QObject
 {
     Q_OBJECT
 private slots:
@@ -87,7 +87,7 @@ private slots:
     void duplicatesAreRefused();
 };
 
-void TestSchema::appliesOnceAndAgainWithoutChange()
+void TestCableSchema::appliesOnceAndAgainWithoutChange()
 {
     TestProgramFolder folder;
     TZqADOConnection db;
@@ -116,7 +116,7 @@ void TestSchema::appliesOnceAndAgainWithoutChange()
     QCOMPARE(snapshot(db), applied);
 }
 
-void TestSchema::viewsGiveTheColumnsRead_data()
+void TestCableSchema::viewsGiveTheColumnsRead_data()
 {
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QVariantList>("params");
@@ -152,7 +152,7 @@ void TestSchema::viewsGiveTheColumnsRead_data()
                        "CXJS_FLAG",   "NEWBZ",     "JSGS",      "XMMC"};
 }
 
-void TestSchema::viewsGiveTheColumnsRead()
+void TestCableSchema::viewsGiveTheColumnsRead()
 {
     QFETCH(QString, statement);
     QFETCH(QVariantList, params);
@@ -170,7 +170,7 @@ void TestSchema::viewsGiveTheColumnsRead()
     }
 }
 
-void TestSchema::lookupsSeekInsteadOfScanning_data()
+void TestCableSchema::lookupsSeekInsteadOfScanning_data()
 {
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QVariantList>("params");
@@ -190,7 +190,7 @@ void TestSchema::lookupsSeekInsteadOfScanning_data()
 // A lookup of one subscriber, one day or one standard must not read a whole table: with
 // 200,000 subscribers and millions of fee records that is the difference between an
 // instant answer and seconds per window. Only the views' own row streams may be scanned.
-void TestSchema::lookupsSeekInsteadOfScanning()
+void TestCableSchema::lookupsSeekInsteadOfScanning()
 {
     QFETCH(QString, statement);
     QFETCH(QVariantList, params);
@@ -212,7 +212,7 @@ void TestSchema::lookupsSeekInsteadOfScanning()
     }
 }
 
-void TestSchema::subscriberStateText_data()
+void TestCableSchema::subscriberStateText_data()
 {
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("text");
@@ -230,7 +230,7 @@ void TestSchema::subscriberStateText_data()
     QTest::newRow("unknown") << 99 << "未知";
 }
 
-void TestSchema::subscriberStateText()
+void TestCableSchema::subscriberStateText()
 {
     QFETCH(int, state);
     QFETCH(QString, text);
@@ -240,7 +240,7 @@ void TestSchema::subscriberStateText()
              text);
 }
 
-void TestSchema::maintenanceFeePosition()
+void TestCableSchema::maintenanceFeePosition()
 {
     TestDatabase db;
     auto& sql = db.Db();
@@ -290,7 +290,7 @@ void TestSchema::maintenanceFeePosition()
     QCOMPARE(due, (QList<int>{2, 3}));
 }
 
-void TestSchema::feeRecordsWithTheirSubscriber()
+void TestCableSchema::feeRecordsWithTheirSubscriber()
 {
     TestDatabase db;
     auto& sql = db.Db();
@@ -318,7 +318,7 @@ void TestSchema::feeRecordsWithTheirSubscriber()
              1);
 }
 
-void TestSchema::changeHistoryOfASubscriber()
+void TestCableSchema::changeHistoryOfASubscriber()
 {
     TestDatabase db;
     auto& sql = db.Db();
@@ -367,7 +367,7 @@ void TestSchema::changeHistoryOfASubscriber()
     QCOMPARE(history(2), QStringList{"迁户/2024-10-01/1/迁入/已申请"});
 }
 
-void TestSchema::installedRowsChargeEveryBusiness()
+void TestCableSchema::installedRowsChargeEveryBusiness()
 {
     TestDatabase db;
     auto& sql = db.Db();
@@ -408,7 +408,7 @@ void TestSchema::installedRowsChargeEveryBusiness()
     QCOMPARE(sql.GetTbId(QStringLiteral("DEZU_JB_YWLBGL"), QStringLiteral("YWLBGL_ID")), QStringLiteral("8"));
 }
 
-void TestSchema::duplicatesAreRefused_data()
+void TestCableSchema::duplicatesAreRefused_data()
 {
     QTest::addColumn<QStringList>("statements"); // every one runs but the last, which must be refused
 
@@ -429,7 +429,7 @@ void TestSchema::duplicatesAreRefused_data()
                        "insert into DEZU_YW_YHGL (YHGL_ID, YH_NO) values (2, 'bz0001')"};
 }
 
-void TestSchema::duplicatesAreRefused()
+void TestCableSchema::duplicatesAreRefused()
 {
     QFETCH(QStringList, statements);
     TestDatabase db;
@@ -439,5 +439,5 @@ void TestSchema::duplicatesAreRefused()
     QVERIFY_THROWS_EXCEPTION(TDbError, db.Db().Run(last));
 }
 
-QTEST_MAIN(TestSchema)
+QTEST_MAIN(TestCableSchema)
 #include "tst_cableschema.moc"
