@@ -1,0 +1,298 @@
+#include "TZqCzy.h"
+
+#include "DataSet.h"
+#include "DateFormats.h"
+#include "MessageSeam.h"
+#include "TDBAction.h"
+#include "TDbError.h"
+#include "TDbTransaction.h"
+#include "TDeploySettings.h"
+#include "TIniFile.h"
+#include "TPasswordHash.h"
+#include "TUtils.h"
+#include "TfrmFlash.h"
+#include "TfrmLogin.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcAccounts, "opsdesk.accounts")
+
+TZqCzy* CurCzy = nullptr;
+
+namespace {
+
+void warnOperator(const QString& text, const QString& caption)
+{
+    Msg::Current().Message(nullptr, QMessageBox::Warning, caption, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+} // namespace
+
+TZqCzy::TZqCzy(QObject* owner) : QObject(owner), m_appPath(TUtils::AppPath()) {}
+
+TZqCzy::~TZqCzy()
+{
+    FreeFlashForm();
+    if (CurCzy == this)
+        CurCzy = nullptr;
+}
+
+QString TZqCzy::DefaultLoginPassword()
+{
+    return TDeploySettings::Value(QStringLiteral("DefaultLoginPassword"), QStringLiteral("907140"));
+}
+
+QString TZqCzy::UnsetPasswordMark()
+{
+    return QStringLiteral("*unset*");
+}
+
+bool TZqCzy::Login(bool showSplash)
+{
+    TfrmLogin dialog(this, showSplash);
+    try {
+        dialog.Prepare();
+    } catch (const TDbError& e) {
+        qCWarning(lcAccounts) << "login dialog:" << e.Message() << e.DriverText();
+        Msg::Error(e.Message(), QStringLiteral("登录"));
+        return false;
+    }
+    const int result = Msg::Exec(&dialog);
+    return result == QDialog::Accepted && dialog.Succeeded();
+}
+
+bool TZqCzy::Login(const QString& name, const QString& password)
+{
+    if (name.trimmed().isEmpty()) {
+        warnOperator(QStringLiteral("操作员名称或代码不能空。"), QStringLiteral("连接"));
+        return false;
+    }
+    if (password.trimmed().isEmpty()) {
+        warnOperator(QStringLiteral("操作员口令不能空。"), QStringLiteral("连接"));
+        return false;
+    }
+    if (!CurDBAction)
+        return false;
+    const QString typedName = name.trimmed();
+    try {
+        DataSet query(CurDBAction, nullptr);
+        if (!CurDBAction->SelectTable(
+                QStringLiteral("select * from ZQ_SYS_CZY where ZQXTFLAG=? and CZYNAME=?"),
+                {m_rd.SoftFlag, typedName}, &query))
+            return false;
+        if (query.IsEmpty()) {
+            warnOperator(QStringLiteral("您的代码未登记，请与系统管理员联系。"), QStringLiteral("登录"));
+            return false;
+        }
+        query.First();
+        const QString stored = query.FieldByName(QStringLiteral("CZYPASSWORD")).AsString();
+        const TPasswordHash::Check check = TPasswordHash::Verify(password, stored);
+        if (!check.ok) {
+            warnOperator(QStringLiteral("用户名或密码不正确，请您重新输入！"), QStringLiteral("登录"));
+            return false;
+        }
+
+        // Built aside and taken over only when everything has been read.
+        TRdCZY czy;
+        czy.Sn_Czy = int(query.FieldByName(QStringLiteral("SN_CZY")).AsInteger());
+        czy.CzyName = typedName.left(50);
+        czy.CzyPassword = stored;
+        czy.CzyClass = int(query.FieldByName(QStringLiteral("CZYCLASS")).AsInteger());
+        czy.ImeName = query.FieldByName(QStringLiteral("ImeName")).AsString().left(30);
+        czy.ImeFlag = int(query.FieldByName(QStringLiteral("ImeFlag")).AsInteger());
+        czy.ZtName = m_rd.Czy.ZtName;
+        query.Close();
+
+        DataSet rights(CurDBAction, nullptr);
+        if (!CurDBAction->SelectTable(
+                QStringLiteral("select b.QX_FLAG, b.QXCZ, b.QxJb from ZQ_SYS_CZYQXMX a, "
+                               "ZQ_SYS_QX b where a.SNCZY=? and a.SNQX=b.SN_QX"),
+                {czy.Sn_Czy}, &rights))
+            return false;
+        for (rights.First(); !rights.Eof(); rights.Next()) {
+            czy.Qx.append(
+                {rights.FieldByName(QStringLiteral("QX_FLAG")).AsString().trimmed().toUpper().left(20),
+                 qint16(rights.FieldByName(QStringLiteral("QXCZ")).AsInteger()),
+                 qint16(rights.FieldByName(QStringLiteral("QxJb")).AsInteger())});
+        }
+        rights.Close();
+
+        if (check.needsRehash) {
+            // A stored form of earlier installations is accepted this once and replaced.
+            const QString hash = TPasswordHash::Hash(password);
+            if (CurDBAction->ExecuteSQL(QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? "
+                                                       "where SN_CZY=? and CZYPASSWORD=?"),
+                                        {hash, czy.Sn_Czy, stored}, true) >= 0)
+                czy.CzyPassword = hash;
+        }
+
+        m_rd.Czy = czy;
+        m_loggedIn = true;
+        return true;
+    } catch (const TDbError& e) {
+        qCWarning(lcAccounts) << "login check:" << e.Message() << e.DriverText();
+        return false;
+    }
+}
+
+void TZqCzy::InitZqxt(const QString&)
+{
+    if (!CurDBAction)
+        throw TDbError(QStringLiteral("数据库没有连接。"));
+    CurDBAction->GetSerData(QStringLiteral("select * from Zq_Sys_SoftAbout"));
+    DataSet* row = CurDBAction->SerData();
+    QString softName;
+    QString softFlag;
+    QString userFlag;
+    if (!row->IsEmpty()) {
+        row->First();
+        softName = row->FieldByName(QStringLiteral("SoftName")).AsString();
+        softFlag = row->FieldByName(QStringLiteral("SoftFlag")).AsString();
+        userFlag = row->FieldByName(QStringLiteral("NowUserFlag")).AsString();
+    }
+    m_rd.SoftName = softName.left(50);
+    m_rd.SoftFlag = softFlag.left(20);
+    m_rd.NowUserFlag = userFlag.isEmpty() ? QStringLiteral("ZQ") : userFlag.left(20);
+    SetInstalledPasswords();
+}
+
+void TZqCzy::SetInstalledPasswords()
+{
+    const QString mark = UnsetPasswordMark();
+    const QVariant waiting =
+        CurDBAction->Scalar(QStringLiteral("select count(*) from ZQ_SYS_CZY where CZYPASSWORD=?"), {mark});
+    if (waiting.toInt() == 0)
+        return;
+    const QString hash = TPasswordHash::Hash(
+        TDeploySettings::Value(QStringLiteral("AdminPassword"), QStringLiteral("907140")));
+    CurDBAction->ExecuteSQL(QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? where CZYPASSWORD=?"),
+                            {hash, mark}, true);
+}
+
+void TZqCzy::ShowFlashForm()
+{
+    FreeFlashForm();
+    m_flash = new TfrmFlash();
+    m_flash->show();
+    m_flash->repaint();
+}
+
+void TZqCzy::FreeFlashForm()
+{
+    if (m_flash)
+        m_flash->close();
+    m_flash = nullptr;
+}
+
+const TQxItem* TZqCzy::FindRight(const QString& code) const
+{
+    const QString key = code.trimmed().toUpper();
+    for (const TQxItem& item : m_rd.Czy.Qx) {
+        if (item.Qx_Flag == key)
+            return &item;
+    }
+    return nullptr;
+}
+
+qint16 TZqCzy::GetQxCz(const QString& code) const
+{
+    if (IsAdministrator())
+        return 1;
+    const TQxItem* item = FindRight(code);
+    return item ? item->QxCz : qint16(-1);
+}
+
+qint16 TZqCzy::GetQxJb(const QString& code) const
+{
+    if (IsAdministrator())
+        return kTopLevel;
+    const TQxItem* item = FindRight(code);
+    return item ? item->QxJb : qint16(-1);
+}
+
+bool TZqCzy::CheckRight(const QString& code)
+{
+    if (GetQxCz(code) == 1)
+        return true;
+    QString rightName;
+    try {
+        rightName = CurDBAction->GetFileValue(QStringLiteral("ZQ_SYS_QX"), QStringLiteral("QXMC"),
+                                              QStringLiteral("where QX_FLAG=?"), {code.trimmed()});
+    } catch (const TDbError& e) {
+        qCWarning(lcAccounts) << "right name:" << e.Message() << e.DriverText();
+    }
+    Msg::Current().Message(nullptr, QMessageBox::Warning, rightName + u'_' + code,
+                           QStringLiteral("对不起，您没有权限进行该操作！"), QMessageBox::Ok,
+                           QMessageBox::Ok);
+    return false;
+}
+
+void TZqCzy::InsertLogData(const QString& text)
+{
+    const QString sql =
+        QStringLiteral("insert into Zq_Sys_Log (Log_Id, Lname, Ldate, Ltime, Lsm) values (?,?,?,?,?)");
+    try {
+        TDbTransaction transaction(CurDBAction);
+        const QString id = CurDBAction->GetTbId(QStringLiteral("Zq_Sys_Log"), QStringLiteral("Log_Id"));
+        const QDateTime now = QDateTime::currentDateTime();
+        if (CurDBAction->ExecuteSQL(sql,
+                                    {id.toLongLong(), m_rd.Czy.CzyName, DateFormats::DateText(now.date()),
+                                     DateFormats::DateTimeText(now), text},
+                                    true) < 0)
+            return; // the message is shown, the key given back with the transaction
+        transaction.Commit();
+    } catch (const TDbError& e) {
+        qCWarning(lcAccounts) << "operator log:" << e.Message() << e.DriverText();
+        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + sql, QStringLiteral("提示"));
+    }
+}
+
+void TZqCzy::CheckLogRedord()
+{
+    DataSet query(CurDBAction, nullptr);
+    if (!CurDBAction->SelectTable(QStringLiteral("select count(*) as LogCount from Zq_Sys_Log"), &query))
+        return;
+    const qint64 count = query.FieldByName(QStringLiteral("LogCount")).AsInteger();
+    query.Close();
+    if (count <= kLogLimit)
+        return;
+    if (Msg::Ask(QStringLiteral("日志已满，为避免影响运行速度。您是否马上删除日志资料？"),
+                 QStringLiteral("提示"), QMessageBox::Yes | QMessageBox::No,
+                 QMessageBox::Yes) == QMessageBox::Yes)
+        GetLogData();
+}
+
+void TZqCzy::GetLogData()
+{
+    // The operator-log viewer window is not part of this library yet.
+    Msg::Info(QStringLiteral("日志管理窗口尚未安装。"), QStringLiteral("提示"));
+}
+
+int TZqCzy::GetMySkinId()
+{
+    CurDBAction->GetSerData(QStringLiteral("select MySkinId from ZQ_SYS_CZY where CZYNAME=?"),
+                            {m_rd.Czy.CzyName});
+    DataSet* row = CurDBAction->SerData();
+    if (row->IsEmpty())
+        return 0;
+    row->First();
+    return int(row->FieldByName(QStringLiteral("MySkinId")).AsInteger());
+}
+
+void TZqCzy::SetMySkinId(const QString& number)
+{
+    bool numeric = false;
+    const int skin = number.trimmed().toInt(&numeric);
+    if (!numeric)
+        return;
+    CurDBAction->ExecuteSQL(QStringLiteral("update ZQ_SYS_CZY set MySkinId=? where CZYNAME=?"),
+                            {skin, m_rd.Czy.CzyName}, true);
+}
+
+void TZqCzy::DwomLoadMyIme()
+{
+    TIniFile ini(TUtils::ResolvePath(QStringLiteral("Config\\App.ini")));
+    ini.WriteString(QStringLiteral("用户设置"), QStringLiteral("输入法"), m_rd.Czy.ImeName);
+}
