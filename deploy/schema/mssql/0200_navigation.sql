@@ -33,134 +33,52 @@ CREATE INDEX IX_Zq_Sys_Parameter_Role_RoleId ON Zq_Sys_Parameter_Role (RoleId, p
 -- The navigation of every business module installed with the system. An item's caption is
 -- the module command its plug-in is handed; each row is added only when missing.
 INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 1, 0, N'用户业务', NULL, NULL, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'用户业务' AND ItemSection IS NULL);
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 1, 0, N'新报装用户', N'用户业务', 8, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'新报装用户' AND ItemSection = N'用户业务');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 2, 0, N'派工未验收资料', N'用户业务', 11, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'派工未验收资料' AND ItemSection = N'用户业务');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 3, 0, N'派工管理', N'用户业务', 3, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'派工管理' AND ItemSection = N'用户业务');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 4, 0, N'施工待验收资料', N'用户业务', 15, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'施工待验收资料' AND ItemSection = N'用户业务');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 5, 0, N'用户档案管理', N'用户业务', 1, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'用户档案管理' AND ItemSection = N'用户业务');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 2, 0, N'变更业务', NULL, NULL, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'变更业务' AND ItemSection IS NULL);
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 1, 0, N'报停管理', N'变更业务', 16, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'报停管理' AND ItemSection = N'变更业务');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 2, 0, N'迁户管理', N'变更业务', 17, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'迁户管理' AND ItemSection = N'变更业务');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 3, 0, N'过户管理', N'变更业务', 25, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'过户管理' AND ItemSection = N'变更业务');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 4, 0, N'增减终端', N'变更业务', 22, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'增减终端' AND ItemSection = N'变更业务');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 5, 0, N'断线管理', N'变更业务', 30, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'断线管理' AND ItemSection = N'变更业务');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 6, 0, N'消户管理', N'变更业务', 31, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'消户管理' AND ItemSection = N'变更业务');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 3, 0, N'收费业务', NULL, NULL, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'收费业务' AND ItemSection IS NULL);
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 1, 0, N'今日收费资料', N'收费业务', 2, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'今日收费资料' AND ItemSection = N'收费业务');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 2, 0, N'日结资料', N'收费业务', 10, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'日结资料' AND ItemSection = N'收费业务');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 3, 0, N'发票管理', N'收费业务', 24, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'发票管理' AND ItemSection = N'收费业务');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 4, 0, N'其他业务', NULL, NULL, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'其他业务' AND ItemSection IS NULL);
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 1, 0, N'优惠申请', N'其他业务', 26, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'优惠申请' AND ItemSection = N'其他业务');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 2, 0, N'预收款管理', N'其他业务', 18, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'预收款管理' AND ItemSection = N'其他业务');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 3, 0, N'特种费管理', N'其他业务', 34, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'特种费管理' AND ItemSection = N'其他业务');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 4, 0, N'网络巡检管理', N'其他业务', 38, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'网络巡检管理' AND ItemSection = N'其他业务');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 5, 0, N'退款管理', N'其他业务', 42, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'退款管理' AND ItemSection = N'其他业务');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 5, 0, N'业务审批', NULL, NULL, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'业务审批' AND ItemSection IS NULL);
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 1, 0, N'优惠业务审批', N'业务审批', 7, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'优惠业务审批' AND ItemSection = N'业务审批');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 2, 0, N'特种费业务审批', N'业务审批', 23, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'特种费业务审批' AND ItemSection = N'业务审批');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 3, 0, N'器材采购审批', N'业务审批', 39, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'器材采购审批' AND ItemSection = N'业务审批');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 6, 0, N'网络维护', NULL, NULL, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'网络维护' AND ItemSection IS NULL);
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 1, 0, N'网络线路管理', N'网络维护', 6, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'网络线路管理' AND ItemSection = N'网络维护');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 2, 0, N'故障投诉管理', N'网络维护', 19, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'故障投诉管理' AND ItemSection = N'网络维护');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 3, 0, N'语音管理服务', N'网络维护', 14, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'语音管理服务' AND ItemSection = N'网络维护');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 7, 0, N'器材管理', NULL, NULL, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'器材管理' AND ItemSection IS NULL);
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 1, 0, N'供应商管理', N'器材管理', 9, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'供应商管理' AND ItemSection = N'器材管理');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 2, 0, N'器材采购管理', N'器材管理', 12, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'器材采购管理' AND ItemSection = N'器材管理');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 3, 0, N'器材入库管理', N'器材管理', 4, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'器材入库管理' AND ItemSection = N'器材管理');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 4, 0, N'器材领料管理', N'器材管理', 20, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'器材领料管理' AND ItemSection = N'器材管理');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 5, 0, N'器材其他业务管理', N'器材管理', 28, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'器材其他业务管理' AND ItemSection = N'器材管理');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 6, 0, N'器材库存管理', N'器材管理', 36, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'器材库存管理' AND ItemSection = N'器材管理');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 8, 0, N'查询统计', NULL, NULL, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'查询统计' AND ItemSection IS NULL);
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 1, 0, N'资料查询管理', N'查询统计', 13, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'资料查询管理' AND ItemSection = N'查询统计');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 2, 0, N'统计报表管理', N'查询统计', 5, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'统计报表管理' AND ItemSection = N'查询统计');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 9, 0, N'基本资料', NULL, NULL, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'基本资料' AND ItemSection IS NULL);
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 1, 0, N'用户类别管理', N'基本资料', 33, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'用户类别管理' AND ItemSection = N'基本资料');
-INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, UseFlag)
-SELECT (SELECT COALESCE(MAX(pId), 0) + 1 FROM Zq_Sys_Parameter), 2, 0, N'收费标准管理', N'基本资料', 50, 1
-WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter WHERE ItemType = 0 AND ItemName = N'收费标准管理' AND ItemSection = N'基本资料');
+SELECT (SELECT COALESCE(MAX(pId), 0) FROM Zq_Sys_Parameter) + v.n, v.iXh, 0, v.ItemName, v.ItemSection, v.ItemValue, 1
+FROM (VALUES
+    (1, 1, N'用户业务', NULL, NULL),
+    (2, 1, N'新报装用户', N'用户业务', 8),
+    (3, 2, N'派工未验收资料', N'用户业务', 11),
+    (4, 3, N'派工管理', N'用户业务', 3),
+    (5, 4, N'施工待验收资料', N'用户业务', 15),
+    (6, 5, N'用户档案管理', N'用户业务', 1),
+    (7, 2, N'变更业务', NULL, NULL),
+    (8, 1, N'报停管理', N'变更业务', 16),
+    (9, 2, N'迁户管理', N'变更业务', 17),
+    (10, 3, N'过户管理', N'变更业务', 25),
+    (11, 4, N'增减终端', N'变更业务', 22),
+    (12, 5, N'断线管理', N'变更业务', 30),
+    (13, 6, N'消户管理', N'变更业务', 31),
+    (14, 3, N'收费业务', NULL, NULL),
+    (15, 1, N'今日收费资料', N'收费业务', 2),
+    (16, 2, N'日结资料', N'收费业务', 10),
+    (17, 3, N'发票管理', N'收费业务', 24),
+    (18, 4, N'其他业务', NULL, NULL),
+    (19, 1, N'优惠申请', N'其他业务', 26),
+    (20, 2, N'预收款管理', N'其他业务', 18),
+    (21, 3, N'特种费管理', N'其他业务', 34),
+    (22, 4, N'网络巡检管理', N'其他业务', 38),
+    (23, 5, N'退款管理', N'其他业务', 42),
+    (24, 5, N'业务审批', NULL, NULL),
+    (25, 1, N'优惠业务审批', N'业务审批', 7),
+    (26, 2, N'特种费业务审批', N'业务审批', 23),
+    (27, 3, N'器材采购审批', N'业务审批', 39),
+    (28, 6, N'网络维护', NULL, NULL),
+    (29, 1, N'网络线路管理', N'网络维护', 6),
+    (30, 2, N'故障投诉管理', N'网络维护', 19),
+    (31, 3, N'语音管理服务', N'网络维护', 14),
+    (32, 7, N'器材管理', NULL, NULL),
+    (33, 1, N'供应商管理', N'器材管理', 9),
+    (34, 2, N'器材采购管理', N'器材管理', 12),
+    (35, 3, N'器材入库管理', N'器材管理', 4),
+    (36, 4, N'器材领料管理', N'器材管理', 20),
+    (37, 5, N'器材其他业务管理', N'器材管理', 28),
+    (38, 6, N'器材库存管理', N'器材管理', 36),
+    (39, 8, N'查询统计', NULL, NULL),
+    (40, 1, N'资料查询管理', N'查询统计', 13),
+    (41, 2, N'统计报表管理', N'查询统计', 5),
+    (42, 9, N'基本资料', NULL, NULL),
+    (43, 1, N'用户类别管理', N'基本资料', 33),
+    (44, 2, N'收费标准管理', N'基本资料', 50)
+) AS v (n, iXh, ItemName, ItemSection, ItemValue)
+WHERE NOT EXISTS (SELECT 1 FROM Zq_Sys_Parameter p WHERE p.ItemType = 0 AND p.ItemName = v.ItemName
+    AND (p.ItemSection = v.ItemSection OR (p.ItemSection IS NULL AND v.ItemSection IS NULL)));
