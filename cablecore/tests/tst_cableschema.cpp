@@ -83,8 +83,8 @@ private slots:
     void feeRecordsWithTheirSubscriber();
     void changeHistoryOfASubscriber();
     void installedRowsChargeEveryBusiness();
-    void duplicatesAreRefused_data();
-    void duplicatesAreRefused();
+    void uniqueValues_data();
+    void uniqueValues();
 };
 
 void TestCableSchema::appliesOnceAndAgainWithoutChange()
@@ -408,35 +408,57 @@ void TestCableSchema::installedRowsChargeEveryBusiness()
     QCOMPARE(sql.GetTbId(QStringLiteral("DEZU_JB_YWLBGL"), QStringLiteral("YWLBGL_ID")), QStringLiteral("8"));
 }
 
-void TestCableSchema::duplicatesAreRefused_data()
+void TestCableSchema::uniqueValues_data()
 {
-    QTest::addColumn<QStringList>("statements"); // every one runs but the last, which must be refused
+    QTest::addColumn<QStringList>("statements"); // every one runs but the last
+    QTest::addColumn<bool>("refused");           // whether the database refuses the last one
 
-    QTest::newRow("business word") << QStringList{
-        "insert into DEZU_JB_YWLBGL (YWLBGL_ID, YWLB) values (100, '报装')"};
+    QTest::newRow("business word")
+        << QStringList{"insert into DEZU_JB_YWLBGL (YWLBGL_ID, YWLB) values (100, '报装')"} << true;
     QTest::newRow("subscriber category")
-        << QStringList{"insert into DEZU_JB_YHLBGL (YHLBGL_ID, YHLB) values (100, '一般户')"};
-    QTest::newRow("fee item") << QStringList{
-        "insert into DEZU_JB_SFBZ (SFBZ_ID, XMMC) values (100, '维护费')"};
-    QTest::newRow("item twice in one standard") << QStringList{
-        "insert into DEZU_JB_YWSFFZGL (YWSFFZGL_ID, SFBZID_FZ, YHLBID_FZ, YWLBID_FZ, NEWBZ) "
-        "select 100, SFBZID_FZ, YHLBID_FZ, YWLBID_FZ, 1 from DEZU_JB_YWSFFZGL where YWSFFZGL_ID=1"};
-    QTest::newRow("settlement date") << QStringList{
-        "insert into DEZU_YW_RJGL (RJGL_ID, RJ_DATE) values (1, '2024-05-06')",
-        "insert into DEZU_YW_RJGL (RJGL_ID, RJ_DATE) values (2, '2024-05-06')"};
+        << QStringList{"insert into DEZU_JB_YHLBGL (YHLBGL_ID, YHLB) values (100, '一般户')"} << true;
+    QTest::newRow("fee item")
+        << QStringList{"insert into DEZU_JB_SFBZ (SFBZ_ID, XMMC) values (100, '维护费')"} << true;
+    QTest::newRow("item twice in one standard")
+        << QStringList{"insert into DEZU_JB_YWSFFZGL (YWSFFZGL_ID, SFBZID_FZ, YHLBID_FZ, YWLBID_FZ, NEWBZ) "
+                       "select 100, SFBZID_FZ, YHLBID_FZ, YWLBID_FZ, 1 from DEZU_JB_YWSFFZGL where "
+                       "YWSFFZGL_ID=1"}
+        << true;
+    QTest::newRow("settlement date")
+        << QStringList{"insert into DEZU_YW_RJGL (RJGL_ID, RJ_DATE) values (1, '2024-05-06')",
+                       "insert into DEZU_YW_RJGL (RJGL_ID, RJ_DATE) values (2, '2024-05-06')"}
+        << true;
     QTest::newRow("subscriber number ignoring case")
         << QStringList{"insert into DEZU_YW_YHGL (YHGL_ID, YH_NO) values (1, 'BZ0001')",
-                       "insert into DEZU_YW_YHGL (YHGL_ID, YH_NO) values (2, 'bz0001')"};
+                       "insert into DEZU_YW_YHGL (YHGL_ID, YH_NO) values (2, 'bz0001')"}
+        << true;
+    QTest::newRow("special-fee number")
+        << QStringList{"insert into DEZU_YW_TZFGL (TZFGL_ID, TZFGL_BH) values (1, 'TZ0001')",
+                       "insert into DEZU_YW_TZFGL (TZFGL_ID, TZFGL_BH) values (2, 'TZ0001')"}
+        << true;
+    QTest::newRow("special fees without number")
+        << QStringList{"insert into DEZU_YW_TZFGL (TZFGL_ID, TZFGL_BH) values (1, '')",
+                       "insert into DEZU_YW_TZFGL (TZFGL_ID, TZFGL_BH) values (2, '')"}
+        << false;
+    QTest::newRow("categories in several standards")
+        << QStringList{"insert into DEZU_JB_YWSFFZGL (YWSFFZGL_ID, SFBZID_FZ, YHLBID_FZ, YWLBID_FZ, NEWBZ) "
+                       "select 100, SFBZID_FZ, YHLBID_FZ + 100, YWLBID_FZ, 1 from DEZU_JB_YWSFFZGL where "
+                       "YWSFFZGL_ID=1"}
+        << false;
 }
 
-void TestCableSchema::duplicatesAreRefused()
+void TestCableSchema::uniqueValues()
 {
     QFETCH(QStringList, statements);
+    QFETCH(bool, refused);
     TestDatabase db;
     const QString last = statements.takeLast();
     for (const QString& statement : statements)
         RUN_SQL(db.Db(), statement);
-    QVERIFY_THROWS_EXCEPTION(TDbError, db.Db().Run(last));
+    if (refused)
+        QVERIFY_THROWS_EXCEPTION(TDbError, db.Db().Run(last));
+    else
+        RUN_SQL(db.Db(), last);
 }
 
 QTEST_MAIN(TestCableSchema)

@@ -1,6 +1,8 @@
 -- Subscribers, construction orders with their notes, approval records and network-line jobs.
 -- Keys come from the key counters, never from the engine (no IDENTITY). Money is
 -- DECIMAL(10,2) in yuan. Text compares without case through the database's collation.
+-- Record and document numbers are unique once drawn. Records without a number (saved
+-- before a numbering rule existed) are not held against each other.
 
 -- Subscribers. STATE: -3 registered, -2 construction applied, -1 under construction,
 -- 0 awaiting acceptance, 1 active, 2 suspended, 3 moved away, 4 transferred away,
@@ -23,6 +25,7 @@ CREATE TABLE DEZU_YW_YHGL (
     YE DECIMAL(10,2) NOT NULL DEFAULT 0,
     REMARK NVARCHAR(250)
 );
+-- The subscriber number is looked up by value, so its index covers every row.
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_DEZU_YW_YHGL_YH_NO' AND object_id = OBJECT_ID(N'DEZU_YW_YHGL'))
 CREATE UNIQUE INDEX UX_DEZU_YW_YHGL_YH_NO ON DEZU_YW_YHGL (YH_NO);
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_DEZU_YW_YHGL_YH_NAME' AND object_id = OBJECT_ID(N'DEZU_YW_YHGL'))
@@ -63,7 +66,7 @@ CREATE TABLE DEZU_YW_SGGL (
     YS_DATE DATE
 );
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_DEZU_YW_SGGL_SG_NO' AND object_id = OBJECT_ID(N'DEZU_YW_SGGL'))
-CREATE UNIQUE INDEX UX_DEZU_YW_SGGL_SG_NO ON DEZU_YW_SGGL (SG_NO);
+CREATE UNIQUE INDEX UX_DEZU_YW_SGGL_SG_NO ON DEZU_YW_SGGL (SG_NO) WHERE SG_NO <> N'';
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_DEZU_YW_SGGL_OBJ' AND object_id = OBJECT_ID(N'DEZU_YW_SGGL'))
 CREATE INDEX IX_DEZU_YW_SGGL_OBJ ON DEZU_YW_SGGL (OBJ_ID, SGLX);
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_DEZU_YW_SGGL_STATE' AND object_id = OBJECT_ID(N'DEZU_YW_SGGL'))
@@ -115,7 +118,7 @@ CREATE TABLE DEZU_YW_WLXLGL (
     STATE INT DEFAULT 0
 );
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_DEZU_YW_WLXLGL_CLBH' AND object_id = OBJECT_ID(N'DEZU_YW_WLXLGL'))
-CREATE UNIQUE INDEX UX_DEZU_YW_WLXLGL_CLBH ON DEZU_YW_WLXLGL (CLBH);
+CREATE UNIQUE INDEX UX_DEZU_YW_WLXLGL_CLBH ON DEZU_YW_WLXLGL (CLBH) WHERE CLBH <> N'';
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_DEZU_YW_WLXLGL_STATE' AND object_id = OBJECT_ID(N'DEZU_YW_WLXLGL'))
 CREATE INDEX IX_DEZU_YW_WLXLGL_STATE ON DEZU_YW_WLXLGL (STATE);
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_DEZU_YW_WLXLGL_PG_DATE' AND object_id = OBJECT_ID(N'DEZU_YW_WLXLGL'))

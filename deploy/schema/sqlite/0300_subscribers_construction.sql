@@ -1,6 +1,8 @@
 -- Subscribers, construction orders with their notes, approval records and network-line jobs.
 -- Keys come from the key counters, never from the engine. Dates are 'yyyy-MM-dd' text,
 -- money is NUMERIC(10,2) in yuan.
+-- Record and document numbers are unique once drawn. Records without a number (saved
+-- before a numbering rule existed) are not held against each other.
 
 -- Subscribers. STATE: -3 registered, -2 construction applied, -1 under construction,
 -- 0 awaiting acceptance, 1 active, 2 suspended, 3 moved away, 4 transferred away,
@@ -22,6 +24,7 @@ CREATE TABLE IF NOT EXISTS DEZU_YW_YHGL (
     YE NUMERIC(10,2) NOT NULL DEFAULT 0,
     REMARK VARCHAR(250)
 );
+-- The subscriber number is looked up by value, so its index covers every row.
 CREATE UNIQUE INDEX IF NOT EXISTS UX_DEZU_YW_YHGL_YH_NO ON DEZU_YW_YHGL (YH_NO);
 CREATE INDEX IF NOT EXISTS IX_DEZU_YW_YHGL_YH_NAME ON DEZU_YW_YHGL (YH_NAME);
 CREATE INDEX IF NOT EXISTS IX_DEZU_YW_YHGL_BZDZ ON DEZU_YW_YHGL (BZDZ);
@@ -53,7 +56,7 @@ CREATE TABLE IF NOT EXISTS DEZU_YW_SGGL (
     YSR VARCHAR(30) COLLATE NOCASE,
     YS_DATE DATE
 );
-CREATE UNIQUE INDEX IF NOT EXISTS UX_DEZU_YW_SGGL_SG_NO ON DEZU_YW_SGGL (SG_NO);
+CREATE UNIQUE INDEX IF NOT EXISTS UX_DEZU_YW_SGGL_SG_NO ON DEZU_YW_SGGL (SG_NO) WHERE SG_NO <> '';
 CREATE INDEX IF NOT EXISTS IX_DEZU_YW_SGGL_OBJ ON DEZU_YW_SGGL (OBJ_ID, SGLX);
 CREATE INDEX IF NOT EXISTS IX_DEZU_YW_SGGL_STATE ON DEZU_YW_SGGL (STATE);
 CREATE INDEX IF NOT EXISTS IX_DEZU_YW_SGGL_SQ_DATE ON DEZU_YW_SGGL (SQ_DATE);
@@ -96,6 +99,6 @@ CREATE TABLE IF NOT EXISTS DEZU_YW_WLXLGL (
     HD_DATE DATE,
     STATE INTEGER DEFAULT 0
 );
-CREATE UNIQUE INDEX IF NOT EXISTS UX_DEZU_YW_WLXLGL_CLBH ON DEZU_YW_WLXLGL (CLBH);
+CREATE UNIQUE INDEX IF NOT EXISTS UX_DEZU_YW_WLXLGL_CLBH ON DEZU_YW_WLXLGL (CLBH) WHERE CLBH <> '';
 CREATE INDEX IF NOT EXISTS IX_DEZU_YW_WLXLGL_STATE ON DEZU_YW_WLXLGL (STATE);
 CREATE INDEX IF NOT EXISTS IX_DEZU_YW_WLXLGL_PG_DATE ON DEZU_YW_WLXLGL (PG_DATE);
