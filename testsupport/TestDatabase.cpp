@@ -3,6 +3,7 @@
 #include "TConnectionString.h"
 #include "TDBAction.h"
 #include "TDbError.h"
+#include "TSchemaRunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +24,11 @@ QString templateFile()
     const QString path = dir.filePath(QStringLiteral("template.db"));
     {
         TZqADOConnection connection;
+        connection.SetApplySchemaOnOpen(false);
         connection.SetConnectionString(TConnectionString::Embedded(path));
-        connection.Open(); // applies the schema of the program folder (a copy of deploy/)
+        connection.Open();
+        connection.Query(QStringLiteral("PRAGMA synchronous=OFF"));
+        TSchemaRunner::Apply(connection); // the schema of the program folder, a copy of deploy/
         connection.Query(QStringLiteral("PRAGMA journal_mode=DELETE"));
     }
     file = path;
@@ -43,6 +47,8 @@ TestDatabase::TestDatabase()
         m_db = new TDBAction();
         m_db->SetConnectionString(ConnectionString());
         m_db->Open();
+        // A throw-away database need not wait for the disk at every commit.
+        m_db->Query(QStringLiteral("PRAGMA synchronous=OFF"));
     } catch (const TDbError& e) {
         qFatal("test database: %s %s", qPrintable(e.Message()), qPrintable(e.DriverText()));
     }
