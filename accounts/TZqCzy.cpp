@@ -15,7 +15,9 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QLibrary>
 #include <QLoggingCategory>
+#include <QMainWindow>
 
 Q_LOGGING_CATEGORY(lcAccounts, "opsdesk.accounts")
 
@@ -26,6 +28,34 @@ namespace {
 void warnOperator(const QString& text, const QString& caption)
 {
     Msg::Current().Message(nullptr, QMessageBox::Warning, caption, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+QWidget* mainWindow()
+{
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (qobject_cast<QMainWindow*>(window))
+            return window;
+    }
+    return nullptr;
+}
+
+// Calls the export of a library loaded for this call only; -1 when either is missing.
+template <typename Func, typename... Args>
+int callOutside(const QString& library, const QString& exportName, Args... args)
+{
+    QLibrary lib(TUtils::AppPath() + library);
+    if (!lib.load()) {
+        lib.setFileName(library);
+        if (!lib.load()) {
+            qCWarning(lcAccounts) << "library not loaded:" << library << lib.errorString();
+            return -1;
+        }
+    }
+    const auto func = reinterpret_cast<Func>(lib.resolve(exportName.toLatin1().constData()));
+    const int result = func ? func(mainWindow(), args...) : -1;
+    lib.unload();
+    return result;
 }
 
 } // namespace
@@ -295,4 +325,22 @@ void TZqCzy::DwomLoadMyIme()
 {
     TIniFile ini(TUtils::ResolvePath(QStringLiteral("Config\\App.ini")));
     ini.WriteString(QStringLiteral("用户设置"), QStringLiteral("输入法"), m_rd.Czy.ImeName);
+}
+
+int TZqCzy::RunPrnDll(QWidget* form, DataSet* data, const QString& title)
+{
+    if (!data || !data->Active() || data->IsEmpty())
+        return 0;
+    return callOutside<TPrnDllFunc>(QStringLiteral("sheetout"), QStringLiteral("EXECSHEETOUT"), form, data,
+                                    &title);
+}
+
+int TZqCzy::RunFacetlabDll(QWidget* form)
+{
+    return RunDll(form, QStringLiteral("facetlab"), QStringLiteral("EXECFACETLAB"));
+}
+
+int TZqCzy::RunDll(QWidget* form, const QString& library, const QString& exportName)
+{
+    return callOutside<TFormDllFunc>(library, exportName, form);
 }

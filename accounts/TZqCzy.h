@@ -8,6 +8,14 @@
 #include <QPointer>
 #include <QString>
 
+class DataSet;
+class QWidget;
+
+// Exports of the outside libraries called by name. The first argument is the program's main
+// window (null when there is none); the result is the export's own.
+using TFormDllFunc = int (*)(QWidget* mainWindow, QWidget* form);
+using TPrnDllFunc = int (*)(QWidget* mainWindow, QWidget* form, DataSet* data, const QString* title);
+
 // One right granted to the operator: its code (upper case), operation value (1 = allowed)
 // and level.
 struct TQxItem
@@ -109,6 +117,15 @@ public:
     // Keeps the operator's input method in Config/App.ini. Linux has no input method to
     // switch here; the setting is kept for the operator's next machine.
     void DwomLoadMyIme();
+
+    // Outside libraries, each loaded for the one call (from the program folder, else the
+    // system's library path) and unloaded after it; -1 when the library or export is missing.
+    // The printout of `sheetout` (export EXECSHEETOUT, a TPrnDllFunc); 0 for an empty data set.
+    int RunPrnDll(QWidget* form, DataSet* data, const QString& title);
+    // `facetlab`, export EXECFACETLAB (a TFormDllFunc).
+    int RunFacetlabDll(QWidget* form);
+    // Any library and export of the TFormDllFunc kind.
+    int RunDll(QWidget* form, const QString& library, const QString& exportName);
 
     void ShowAbout() {}
 

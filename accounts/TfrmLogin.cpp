@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 TfrmLogin::TfrmLogin(TZqCzy* czy, bool showSplash, QWidget* parent)
-    : QDialog(parent), m_czy(czy), m_showSplash(showSplash), m_name(new QComboBox(this)),
+    : TZqForm(parent), m_czy(czy), m_showSplash(showSplash), m_name(new QComboBox(this)),
       m_password(new QLineEdit(this)), m_remember(new QCheckBox(QStringLiteral("记住密码"), this)),
       m_state(new QLabel(this)), m_ok(new QPushButton(QStringLiteral("确定"), this)),
       m_cancel(new QPushButton(QStringLiteral("取消"), this))
@@ -56,6 +56,7 @@ TfrmLogin::TfrmLogin(TZqCzy* czy, bool showSplash, QWidget* parent)
     connect(m_cancel, &QPushButton::clicked, this, &TfrmLogin::OnCancel);
     connect(m_name->lineEdit(), &QLineEdit::returnPressed, m_password, [this] { m_password->setFocus(); });
     connect(m_password, &QLineEdit::returnPressed, this, &TfrmLogin::OnLogin);
+    FinishSetup();
 }
 
 void TfrmLogin::Prepare()

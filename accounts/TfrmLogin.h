@@ -1,8 +1,7 @@
 #pragma once
 
+#include "TZqForm.h"
 #include "accounts_export.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QComboBox;
@@ -14,7 +13,7 @@ class TZqCzy;
 // The login dialog: operator name (typed or picked from the operators), password, the box
 // that remembers the password on this machine, "确定" and "取消". It ends accepted only
 // after a successful login of its operator object.
-class ACCOUNTS_EXPORT TfrmLogin : public QDialog
+class ACCOUNTS_EXPORT TfrmLogin : public TZqForm
 {
     Q_OBJECT
 public:

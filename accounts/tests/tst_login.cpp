@@ -1,3 +1,4 @@
+#include "DataSet.h"
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TIniFile.h"
@@ -42,6 +43,7 @@ struct DialogInput
     QString password;
     bool remember = false;
     bool cancel = false;
+    bool pressEnter = false; // Enter in the name, then in the password, instead of "确定"
 };
 
 // Fills the dialog's inputs, presses "确定" (or "取消"), and closes it with "取消" when the
@@ -62,7 +64,12 @@ int driveLogin(QDialog* dialog, const DialogInput& input)
     name->setEditText(input.name);
     password->setText(input.password);
     remember->setChecked(input.remember);
-    ok->click();
+    if (input.pressEnter) {
+        QTest::keyClick(name->lineEdit(), Qt::Key_Return);
+        QTest::keyClick(password, Qt::Key_Return);
+    } else {
+        ok->click();
+    }
     if (dialog->result() != QDialog::Accepted)
         cancel->click();
     return dialog->result();
@@ -96,6 +103,7 @@ private slots:
     void logSizeCheck();
     void splashAfterStartUpLogin();
     void skinNumberAndInputMethod();
+    void outsideLibraries();
 
 private:
     int AddOperator(const QString& name, const QString& stored, int role,
@@ -256,31 +264,33 @@ void TestLogin::loginCases_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("enter");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("caption");
 
-    QTest::newRow("right password") << QStringLiteral("张三") << QStringLiteral("zs123") << false << true
-                                    << QString() << QString();
+    const QString zhang = QStringLiteral("张三");
+    const QString caption = QStringLiteral("登录");
+    QTest::newRow("right password") << zhang << QStringLiteral("zs123") << false << false << true << QString()
+                                    << QString();
+    QTest::newRow("Enter in the name, then in the password")
+        << zhang << QStringLiteral("zs123") << false << true << true << QString() << QString();
     QTest::newRow("name in another case and with blanks")
-        << QStringLiteral(" ADMIN ") << QStringLiteral("907140") << false << true << QString() << QString();
-    QTest::newRow("wrong password") << QStringLiteral("张三") << QStringLiteral("zs124") << false << false
-                                    << kRefusedPassword << QStringLiteral("登录");
+        << QStringLiteral(" ADMIN ") << QStringLiteral("907140") << false << false << true << QString()
+        << QString();
+    QTest::newRow("wrong password") << zhang << QStringLiteral("zs124") << false << false << false
+                                    << kRefusedPassword << caption;
     QTest::newRow("password with blanks is not the password")
-        << QStringLiteral("张三") << QStringLiteral(" zs123") << false << false << kRefusedPassword
-        << QStringLiteral("登录");
-    QTest::newRow("empty name") << QStringLiteral("  ") << QStringLiteral("zs123") << false << false
-                                << QStringLiteral("请输入您的姓名或代码，再单击“确定”。")
-                                << QStringLiteral("登录");
-    QTest::newRow("empty password") << QStringLiteral("张三") << QStringLiteral("   ") << false << false
-                                    << QStringLiteral("请输入您的口令，再单击“确定”。")
-                                    << QStringLiteral("登录");
+        << zhang << QStringLiteral(" zs123") << false << false << false << kRefusedPassword << caption;
+    QTest::newRow("empty name") << QStringLiteral("  ") << QStringLiteral("zs123") << false << false << false
+                                << QStringLiteral("请输入您的姓名或代码，再单击“确定”。") << caption;
+    QTest::newRow("empty password") << zhang << QStringLiteral("   ") << false << false << false
+                                    << QStringLiteral("请输入您的口令，再单击“确定”。") << caption;
     QTest::newRow("unknown operator") << QStringLiteral("赵六") << QStringLiteral("zs123") << false << false
-                                      << kNotRegistered << QStringLiteral("登录");
-    QTest::newRow("operator of another system flag")
-        << QStringLiteral("王五") << QStringLiteral("ww123") << false << false << kNotRegistered
-        << QStringLiteral("登录");
-    QTest::newRow("cancel") << QStringLiteral("张三") << QStringLiteral("zs123") << true << false << QString()
+                                      << false << kNotRegistered << caption;
+    QTest::newRow("operator of another system flag") << QStringLiteral("王五") << QStringLiteral("ww123")
+                                                     << false << false << false << kNotRegistered << caption;
+    QTest::newRow("cancel") << zhang << QStringLiteral("zs123") << true << false << false << QString()
                             << QString();
 }
 
@@ -289,11 +299,12 @@ void TestLogin::loginCases()
     QFETCH(QString, name);
     QFETCH(QString, password);
     QFETCH(bool, cancel);
+    QFETCH(bool, enter);
     QFETCH(bool, result);
     QFETCH(QString, message);
     QFETCH(QString, caption);
 
-    QCOMPARE(DialogLogin({name, password, false, cancel}), result);
+    QCOMPARE(DialogLogin({name, password, false, cancel, enter}), result);
     QCOMPARE(m_db->Messages().dialogsShown, QStringList{QStringLiteral("登录")});
     if (message.isEmpty()) {
         QVERIFY(m_db->Messages().shown.isEmpty());
@@ -593,6 +604,27 @@ void TestLogin::skinNumberAndInputMethod()
     const TIniFile app(m_db->FilePath(QStringLiteral("Config/App.ini")));
     QCOMPARE(app.ReadString(QStringLiteral("用户设置"), QStringLiteral("输入法")), QStringLiteral("拼音"));
     QVERIFY(!app.ReadString(QStringLiteral("数据库连接"), QStringLiteral("SQLite")).isEmpty());
+}
+
+void TestLogin::outsideLibraries()
+{
+    QWidget form;
+    DataSet log(&m_db->Db(), nullptr);
+    m_db->Db().SelectTable(QStringLiteral("select * from Zq_Sys_Log"), &log);
+    // Nothing to print: no library is needed.
+    QCOMPARE(m_czy->RunPrnDll(&form, &log, QStringLiteral("日志")), 0);
+    m_czy->InsertLogData(QStringLiteral("登录系统"));
+    log.Reopen();
+    // The library is not installed.
+    QCOMPARE(m_czy->RunPrnDll(&form, &log, QStringLiteral("日志")), -1);
+    QCOMPARE(m_czy->RunFacetlabDll(&form), -1);
+
+    // Installed beside the program, it is found by its plain name.
+    QVERIFY(QFile::copy(QStringLiteral(OUTSIDE_LIBRARY), m_db->FilePath(QStringLiteral("libsheetout.so"))));
+    QCOMPARE(m_czy->RunPrnDll(&form, &log, QStringLiteral("日志")), 1000 + 100 + 2);
+    QCOMPARE(m_czy->RunDll(&form, QStringLiteral("sheetout"), QStringLiteral("EXECFORM")), 7);
+    QCOMPARE(m_czy->RunDll(nullptr, QStringLiteral(OUTSIDE_LIBRARY), QStringLiteral("EXECFORM")), 0);
+    QCOMPARE(m_czy->RunDll(&form, QStringLiteral("sheetout"), QStringLiteral("NOSUCH")), -1);
 }
 
 QTEST_MAIN(TestLogin)
