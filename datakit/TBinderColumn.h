@@ -1,0 +1,94 @@
+#pragma once
+
+#include "TDataType.h"
+#include "datakit_export.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+// What a column of either binder holds: the table column, its value as text, its caption in
+// messages, its type, a maximum length and the bound control. A destroyed control is unbound.
+class DATAKIT_EXPORT TBinderColumn
+{
+public:
+    virtual ~TBinderColumn();
+
+    QString Value() const { return m_value; }
+    void SetValue(const QString& value) { m_value = value; }
+    // The column's caption in messages.
+    QString Msg() const { return m_msg; }
+    void SetMsg(const QString& msg) { m_msg = msg; }
+    TDataType DataType() const { return m_dataType; }
+    void SetDataType(TDataType type) { m_dataType = type; }
+    // The table column.
+    QString Name() const { return m_name; }
+    void SetName(const QString& name) { m_name = name; }
+    // A positive length is copied into the bound control's own maximum length.
+    int MaxLength() const { return m_maxLength; }
+    void SetMaxLength(int length);
+
+protected:
+    QWidget* BoundControl() const { return m_control; }
+    void Bind(QWidget* control);
+    // Copies value, control, name and data type.
+    void AssignFrom(const TBinderColumn& other);
+
+private:
+    QPointer<QWidget> m_control;
+    QString m_value;
+    QString m_msg;
+    TDataType m_dataType = dtString;
+    QString m_name;
+    int m_maxLength = 0;
+};
+
+// The columns of a binder, addressed from 0; each item knows its list.
+template <class Item, class List> class TBinderColumns
+{
+public:
+    TBinderColumns() = default;
+    TBinderColumns(const TBinderColumns&) = delete;
+    TBinderColumns& operator=(const TBinderColumns&) = delete;
+
+    Item* Add()
+    {
+        m_items.push_back(std::make_unique<Item>(static_cast<List*>(this)));
+        return m_items.back().get();
+    }
+    // A column with its name, type and caption in one call.
+    Item* Add(const QString& name, TDataType type, const QString& msg = QString())
+    {
+        Item* item = Add();
+        item->SetName(name);
+        item->SetDataType(type);
+        item->SetMsg(msg);
+        return item;
+    }
+    int Count() const { return int(m_items.size()); }
+    Item* Items(int index) const { return m_items.at(size_t(index)).get(); }
+    Item* operator[](int index) const { return Items(index); }
+    int IndexOf(const Item* item) const
+    {
+        for (size_t i = 0; i < m_items.size(); ++i)
+            if (m_items[i].get() == item)
+                return int(i);
+        return -1;
+    }
+    // The first column with the name, case ignored; none when absent.
+    Item* ByName(const QString& name) const
+    {
+        for (const auto& item : m_items)
+            if (item->Name().compare(name, Qt::CaseInsensitive) == 0)
+                return item.get();
+        return nullptr;
+    }
+    void Delete(int index) { m_items.erase(m_items.begin() + index); }
+    void Clear() { m_items.clear(); }
+
+private:
+    std::vector<std::unique_ptr<Item>> m_items;
+};

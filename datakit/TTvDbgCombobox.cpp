@@ -1,0 +1,442 @@
+#include "TTvDbgCombobox.h"
+
+#include "MessageSeam.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QScopedValueRollback>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kCaption = QStringLiteral("提示");
+
+bool isEnter(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+int levelOf(const QTreeWidgetItem* node)
+{
+    int level = 0;
+    for (const QTreeWidgetItem* up = node->parent(); up; up = up->parent())
+        ++level;
+    return level;
+}
+
+} // namespace
+
+TTvDbgCombobox::TTvDbgCombobox(QWidget* parent) : QLineEdit(parent), m_button(new QToolButton(this))
+{
+    m_button->setArrowType(Qt::DownArrow);
+    m_button->setCursor(Qt::ArrowCursor);
+    m_button->setFocusPolicy(Qt::NoFocus);
+    connect(m_button, &QToolButton::clicked, this, &TTvDbgCombobox::ButtonClick);
+    resize(216, 21);
+    PlaceButton();
+}
+
+TTvDbgCombobox::~TTvDbgCombobox() = default;
+
+bool TTvDbgCombobox::LevelAllowed(const QString& levels, int level)
+{
+    if (levels.trimmed().isEmpty())
+        return true;
+    const QStringList parts = levels.split(u',');
+    for (const QString& part : parts) {
+        bool ok = false;
+        if (part.trimmed().toInt(&ok) == level && ok)
+            return true;
+    }
+    return false;
+}
+
+QString TTvDbgCombobox::NodeText(const QTreeWidgetItem* node, bool fullPath, const QString& separator)
+{
+    if (!fullPath)
+        return node->text(0);
+    QStringList path;
+    for (const QTreeWidgetItem* up = node; up; up = up->parent())
+        path.prepend(up->text(0));
+    return path.join(separator);
+}
+
+void TTvDbgCombobox::SetZqDbGrid(QTableView* grid)
+{
+    if (m_grid == grid)
+        return;
+    Detach(m_grid);
+    m_grid = grid;
+    if (!grid)
+        return;
+    Attach(grid);
+    Position(grid, m_gridWidth, m_gridAutoSize);
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { ButtonClick(); });
+}
+
+void TTvDbgCombobox::SetZqTreeView(QTreeWidget* tree)
+{
+    if (m_tree == tree)
+        return;
+    Detach(m_tree);
+    m_tree = tree;
+    if (!tree)
+        return;
+    Attach(tree);
+    Position(tree, m_treeWidth, m_treeAutoSize);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] { PickNode(false); });
+}
+
+void TTvDbgCombobox::SetZqCLBox(QListWidget* list)
+{
+    if (m_list == list)
+        return;
+    Detach(m_list);
+    m_list = list;
+    if (!list)
+        return;
+    Attach(list);
+    Position(list, m_listWidth, m_listAutoSize);
+    connect(list, &QListWidget::itemChanged, this, [this] { ListItemChanged(); });
+}
+
+void TTvDbgCombobox::Attach(QWidget* popup)
+{
+    if (parentWidget() && popup->parentWidget() != parentWidget())
+        popup->setParent(parentWidget());
+    popup->hide();
+    popup->setEnabled(false);
+    popup->installEventFilter(this);
+}
+
+void TTvDbgCombobox::Detach(QWidget* popup)
+{
+    if (!popup)
+        return;
+    popup->removeEventFilter(this);
+    disconnect(popup, nullptr, this, nullptr);
+}
+
+void TTvDbgCombobox::Position(QWidget* popup, int width, bool autoSize)
+{
+    if (popup->parentWidget() == parentWidget())
+        popup->move(x(), y() + height());
+    popup->resize(autoSize ? this->width() : width, popup->height());
+}
+
+void TTvDbgCombobox::PopUp(QWidget* popup)
+{
+    popup->setEnabled(true);
+    popup->show();
+    popup->raise();
+}
+
+void TTvDbgCombobox::Close(QWidget* popup)
+{
+    if (!popup || popup->isHidden())
+        return;
+    popup->lower();
+    popup->hide();
+    popup->setEnabled(false);
+}
+
+bool TTvDbgCombobox::IsDroppedDown() const
+{
+    switch (m_resultType) {
+    case DbGrid:
+        return m_grid && !m_grid->isHidden();
+    case TreeView:
+        return m_tree && !m_tree->isHidden();
+    case CheckListBox:
+        return m_list && !m_list->isHidden();
+    case None:
+        break;
+    }
+    return false;
+}
+
+void TTvDbgCombobox::LoadGrid()
+{
+    if (m_gridLoaded)
+        return;
+    m_gridLoaded = true;
+    emit OnShowDbGrid();
+}
+
+void TTvDbgCombobox::LoadTree()
+{
+    if (m_treeLoaded || !m_tree)
+        return;
+    m_treeLoaded = true;
+    m_tree->clear();
+    m_tree->setUpdatesEnabled(false);
+    emit OnShowTree();
+    if (m_tree)
+        m_tree->setUpdatesEnabled(true);
+}
+
+void TTvDbgCombobox::LoadList()
+{
+    if (m_listLoaded)
+        return;
+    m_listLoaded = true;
+    emit OnShowCLBox();
+}
+
+void TTvDbgCombobox::ResetDbGrid()
+{
+    m_gridLoaded = false;
+    LoadGrid();
+}
+
+void TTvDbgCombobox::ResetTreeView()
+{
+    m_treeLoaded = false;
+    LoadTree();
+}
+
+void TTvDbgCombobox::ResetCLBox()
+{
+    m_listLoaded = false;
+    LoadList();
+}
+
+void TTvDbgCombobox::ButtonClick()
+{
+    if (!m_useKeyDown)
+        return;
+    switch (m_resultType) {
+    case DbGrid:
+        GridButton();
+        break;
+    case TreeView:
+        TreeButton();
+        break;
+    case CheckListBox:
+        ListButton();
+        break;
+    case None:
+        break;
+    }
+}
+
+void TTvDbgCombobox::GridButton()
+{
+    if (!m_grid) {
+        Msg::Warn(QStringLiteral("对不起，您还没有设置DBG对象！"), kCaption);
+        setFocus();
+        return;
+    }
+    Position(m_grid, m_gridWidth, m_gridAutoSize);
+    if (!m_grid->isHidden()) {
+        Close(m_grid);
+        setFocus();
+        if (m_grid->model())
+            emit OnDbGClickResult();
+    } else {
+        LoadGrid();
+        PopUp(m_grid);
+        m_grid->setFocus();
+    }
+    emit OnBtnClick();
+}
+
+void TTvDbgCombobox::TreeButton()
+{
+    if (!m_tree) {
+        Msg::Warn(QStringLiteral("对不起，您还没有设置TreeView对象！"), kCaption);
+        setFocus();
+        return;
+    }
+    Position(m_tree, m_treeWidth, m_treeAutoSize);
+    if (!m_tree->isHidden()) {
+        Close(m_tree);
+        setFocus();
+        return;
+    }
+    LoadTree();
+    PopUp(m_tree);
+    m_tree->setFocus();
+    emit OnTvClickResult();
+}
+
+void TTvDbgCombobox::ListButton()
+{
+    if (!m_list) {
+        Msg::Warn(QStringLiteral("对不起，您还没有设置CheckListBox对象！"), kCaption);
+        setFocus();
+        return;
+    }
+    Position(m_list, m_listWidth, m_listAutoSize);
+    if (!m_list->isHidden()) {
+        CloseList();
+        return;
+    }
+    LoadList();
+    CheckItemsFromText();
+    PopUp(m_list);
+    m_list->setFocus();
+    emit OnCLBoxClickResult();
+}
+
+void TTvDbgCombobox::CloseList()
+{
+    if (m_closingList)
+        return; // hiding the focused list reports its focus leaving
+    QScopedValueRollback guard(m_closingList, true);
+    Close(m_list);
+    if (!m_listSeparator.isEmpty() && text().endsWith(m_listSeparator))
+        setText(text().chopped(m_listSeparator.size()));
+    setFocus();
+}
+
+// The text is rebuilt from the checked items in list order, so unchecking after the list
+// was closed (its last separator dropped) or checking again never leaves a broken text.
+void TTvDbgCombobox::ListItemChanged()
+{
+    if (m_syncingList || !m_list)
+        return;
+    QString result;
+    for (int i = 0; i < m_list->count(); ++i) {
+        const QListWidgetItem* item = m_list->item(i);
+        if (item->checkState() == Qt::Checked)
+            result += item->text() + m_listSeparator;
+    }
+    setText(result);
+}
+
+// Opening the list checks the items the text already names (a value shown from a row).
+void TTvDbgCombobox::CheckItemsFromText()
+{
+    if (m_listSeparator.isEmpty())
+        return;
+    const QStringList named = text().split(m_listSeparator, Qt::SkipEmptyParts);
+    QScopedValueRollback guard(m_syncingList, true);
+    for (int i = 0; i < m_list->count(); ++i) {
+        QListWidgetItem* item = m_list->item(i);
+        item->setCheckState(named.contains(item->text()) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TTvDbgCombobox::PickNode(bool closeFirst)
+{
+    QTreeWidgetItem* node = m_tree ? m_tree->currentItem() : nullptr;
+    if (!node || !LevelAllowed(m_levels, levelOf(node)))
+        return;
+    const QString picked = NodeText(node, m_fullPath, m_pathSeparator);
+    if (closeFirst)
+        Close(m_tree);
+    setText(picked);
+    if (!closeFirst)
+        Close(m_tree);
+    setFocus();
+}
+
+void TTvDbgCombobox::keyPressEvent(QKeyEvent* event)
+{
+    if (m_useKeyDown) {
+        if (m_resultType == DbGrid && GridKey(event))
+            return;
+        if (m_resultType == TreeView && TreeKey(event))
+            return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+bool TTvDbgCombobox::GridKey(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (!isEnter(event) && key != Qt::Key_Escape && key != Qt::Key_Down && key != Qt::Key_F4)
+        return false;
+    if (!m_grid) {
+        Msg::Warn(QStringLiteral("对不起，您还没有设置Dbg对象！"), kCaption);
+        return true;
+    }
+    if (isEnter(event)) {
+        Position(m_grid, m_gridWidth, m_gridAutoSize);
+        LoadGrid();
+        PopUp(m_grid);
+    } else if (key == Qt::Key_Escape) {
+        Close(m_grid);
+        setFocus();
+    } else if (key == Qt::Key_Down) {
+        if (!m_grid->isHidden())
+            m_grid->setFocus();
+    } else {
+        GridButton();
+        if (!m_grid->isHidden())
+            m_grid->setFocus();
+    }
+    return true;
+}
+
+bool TTvDbgCombobox::TreeKey(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Down)
+        return false;
+    if (!m_tree) {
+        Msg::Warn(QStringLiteral("对不起，您还没有设置TreeView对象！"), kCaption);
+        return true;
+    }
+    Position(m_tree, m_treeWidth, m_treeAutoSize);
+    LoadTree();
+    PopUp(m_tree);
+    m_tree->setFocus();
+    return true;
+}
+
+bool TTvDbgCombobox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == m_grid) {
+            if (isEnter(key)) {
+                ButtonClick();
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape) {
+                Close(m_grid);
+                setFocus();
+                return true;
+            }
+            if (key->key() == Qt::Key_Up && key->modifiers().testFlag(Qt::ControlModifier)) {
+                setFocus();
+                return true;
+            }
+        } else if (watched == m_tree) {
+            if (isEnter(key)) {
+                PickNode(true);
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_F4) {
+                Close(m_tree);
+                setFocus();
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        // Leaving the tree or the list closes it; the grid stays until picked or escaped.
+        if (watched == m_tree && !m_tree->isHidden())
+            Close(m_tree);
+        else if (watched == m_list && !m_list->isHidden())
+            CloseList();
+    }
+    return QLineEdit::eventFilter(watched, event);
+}
+
+void TTvDbgCombobox::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    PlaceButton();
+}
+
+void TTvDbgCombobox::PlaceButton()
+{
+    const int side = qMax(height() - 4, 8);
+    m_button->setGeometry(width() - side - 2, 2, side, height() - 4);
+    setTextMargins(0, 0, side + 2, 0);
+}
