@@ -46,6 +46,9 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), m_grid->m_footerColor.isValid() ? m_grid->m_footerColor
                                                                  : palette().color(QPalette::Window));
+        // Rows are never read while painting; sums still to be made come from the timer.
+        if (m_grid->m_sumsDirty)
+            m_grid->ScheduleSums();
         painter.setFont(m_grid->m_footerFont);
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawLine(0, 0, width(), 0);
@@ -60,7 +63,7 @@ protected:
             painter.drawLine(cell.right(), 0, cell.right(), height());
             painter.setPen(palette().color(QPalette::WindowText));
             painter.drawText(cell.adjusted(3, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
-                             m_grid->FooterText(i));
+                             m_grid->FooterTextFor(i, false));
         }
     }
 
@@ -498,6 +501,7 @@ void TZqDBGrid::EnsureSums() const
 
 void TZqDBGrid::SetFooterSums(const QHash<QString, Money>& sums, const QStringList& integralFields)
 {
+    m_sumSource = TFooterSumSource::External;
     m_sums.clear();
     for (auto it = sums.begin(); it != sums.end(); ++it) {
         FooterValue value;
@@ -519,13 +523,21 @@ std::optional<Money> TZqDBGrid::FooterSum(int index) const
 
 QString TZqDBGrid::FooterText(int index) const
 {
-    if (!m_sumActive || !FooterShown())
+    return FooterTextFor(index, true);
+}
+
+QString TZqDBGrid::FooterTextFor(int index, bool compute) const
+{
+    if (!m_sumActive || !FooterShown() || index < 0 || index >= m_columns.size() ||
+        m_columns.at(index).footer != TFooterKind::Sum)
         return QString();
-    const auto sum = FooterSum(index);
-    if (!sum)
+    if (compute)
+        EnsureSums();
+    else if (m_sumsDirty && m_sumSource == TFooterSumSource::Model)
         return QString();
     const FooterValue value = m_sums.value(m_columns.at(index).fieldName.toUpper());
-    return value.integral && sum->Fen() % 100 == 0 ? QString::number(sum->Fen() / 100) : sum->ToString();
+    return value.integral && value.sum.Fen() % 100 == 0 ? QString::number(value.sum.Fen() / 100)
+                                                        : value.sum.ToString();
 }
 
 int TZqDBGrid::FooterHeight() const

@@ -87,8 +87,8 @@ public:
     void SetFooterSumSource(TFooterSumSource source);
     // Adds up the footer columns over every row of the data model now (Model source).
     void SumFromModel();
-    // Sums computed elsewhere, by field name (External source). Integral sums are shown
-    // without decimals.
+    // Sums computed elsewhere, by field name; the source becomes External. Sums of the fields
+    // named integral are shown without decimals.
     void SetFooterSums(const QHash<QString, Money>& sums, const QStringList& integralFields = {});
     // The sum of a footer column; nothing for a column without a footer sum.
     std::optional<Money> FooterSum(int index) const;
@@ -142,6 +142,7 @@ private:
     void EnsureSums() const;
     void UpdateFooter();
     int FooterHeight() const;
+    QString FooterTextFor(int index, bool compute) const;
     bool FooterShown() const { return m_footerRows > 0; }
     QString FooterKey(int index) const;
 
