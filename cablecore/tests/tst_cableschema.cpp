@@ -5,7 +5,10 @@
 #include "TestDatabase.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -49,6 +52,44 @@ QStringList snapshot(TZqADOConnection& db)
     return lines;
 }
 
+// The business statements of one engine's schema folder, in file order.
+QStringList businessStatements(const QString& engine)
+{
+    QStringList statements;
+    const QString folder = TestProgramFolder::DeploySourceDir() + QStringLiteral("/schema/") + engine;
+    for (const auto& file : TSchemaRunner::Files(folder)) {
+        if (file.version < 300 || file.version > 399)
+            continue;
+        QFile in(file.path);
+        if (in.open(QIODevice::ReadOnly))
+            statements << TSchemaRunner::SplitStatements(QString::fromUtf8(in.readAll()));
+    }
+    return statements;
+}
+
+// Table -> its column names, view and index names, as the statements declare them.
+QMap<QString, QStringList> declaredObjects(const QStringList& statements)
+{
+    static const QRegularExpression table(QStringLiteral("CREATE TABLE (?:IF NOT EXISTS )?(\\w+) \\((.*)\\)"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression other(QStringLiteral("CREATE (?:OR ALTER )?(?:UNIQUE )?(VIEW|INDEX) "
+                                                         "(?:IF NOT EXISTS )?(\\w+)"));
+    QMap<QString, QStringList> objects;
+    for (const QString& statement : statements) {
+        const auto t = table.match(statement);
+        if (t.hasMatch()) {
+            QStringList columns;
+            for (const QString& line : t.captured(2).split(u'\n', Qt::SkipEmptyParts))
+                columns << line.trimmed().section(u' ', 0, 0);
+            objects.insert(t.captured(1), columns);
+        }
+        const auto o = other.match(statement);
+        if (o.hasMatch())
+            objects.insert(o.captured(1) + u' ' + o.captured(2), {});
+    }
+    return objects;
+}
+
 void addSubscriber(TZqADOConnection& db, int id, int state)
 {
     db.Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, BZDZ, YHLB, BZCS, STATE) "
@@ -73,6 +114,7 @@ class TestCableSchema : public QObject
     Q_OBJECT
 private slots:
     void appliesOnceAndAgainWithoutChange();
+    void sqlServerFilesMatchTheEmbeddedOnes();
     void viewsGiveTheColumnsRead_data();
     void viewsGiveTheColumnsRead();
     void lookupsSeekInsteadOfScanning_data();
@@ -114,6 +156,19 @@ void TestCableSchema::appliesOnceAndAgainWithoutChange()
             RUN_SQL(db, statement);
     }
     QCOMPARE(snapshot(db), applied);
+}
+
+// The SQL Server files cannot run here. They must declare what the embedded ones declare,
+// and each piece the runner sends must be one batch that SQL Server accepts on its own.
+void TestCableSchema::sqlServerFilesMatchTheEmbeddedOnes()
+{
+    const QStringList embedded = businessStatements(QStringLiteral("sqlite"));
+    const QStringList server = businessStatements(QStringLiteral("mssql"));
+    QVERIFY(!embedded.isEmpty());
+    QCOMPARE(declaredObjects(server), declaredObjects(embedded));
+    QCOMPARE(server.size(), embedded.size());
+    for (const QString& statement : server)
+        QVERIFY2(statement.count(QStringLiteral("CREATE ")) <= 1, qPrintable(statement));
 }
 
 void TestCableSchema::viewsGiveTheColumnsRead_data()

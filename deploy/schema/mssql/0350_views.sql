@@ -38,6 +38,7 @@ LEFT JOIN (
     WHERE r.Yw_Type = N'收取维护费'
     GROUP BY r.YHID_SFRECORD
 ) m ON m.YHID_SFRECORD = y.YHGL_ID;
+GO
 
 -- Fee records with their subscriber. Every fee record appears once, also one whose
 -- subscriber row is gone, so that counts and sums per date match the settlement stamp.
@@ -55,6 +56,7 @@ SELECT
     y.QYID_YHGL
 FROM DEZU_YW_SFRECORD r
 LEFT JOIN DEZU_YW_YHGL y ON y.YHGL_ID = r.YHID_SFRECORD;
+GO
 
 -- Change history of a subscriber: one row per change record and subscriber concerned.
 --   BGLX      kind of change: 报停, 报停开通, 迁户, 过户, 增减终端, 断线, 消户
@@ -117,12 +119,14 @@ SELECT N'消户', N'DEZU_YW_XHGL', x.XHGL_ID, x.YHID_XHGL, 0, x.SQ_DATE,
        x.SQR, x.JBR, x.REMARK, x.STATE,
        CASE x.STATE WHEN -1 THEN N'已申请' WHEN 0 THEN N'施工中' WHEN 1 THEN N'已完成' ELSE N'' END
 FROM DEZU_YW_XHGL x;
+GO
 
 -- Goods with the name of their supplier (GYSName, NULL when none is set).
 CREATE OR ALTER VIEW V_DEZU_QC_GOODS AS
 SELECT g.*, s.GYSName
 FROM DEZU_QC_GOODS g
 LEFT JOIN DEZU_QC_GYS s ON s.GYS_ID = g.GysId;
+GO
 
 -- Fee standards: one row per item assignment, with the names and details of its
 -- business type (YWLB), subscriber category (YHLB) and fee item (XMMC, item class LB,
@@ -140,3 +144,4 @@ FROM DEZU_JB_YWSFFZGL f
 LEFT JOIN DEZU_JB_YWLBGL t ON t.YWLBGL_ID = f.YWLBID_FZ
 LEFT JOIN DEZU_JB_YHLBGL c ON c.YHLBGL_ID = f.YHLBID_FZ
 LEFT JOIN DEZU_JB_SFBZ s ON s.SFBZ_ID = f.SFBZID_FZ;
+GO
