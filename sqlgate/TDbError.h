@@ -23,3 +23,10 @@ private:
     QString m_statement;
     QString m_driverText;
 };
+
+// The database opened but could not be brought to the shipped schema.
+class SQLGATE_EXPORT TSchemaError : public TDbError
+{
+public:
+    using TDbError::TDbError;
+};

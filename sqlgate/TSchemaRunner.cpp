@@ -15,10 +15,13 @@ const QString kVersionTable = QStringLiteral("ZQS_SCHEMA_VERSION");
 
 void ensureVersionTable(TZqADOConnection& connection)
 {
-    if (connection.TableExists(kVersionTable))
-        return;
-    connection.Run(QStringLiteral("create table ZQS_SCHEMA_VERSION (Version INTEGER NOT NULL PRIMARY KEY, "
-                                  "FileName VARCHAR(200), AppliedAt DATETIME)"));
+    const QString columns = QStringLiteral(" (Version INTEGER NOT NULL PRIMARY KEY, FileName VARCHAR(200), "
+                                           "AppliedAt DATETIME)");
+    // Two workstations may open a new file at the same moment.
+    if (connection.CurrentEngine() == TZqADOConnection::SQLite)
+        connection.Run(QStringLiteral("create table if not exists ") + kVersionTable + columns);
+    else if (!connection.TableExists(kVersionTable))
+        connection.Run(QStringLiteral("create table ") + kVersionTable + columns);
 }
 
 bool isWordChar(QChar c)
@@ -50,8 +53,8 @@ QList<TSchemaRunner::SchemaFile> TSchemaRunner::Files(const QString& folder)
         file.name = name;
         file.path = QDir(folder).filePath(name);
         if (!files.isEmpty() && files.last().version == file.version)
-            throw TDbError(QStringLiteral("数据库结构文件编号重复：") + files.last().name +
-                           QStringLiteral("，") + name);
+            throw TSchemaError(QStringLiteral("数据库结构文件编号重复：") + files.last().name +
+                               QStringLiteral("，") + name);
         files << file;
     }
     return files;
@@ -87,7 +90,7 @@ int TSchemaRunner::Apply(TZqADOConnection& connection, const QString& folder)
             continue;
         QFile in(file.path);
         if (!in.open(QIODevice::ReadOnly))
-            throw TDbError(QStringLiteral("无法读取数据库结构文件：") + file.name);
+            throw TSchemaError(QStringLiteral("无法读取数据库结构文件：") + file.name);
         const QString text = QString::fromUtf8(in.readAll());
         QString statement;
         connection.BeginTransaction();
@@ -113,8 +116,8 @@ int TSchemaRunner::Apply(TZqADOConnection& connection, const QString& folder)
                 connection.EndTransaction(false);
             } catch (const TDbError&) {
             }
-            throw TDbError(QStringLiteral("数据库结构文件 %1 执行失败：%2").arg(file.name, e.Message()),
-                           statement, e.DriverText());
+            throw TSchemaError(QStringLiteral("数据库结构文件 %1 执行失败：%2").arg(file.name, e.Message()),
+                               statement, e.DriverText());
         }
     }
     return count;

@@ -24,9 +24,9 @@ public:
 
     // <program folder>/schema/sqlite or .../schema/mssql.
     static QString SchemaFolder(TZqADOConnection::Engine engine);
-    // The schema files of a folder in number order; raises TDbError on a number used twice.
+    // The schema files of a folder in number order; raises TSchemaError on a number used twice.
     static QList<SchemaFile> Files(const QString& folder);
-    // Applies what is missing and returns the number of files applied; raises TDbError
+    // Applies what is missing and returns the number of files applied; raises TSchemaError
     // naming the file and the statement that failed (that file leaves nothing behind).
     static int Apply(TZqADOConnection& connection);
     static int Apply(TZqADOConnection& connection, const QString& folder);

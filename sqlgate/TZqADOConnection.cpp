@@ -154,8 +154,13 @@ void TZqADOConnection::OpenEmbedded(const QString& file)
     m_databaseFile = path;
     try {
         ExecControl(QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
-        // Several workstations read while one writes.
-        Query(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // Several workstations read while one writes. Where the file system cannot hold a
+        // WAL file the database stays in its rollback journal.
+        try {
+            Query(QStringLiteral("PRAGMA journal_mode=WAL"));
+        } catch (const TDbError& e) {
+            qCWarning(lcSql) << "WAL journal not available:" << e.Message();
+        }
         if (m_applySchema)
             TSchemaRunner::Apply(*this);
     } catch (...) {
@@ -242,6 +247,11 @@ bool TZqADOConnection::TestConnect()
     try {
         Open();
         return true;
+    } catch (const TSchemaError& e) {
+        // The dialog cannot mend this; the operator is told why before choosing anew.
+        qCWarning(lcSql) << "schema not applied:" << e.Message() << e.DriverText() << e.Statement();
+        Msg::Current().Message(nullptr, QMessageBox::Critical, QStringLiteral("错误"), e.Message(),
+                               QMessageBox::Ok, QMessageBox::Ok);
     } catch (const TDbError& e) {
         qCWarning(lcSql) << "stored connection does not open:" << e.Message() << e.DriverText();
         if (TConnectionString::KindOf(m_connectionString) == TConnectionString::JetKind)

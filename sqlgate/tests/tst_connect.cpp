@@ -30,6 +30,7 @@ private slots:
     void unusableStoredStringShowsDialog_data();
     void unusableStoredStringShowsDialog();
     void jetProviderIsExplained();
+    void schemaFailureIsExplained();
     void dialogStoresEmbeddedDatabase();
     void dialogRefusesBlankServerName();
     void dialogReportsFailedServerTest();
@@ -162,6 +163,18 @@ void TestConnect::jetProviderIsExplained()
     QVERIFY(!db.TestConnect());
     QCOMPARE(folder.Messages().shown.size(), 1);
     QVERIFY(folder.Messages().shown.first().text.contains(QStringLiteral("Access")));
+    QCOMPARE(folder.Messages().dialogsShown.size(), 1);
+}
+
+void TestConnect::schemaFailureIsExplained()
+{
+    TestProgramFolder folder;
+    folder.WriteFile(QStringLiteral("schema/sqlite/0099_broken.sql"), "CREATE TABLE Broken (;");
+    TDBAction db;
+    QVERIFY(!db.TestConnect());
+    QCOMPARE(folder.Messages().shown.size(), 1);
+    QCOMPARE(folder.Messages().shown.first().caption, QStringLiteral("错误"));
+    QVERIFY(folder.Messages().shown.first().text.contains(QStringLiteral("0099_broken.sql")));
     QCOMPARE(folder.Messages().dialogsShown.size(), 1);
 }
 

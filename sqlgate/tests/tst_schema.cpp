@@ -123,7 +123,7 @@ void TestSchema::failingFileLeavesNothing()
     try {
         TSchemaRunner::Apply(db, schema);
         QFAIL("no error raised");
-    } catch (const TDbError& e) {
+    } catch (const TSchemaError& e) {
         QVERIFY(e.Message().contains(QStringLiteral("0002_bad.sql")));
         QCOMPARE(e.Statement(), QStringLiteral("INSERT INTO NoSuchTable VALUES (1)"));
     }
@@ -138,7 +138,7 @@ void TestSchema::numberUsedTwice()
     TestProgramFolder folder;
     folder.WriteFile(QStringLiteral("myschema/0005_a.sql"), "select 1;");
     folder.WriteFile(QStringLiteral("myschema/0005_b.sql"), "select 2;");
-    QVERIFY_EXCEPTION_THROWN(TSchemaRunner::Files(folder.FilePath(QStringLiteral("myschema"))), TDbError);
+    QVERIFY_EXCEPTION_THROWN(TSchemaRunner::Files(folder.FilePath(QStringLiteral("myschema"))), TSchemaError);
 }
 
 QTEST_MAIN(TestSchema)
