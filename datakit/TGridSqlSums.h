@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Money.h"
+#include "SqlStatement.h"
+#include "datakit_export.h"
+
+#include <QHash>
+#include <QStringList>
+
+class IZqDbConnection;
+class TZqDBGrid;
+
+// Footer sums of a list computed by the database: one aggregate statement over the list's
+// own statement, in whole fen, so a long list need not be read to the end for its footer.
+class DATAKIT_EXPORT TGridSqlSums
+{
+public:
+    TGridSqlSums() = delete;
+
+    // "select sum(cast(round(F*100, 0) as bigint)) ... from (<list without its final order by>) ZqSums".
+    // Field names must be plain names (TDbError otherwise).
+    static SqlStatement Statement(const SqlStatement& list, const QStringList& fields);
+    // The sums by field name; raises TDbError when the statement fails.
+    static QHash<QString, Money> Compute(IZqDbConnection* connection, const SqlStatement& list,
+                                         const QStringList& fields);
+    // Gives the grid the sums of its footer-sum columns (the grid then takes its sums from the
+    // caller); raises TDbError when the statement fails.
+    static void Apply(TZqDBGrid& grid, IZqDbConnection* connection, const SqlStatement& list);
+
+    // The statement without a final top-level "order by" clause (SQL Server refuses one in a
+    // derived table).
+    static QString WithoutOrderBy(const QString& sql);
+};

@@ -1,0 +1,184 @@
+#include "TZqSearchPanel.h"
+
+#include "DataSet.h"
+#include "DateFormats.h"
+#include "MessageSeam.h"
+#include "TDbError.h"
+#include "TZqADOConnection.h"
+#include "TfrmSearchSet.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+#include <stdexcept>
+
+namespace {
+
+QDateEdit* dateEdit(QWidget* parent, const QString& name)
+{
+    auto* edit = new QDateEdit(QDate::currentDate(), parent);
+    edit->setObjectName(name);
+    edit->setDisplayFormat(QString::fromLatin1(kDateFormat));
+    edit->setCalendarPopup(true);
+    edit->setFixedWidth(88);
+    return edit;
+}
+
+} // namespace
+
+TZqSearchPanel::TZqSearchPanel(QWidget* parent)
+    : QFrame(parent), m_searchFile(TSearchDefinitions::DefaultFile())
+{
+    setFrameShape(QFrame::NoFrame);
+    setFixedHeight(26);
+    setMinimumWidth(518);
+
+    m_fieldName = new QComboBox(this);
+    m_fieldName->setObjectName(QStringLiteral("CBFieldName"));
+    m_fieldName->setFixedWidth(100);
+    m_fieldName->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_expression = new QComboBox(this);
+    m_expression->setObjectName(QStringLiteral("CBExpresstion"));
+    m_expression->setFixedWidth(80);
+    m_dateStart = dateEdit(this, QStringLiteral("DateStart"));
+    m_dateLabel = new QLabel(QStringLiteral("至"), this);
+    m_dateLabel->setObjectName(QStringLiteral("DateLabel"));
+    m_dateLabel->setFixedWidth(16);
+    m_dateLabel->setAlignment(Qt::AlignCenter);
+    m_dateEnd = dateEdit(this, QStringLiteral("DateEnd"));
+    m_searchParam = new QLineEdit(this);
+    m_searchParam->setObjectName(QStringLiteral("SearchParam"));
+    m_searchParam->setFixedWidth(210);
+    m_searchButton = new QToolButton(this);
+    m_searchButton->setObjectName(QStringLiteral("SearchButton"));
+    m_searchButton->setText(QStringLiteral("查找"));
+    m_searchButton->setFixedWidth(60);
+    m_searchButton->setCursor(Qt::PointingHandCursor);
+    m_mistiness = new QCheckBox(QStringLiteral("模糊"), this);
+    m_mistiness->setObjectName(QStringLiteral("Mistiness"));
+    m_fieldSetMenu = new QMenu(this);
+    m_fieldSetMenu->setObjectName(QStringLiteral("FieldSetMenu"));
+    m_fieldSetMenu->addAction(QStringLiteral("查询项顺序设置"), this, &TZqSearchPanel::RunFieldOrder);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 1, 0, 1);
+    layout->setSpacing(0);
+    layout->addWidget(m_fieldName);
+    layout->addWidget(m_expression);
+    layout->addWidget(m_dateStart);
+    layout->addWidget(m_dateLabel);
+    layout->addWidget(m_dateEnd);
+    layout->addWidget(m_searchParam);
+    layout->addSpacing(2);
+    layout->addWidget(m_searchButton);
+    layout->addSpacing(6);
+    layout->addWidget(m_mistiness);
+    layout->addStretch();
+    setTabOrder(m_searchParam, m_searchButton);
+
+    connect(m_fieldName, &QComboBox::currentIndexChanged, this, &TZqSearchPanel::FieldChanged);
+    connect(m_expression, &QComboBox::currentIndexChanged, this, &TZqSearchPanel::ComparisonChanged);
+    connect(m_searchButton, &QToolButton::clicked, this, &TZqSearchPanel::DoSearch);
+    connect(m_searchParam, &QLineEdit::returnPressed, this, &TZqSearchPanel::DoSearch);
+    connect(m_fieldName, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_fieldSetMenu->popup(m_fieldName->mapToGlobal(at)); });
+
+    m_searchParam->show();
+    m_dateStart->hide();
+    m_dateLabel->hide();
+    m_dateEnd->hide();
+}
+
+TZqSearchPanel::~TZqSearchPanel() = default;
+
+void TZqSearchPanel::Init()
+{
+    const TSearchDefinitions definitions = Definitions();
+    m_substitute = definitions.Substitute(m_tableName);
+    const QSignalBlocker block(m_fieldName);
+    m_fieldName->clear();
+    m_fieldName->addItems(definitions.Captions(m_tableName));
+    m_fieldName->setCurrentIndex(m_fieldName->count() > 0 ? 0 : -1);
+    FieldChanged();
+}
+
+TSearchField TZqSearchPanel::CurrentField() const
+{
+    return Definitions().Field(m_tableName, m_fieldName->currentText());
+}
+
+void TZqSearchPanel::FieldChanged()
+{
+    const TSearchField field = CurrentField();
+    {
+        const QSignalBlocker block(m_expression);
+        m_expression->clear();
+        m_expression->addItems(TSearchDefinitions::Comparisons(field.type));
+        m_expression->setCurrentIndex(0);
+    }
+    m_searchParam->setVisible(!field.IsDate());
+    ComparisonChanged();
+}
+
+void TZqSearchPanel::ComparisonChanged()
+{
+    const bool date = m_searchParam->isHidden();
+    const bool range = TSearchDefinitions::IsRange(m_expression->currentText());
+    m_dateStart->setVisible(date);
+    m_dateLabel->setVisible(date && range);
+    m_dateEnd->setVisible(date && range);
+}
+
+SqlStatement TZqSearchPanel::PreSearch()
+{
+    const TSearchDefinitions definitions = Definitions();
+    TSearchInput input;
+    input.comparison = m_expression->currentText();
+    input.value = m_searchParam->text();
+    input.fuzzy = m_mistiness->isChecked();
+    input.dateStart = m_dateStart->date();
+    input.dateEnd = m_dateEnd->date();
+    const TSearchBuild build =
+        TSearchDefinitions::Build(definitions.Table(m_tableName), CurrentField(), input);
+    if (!build.HasStatement()) {
+        Msg::Info(build.message, build.caption, this);
+        return {};
+    }
+    return build.statement;
+}
+
+bool TZqSearchPanel::ExecuteSearch(const SqlStatement& statement)
+{
+    if (!m_searchResult)
+        throw std::logic_error("没有指定要返回的数据集。请先指定SearchResult属性。");
+    try {
+        GConnection()->SelectDataSet(statement.Text, statement.Params, m_searchResult);
+        return true;
+    } catch (const std::exception&) {
+        Msg::Info(QStringLiteral("查询条件错误!"), QStringLiteral("查询"), this);
+        return false;
+    }
+}
+
+void TZqSearchPanel::DoSearch()
+{
+    try {
+        const SqlStatement statement = PreSearch();
+        if (!statement.Text.isEmpty() && ExecuteSearch(statement))
+            emit OnSearch();
+    } catch (const std::exception& e) {
+        Msg::Error(QString::fromUtf8(e.what()), QStringLiteral("查询"), this);
+    }
+}
+
+void TZqSearchPanel::RunFieldOrder()
+{
+    TfrmSearchSet::RunSearchSet(m_substitute.isEmpty() ? m_tableName : m_substitute, m_fieldName);
+    FieldChanged();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "SqlStatement.h"
+#include "TSearchDefinitions.h"
+#include "datakit_export.h"
+
+#include <QFrame>
+#include <QPointer>
+
+class DataSet;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+
+// The one-line search bar above a list: field, comparison, value (or dates), "查找" and
+// "模糊". The fields come from Config/Search.ini under TableName; a search runs its
+// statement, with the typed values bound as parameters, into SearchResult.
+class DATAKIT_EXPORT TZqSearchPanel : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit TZqSearchPanel(QWidget* parent = nullptr);
+    ~TZqSearchPanel() override;
+
+    QString TableName() const { return m_tableName; }
+    void SetTableName(const QString& name) { m_tableName = name; }
+    QComboBox* CBFieldName() const { return m_fieldName; }
+    QComboBox* CBExpresstion() const { return m_expression; }
+    QLineEdit* SearchParam() const { return m_searchParam; }
+    QDateEdit* DateStart() const { return m_dateStart; }
+    QDateEdit* DateEnd() const { return m_dateEnd; }
+    QLabel* DateLabel() const { return m_dateLabel; }
+    QToolButton* SearchButton() const { return m_searchButton; }
+    QCheckBox* Mistiness() const { return m_mistiness; }
+    QMenu* FieldSetMenu() const { return m_fieldSetMenu; }
+
+    DataSet* SearchResult() const { return m_searchResult; }
+    void SetSearchResult(DataSet* dataset) { m_searchResult = dataset; }
+
+    // Reads the field list of TableName; call it again after TableName changes.
+    void Init();
+    // The statement for the current inputs; empty (after a message) when there is nothing to
+    // search.
+    SqlStatement PreSearch();
+    // Runs the statement into SearchResult; false after the message "查询条件错误!".
+    // Raises std::logic_error when SearchResult is not set.
+    bool ExecuteSearch(const SqlStatement& statement);
+    // The search button and Enter: PreSearch, ExecuteSearch, then OnSearch on success.
+    void DoSearch();
+    // The order dialog for the effective section of TableName.
+    void RunFieldOrder();
+
+signals:
+    // After a successful search.
+    void OnSearch();
+
+private:
+    void FieldChanged();
+    void ComparisonChanged();
+    TSearchField CurrentField() const;
+    TSearchDefinitions Definitions() const { return TSearchDefinitions(m_searchFile); }
+
+    QString m_tableName;
+    QString m_substitute;
+    const QString m_searchFile;
+    QPointer<DataSet> m_searchResult;
+    QComboBox* m_fieldName;
+    QComboBox* m_expression;
+    QLineEdit* m_searchParam;
+    QDateEdit* m_dateStart;
+    QDateEdit* m_dateEnd;
+    QLabel* m_dateLabel;
+    QToolButton* m_searchButton;
+    QCheckBox* m_mistiness;
+    QMenu* m_fieldSetMenu;
+};
