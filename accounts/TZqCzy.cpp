@@ -88,6 +88,9 @@ bool TZqCzy::Login(bool showSplash)
         qCWarning(lcAccounts) << "login dialog:" << e.Message() << e.DriverText();
         Msg::Error(e.Message(), QStringLiteral("登录"));
         return false;
+    } catch (const std::exception& e) {
+        Msg::Error(QString::fromLocal8Bit(e.what()), QStringLiteral("登录"));
+        return false;
     }
     const int result = Msg::Exec(&dialog);
     return result == QDialog::Accepted && dialog.Succeeded();
@@ -281,6 +284,8 @@ void TZqCzy::InsertLogData(const QString& text)
 
 void TZqCzy::CheckLogRedord()
 {
+    if (!CurDBAction)
+        return;
     DataSet query(CurDBAction, nullptr);
     if (!CurDBAction->SelectTable(QStringLiteral("select count(*) as LogCount from Zq_Sys_Log"), &query))
         return;

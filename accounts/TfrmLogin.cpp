@@ -85,6 +85,9 @@ void TfrmLogin::OnLogin()
     } catch (const TDbError& e) {
         m_state->setText(QStringLiteral("连接网络错误！"));
         Msg::Error(e.Message(), QStringLiteral("登录"), this);
+    } catch (const std::exception& e) {
+        m_state->setText(QStringLiteral("连接网络错误！"));
+        Msg::Error(QString::fromLocal8Bit(e.what()), QStringLiteral("登录"), this);
     }
 }
 

@@ -91,6 +91,7 @@ private slots:
     void refusalsChangeNothing_data();
     void refusalsChangeNothing();
     void failedSecondLoginKeepsFirstOperator();
+    void databaseErrorKeepsOperator();
     void rights_data();
     void rights();
     void administratorHoldsEveryRight();
@@ -393,6 +394,19 @@ void TestLogin::failedSecondLoginKeepsFirstOperator()
     QVERIFY(m_czy->RdCzy().Qx.isEmpty());
     QCOMPARE(m_czy->ZtName(), QStringLiteral("帐套一"));
     QCOMPARE(LogRows(), (QStringList{QStringLiteral("张三|登录系统"), QStringLiteral("admin|登录系统")}));
+}
+
+void TestLogin::databaseErrorKeepsOperator()
+{
+    QVERIFY(m_czy->Login(QStringLiteral("张三"), QStringLiteral("zs123")));
+    m_db->Db().ExecuteSQL(QStringLiteral("alter table ZQ_SYS_QX rename to ZQ_SYS_QX_AWAY"));
+    m_db->Messages().Clear();
+    QVERIFY(!m_czy->Login(QStringLiteral("admin"), QStringLiteral("907140")));
+    QCOMPARE(m_db->Messages().shown.size(), 1);
+    QCOMPARE(m_db->Messages().shown.first().caption, QStringLiteral("SQL语句错误"));
+    QCOMPARE(m_czy->CzyName(), QStringLiteral("张三"));
+    QCOMPARE(m_czy->GetQxCz(QStringLiteral("YHGL")), qint16(1));
+    QVERIFY(!m_czy->IsAdministrator());
 }
 
 void TestLogin::rights_data()
