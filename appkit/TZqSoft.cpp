@@ -22,10 +22,10 @@ namespace {
 // Sections of the main INI file that hold something else than a navigation group. A group
 // of that caption would have its items written over them, so it is left out of the bar.
 const QStringList kReservedSections = {
-    QStringLiteral("headers"),  QStringLiteral("UseSmallImages"),  QStringLiteral("插件名称"),
-    QStringLiteral("开始启动"), QStringLiteral("SKIN"),            QStringLiteral("OUTLOOKSQL"),
-    QStringLiteral("OUTLOOKSQL_可变"), QStringLiteral("DGFOOTER"), QStringLiteral("QXFLAG"),
-    QStringLiteral("权限区分"), QStringLiteral("默认查询"),
+    QStringLiteral("headers"),         QStringLiteral("UseSmallImages"), QStringLiteral("插件名称"),
+    QStringLiteral("开始启动"),        QStringLiteral("SKIN"),           QStringLiteral("OUTLOOKSQL"),
+    QStringLiteral("OUTLOOKSQL_可变"), QStringLiteral("DGFOOTER"),       QStringLiteral("QXFLAG"),
+    QStringLiteral("权限区分"),        QStringLiteral("默认查询"),
 };
 
 bool isReservedSection(const QString& caption)
@@ -72,9 +72,7 @@ void appendNodeLines(const QTreeWidgetItem* node, int level, QString& text)
 
 } // namespace
 
-TZqSoft::TZqSoft(QObject* owner) : QObject(owner)
-{
-}
+TZqSoft::TZqSoft(QObject* owner) : QObject(owner) {}
 
 TZqSoft::~TZqSoft() = default;
 
@@ -94,7 +92,8 @@ void TZqSoft::InitSoftImformation()
 
 void TZqSoft::DowmLoadOutLookParameter(const QString& operatorSn)
 {
-    CurDBAction->GetSerData(QStringLiteral("select * from ZQ_SYS_CZY where SN_CZY=?"), {numberParam(operatorSn)});
+    CurDBAction->GetSerData(QStringLiteral("select * from ZQ_SYS_CZY where SN_CZY=?"),
+                            {numberParam(operatorSn)});
     QString role;
     DataSet* czy = CurDBAction->SerData();
     czy->First();
@@ -104,7 +103,8 @@ void TZqSoft::DowmLoadOutLookParameter(const QString& operatorSn)
         role = QStringLiteral("0");
     const QVariant roleParam = numberParam(role);
 
-    CurDBAction->GetSerData(QStringLiteral("select * from Zq_Sys_Parameter_Role where RoleId=?"), {roleParam});
+    CurDBAction->GetSerData(QStringLiteral("select * from Zq_Sys_Parameter_Role where RoleId=?"),
+                            {roleParam});
     CurDBAction->SerData()->First();
     const bool roleHasLayout = !CurDBAction->SerData()->Eof();
 
@@ -125,9 +125,10 @@ void TZqSoft::DowmLoadOutLookParameter(const QString& operatorSn)
                              {roleParam, group}, QStringLiteral("sItem"), QStringLiteral("ItemValue"));
         }
     } else {
-        const auto rows = serRows(QStringLiteral("select * from Zq_Sys_Parameter where ItemType=0 and UseFlag=1 "
-                                                 "and ItemSection is null order by iXh"),
-                                  {}, QStringLiteral("ItemName"), QString());
+        const auto rows =
+            serRows(QStringLiteral("select * from Zq_Sys_Parameter where ItemType=0 and UseFlag=1 "
+                                   "and ItemSection is null order by iXh"),
+                    {}, QStringLiteral("ItemName"), QString());
         for (const auto& row : rows)
             groups << row.first;
         for (const QString& group : groups) {
@@ -218,6 +219,4 @@ QString TZqSoft::TjbbTreeFile()
     return TUtils::ResolvePath(QStringLiteral("ZqTjbb\\TjTv_ZQ.tv"));
 }
 
-void TZqSoft::ShowAbout()
-{
-}
+void TZqSoft::ShowAbout() {}

@@ -24,11 +24,12 @@ void run(TDBAction& db, const QString& statements)
 // before they exist gets the columns read here.
 void ensureAccountTables(TDBAction& db)
 {
-    run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS ZQ_SYS_CZY (SN_CZY INTEGER PRIMARY KEY, ZQXTFLAG VARCHAR(20), "
-                           "CZYNAME VARCHAR(50), CZYPASSWORD VARCHAR(200), CZYCLASS INTEGER, ImeName VARCHAR(30), "
-                           "ImeFlag INTEGER, MySkinId INTEGER);"
-                           "CREATE TABLE IF NOT EXISTS Zq_Sys_SoftAbout (SoftName VARCHAR(50), SoftVersion VARCHAR(20), "
-                           "SoftFlag VARCHAR(20), NowUserFlag VARCHAR(20), Zx_Flag INTEGER)"));
+    run(db, QStringLiteral(
+                "CREATE TABLE IF NOT EXISTS ZQ_SYS_CZY (SN_CZY INTEGER PRIMARY KEY, ZQXTFLAG VARCHAR(20), "
+                "CZYNAME VARCHAR(50), CZYPASSWORD VARCHAR(200), CZYCLASS INTEGER, ImeName VARCHAR(30), "
+                "ImeFlag INTEGER, MySkinId INTEGER);"
+                "CREATE TABLE IF NOT EXISTS Zq_Sys_SoftAbout (SoftName VARCHAR(50), SoftVersion VARCHAR(20), "
+                "SoftFlag VARCHAR(20), NowUserFlag VARCHAR(20), Zx_Flag INTEGER)"));
 }
 
 // Navigation rows: "group" or "group/item=icon", "-" before the name switches the row off.
@@ -50,8 +51,9 @@ void insertNavigation(TDBAction& db, const QStringList& rows)
             value = icon.isEmpty() ? QVariant() : QVariant(icon.toInt());
             name = name.section(u'=', 0, 0);
         }
-        db.Run(QStringLiteral("INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, "
-                              "UseFlag) VALUES (?, ?, 0, ?, ?, ?, ?)"),
+        db.Run(QStringLiteral(
+                   "INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, "
+                   "UseFlag) VALUES (?, ?, 0, ?, ?, ?, ?)"),
                {pId--, iXh++, name, section.isEmpty() ? QVariant() : section, value, off ? 0 : 1});
     }
 }
@@ -62,10 +64,11 @@ void insertRoleLayout(TDBAction& db, const QStringList& rows)
     int prId = 1;
     for (const QString& row : rows) {
         const QStringList parts = row.split(u':');
-        db.Run(QStringLiteral("INSERT INTO Zq_Sys_Parameter_Role (prId, prType, prXh, RoleId, ItemGroup, sItem) "
-                              "VALUES (?, 0, ?, ?, ?, ?)"),
-               {prId++, parts[1].toInt(), parts[0].toInt(), parts[2].section(u'/', 0, 0),
-                parts[2].section(u'/', 1)});
+        db.Run(
+            QStringLiteral("INSERT INTO Zq_Sys_Parameter_Role (prId, prType, prXh, RoleId, ItemGroup, sItem) "
+                           "VALUES (?, 0, ?, ?, ?, ?)"),
+            {prId++, parts[1].toInt(), parts[0].toInt(), parts[2].section(u'/', 0, 0),
+             parts[2].section(u'/', 1)});
     }
 }
 
@@ -78,15 +81,16 @@ QString navigationInFile()
         QStringList items;
         for (const auto& [item, icon] : ini.ReadSectionValues(group))
             items << item + u'=' + icon;
-        groups << group + (image.isEmpty() ? QString() : u'(' + image + u')') + u'[' + items.join(u',') + u']';
+        groups << group + (image.isEmpty() ? QString() : u'(' + image + u')') + u'[' + items.join(u',') +
+                      u']';
     }
     return groups.join(u' ');
 }
 
 const QStringList kNavigation = {
-    QStringLiteral("业务"),         QStringLiteral("业务/报装=3"),   QStringLiteral("-业务/停用项=4"),
-    QStringLiteral("业务/收费="),   QStringLiteral("-停用组"),       QStringLiteral("停用组/孤项=5"),
-    QStringLiteral("器材"),         QStringLiteral("器材/入库=7"),   QStringLiteral("器材/出库=8"),
+    QStringLiteral("业务"),       QStringLiteral("业务/报装=3"), QStringLiteral("-业务/停用项=4"),
+    QStringLiteral("业务/收费="), QStringLiteral("-停用组"),     QStringLiteral("停用组/孤项=5"),
+    QStringLiteral("器材"),       QStringLiteral("器材/入库=7"), QStringLiteral("器材/出库=8"),
     QStringLiteral("查询"),
 };
 
@@ -122,8 +126,8 @@ void TestZqSoft::navigationLayout_data()
         << "" << QStringList{QStringLiteral("0:1:零/入库")} << QStringLiteral("零[入库=7]");
     QTest::newRow("role layout in group order, items in key order")
         << "2"
-        << QStringList{QStringLiteral("2:4:后/出库"), QStringLiteral("2:0:前/收费"), QStringLiteral("2:4:后/报装"),
-                       QStringLiteral("2:0:前/入库")}
+        << QStringList{QStringLiteral("2:4:后/出库"), QStringLiteral("2:0:前/收费"),
+                       QStringLiteral("2:4:后/报装"), QStringLiteral("2:0:前/入库")}
         << QStringLiteral("前[收费=,入库=7] 后[出库=8,报装=3]");
     QTest::newRow("role layout shows a switched-off item")
         << "2" << QStringList{QStringLiteral("2:0:组/停用项"), QStringLiteral("2:0:组/孤项")}
@@ -144,8 +148,9 @@ void TestZqSoft::navigationLayout()
     insertNavigation(db.Db(), kNavigation);
     insertRoleLayout(db.Db(), roleRows);
     if (czyClass != QStringLiteral("none")) {
-        db.Db().Run(QStringLiteral("INSERT INTO ZQ_SYS_CZY (SN_CZY, CZYNAME, CZYCLASS) VALUES (900, '测试员', ?)"),
-                    {czyClass.isEmpty() ? QVariant() : QVariant(czyClass.toInt())});
+        db.Db().Run(
+            QStringLiteral("INSERT INTO ZQ_SYS_CZY (SN_CZY, CZYNAME, CZYCLASS) VALUES (900, '测试员', ?)"),
+            {czyClass.isEmpty() ? QVariant() : QVariant(czyClass.toInt())});
     }
 
     TZqSoft soft;
@@ -182,8 +187,8 @@ void TestZqSoft::groupNamedLikeAnotherSectionIsLeftOut()
 {
     TestDatabase db;
     ensureAccountTables(db.Db());
-    insertNavigation(db.Db(), {QStringLiteral("插件名称"), QStringLiteral("插件名称/报装=3"), QStringLiteral("业务"),
-                               QStringLiteral("业务/收费=2")});
+    insertNavigation(db.Db(), {QStringLiteral("插件名称"), QStringLiteral("插件名称/报装=3"),
+                               QStringLiteral("业务"), QStringLiteral("业务/收费=2")});
 
     TZqSoft soft;
     soft.DowmLoadOutLookParameter(QStringLiteral("1"));
@@ -243,16 +248,17 @@ void TestZqSoft::softwareInformation()
 void TestZqSoft::statisticsTree()
 {
     TestDatabase db;
-    run(db.Db(), QStringLiteral(
-                     "DELETE FROM Zq_Sys_Parameter;"
-                     "INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, UseFlag) VALUES "
-                     "(1, 2, 1, '收费统计', NULL, 1), (2, 1, 1, '用户统计', NULL, 1),"
-                     "(3, 1, 1, '月收费表', '收费统计', 1), (4, 0, 1, '日收费表', '收费统计', 1),"
-                     "(5, 0, 1, '用户分类表', '用户统计', 1), (6, 0, 1, '分区明细', '用户分类表', 1),"
-                     "(7, 3, 1, '停用报表', '收费统计', 0), (8, 0, 0, '用户统计', NULL, 1),"
-                     "(9, 0, 0, '导航项', '收费统计', 1),"
-                     // a row below itself must not repeat without end
-                     "(10, 5, 1, '循环', '循环', 1), (11, 6, 1, '循环', '用户统计', 1)"));
+    run(db.Db(),
+        QStringLiteral(
+            "DELETE FROM Zq_Sys_Parameter;"
+            "INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, UseFlag) VALUES "
+            "(1, 2, 1, '收费统计', NULL, 1), (2, 1, 1, '用户统计', NULL, 1),"
+            "(3, 1, 1, '月收费表', '收费统计', 1), (4, 0, 1, '日收费表', '收费统计', 1),"
+            "(5, 0, 1, '用户分类表', '用户统计', 1), (6, 0, 1, '分区明细', '用户分类表', 1),"
+            "(7, 3, 1, '停用报表', '收费统计', 0), (8, 0, 0, '用户统计', NULL, 1),"
+            "(9, 0, 0, '导航项', '收费统计', 1),"
+            // a row below itself must not repeat without end
+            "(10, 5, 1, '循环', '循环', 1), (11, 6, 1, '循环', '用户统计', 1)"));
     QTreeWidget tree;
     TZqSoft soft;
     QVERIFY(soft.DowmTjbbParameter(&tree));
@@ -260,8 +266,8 @@ void TestZqSoft::statisticsTree()
     QFile file(TUtils::AppPath() + QStringLiteral("ZqTjbb/TjTv_ZQ.tv"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    QCOMPARE(TextCodec::FromGb18030(bytes),
-             QStringLiteral("用户统计\r\n\t用户分类表\r\n\t\t分区明细\r\n\t循环\r\n收费统计\r\n\t日收费表\r\n\t月收费表\r\n"));
+    QCOMPARE(TextCodec::FromGb18030(bytes), QStringLiteral("用户统计\r\n\t用户分类表\r\n\t\t分区明细\r\n\t循"
+                                                           "环\r\n收费统计\r\n\t日收费表\r\n\t月收费表\r\n"));
     QCOMPARE(bytes, TextCodec::ToGb18030(TextCodec::FromGb18030(bytes))); // stored in code page 936
     QCOMPARE(tree.topLevelItem(0)->data(0, Qt::UserRole).toString(), QStringLiteral("2"));
 }

@@ -1,0 +1,86 @@
+#include "TProgramStart.h"
+
+#include "MessageSeam.h"
+#include "TDBAction.h"
+#include "TDbError.h"
+#include "TUtils.h"
+#include "TZqCzy.h"
+#include "TZqSoft.h"
+#include "TfrmMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLoggingCategory>
+
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcStart, "opsdesk.start")
+
+TProgramStart::TProgramStart(QObject* owner) : QObject(owner) {}
+
+TProgramStart::~TProgramStart()
+{
+    delete m_main;
+    if (m_czy) {
+        m_czy->FreeFlashForm();
+        if (CurCzy == m_czy)
+            CurCzy = nullptr;
+        delete m_czy;
+    }
+    if (m_db) {
+        if (CurDBAction == m_db)
+            CurDBAction = nullptr;
+        delete m_db;
+    }
+}
+
+bool TProgramStart::Start()
+{
+    try {
+        // Parts of the system open files through ".\": they rely on the program folder.
+        QDir::setCurrent(TUtils::AppPath());
+        m_czy = new TZqCzy(this);
+        CurCzy = m_czy;
+        m_db = new TDBAction(this);
+        CurDBAction = m_db;
+
+        if (!CurDBAction->TestConnect()) {
+            qCInfo(lcStart) << "no database connection; the program ends";
+            return false;
+        }
+        if (!CurCzy->Login(true)) {
+            CurCzy->FreeFlashForm();
+            qCInfo(lcStart) << "login not completed; the program ends";
+            return false;
+        }
+
+        m_main = new TfrmMain;
+        try {
+            m_main->Soft()->InitSoftImformation();
+        } catch (const std::exception& e) {
+            qCWarning(lcStart) << "software information not read:" << e.what();
+        }
+        m_main->setWindowTitle(m_main->Soft()->SoftName());
+        CurCzy->DwomLoadMyIme();
+        CurCzy->FreeFlashForm();
+        m_main->showMaximized();
+        return true;
+    } catch (const TDbError& e) {
+        qCWarning(lcStart) << "start-up failed:" << e.Message() << e.DriverText();
+        Msg::Error(e.Message(), QStringLiteral("启动"));
+    } catch (const std::exception& e) {
+        qCWarning(lcStart) << "start-up failed:" << e.what();
+        Msg::Error(QString::fromUtf8(e.what()), QStringLiteral("启动"));
+    }
+    if (m_czy)
+        m_czy->FreeFlashForm();
+    delete m_main;
+    return false;
+}
+
+int TProgramStart::Run()
+{
+    if (!Start())
+        return 0;
+    return QApplication::exec();
+}

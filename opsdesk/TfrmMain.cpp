@@ -1,0 +1,465 @@
+#include "TfrmMain.h"
+
+#include "ChineseWords.h"
+#include "DateFormats.h"
+#include "MessageSeam.h"
+#include "TDBAction.h"
+#include "TDbError.h"
+#include "TIniFile.h"
+#include "TNavBar.h"
+#include "TPluginManager.h"
+#include "TSkinData.h"
+#include "TUtils.h"
+#include "TViewManager.h"
+#include "TZqCzy.h"
+#include "TZqSoft.h"
+#include "TZqSplitter.h"
+#include "TfrmSysGq.h"
+#include "Tfrm_SkinSelect.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcMain, "opsdesk.main")
+
+TViewManager* ViewManager = nullptr;
+
+namespace {
+
+const QString kCategory = QStringLiteral("系统");
+constexpr int kTimer1Ms = 100;
+constexpr int kDefaultLockMs = 60000;
+constexpr int kStatusPanels = 4;
+
+QString errorText(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const TDbError*>(&e))
+        return db->Message();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : TZqForm(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowFlags(Qt::Window);
+    m_soft = new TZqSoft(this);
+    m_soft->setObjectName(QStringLiteral("ZqSoft1"));
+    m_skins = new TSkinData(this);
+    m_skins->setObjectName(QStringLiteral("SkinData1"));
+    m_plugins = new TPluginManager(this);
+    m_plugins->setObjectName(QStringLiteral("upfPluginManager1"));
+    BuildForm();
+    CreateActions();
+    FinishSetup();
+
+    LoadBanner();
+    RunGuarded(QString(), [this] { m_skins->LoadFromCollection(CurCzy ? CurCzy->GetMySkinId() : 0); });
+
+    const QString mainIni = TUtils::MainIni();
+    const bool iniMissing = !QFileInfo::exists(mainIni);
+    try {
+        m_soft->DowmLoadOutLookParameter(QString::number(CurCzy ? CurCzy->Sn_Czy() : 0));
+    } catch (const std::exception& e) {
+        qCWarning(lcMain) << "navigation layout not written:" << errorText(e);
+        Note(QStringLiteral("导航栏按上次的设置显示（读取导航项目出错：%1）").arg(errorText(e)));
+    }
+    if (iniMissing)
+        Note(QStringLiteral("缺少配置文件 Config/SYS_ZQ.ini，模块名称等设置为空"));
+
+    m_skins->SetActive(true);
+    connect(m_skins, &TSkinData::SkinChanged, this, &TfrmMain::ApplyNavBarColors);
+    LoadNavBar();
+
+    m_panels[0]->setFixedWidth(m_nbMain->width());
+    ShowOperatorStatus();
+
+    QString lockFlag;
+    RunGuarded(QString(), [&lockFlag] {
+        if (CurDBAction && CurDBAction->TableExists(QStringLiteral("Zq_Db_PuFlag")))
+            lockFlag = CurDBAction->GetFileValue(
+                QStringLiteral("Zq_Db_PuFlag"), QStringLiteral("PuValue"),
+                QStringLiteral("where Fz_Flag=? and PuFlag=?"),
+                {QStringLiteral("参数设置内容"), QStringLiteral("程序自动挂起时间(分钟)")});
+    });
+    m_tmGq->setInterval(LockIntervalMs(lockFlag));
+
+    LoadPlugins();
+    m_views = new TViewManager(m_plugins, m_pnYw, this);
+    ViewManager = m_views;
+
+    connect(m_nbMain, &TNavBar::LinkClicked, this, [this](const QString& group, const QString& item) {
+        RunGuarded(QStringLiteral("打开模块"), [&] { OpenModule(group, item); });
+    });
+    m_timer1->start();
+}
+
+TfrmMain::~TfrmMain()
+{
+    if (ViewManager == m_views)
+        ViewManager = nullptr;
+    delete m_views;
+    m_views = nullptr;
+    // The frames live in the client panel; they go before the libraries whose code they run.
+    m_plugins->UnloadPlugins();
+}
+
+void TfrmMain::BuildForm()
+{
+    auto* panel1 = new QWidget(this);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    panel1->setFixedHeight(64);
+    panel1->setAutoFillBackground(true);
+    QPalette bannerPalette = panel1->palette();
+    bannerPalette.setColor(QPalette::Window, QColor(0x1f, 0x3a, 0x68));
+    panel1->setPalette(bannerPalette);
+    m_imgTitle = new QLabel(panel1);
+    m_imgTitle->setObjectName(QStringLiteral("ImgTitle"));
+    m_imgTitle->setScaledContents(true);
+    auto* bannerLayout = new QVBoxLayout(panel1);
+    bannerLayout->setContentsMargins(0, 0, 0, 0);
+    bannerLayout->addWidget(m_imgTitle);
+
+    m_nbMain = new TNavBar(this);
+    m_nbMain->setMinimumWidth(120);
+    m_pnYw = new QWidget(this);
+    m_pnYw->setObjectName(QStringLiteral("pnYw"));
+    m_pnYw->setAutoFillBackground(true);
+    m_splitter = new TZqSplitter(TZqSplitter::alLeft, this);
+    m_splitter->setObjectName(QStringLiteral("ZqSplitter1"));
+    m_splitter->addWidget(m_nbMain);
+    m_splitter->addWidget(m_pnYw);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({180, 820});
+
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setSizeGripEnabled(false);
+    for (int i = 0; i < kStatusPanels; ++i) {
+        auto* label = new QLabel(m_statusBar);
+        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        m_panels << label;
+    }
+    m_statusBar->addWidget(m_panels[0]);
+    m_statusBar->addWidget(m_panels[1]);
+    m_statusBar->addWidget(m_panels[2], 1);
+    m_statusBar->addPermanentWidget(m_panels[3]);
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setSingleShot(true);
+    m_timer1->setInterval(kTimer1Ms);
+    connect(m_timer1, &QTimer::timeout, this, &TfrmMain::OnTimer);
+    m_tmGq = new QTimer(this);
+    m_tmGq->setObjectName(QStringLiteral("tmGq"));
+    connect(m_tmGq, &QTimer::timeout, this, [this] {
+        m_tmGq->stop();
+        OnLock();
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(panel1);
+    layout->addWidget(m_splitter, 1);
+    layout->addWidget(m_statusBar);
+    resize(1024, 700);
+}
+
+void TfrmMain::CreateActions()
+{
+    struct Def
+    {
+        const char* name;
+        QString caption;
+        void (TfrmMain::*slot)();
+    };
+    const Def defs[] = {
+        {"Sys_ChangeCzy", QStringLiteral("更换操作员"), &TfrmMain::OnChangeCzy},
+        {"Sys_Password", QStringLiteral("修改密码"), &TfrmMain::OnPassword},
+        {"Sys_Gq", QStringLiteral("软件挂起"), &TfrmMain::OnLock},
+        {"Sys_SkinSelect", QStringLiteral("皮肤个性化设置"), &TfrmMain::OnSkinSelect},
+        {"Sys_UpDate", QStringLiteral("系统升级"), &TfrmMain::OnUpdate},
+        {"Sys_Exit", QStringLiteral("退出系统"), &TfrmMain::OnExit},
+    };
+    // The actions are offered in a menu of their category.
+    auto* menuBar = new QMenuBar(this);
+    QMenu* menu = menuBar->addMenu(QStringLiteral("系统(&S)"));
+    for (const Def& def : defs) {
+        auto* action = new QAction(def.caption, this);
+        action->setObjectName(QString::fromLatin1(def.name));
+        action->setProperty("Category", kCategory);
+        connect(action, &QAction::triggered, this, def.slot);
+        m_actions << action;
+        if (QString::fromLatin1(def.name) == QStringLiteral("Sys_Exit"))
+            menu->addSeparator();
+        menu->addAction(action);
+    }
+    // Password change and upgrade come with the operator and upgrade windows; this build
+    // has neither, so their actions say so instead of doing nothing.
+    QAction* password = SysAction(QStringLiteral("Sys_Password"));
+    password->setEnabled(false);
+    password->setToolTip(QStringLiteral("修改密码功能在本版本中不可用"));
+    password->setStatusTip(password->toolTip());
+    QAction* update = SysAction(QStringLiteral("Sys_UpDate"));
+    update->setEnabled(false);
+    update->setToolTip(QStringLiteral("系统升级功能在本版本中不可用"));
+    update->setStatusTip(update->toolTip());
+    menu->setToolTipsVisible(true);
+    static_cast<QVBoxLayout*>(layout())->setMenuBar(menuBar);
+}
+
+QAction* TfrmMain::SysAction(const QString& name) const
+{
+    for (QAction* action : m_actions) {
+        if (action->objectName() == name)
+            return action;
+    }
+    return nullptr;
+}
+
+void TfrmMain::LoadBanner()
+{
+    const QString file = TUtils::ResolvePath(QStringLiteral("sys\\ZqTitle.jpg"));
+    QPixmap banner;
+    if (QFileInfo::exists(file) && banner.load(file)) {
+        m_imgTitle->setPixmap(banner);
+        m_hasBanner = true;
+        return;
+    }
+    Note(QFileInfo::exists(file) ? QStringLiteral("图片 Sys/ZqTitle.jpg 已损坏")
+                                 : QStringLiteral("缺少图片 Sys/ZqTitle.jpg"));
+}
+
+void TfrmMain::LoadNavBar()
+{
+    TIniFile ini(TUtils::MainIni());
+    if (!ini.IsReadable())
+        Note(QStringLiteral("配置文件 Config/SYS_ZQ.ini 无法读取：%1").arg(ini.ErrorString()));
+    m_nbMain->Clear();
+    const QStringList groups = ini.ReadSection(QStringLiteral("headers"));
+    for (int i = 0; i < groups.size(); ++i) {
+        m_nbMain->AddGroup(groups[i], i, ini.ReadInteger(QStringLiteral("headers"), groups[i], 1),
+                           ini.ReadString(QStringLiteral("UseSmallImages"), groups[i], QStringLiteral("N")) ==
+                               QStringLiteral("Y"));
+    }
+    for (int i = 0; i < groups.size(); ++i) {
+        for (const QString& item : ini.ReadSection(groups[i])) {
+            const int image = ini.ReadInteger(groups[i], item, 1);
+            m_nbMain->AddItem(i, item, image, image);
+        }
+    }
+    if (groups.isEmpty())
+        Note(QStringLiteral("导航栏没有可显示的项目"));
+    else if (!ini.SectionExists(QStringLiteral("插件名称")))
+        Note(QStringLiteral("配置文件缺少“插件名称”一节，导航项目打不开模块"));
+    ApplyNavBarColors();
+}
+
+void TfrmMain::ApplyNavBarColors()
+{
+    const qint64 c = ColorNumber(m_pnYw->palette().color(m_pnYw->backgroundRole()));
+    m_nbMain->SetStyleColor(TNavBar::BarBackground, NumberColor(c));
+    m_nbMain->SetStyleColor(TNavBar::GroupHeader, NumberColor(c));
+    m_nbMain->SetStyleColor(TNavBar::GroupHeaderHot, NumberColor(c + 20));
+    m_nbMain->SetStyleColor(TNavBar::LinkSelected, NumberColor(c - 10));
+}
+
+qint64 TfrmMain::ColorNumber(const QColor& color)
+{
+    return qint64(color.red()) | qint64(color.green()) << 8 | qint64(color.blue()) << 16;
+}
+
+QColor TfrmMain::NumberColor(qint64 number)
+{
+    number = std::clamp<qint64>(number, 0, 0xFFFFFF);
+    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
+}
+
+int TfrmMain::LockIntervalMs(const QString& flagValue)
+{
+    bool ok = false;
+    const int minutes = flagValue.trimmed().toInt(&ok);
+    if (!ok || minutes < 0 || minutes > INT_MAX / 60000)
+        return kDefaultLockMs;
+    return minutes * 60000;
+}
+
+void TfrmMain::ShowOperatorStatus()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    m_panels[1]->setText(QStringLiteral(" 操作员:〖") + (CurCzy ? CurCzy->CzyName() : QString()) +
+                         QStringLiteral("〗") + QStringLiteral("登录时间：") +
+                         DateFormats::DateText(now.date()) + QStringLiteral("  ") +
+                         now.time().toString(QStringLiteral("HH:mm:ss")) + u'(' + GetCurWeek() + u')');
+}
+
+QString TfrmMain::StatusText(int panel) const
+{
+    return panel >= 0 && panel < m_panels.size() ? m_panels[panel]->text() : QString();
+}
+
+void TfrmMain::LoadPlugins()
+{
+    const QString folder = TUtils::AppPath() + QStringLiteral("Plugin");
+    m_plugins->SetPluginFolder(folder);
+    if (!QFileInfo(folder).isDir()) {
+        Note(QStringLiteral("缺少插件目录 Plugin，没有可打开的业务模块"));
+        return;
+    }
+    try {
+        m_plugins->LoadPlugins();
+    } catch (const std::exception& e) {
+        Note(QStringLiteral("加载插件出错：%1").arg(errorText(e)));
+    }
+    for (const TSkippedLibrary& skipped : m_plugins->SkippedLibraries())
+        Note(QStringLiteral("插件 %1 未加载：%2").arg(skipped.fileName, skipped.reason));
+}
+
+void TfrmMain::OpenModule(const QString& group, const QString& item)
+{
+    if (item == m_lastItem)
+        return;
+    m_panels[0]->setText(item);
+    QDir::setCurrent(TUtils::AppPath());
+    const QString pluginName = TIniFile(TUtils::MainIni()).ReadString(QStringLiteral("插件名称"), item);
+    if (m_views)
+        m_views->ShowView(group, item, pluginName);
+    m_lastItem = item;
+}
+
+void TfrmMain::OpenStartModule()
+{
+    try {
+        TIniFile ini(TUtils::MainIni());
+        const QString group = ini.ReadString(QStringLiteral("开始启动"), QStringLiteral("GItem"));
+        const QString item = ini.ReadString(QStringLiteral("开始启动"), QStringLiteral("Item"));
+        if (!item.isEmpty())
+            OpenModule(group, item);
+    } catch (const std::exception& e) {
+        qCWarning(lcMain) << "start module not opened:" << errorText(e);
+    } catch (...) {
+        qCWarning(lcMain) << "start module not opened";
+    }
+}
+
+void TfrmMain::OnTimer()
+{
+    m_timer1->stop();
+    ApplyNavBarColors();
+    RunGuarded(QString(), [this] { m_soft->InitSoftImformation(); });
+    RunGuarded(QStringLiteral("提示"), [] {
+        if (CurCzy)
+            CurCzy->CheckLogRedord();
+    });
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    TZqForm::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        OpenStartModule();
+    }
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    const QString text = QStringLiteral("系统建议您养成经常备份数据的习惯！您真的确认要退出《") +
+                         m_soft->SoftName() + QStringLiteral("》吗？");
+    if (Msg::Ask(text, QStringLiteral("退出"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, this) !=
+        QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    RunGuarded(QStringLiteral("退出"), [] {
+        if (CurCzy)
+            CurCzy->InsertLogData(QStringLiteral("退出系统"));
+    });
+    event->accept();
+}
+
+void TfrmMain::reject()
+{
+    close();
+}
+
+void TfrmMain::OnChangeCzy()
+{
+    RunGuarded(QStringLiteral("更换操作员"), [this] {
+        if (CurCzy && CurCzy->Login(false))
+            ShowOperatorStatus();
+    });
+}
+
+void TfrmMain::OnPassword()
+{
+    // Not offered in this build: the action stays disabled.
+}
+
+void TfrmMain::OnLock()
+{
+    m_tmGq->stop();
+    TfrmSysGq lock(this);
+    if (Msg::Exec(&lock) == TfrmSysGq::ExitRequested)
+        QTimer::singleShot(0, this, &TfrmMain::close);
+}
+
+void TfrmMain::OnSkinSelect()
+{
+    Tfrm_SkinSelect dialog(m_skins, this);
+    Msg::Exec(&dialog);
+}
+
+void TfrmMain::OnUpdate()
+{
+    Msg::Info(QStringLiteral("系统升级功能在本版本中不可用。"), QStringLiteral("系统升级"), this);
+}
+
+void TfrmMain::OnExit()
+{
+    close();
+}
+
+void TfrmMain::Note(const QString& text)
+{
+    qCWarning(lcMain) << text;
+    m_notes << text;
+    if (m_panels.size() > 2) {
+        m_panels[2]->setText(
+            m_notes.size() == 1
+                ? m_notes.first()
+                : QStringLiteral("启动时有 %1 项提示（请将鼠标停在此处查看）").arg(m_notes.size()));
+        m_panels[2]->setToolTip(m_notes.join(u'\n'));
+    }
+}
+
+void TfrmMain::RunGuarded(const QString& caption, const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& e) {
+        qCWarning(lcMain) << caption << errorText(e);
+        if (!caption.isEmpty())
+            Msg::Error(errorText(e), caption, this);
+    } catch (...) {
+        qCWarning(lcMain) << caption << "unknown error";
+        if (!caption.isEmpty())
+            Msg::Error(QStringLiteral("发生未知错误。"), caption, this);
+    }
+}

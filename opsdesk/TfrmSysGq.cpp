@@ -1,0 +1,125 @@
+#include "TfrmSysGq.h"
+
+#include "DataSet.h"
+#include "MessageSeam.h"
+#include "TDBAction.h"
+#include "TPasswordHash.h"
+#include "TZqCzy.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const QString kBannerText = QStringLiteral("程序已挂起，可输入密码将它唤醒。");
+constexpr int kScrollStepPx = 2;
+constexpr int kScrollIntervalMs = 25;
+
+} // namespace
+
+TfrmSysGq::Check TfrmSysGq::CheckPassword(const QString& operatorName, const QString& password)
+{
+    if (password.trimmed().isEmpty())
+        return EmptyPassword;
+    std::unique_ptr<DataSet> rows(new DataSet(CurDBAction, nullptr));
+    if (!CurDBAction->SelectTable(QStringLiteral("select CZYPASSWORD from ZQ_SYS_CZY where CZYNAME=?"),
+                                  {operatorName}, rows.get()))
+        return WrongPassword;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        if (TPasswordHash::Verify(password, rows->FieldByName(QStringLiteral("CZYPASSWORD")).AsString()).ok)
+            return Unlocked;
+    }
+    return WrongPassword;
+}
+
+TfrmSysGq::TfrmSysGq(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_banner(new QLabel(this)),
+      m_password(new QLineEdit(this)), m_reenter(new QPushButton(QStringLiteral("重新进入软件"), this)),
+      m_exit(new QPushButton(QStringLiteral("退出系统"), this)), m_scroll(new QTimer(this))
+{
+    setObjectName(QStringLiteral("frmSysGq"));
+    setWindowTitle(QStringLiteral("软件挂起"));
+    setModal(true);
+
+    auto* bannerPanel = new QWidget(this);
+    bannerPanel->setObjectName(QStringLiteral("Panel1"));
+    bannerPanel->setMinimumSize(360, 36);
+    bannerPanel->setAutoFillBackground(true);
+    m_banner->setParent(bannerPanel);
+    m_banner->setObjectName(QStringLiteral("Banner1"));
+    m_banner->setText(kBannerText);
+    m_banner->adjustSize();
+
+    m_password->setObjectName(QStringLiteral("edPassword"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 35;")); // '#'
+    m_reenter->setObjectName(QStringLiteral("btnReenter"));
+    m_reenter->setDefault(true);
+    m_exit->setObjectName(QStringLiteral("btnExit"));
+    m_exit->setAutoDefault(false);
+
+    auto* form = new QHBoxLayout;
+    form->addWidget(new QLabel(QStringLiteral("密码："), this));
+    form->addWidget(m_password, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_exit);
+    buttons->addWidget(m_reenter);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(bannerPanel);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(m_reenter, &QPushButton::clicked, this, &TfrmSysGq::OnReenter);
+    connect(m_exit, &QPushButton::clicked, this, &TfrmSysGq::OnExit);
+    connect(m_scroll, &QTimer::timeout, this, &TfrmSysGq::ScrollBanner);
+    m_scroll->start(kScrollIntervalMs);
+}
+
+TfrmSysGq::~TfrmSysGq() = default;
+
+void TfrmSysGq::OnReenter()
+{
+    switch (CheckPassword(CurCzy ? CurCzy->CzyName() : QString(), m_password->text())) {
+    case EmptyPassword:
+        Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("提示"),
+                               QStringLiteral("请输入密码！"), QMessageBox::Ok, QMessageBox::Ok);
+        m_password->setFocus();
+        break;
+    case WrongPassword:
+        Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("提示"),
+                               QStringLiteral("密码错误，请重新输入！"), QMessageBox::Ok, QMessageBox::Ok);
+        m_password->setFocus();
+        break;
+    case Unlocked:
+        accept();
+        break;
+    }
+}
+
+void TfrmSysGq::OnExit()
+{
+    done(ExitRequested);
+}
+
+void TfrmSysGq::reject()
+{
+    // Only the password opens the lock.
+}
+
+void TfrmSysGq::ScrollBanner()
+{
+    QWidget* panel = m_banner->parentWidget();
+    m_offset -= kScrollStepPx;
+    if (m_offset + m_banner->width() < 0)
+        m_offset = panel->width();
+    m_banner->move(m_offset, (panel->height() - m_banner->height()) / 2);
+}

@@ -1,0 +1,388 @@
+#include "TConnectionString.h"
+#include "TDBAction.h"
+#include "TIniFile.h"
+#include "TModuleFrameBase.h"
+#include "TNavBar.h"
+#include "TPasswordHash.h"
+#include "TProgramStart.h"
+#include "TSkinData.h"
+#include "TStoredConnection.h"
+#include "TUtils.h"
+#include "TZqCzy.h"
+#include "TestDatabase.h"
+#include "TestPluginFiles.h"
+#include "TfrmMain.h"
+#include "TfrmSysGq.h"
+#include "Tfrm_SkinSelect.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// Answers the login dialog with an operator and a password; every other dialog is rejected.
+std::function<int(QDialog*)> loginAs(const QString& name, const QString& password)
+{
+    return [name, password](QDialog* dialog) {
+        if (dialog->objectName() != QStringLiteral("frmLogin"))
+            return int(QDialog::Rejected);
+        dialog->findChild<QComboBox*>(QStringLiteral("cbCzyName"))->setCurrentText(name);
+        dialog->findChild<QLineEdit*>(QStringLiteral("edPassword"))->setText(password);
+        dialog->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+        return dialog->result();
+    };
+}
+
+const QString kAdmin = QStringLiteral("admin");
+const QString kAdminPassword = QStringLiteral("907140");
+
+// The test database as the stored connection, so that the start opens it.
+void storeTestConnection()
+{
+    QVERIFY(TStoredConnection::Store(QStringLiteral("SQLite"), TestDatabase::ConnectionString()));
+}
+
+int logRows(TDBAction& db, const QString& text)
+{
+    return db.Scalar(QStringLiteral("select count(*) from Zq_Sys_Log where Lsm=?"), {text}).toInt();
+}
+
+QStringList frameCommands(TfrmMain* main, int frame)
+{
+    const auto frames = main->ClientPanel()->findChildren<TModuleFrameBase*>();
+    return frame < frames.size() ? frames[frame]->property("Commands").toStringList() : QStringList();
+}
+
+// A started program with the test plug-in serving two navigation items.
+struct StartedProgram
+{
+    TestDatabase db;
+    std::unique_ptr<TProgramStart> start;
+
+    bool Run()
+    {
+        storeTestConnection();
+        if (!InstallTestPlugin())
+            return false;
+        TIniFile ini(TUtils::MainIni());
+        ini.WriteString(QStringLiteral("插件名称"), QStringLiteral("新报装用户"), QStringLiteral("测试模块"));
+        ini.WriteString(QStringLiteral("插件名称"), QStringLiteral("派工管理"),
+                        QStringLiteral("OtherModule"));
+        db.Messages().dialogHandler = loginAs(kAdmin, kAdminPassword);
+        start = std::make_unique<TProgramStart>();
+        return start->Start();
+    }
+    TfrmMain* Main() const { return start->MainWindow(); }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void databaseThatCannotOpenEndsStart();
+    void cancelledLoginEndsStart();
+    void mainWindowAfterLogin();
+    void navigationClicksHandCommandsToPlugins();
+    void exitQuestion();
+    void startsWithWhatItHas();
+    void lockInterval_data();
+    void lockInterval();
+    void screenLock();
+    void skinChoice();
+    void changeOperator();
+};
+
+void TestMainWindow::cleanup()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the splash frees itself
+    for (QWidget* w : QApplication::topLevelWidgets())
+        qWarning() << "left:" << w->metaObject()->className() << w->objectName();
+    QCOMPARE(QApplication::topLevelWidgets().size(), 0);
+}
+
+void TestMainWindow::databaseThatCannotOpenEndsStart()
+{
+    TestProgramFolder folder;
+    // A folder in place of the database file: the embedded engine cannot open it.
+    QVERIFY(TStoredConnection::Store(QStringLiteral("SQLite"),
+                                     TConnectionString::Embedded(QStringLiteral("Config"))));
+    {
+        TProgramStart start;
+        QVERIFY(!start.Start());
+        QVERIFY(!start.MainWindow());
+        QCOMPARE(folder.Messages().dialogsShown.size(), 1); // the database dialog, cancelled
+        QVERIFY(!folder.Messages().dialogsShown.contains(QStringLiteral("登录")));
+    }
+    QVERIFY(!CurDBAction);
+    QVERIFY(!CurCzy);
+}
+
+void TestMainWindow::cancelledLoginEndsStart()
+{
+    TestDatabase db;
+    storeTestConnection();
+    {
+        TProgramStart start;
+        QVERIFY(!start.Start()); // no dialog handler: the login dialog is cancelled
+        QCOMPARE(db.Messages().dialogsShown, QStringList{QStringLiteral("登录")});
+        QVERIFY(!start.MainWindow());
+    }
+    QCOMPARE(logRows(db.Db(), QStringLiteral("登录系统")), 0);
+}
+
+void TestMainWindow::mainWindowAfterLogin()
+{
+    StartedProgram program;
+    QVERIFY(program.Run());
+    TfrmMain* main = program.Main();
+    QVERIFY(main && main->isVisible());
+    QCOMPARE(main->windowTitle(), QStringLiteral("有线电视业务管理系统"));
+    QVERIFY(main->HasBanner());
+    QVERIFY2(main->StartupNotes().isEmpty(), qPrintable(main->StartupNotes().join(u'\n')));
+    QVERIFY(!CurCzy->FlashForm());
+
+    // The bar shows what the main INI file lists, in file order.
+    TIniFile ini(TUtils::MainIni());
+    const QStringList groups = ini.ReadSection(QStringLiteral("headers"));
+    QCOMPARE(main->NavBar()->GroupCount(), groups.size());
+    for (int i = 0; i < groups.size(); ++i) {
+        QCOMPARE(main->NavBar()->GroupCaption(i), groups[i]);
+        QCOMPARE(main->NavBar()->Items(i), ini.ReadSection(groups[i]));
+        QCOMPARE(main->NavBar()->GroupUsesSmallImages(i),
+                 ini.ReadString(QStringLiteral("UseSmallImages"), groups[i]) == QStringLiteral("Y"));
+    }
+    QCOMPARE(main->NavBar()->ItemImage(0, 0), ini.ReadInteger(groups[0], main->NavBar()->Items(0)[0]));
+
+    QVERIFY(main->StatusText(1).startsWith(QStringLiteral(" 操作员:〖admin〗登录时间：")));
+    QCOMPARE(main->LockTimer()->interval(), 60000);
+    QVERIFY(!main->LockTimer()->isActive());
+    QVERIFY(!main->SysAction(QStringLiteral("Sys_UpDate"))->isEnabled());
+    QCOMPARE(main->SysAction(QStringLiteral("Sys_Gq"))->property("Category").toString(),
+             QStringLiteral("系统"));
+    QCOMPARE(logRows(program.db.Db(), QStringLiteral("登录系统")), 1);
+
+    // The one-shot timer recolours the bar from the client panel.
+    QTRY_VERIFY(main->NavBar()->StyleColorOf(TNavBar::BarBackground).isValid());
+    const QColor panel = main->ClientPanel()->palette().color(main->ClientPanel()->backgroundRole());
+    QCOMPARE(main->NavBar()->StyleColorOf(TNavBar::BarBackground), panel);
+    QCOMPARE(main->NavBar()->StyleColorOf(TNavBar::GroupHeaderHot),
+             TfrmMain::NumberColor(TfrmMain::ColorNumber(panel) + 20));
+}
+
+void TestMainWindow::navigationClicksHandCommandsToPlugins()
+{
+    StartedProgram program;
+    QVERIFY(program.Run());
+    TfrmMain* main = program.Main();
+
+    // The module named in "开始启动" opened when the window showed.
+    QCOMPARE(main->LastItem(), QStringLiteral("新报装用户"));
+    QCOMPARE(main->StatusText(0), QStringLiteral("新报装用户"));
+    QCOMPARE(frameCommands(main, 0), QStringList{QStringLiteral("新报装用户")});
+
+    QToolButton* other = main->NavBar()->ItemButton(QStringLiteral("用户业务"), QStringLiteral("派工管理"));
+    QVERIFY(other);
+    other->click();
+    other->click(); // the item opened last is not opened again
+    QCOMPARE(frameCommands(main, 1), QStringList{QStringLiteral("派工管理")});
+    QCOMPARE(main->StatusText(0), QStringLiteral("派工管理"));
+    QCOMPARE(main->NavBar()->SelectedItem(), QStringLiteral("派工管理"));
+
+    // An item without a plug-in name: the status bar shows it, the view stays.
+    main->NavBar()->ItemButton(QStringLiteral("收费业务"), QStringLiteral("日结资料"))->click();
+    QCOMPARE(main->StatusText(0), QStringLiteral("日结资料"));
+    QCOMPARE(frameCommands(main, 1).size(), 1);
+
+    main->NavBar()->ItemButton(QStringLiteral("用户业务"), QStringLiteral("新报装用户"))->click();
+    QCOMPARE(frameCommands(main, 0),
+             (QStringList{QStringLiteral("新报装用户"), QStringLiteral("新报装用户")}));
+}
+
+void TestMainWindow::exitQuestion()
+{
+    StartedProgram program;
+    QVERIFY(program.Run());
+    TfrmMain* main = program.Main();
+    auto& messages = program.db.Messages();
+
+    messages.answers = {QMessageBox::No};
+    main->SysAction(QStringLiteral("Sys_Exit"))->trigger();
+    QVERIFY(main->isVisible());
+    QCOMPARE(messages.shown.last().caption, QStringLiteral("退出"));
+    QCOMPARE(
+        messages.LastText(),
+        QStringLiteral("系统建议您养成经常备份数据的习惯！您真的确认要退出《有线电视业务管理系统》吗？"));
+    QCOMPARE(logRows(program.db.Db(), QStringLiteral("退出系统")), 0);
+
+    messages.answers = {QMessageBox::Yes};
+    QTest::keyClick(main, Qt::Key_Escape); // asks the same question
+    QVERIFY(!main->isVisible());
+    QCOMPARE(logRows(program.db.Db(), QStringLiteral("退出系统")), 1);
+    QCOMPARE(program.db.Db()
+                 .Scalar(QStringLiteral("select Lname from Zq_Sys_Log where Lsm='退出系统'"))
+                 .toString(),
+             kAdmin);
+}
+
+void TestMainWindow::startsWithWhatItHas()
+{
+    TestDatabase db;
+    storeTestConnection();
+    QVERIFY(QFile::remove(db.FilePath(QStringLiteral("Sys/ZqTitle.jpg"))));
+    db.WriteFile(QStringLiteral("Config/SYS_ZQ.ini"), QByteArray("\xff\xfe\x00garbage[[\n\x01\x02", 14));
+    QVERIFY(InstallTestLibrary(QStringLiteral(TEST_PLUGIN_THROWS), QStringLiteral("libthrows.so")));
+    QVERIFY(InstallTestLibrary(QStringLiteral(TEST_PLUGIN_NOEXPORTS), QStringLiteral("libnoexports.so")));
+    db.Messages().dialogHandler = loginAs(kAdmin, kAdminPassword);
+
+    TProgramStart start;
+    QVERIFY(start.Start());
+    TfrmMain* main = start.MainWindow();
+    QVERIFY(main->isVisible());
+    QVERIFY(!main->HasBanner());
+    // The navigation comes from the database again; the missing plug-in names are reported.
+    QVERIFY(main->NavBar()->GroupCount() > 0);
+    const QString notes = main->StartupNotes().join(u'\n');
+    QVERIFY2(notes.contains(QStringLiteral("ZqTitle.jpg")), qPrintable(notes));
+    QVERIFY2(notes.contains(QStringLiteral("插件名称")), qPrintable(notes));
+    QVERIFY2(notes.contains(QStringLiteral("libthrows.so")), qPrintable(notes));
+    QVERIFY2(notes.contains(QStringLiteral("libnoexports.so")), qPrintable(notes));
+    QVERIFY(!main->StatusText(2).isEmpty());
+    QCOMPARE(main->LastItem(), QString()); // no "开始启动" left: nothing opens
+
+    main->NavBar()->ItemButton(QStringLiteral("用户业务"), QStringLiteral("派工管理"))->click();
+    QCOMPARE(main->StatusText(0), QStringLiteral("派工管理"));
+}
+
+void TestMainWindow::lockInterval_data()
+{
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("five minutes") << "5" << 300000;
+    QTest::newRow("blanks around") << " 2 " << 120000;
+    QTest::newRow("not a number") << "未设置" << 60000;
+    QTest::newRow("empty") << "" << 60000;
+    QTest::newRow("too large") << "99999999" << 60000;
+}
+
+void TestMainWindow::lockInterval()
+{
+    QFETCH(QString, flag);
+    QFETCH(int, interval);
+    QCOMPARE(TfrmMain::LockIntervalMs(flag), interval);
+}
+
+void TestMainWindow::screenLock()
+{
+    StartedProgram program;
+    QVERIFY(program.Run());
+    TfrmMain* main = program.Main();
+    auto& messages = program.db.Messages();
+
+    QCOMPARE(TfrmSysGq::CheckPassword(kAdmin, QStringLiteral("   ")), TfrmSysGq::EmptyPassword);
+    QCOMPARE(TfrmSysGq::CheckPassword(kAdmin, QStringLiteral("wrong")), TfrmSysGq::WrongPassword);
+    QCOMPARE(TfrmSysGq::CheckPassword(kAdmin, kAdminPassword), TfrmSysGq::Unlocked);
+
+    // A password changed after the login unlocks; the one of the login no longer does.
+    program.db.Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? where CZYNAME=?"),
+                        {TPasswordHash::Hash(QStringLiteral("新密码")), kAdmin});
+    QCOMPARE(TfrmSysGq::CheckPassword(kAdmin, kAdminPassword), TfrmSysGq::WrongPassword);
+    QCOMPARE(TfrmSysGq::CheckPassword(kAdmin, QStringLiteral("新密码")), TfrmSysGq::Unlocked);
+
+    QStringList tried;
+    messages.dialogHandler = [&tried](QDialog* dialog) {
+        auto* password = dialog->findChild<QLineEdit*>(QStringLiteral("edPassword"));
+        auto* reenter = dialog->findChild<QPushButton*>(QStringLiteral("btnReenter"));
+        dialog->reject(); // Escape does not open the lock
+        for (const QString& attempt :
+             {QStringLiteral(" "), QStringLiteral("907140"), QStringLiteral("新密码")}) {
+            if (dialog->result() == QDialog::Accepted)
+                break;
+            tried << attempt;
+            password->setText(attempt);
+            reenter->click();
+        }
+        return dialog->result();
+    };
+    main->LockTimer()->start();
+    main->SysAction(QStringLiteral("Sys_Gq"))->trigger();
+    QCOMPARE(tried.size(), 3);
+    QCOMPARE(messages.shown.size(), 2);
+    QCOMPARE(messages.shown[0].text, QStringLiteral("请输入密码！"));
+    QCOMPARE(messages.shown[1].text, QStringLiteral("密码错误，请重新输入！"));
+    QVERIFY(!main->LockTimer()->isActive());
+    QVERIFY(main->isVisible());
+}
+
+void TestMainWindow::skinChoice()
+{
+    StartedProgram program;
+    QVERIFY(program.Run());
+    TfrmMain* main = program.Main();
+    TSkinData* skins = main->Skins();
+    const int stored = CurCzy->GetMySkinId();
+    QCOMPARE(skins->SkinNumber(), stored);
+    QVERIFY(skins->Active());
+
+    // Previewing three skins and cancelling returns to the operator's skin.
+    program.db.Messages().dialogHandler = [](QDialog* dialog) {
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lbSkin"));
+        for (int row : {0, 5, 2})
+            list->setCurrentRow(row);
+        dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+        return dialog->result();
+    };
+    main->SysAction(QStringLiteral("Sys_SkinSelect"))->trigger();
+    QCOMPARE(skins->SkinNumber(), stored);
+    QCOMPARE(QApplication::palette().color(QPalette::Window),
+             TSkinData::SkinPalette(stored).color(QPalette::Window));
+
+    const int chosen = stored == 4 ? 2 : 4;
+    program.db.Messages().dialogHandler = [chosen](QDialog* dialog) {
+        dialog->findChild<QListWidget*>(QStringLiteral("lbSkin"))->setCurrentRow(chosen);
+        dialog->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+        return dialog->result();
+    };
+    main->SysAction(QStringLiteral("Sys_SkinSelect"))->trigger();
+    QCOMPARE(skins->SkinNumber(), chosen);
+    QCOMPARE(CurCzy->GetMySkinId(), chosen);
+    QCOMPARE(TIniFile(TUtils::MainIni()).ReadString(QStringLiteral("SKIN"), QStringLiteral("INDEX")),
+             QString::number(chosen));
+}
+
+void TestMainWindow::changeOperator()
+{
+    StartedProgram program;
+    QVERIFY(program.Run());
+    TfrmMain* main = program.Main();
+    program.db.Db().Run(
+        QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                       "values (50, 'ZQ', '收费员', ?, 2)"),
+        {TPasswordHash::Hash(QStringLiteral("abc"))});
+
+    program.db.Messages().dialogHandler = loginAs(QStringLiteral("收费员"), QStringLiteral("错"));
+    main->SysAction(QStringLiteral("Sys_ChangeCzy"))->trigger();
+    QCOMPARE(CurCzy->CzyName(), kAdmin);
+    QVERIFY(main->StatusText(1).contains(QStringLiteral("〖admin〗")));
+
+    program.db.Messages().dialogHandler = loginAs(QStringLiteral("收费员"), QStringLiteral("abc"));
+    main->SysAction(QStringLiteral("Sys_ChangeCzy"))->trigger();
+    QCOMPARE(CurCzy->CzyName(), QStringLiteral("收费员"));
+    QVERIFY(main->StatusText(1).contains(QStringLiteral("〖收费员〗")));
+    QVERIFY(!CurCzy->FlashForm()); // no splash for a change of operator
+    QCOMPARE(main->NavBar()->GroupCount(),
+             TIniFile(TUtils::MainIni()).ReadSection(QStringLiteral("headers")).size());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
