@@ -6,8 +6,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -136,6 +138,7 @@ private slots:
     void footerSumsExactToTheFen();
     void footerSumsFromCaller();
     void firstScreenOfALongList();
+    void footerLeavesLastRowVisible_data();
     void footerLeavesLastRowVisible();
     void columnMovesAreReported();
     void sortMarkerAndSelection();
@@ -301,17 +304,30 @@ void TestGrid::firstScreenOfALongList()
     QCOMPARE(TZqDBGrid::DisplayText(QVariant(0.1 + 0.2)), QStringLiteral("0.3"));
 }
 
+void TestGrid::footerLeavesLastRowVisible_data()
+{
+    QTest::addColumn<bool>("footerAfterShow");
+    QTest::newRow("footer set before the grid is shown") << false;
+    QTest::newRow("footer set while the grid is shown") << true;
+}
+
 void TestGrid::footerLeavesLastRowVisible()
 {
+    QFETCH(bool, footerAfterShow);
     auto model = sampleModel(60);
     TZqDBGrid grid;
     grid.resize(500, 300);
     grid.setModel(model.get());
     grid.SetColumns(sampleColumns());
-    grid.SetFooterRowCount(1);
+    if (!footerAfterShow)
+        grid.SetFooterRowCount(1);
     grid.SetSumListActive(true);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    if (footerAfterShow) {
+        grid.SetFooterRowCount(1);
+        QCoreApplication::processEvents();
+    }
     grid.scrollToBottom();
     QCoreApplication::processEvents();
     const QRect last = grid.visualRect(grid.model()->index(59, 1));
@@ -451,6 +467,13 @@ void TestGrid::printsGridToPdf()
 
     QPdfWriter writer(folder.FilePath(QStringLiteral("pages.pdf")));
     QVERIFY(TZqPrintService::Render(table, &writer) > 1);
+
+    // The printer path, which the preview paints through as well.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.FilePath(QStringLiteral("printed.pdf")));
+    QVERIFY(TZqPrintService::Print(grid, QStringLiteral("收费清单"), &printer));
+    QVERIFY(QFileInfo(printer.outputFileName()).size() > 1000);
 }
 
 void TestGrid::previewRunsThroughSeam()
