@@ -458,7 +458,10 @@ void DataSet::Delete()
                       {m_rows.at(m_current).value(keyColumn)});
     FetchAll();
     const int row = m_current;
+    emit RowAboutToBeRemoved(row);
     m_rows.removeAt(row);
+    if (m_knownCount > 0)
+        --m_knownCount;
     emit RowRemoved(row);
     if (m_rows.isEmpty()) {
         m_current = -1;

@@ -110,6 +110,7 @@ signals:
     void Opened();
     void Closed();
     void RowsFetched(int first, int last);
+    void RowAboutToBeRemoved(int row);
     void RowRemoved(int row);
     void RowChanged(int row);
     void RowAppended(int row);

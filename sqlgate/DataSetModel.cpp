@@ -21,10 +21,15 @@ void DataSetModel::SetDataSet(DataSet* dataset)
             if (row < m_rows)
                 emit dataChanged(index(row, 0), index(row, qMax(0, m_columns - 1)));
         });
-        connect(dataset, &DataSet::RowRemoved, this, [this](int row) {
-            if (row >= m_rows)
+        connect(dataset, &DataSet::RowAboutToBeRemoved, this, [this](int row) {
+            m_removing = row < m_rows;
+            if (m_removing)
+                beginRemoveRows(QModelIndex(), row, row);
+        });
+        connect(dataset, &DataSet::RowRemoved, this, [this](int) {
+            if (!m_removing)
                 return;
-            beginRemoveRows(QModelIndex(), row, row);
+            m_removing = false;
             --m_rows;
             endRemoveRows();
         });

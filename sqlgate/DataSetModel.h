@@ -40,4 +40,5 @@ private:
     int m_columns = 0;
     int m_batch = 256;
     bool m_inserting = false;
+    bool m_removing = false;
 };

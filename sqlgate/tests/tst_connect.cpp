@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestConnect : public QObject
@@ -32,6 +33,8 @@ private slots:
     void jetProviderIsExplained();
     void schemaFailureIsExplained();
     void dialogStoresEmbeddedDatabase();
+    void dialogCreatesOrChoosesFile_data();
+    void dialogCreatesOrChoosesFile();
     void dialogRefusesBlankServerName();
     void dialogReportsFailedServerTest();
     void serverListOnlyWhenEmpty();
@@ -206,6 +209,33 @@ void TestConnect::dialogStoresEmbeddedDatabase()
     const QString enciphered = stored.ReadString(kSection, QStringLiteral("SQLite"));
     QVERIFY(!enciphered.contains(QStringLiteral("new.db")));
     QCOMPARE(TZqEncrypt().Decrypt(enciphered), QStringLiteral("Provider=SQLite;Data Source=Data/new.db"));
+}
+
+void TestConnect::dialogCreatesOrChoosesFile_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("create inside program folder") << "btnCreateFile" << true;
+    QTest::newRow("choose outside program folder") << "btnChooseFile" << false;
+}
+
+void TestConnect::dialogCreatesOrChoosesFile()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, inside);
+    TestProgramFolder folder;
+    QTemporaryDir elsewhere;
+    const QString file = inside ? folder.FilePath(QStringLiteral("Other/second.db"))
+                                : elsewhere.filePath(QStringLiteral("second.db"));
+    folder.Messages().fileAnswers << file;
+    TfrmUdl dialog;
+    dialog.findChild<QPushButton*>(button)->click();
+    QCOMPARE(child<QLineEdit>(&dialog, "edFile")->text(), file);
+    child<QPushButton>(&dialog, "btnOk")->click();
+    QVERIFY(dialog.Result());
+    QVERIFY(QFile::exists(file));
+    const QString stored = TConnectionString::Value(TStoredConnection::Load(), QStringLiteral("Data Source"));
+    QCOMPARE(stored, inside ? QStringLiteral("Other/second.db") : file);
 }
 
 void TestConnect::dialogRefusesBlankServerName()

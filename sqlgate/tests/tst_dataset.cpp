@@ -20,6 +20,7 @@ private slots:
     void reopenReturnsToKeyedRow();
     void editAppendDelete();
     void modelShowsFirstRowsAndFetchesMore();
+    void modelFollowsEdits();
 };
 
 static void fill(TDBAction& db, int rows)
@@ -226,6 +227,31 @@ void TestDataSet::modelShowsFirstRowsAndFetchesMore()
     QVERIFY(!model.canFetchMore(QModelIndex()));
     ds.Close();
     QCOMPARE(model.rowCount(), 0);
+}
+
+void TestDataSet::modelFollowsEdits()
+{
+    TestDatabase t;
+    fill(t.Db(), 3);
+    DataSet ds(&t.Db(), nullptr);
+    ds.SetTableName(QStringLiteral("T"));
+    ds.SetKeyField(QStringLiteral("Id"));
+    DataSetModel model(&ds);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ds.SetSQL(QStringLiteral("select Id, Name from T order by Id"));
+    ds.Open();
+    ds.Append();
+    ds.SetFieldValue(QStringLiteral("Name"), QStringLiteral("four"));
+    ds.Post();
+    QCOMPARE(model.rowCount(), 4);
+    QCOMPARE(model.data(model.index(3, 1)).toString(), QStringLiteral("four"));
+    ds.First();
+    ds.SetFieldValue(QStringLiteral("Name"), QStringLiteral("one"));
+    ds.Post();
+    QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("one"));
+    ds.Delete();
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.data(model.index(0, 0)).toInt(), 2);
 }
 
 QTEST_MAIN(TestDataSet)
