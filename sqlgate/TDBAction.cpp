@@ -44,7 +44,8 @@ bool TDBAction::SelectTable(const QString& sql, const SqlParams& params, DataSet
         query->SetSQL(sql, params);
         query->Open();
         return true;
-    } catch (const TDbError& e) {
+    } catch (const TDbError&) {
+        // the driver's text is in the log
         query->Close();
         Msg::Current().Message(nullptr, QMessageBox::Critical, QStringLiteral("SQL语句错误"), sql,
                                QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
@@ -74,7 +75,7 @@ int TDBAction::ExecuteSQL(const QString& sql, const SqlParams& params, bool inTr
         const int rows = Run(sql, params);
         EndTransaction(true);
         return rows;
-    } catch (const TDbError& e) {
+    } catch (const TDbError&) {
         // A failed commit is rolled back too, and counts as a failure: nothing was saved.
         Msg::Current().Message(nullptr, QMessageBox::Warning, QStringLiteral("提示"),
                                QStringLiteral("对不起,数据保存失败!\n") + sql, QMessageBox::Ok,
