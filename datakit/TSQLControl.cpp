@@ -74,6 +74,7 @@ void TSQLControl::GetDatasetFields()
             item->SetDataType(dtDate);
         } else {
             item->SetDataType(dtString);
+            item->SetBinary(kind.kind == TColumnKind::Binary);
             if (kind.kind == TColumnKind::String && kind.size > 0)
                 item->SetMaxLength(kind.size);
         }
@@ -111,6 +112,8 @@ void TSQLControl::InitUpdateData()
         return;
     for (int i = 0; i < m_fields.Count(); ++i) {
         TColnField* item = m_fields[i];
+        if (item->Binary())
+            continue;
         item->SetValue(m_dataSet->FieldByName(item->Name()).AsString());
         TControlValue::Show(item->WinControl(), item->Value(), item->DataType(), kRules);
     }
@@ -149,6 +152,8 @@ SqlStatement TSQLControl::GetSQL()
     bool started = false;
     for (int i = 0; i < m_fields.Count(); ++i) {
         const TColnField* item = m_fields[i];
+        if (item->Binary())
+            continue;
         const bool empty = item->Value().isEmpty();
         // An insert lists the columns with a value; an update every column from the first
         // one with a value on.

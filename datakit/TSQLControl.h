@@ -31,6 +31,11 @@ public:
     bool IsNullFlag() const { return m_isNullFlag; }
     void SetIsNullFlag(bool required) { m_isNullFlag = required; }
 
+    // A binary column (a blob): listed, but never shown as text nor written by a statement,
+    // so that saving a dialog never replaces the stored bytes.
+    bool Binary() const { return m_binary; }
+    void SetBinary(bool binary) { m_binary = binary; }
+
     int Index() const;
     QString DisplayName() const;
     void Assign(const TColnField& other) { AssignFrom(other); }
@@ -38,6 +43,7 @@ public:
 private:
     TColnFields* m_collection;
     bool m_isNullFlag = false;
+    bool m_binary = false;
 };
 
 // The columns of a TSQLControl, addressed from 0.

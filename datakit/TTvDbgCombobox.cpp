@@ -184,6 +184,7 @@ void TTvDbgCombobox::LoadList()
     if (m_listLoaded)
         return;
     m_listLoaded = true;
+    QScopedValueRollback guard(m_syncingList, true); // items added while loading are not picks
     emit OnShowCLBox();
 }
 
