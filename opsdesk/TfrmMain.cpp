@@ -28,6 +28,7 @@
 #include <QPixmap>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -86,7 +87,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TZqForm(parent)
     connect(m_skins, &TSkinData::SkinChanged, this, &TfrmMain::ApplyNavBarColors);
     LoadNavBar();
 
-    m_panels[0]->setFixedWidth(m_nbMain->width());
+    m_panels[0]->setFixedWidth(m_splitter->sizes().value(0, m_nbMain->width()));
     ShowOperatorStatus();
 
     QString lockFlag;
@@ -336,6 +337,8 @@ void TfrmMain::OpenModule(const QString& group, const QString& item)
     if (item == m_lastItem)
         return;
     m_panels[0]->setText(item);
+    if (QToolButton* link = m_nbMain->ItemButton(group, item))
+        link->setChecked(true);
     QDir::setCurrent(TUtils::AppPath());
     const QString pluginName = TIniFile(TUtils::MainIni()).ReadString(QStringLiteral("插件名称"), item);
     if (m_views)

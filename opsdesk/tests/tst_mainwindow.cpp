@@ -95,6 +95,7 @@ private slots:
     void mainWindowAfterLogin();
     void navigationClicksHandCommandsToPlugins();
     void exitQuestion();
+    void startsWithWhatItHas_data();
     void startsWithWhatItHas();
     void lockInterval_data();
     void lockInterval();
@@ -190,6 +191,7 @@ void TestMainWindow::navigationClicksHandCommandsToPlugins()
     QCOMPARE(main->LastItem(), QStringLiteral("新报装用户"));
     QCOMPARE(main->StatusText(0), QStringLiteral("新报装用户"));
     QCOMPARE(frameCommands(main, 0), QStringList{QStringLiteral("新报装用户")});
+    QCOMPARE(main->NavBar()->SelectedItem(), QStringLiteral("新报装用户"));
 
     QToolButton* other = main->NavBar()->ItemButton(QStringLiteral("用户业务"), QStringLiteral("派工管理"));
     QVERIFY(other);
@@ -235,12 +237,27 @@ void TestMainWindow::exitQuestion()
              kAdmin);
 }
 
+void TestMainWindow::startsWithWhatItHas_data()
+{
+    QTest::addColumn<bool>("iniMissing");
+    QTest::addColumn<QByteArray>("banner"); // the bytes of Sys/ZqTitle.jpg; empty: no file
+    QTest::newRow("damaged INI file, no banner") << false << QByteArray();
+    QTest::newRow("no INI file, damaged banner") << true << QByteArray("not a picture");
+}
+
 void TestMainWindow::startsWithWhatItHas()
 {
+    QFETCH(bool, iniMissing);
+    QFETCH(QByteArray, banner);
     TestDatabase db;
     storeTestConnection();
     QVERIFY(QFile::remove(db.FilePath(QStringLiteral("Sys/ZqTitle.jpg"))));
-    db.WriteFile(QStringLiteral("Config/SYS_ZQ.ini"), QByteArray("\xff\xfe\x00garbage[[\n\x01\x02", 14));
+    if (!banner.isEmpty())
+        db.WriteFile(QStringLiteral("Sys/ZqTitle.jpg"), banner);
+    if (iniMissing)
+        QVERIFY(QFile::remove(db.FilePath(QStringLiteral("Config/SYS_ZQ.ini"))));
+    else
+        db.WriteFile(QStringLiteral("Config/SYS_ZQ.ini"), QByteArray("\xff\xfe\x00garbage[[\n\x01\x02", 14));
     QVERIFY(InstallTestLibrary(QStringLiteral(TEST_PLUGIN_THROWS), QStringLiteral("libthrows.so")));
     QVERIFY(InstallTestLibrary(QStringLiteral(TEST_PLUGIN_NOEXPORTS), QStringLiteral("libnoexports.so")));
     db.Messages().dialogHandler = loginAs(kAdmin, kAdminPassword);
@@ -255,6 +272,7 @@ void TestMainWindow::startsWithWhatItHas()
     const QString notes = main->StartupNotes().join(u'\n');
     QVERIFY2(notes.contains(QStringLiteral("ZqTitle.jpg")), qPrintable(notes));
     QVERIFY2(notes.contains(QStringLiteral("插件名称")), qPrintable(notes));
+    QVERIFY2(notes.contains(QStringLiteral("SYS_ZQ.ini")) == iniMissing, qPrintable(notes));
     QVERIFY2(notes.contains(QStringLiteral("libthrows.so")), qPrintable(notes));
     QVERIFY2(notes.contains(QStringLiteral("libnoexports.so")), qPrintable(notes));
     QVERIFY(!main->StatusText(2).isEmpty());
