@@ -123,6 +123,11 @@ void TTvDbgCombobox::Detach(QWidget* popup)
 
 void TTvDbgCombobox::Position(QWidget* popup, int width, bool autoSize)
 {
+    // The edit may have been placed on its form after the pop-up was attached.
+    if (parentWidget() && popup->parentWidget() != parentWidget()) {
+        popup->setParent(parentWidget());
+        popup->hide();
+    }
     if (popup->parentWidget() == parentWidget())
         popup->move(x(), y() + height());
     popup->resize(autoSize ? this->width() : width, popup->height());

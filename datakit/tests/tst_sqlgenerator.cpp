@@ -6,6 +6,7 @@
 #include "TestDatabase.h"
 #include "TestProgramFolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -105,6 +106,7 @@ private slots:
     void invalidValueWritesNothing_data();
     void invalidValueWritesNothing();
     void fewerThanTwoColumnsPass();
+    void failureFocusesControl();
     void checkedValuesAreTheOnesWritten();
     void noColumnsRaises();
     void namesMustBePlain();
@@ -304,6 +306,28 @@ void TestSqlGenerator::fewerThanTwoColumnsPass()
     generator.Columns().Add(QStringLiteral("ID"), dtNumber, QStringLiteral("编号"), false)->SetValue("x");
     QVERIFY(generator.CheckValue());
     QVERIFY(folder.Messages().shown.isEmpty());
+}
+
+void TestSqlGenerator::failureFocusesControl()
+{
+    TestProgramFolder folder;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* name = new QLineEdit(QStringLiteral("张三"), &window);
+    auto* amount = new QLineEdit(QStringLiteral("abc"), &window);
+    layout->addWidget(name);
+    layout->addWidget(amount);
+    TSQLGenerator generator(&window);
+    generator.Columns().Add(QStringLiteral("ID"), dtNumber);
+    generator.Columns().Add(QStringLiteral("NAME"), dtString)->SetControl(name);
+    generator.Columns().Add(QStringLiteral("AMOUNT"), dtNumber, QStringLiteral("金额"))->SetControl(amount);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    name->setFocus();
+
+    QVERIFY(!generator.CheckValue());
+    QCOMPARE(QApplication::focusWidget(), amount);
 }
 
 void TestSqlGenerator::checkedValuesAreTheOnesWritten()
