@@ -8,11 +8,13 @@
 #include "TZqDBGrid.h"
 #include "TZqSearchPanel.h"
 #include "TestDatabase.h"
+#include "TextCodec.h"
 #include "TfrmSearchSet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -104,6 +106,7 @@ private slots:
     void searchWithoutResultDataSet();
     void orderDialogCancelKeepsFile();
     void orderDialogSaves();
+    void earlierCodePageFile();
     void orderByCut_data();
     void orderByCut();
     void gridOverLongList();
@@ -455,6 +458,31 @@ void TestSearchPanel::orderDialogSaves()
     QCOMPARE(TIniFile(TUtils::MainIni()).ReadString(QStringLiteral("默认查询"), QStringLiteral("用户查询")),
              QStringLiteral("N"));
     QCOMPARE(fields.itemText(2), QStringLiteral("编号"));
+}
+
+void TestSearchPanel::earlierCodePageFile()
+{
+    // Installations before this one wrote the file in code page 936.
+    SearchFixture f;
+    const QString file =
+        f.WriteFile(QStringLiteral("Config/Search.ini"), TextCodec::ToGb18030(QString::fromUtf8(kSearchIni)));
+    f.panel.SetTableName(QStringLiteral("用户查询"));
+    f.panel.Init();
+    QCOMPARE(f.panel.CBFieldName()->itemText(1), QStringLiteral("名称"));
+    f.Messages().dialogHandler = [](QDialog* dialog) {
+        auto* form = qobject_cast<TfrmSearchSet*>(dialog);
+        form->lbItem()->setCurrentRow(1);
+        form->findChild<QPushButton*>(QStringLiteral("btnUp"))->click();
+        form->Save();
+        return dialog->result();
+    };
+    f.panel.RunFieldOrder();
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QVERIFY(!TextCodec::IsValidUtf8(bytes));
+    QCOMPARE(TIniFile(file).ReadSection(QStringLiteral("用户查询")).first(), QStringLiteral("名称"));
+    QCOMPARE(f.panel.CBFieldName()->itemText(0), QStringLiteral("名称"));
 }
 
 void TestSearchPanel::orderByCut_data()
