@@ -11,6 +11,7 @@
 #include "TextCodec.h"
 #include "TfrmSearchSet.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -94,6 +95,7 @@ class TestSearchPanel : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup();
     void statements_data();
     void statements();
     void refusals_data();
@@ -111,6 +113,11 @@ private slots:
     void orderByCut();
     void gridOverLongList();
 };
+
+void TestSearchPanel::cleanup()
+{
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
 
 void TestSearchPanel::statements_data()
 {
