@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "DateFormats.h"
+#include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
 #include "TDbError.h"
@@ -24,16 +25,6 @@ namespace {
 
 const QString kAddCaption = QStringLiteral("添加编号类型");
 const QString kEditCaption = QStringLiteral("编号管理设置");
-
-// Runs a slot's work; a database error is shown instead of leaving the event loop.
-template <typename F> void guarded(F&& work)
-{
-    try {
-        work();
-    } catch (const TDbError& e) {
-        Msg::Error(e.Message());
-    }
-}
 
 } // namespace
 
@@ -62,9 +53,9 @@ TfrmBhgl_Main::TfrmBhgl_Main(TZqBhgl* bhgl, QWidget* parent)
     layout->addWidget(m_grid);
     layout->addLayout(buttons);
 
-    connect(add, &QPushButton::clicked, this, [this] { guarded([this] { AddRule(); }); });
-    connect(edit, &QPushButton::clicked, this, [this] { guarded([this] { EditRule(); }); });
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { guarded([this] { EditRule(); }); });
+    connect(add, &QPushButton::clicked, this, [this] { GuardedSlot([this] { AddRule(); }); });
+    connect(edit, &QPushButton::clicked, this, [this] { GuardedSlot([this] { EditRule(); }); });
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { GuardedSlot([this] { EditRule(); }); });
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& index) {
@@ -92,7 +83,7 @@ void TfrmBhgl_Main::Reload()
 void TfrmBhgl_Main::showEvent(QShowEvent* event)
 {
     TZqForm::showEvent(event);
-    guarded([this] { Reload(); });
+    GuardedSlot([this] { Reload(); });
 }
 
 void TfrmBhgl_Main::closeEvent(QCloseEvent* event)
@@ -192,7 +183,7 @@ TfrmBhgl_SetBh::TfrmBhgl_SetBh(TZqBhgl* bhgl, const QString& caption, const QStr
     connect(m_type, &QComboBox::currentIndexChanged, this, [this] { RefreshPreview(); });
     connect(m_twoDigits, &QRadioButton::toggled, this, [this] { RefreshPreview(); });
     connect(m_length, &QSpinBox::valueChanged, this, [this] { RefreshPreview(); });
-    connect(save, &QPushButton::clicked, this, [this] { guarded([this] { Save(); }); });
+    connect(save, &QPushButton::clicked, this, [this] { GuardedSlot([this] { Save(); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     FinishSetup();
 }

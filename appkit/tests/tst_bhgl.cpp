@@ -28,8 +28,9 @@ void insertRule(TDBAction& db, const QString& flag, const RuleRow& r, const QStr
                 const QString& hx = QStringLiteral("B"))
 {
     const QString id = db.GetTbId(QStringLiteral("Zq_Db_BhData"), QStringLiteral("BhData_Id"));
-    db.Run(QStringLiteral("insert into Zq_Db_BhData (BhData_Id,Lx,strYear,strMonth,strDate,BHLength,Mc,Mcsm,Qx,Hx,"
-                          "Bh_flag,Ls_num,Now_num) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+    db.Run(QStringLiteral(
+               "insert into Zq_Db_BhData (BhData_Id,Lx,strYear,strMonth,strDate,BHLength,Mc,Mcsm,Qx,Hx,"
+               "Bh_flag,Ls_num,Now_num) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
            {id, r.lx, r.year, r.month, r.day, r.width, flag, QString(), qx, hx, flag, r.lsNum, r.lsNum});
 }
 
@@ -78,34 +79,62 @@ private slots:
         QTest::addColumn<int>("storedNum");
         QTest::addColumn<QString>("storedYear");
 
-        QTest::newRow("type 0 unpadded") << 0 << "2024" << "05" << "17" << 6 << 41 << "2024-05-17" << "A42B" << 42
-                                         << "2024";
-        QTest::newRow("type 1 padded") << 1 << "2024" << "05" << "17" << 6 << 41 << "2024-05-17" << "A000042B" << 42
-                                       << "2024";
-        QTest::newRow("type 1 never cut") << 1 << "2024" << "05" << "17" << 2 << 717 << "2024-05-17" << "A718B" << 718
-                                          << "2024";
-        QTest::newRow("type 2 new year restarts") << 2 << "23" << "12" << "31" << 6 << 41 << "2024-05-17"
+        QTest::newRow("type 0 unpadded") << 0 << "2024"
+                                         << "05"
+                                         << "17" << 6 << 41 << "2024-05-17"
+                                         << "A42B" << 42 << "2024";
+        QTest::newRow("type 1 padded") << 1 << "2024"
+                                       << "05"
+                                       << "17" << 6 << 41 << "2024-05-17"
+                                       << "A000042B" << 42 << "2024";
+        QTest::newRow("type 1 never cut") << 1 << "2024"
+                                          << "05"
+                                          << "17" << 2 << 717 << "2024-05-17"
+                                          << "A718B" << 718 << "2024";
+        QTest::newRow("type 2 new year restarts") << 2 << "23"
+                                                  << "12"
+                                                  << "31" << 6 << 41 << "2024-05-17"
                                                   << "A24000001B" << 1 << "24";
-        QTest::newRow("type 2 same year continues") << 2 << "24" << "01" << "02" << 4 << 41 << "2024-05-17"
+        QTest::newRow("type 2 same year continues") << 2 << "24"
+                                                    << "01"
+                                                    << "02" << 4 << 41 << "2024-05-17"
                                                     << "A240042B" << 42 << "24";
-        QTest::newRow("type 3 new year continues") << 3 << "23" << "12" << "31" << 6 << 41 << "2024-05-17"
+        QTest::newRow("type 3 new year continues") << 3 << "23"
+                                                   << "12"
+                                                   << "31" << 6 << 41 << "2024-05-17"
                                                    << "A24000042B" << 42 << "24";
-        QTest::newRow("type 4 four-digit year, month") << 4 << "2023" << "12" << "31" << 3 << 9 << "2024-05-17"
+        QTest::newRow("type 4 four-digit year, month") << 4 << "2023"
+                                                       << "12"
+                                                       << "31" << 3 << 9 << "2024-05-17"
                                                        << "A202405010B" << 10 << "2024";
-        QTest::newRow("type 5 new month continues") << 5 << "2024" << "04" << "30" << 3 << 9 << "2024-05-01"
+        QTest::newRow("type 5 new month continues") << 5 << "2024"
+                                                    << "04"
+                                                    << "30" << 3 << 9 << "2024-05-01"
                                                     << "A202405010B" << 10 << "2024";
-        QTest::newRow("type 5 new year restarts") << 5 << "2023" << "12" << "31" << 3 << 9 << "2024-01-01"
+        QTest::newRow("type 5 new year restarts") << 5 << "2023"
+                                                  << "12"
+                                                  << "31" << 3 << 9 << "2024-01-01"
                                                   << "A202401001B" << 1 << "2024";
-        QTest::newRow("type 6 new month restarts") << 6 << "24" << "04" << "30" << 3 << 9 << "2024-05-01"
+        QTest::newRow("type 6 new month restarts") << 6 << "24"
+                                                   << "04"
+                                                   << "30" << 3 << 9 << "2024-05-01"
                                                    << "A2405001B" << 1 << "24";
-        QTest::newRow("type 6 same month continues") << 6 << "24" << "05" << "01" << 3 << 9 << "2024-05-17"
+        QTest::newRow("type 6 same month continues") << 6 << "24"
+                                                     << "05"
+                                                     << "01" << 3 << 9 << "2024-05-17"
                                                      << "A2405010B" << 10 << "24";
-        QTest::newRow("type 7 new day restarts") << 7 << "2024" << "05" << "16" << 2 << 9 << "2024-05-17"
+        QTest::newRow("type 7 new day restarts") << 7 << "2024"
+                                                 << "05"
+                                                 << "16" << 2 << 9 << "2024-05-17"
                                                  << "A2024051701B" << 1 << "2024";
-        QTest::newRow("type 7 same day continues") << 7 << "2024" << "05" << "17" << 2 << 9 << "2024-05-17"
+        QTest::newRow("type 7 same day continues") << 7 << "2024"
+                                                   << "05"
+                                                   << "17" << 2 << 9 << "2024-05-17"
                                                    << "A2024051710B" << 10 << "2024";
-        QTest::newRow("empty year never resets") << 2 << "" << "05" << "17" << 2 << 9 << "2025-05-17" << "A10B" << 10
-                                                 << "";
+        QTest::newRow("empty year never resets") << 2 << ""
+                                                 << "05"
+                                                 << "17" << 2 << 9 << "2025-05-17"
+                                                 << "A10B" << 10 << "";
     }
 
     // Issued in one step and through GetBH + UPdateBH the rule ends the same way.
@@ -147,8 +176,8 @@ private slots:
     {
         TestDatabase folder;
         FixedClock clock(QStringLiteral("2024-05-17"));
-        insertRule(folder.Db(), QStringLiteral("DAY"), {7, QStringLiteral("2024"), QStringLiteral("05"),
-                                                        QStringLiteral("17"), 3, 4});
+        insertRule(folder.Db(), QStringLiteral("DAY"),
+                   {7, QStringLiteral("2024"), QStringLiteral("05"), QStringLiteral("17"), 3, 4});
         TZqBhgl engine;
         clock.Set(QStringLiteral("2024-05-18"));
         QCOMPARE(engine.IssueBH(QStringLiteral("DAY")), QStringLiteral("A20240517005B"));
@@ -218,7 +247,8 @@ private slots:
 
         folder.Messages().answers << QMessageBox::Yes;
         QVERIFY(editor.Save());
-        QCOMPARE(stored(folder.Db(), QStringLiteral("BZ"), QStringLiteral("strYear")).toString(), QStringLiteral("24"));
+        QCOMPARE(stored(folder.Db(), QStringLiteral("BZ"), QStringLiteral("strYear")).toString(),
+                 QStringLiteral("24"));
         QCOMPARE(engine.IssueBH(QStringLiteral("BZ")), QStringLiteral("BZ-2405006"));
 
         // Another rule with the same flag could never be issued.
@@ -232,8 +262,8 @@ private slots:
     {
         TestDatabase folder;
         FixedClock clock(QStringLiteral("2024-05-17"));
-        insertRule(folder.Db(), QStringLiteral("SN"), {1, QStringLiteral("2024"), QStringLiteral("05"),
-                                                       QStringLiteral("17"), 4, 7});
+        insertRule(folder.Db(), QStringLiteral("SN"),
+                   {1, QStringLiteral("2024"), QStringLiteral("05"), QStringLiteral("17"), 4, 7});
         TZqBhgl engine;
         TfrmBhgl_Main list(&engine);
         list.Reload();
