@@ -1,0 +1,278 @@
+#include "TFrameSf.h"
+
+#include "CableDb.h"
+#include "DateFormats.h"
+#include "MessageSeam.h"
+#include "TDBAction.h"
+#include "TDbError.h"
+#include "TDbTransaction.h"
+#include "TDialect.h"
+#include "TZqCzy.h"
+#include "TZqDBGrid.h"
+#include "TZqDezuSfxm.h"
+#include "TZqDezuYwAction.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcFee, "opsdesk.fee")
+
+namespace {
+
+QLineEdit* ReadOnlyEdit(QWidget* parent, const QString& name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+} // namespace
+
+TFrameSf::TFrameSf(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("FrameSf"));
+    m_sfxm = new TZqDezuSfxm(this);
+    if (CurCzy)
+        m_clerk = CurCzy->CzyName();
+
+    m_btAdd = new QPushButton(QStringLiteral("添加"), this);
+    m_btEdit = new QPushButton(QStringLiteral("修改"), this);
+    m_btDel = new QPushButton(QStringLiteral("删除"), this);
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(m_btAdd);
+    tools->addWidget(m_btEdit);
+    tools->addWidget(m_btDel);
+    tools->addStretch();
+
+    m_grid = new TZqDBGrid(this);
+    m_grid->setObjectName(QStringLiteral("dbgSfxm"));
+    m_grid->setModel(m_sfxm);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->SetColumns({{QStringLiteral("XH_SFJJ"), QStringLiteral("序"), 40},
+                        {QStringLiteral("SFXM_SFJJ"), QStringLiteral("收费项目"), 160},
+                        {QStringLiteral("YSJE"), QStringLiteral("应收金额"), 90, true, TFooterKind::Sum},
+                        {QStringLiteral("JMJE"), QStringLiteral("减免金额"), 90, true, TFooterKind::Sum},
+                        {QStringLiteral("SSJE"), QStringLiteral("实收金额"), 90, true, TFooterKind::Sum}});
+    m_grid->SetFooterRowCount(1);
+    m_grid->SetSumListActive(true);
+
+    auto* money = new QGroupBox(QStringLiteral("收款信息"), this);
+    m_lbBcys = new QLabel(QStringLiteral("0.00"), money);
+    m_lbBcys->setObjectName(QStringLiteral("lbBcys"));
+    m_lbScye = new QLabel(QStringLiteral("0.00"), money);
+    m_lbScye->setObjectName(QStringLiteral("lbScye"));
+    m_edSjys = ReadOnlyEdit(money, QStringLiteral("edSjys"));
+    m_edSsje = new QLineEdit(money);
+    m_edSsje->setObjectName(QStringLiteral("edSsje"));
+    m_edSsje->setMaxLength(8);
+    m_edZs = ReadOnlyEdit(money, QStringLiteral("edZs"));
+    m_ykFlag = new QCheckBox(QStringLiteral("余款不找赎，作维护费预缴款"), money);
+    m_ykFlag->setObjectName(QStringLiteral("yk_flag"));
+    m_cbSffs = new QComboBox(money);
+    m_cbSffs->setObjectName(QStringLiteral("SFFSW"));
+    m_cbSffs->addItems({QStringLiteral("现金"), QStringLiteral("转帐"), QStringLiteral("自动"),
+                        QStringLiteral("代收预转"), QStringLiteral("冲帐")});
+    m_cbSffs->setVisible(false);
+    auto* moneyForm = new QFormLayout(money);
+    moneyForm->addRow(QStringLiteral("本次应收："), m_lbBcys);
+    moneyForm->addRow(QStringLiteral("上次余额："), m_lbScye);
+    moneyForm->addRow(QStringLiteral("实际应收 ￥:"), m_edSjys);
+    moneyForm->addRow(QStringLiteral("实收金额 ￥:"), m_edSsje);
+    moneyForm->addRow(QStringLiteral("找   赎 ￥:"), m_edZs);
+    moneyForm->addRow(m_ykFlag);
+
+    auto* invoice = new QGroupBox(QStringLiteral("发票信息"), this);
+    m_cbKp = new QCheckBox(QStringLiteral("本次已开发票"), invoice);
+    m_cbKp->setObjectName(QStringLiteral("cbKpbz"));
+    m_cbKp->setChecked(true);
+    m_edFpbh = new QLineEdit(invoice);
+    m_edFpbh->setObjectName(QStringLiteral("FP_NOW"));
+    m_edFpbh->setMaxLength(30);
+    m_edKpje = new QLineEdit(invoice);
+    m_edKpje->setObjectName(QStringLiteral("KPJEW"));
+    auto* invoiceForm = new QFormLayout(invoice);
+    invoiceForm->addRow(m_cbKp);
+    invoiceForm->addRow(QStringLiteral("发票编号："), m_edFpbh);
+    invoiceForm->addRow(QStringLiteral("开票金额："), m_edKpje);
+
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(money);
+    boxes->addWidget(invoice);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(boxes);
+
+    connect(m_btAdd, &QPushButton::clicked, this, [this] { ItemAction(&TZqDezuSfxm::Sfxm_Add); });
+    connect(m_btEdit, &QPushButton::clicked, this, [this] { ItemAction(&TZqDezuSfxm::Sfxm_Edit); });
+    connect(m_btDel, &QPushButton::clicked, this, [this] { ItemAction(&TZqDezuSfxm::Sfxm_Del); });
+    connect(m_edSsje, &QLineEdit::editingFinished, this, &TFrameSf::ShowChange);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { m_sfxm->SetCurrentRow(current.row()); });
+}
+
+TFrameSf::~TFrameSf() = default;
+
+TFrameSf* TFrameSf::FrameShow(QWidget* parent, TFormEntityAction action)
+{
+    auto* frame = new TFrameSf(parent);
+    frame->m_action = action;
+    if (parent) {
+        QLayout* layout = parent->layout();
+        if (!layout) {
+            layout = new QVBoxLayout(parent);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        layout->addWidget(frame);
+    }
+    return frame;
+}
+
+void TFrameSf::InitShow(const QString& ywlb, const QString& userId, const QString& yhlb,
+                        const QString& userName, const QString& balance)
+{
+    m_userId = userId.trimmed();
+    m_ywlb = ywlb.trimmed();
+    m_payer = userName;
+    const QString balanceText = balance.trimmed().isEmpty() ? QStringLiteral("0") : balance.trimmed();
+    const std::optional<Money> parsed = Money::Parse(balanceText);
+    if (!parsed)
+        qCWarning(lcFee) << "balance is no amount, taken as 0:" << balanceText;
+    m_balance = parsed.value_or(Money());
+    m_lbScye->setText(m_balance.ToString());
+    m_grid->setToolTip(m_ywlb + QStringLiteral("收费项目"));
+
+    const QString category = yhlb.trimmed();
+    if (category != m_seededYhlb || m_ywlb != m_seededYwlb) {
+        m_sfxm->InitSfxm(m_action == faAdd ? QStringLiteral("ADD") : QStringLiteral("EDIT"), m_feeRecordKey,
+                         m_userId, m_ywlb, category);
+        m_seededYhlb = category;
+        m_seededYwlb = m_ywlb;
+    } else {
+        // Items kept from an earlier step belong to the subscriber chosen now.
+        m_sfxm->SetOwner(m_feeRecordKey.toLongLong(), m_userId.toLongLong(), m_ywlb);
+    }
+    CalcSfJe();
+    m_edSsje->setFocus();
+}
+
+TSfInput TFrameSf::Input() const
+{
+    TSfInput input;
+    for (const TSfxmItem& item : m_sfxm->Items())
+        input.items.append({item.YSJE, item.JMJE});
+    input.balance = m_balance;
+    input.paid = m_edSsje->text();
+    input.keepChange = m_ykFlag->isChecked();
+    input.invoice = m_cbKp->isChecked();
+    input.invoiceNo = m_edFpbh->text();
+    input.invoiceAmount = m_edKpje->text();
+    return input;
+}
+
+void TFrameSf::CalcSfJe()
+{
+    TSfInput input = Input();
+    input.invoiceAmount.clear();
+    const TSfResult r = TSfCalc::Compute(input);
+    m_lbBcys->setText(r.receivable.ToString());
+    m_edSjys->setText(r.actualReceivable.ToString());
+    m_edKpje->setText(TSfCalc::DefaultInvoiceAmount(r.actualReceivable).ToString());
+    ShowChange();
+}
+
+void TFrameSf::ShowChange()
+{
+    if (m_edSsje->text().trimmed().isEmpty()) { // nothing paid yet: no change to show
+        m_edZs->clear();
+        return;
+    }
+    const TSfResult r = Result();
+    // A paid text that is no number leaves the change as it was; the save refuses it.
+    if (r.change)
+        m_edZs->setText(r.change->ToString());
+}
+
+void TFrameSf::ItemAction(bool (TZqDezuSfxm::*action)())
+{
+    try {
+        if ((m_sfxm->*action)())
+            CalcSfJe();
+    } catch (const std::exception& e) {
+        Msg::Error(QString::fromUtf8(e.what()), QStringLiteral("错误"), this);
+    }
+}
+
+bool TFrameSf::SaveData()
+{
+    if (m_saved) {
+        Msg::Warn(QStringLiteral("本次收费已经保存。"), QStringLiteral("提示"), this);
+        return false;
+    }
+    if (m_userId.isEmpty() || m_userId == QStringLiteral("0")) {
+        Msg::Warn(QStringLiteral("请选择正确的用户资料！"), QStringLiteral("提示"), this);
+        return false;
+    }
+    const TSfResult result = Result();
+    if (!result.CanSave()) {
+        Msg::Warn(result.refusal, QStringLiteral("提示"), this);
+        return false;
+    }
+    try {
+        WriteAll(result);
+    } catch (const TDbError& e) {
+        qCWarning(lcFee) << "fee save failed:" << e.Message() << e.DriverText() << e.Statement();
+        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.Message(), QStringLiteral("提示"), this);
+        return false;
+    }
+    return true;
+}
+
+void TFrameSf::WriteAll(const TSfResult& result)
+{
+    TDBAction& db = CableDb();
+    const QString today = DateFormats::DateText(QDate::currentDate());
+    TDbTransaction transaction(&db);
+
+    const QString feeRecord =
+        db.GetDialect()->GetID(QStringLiteral("SFRECORD_ID"), QStringLiteral("DEZU_YW_SFRECORD"));
+    m_sfxm->SetOwner(feeRecord.toLongLong(), m_userId.toLongLong(), m_ywlb);
+    m_sfxm->UpdateBatch(&db);
+
+    db.Run(QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SFFS,SF_JBR,SF_DATE,"
+                          "KP_FLAG,Yw_Type) values (?,?,?,?,?,?,?,?)"),
+           {feeRecord.toLongLong(), m_userId.toLongLong(), result.feeAmount.ToString(),
+            m_cbSffs->currentText(), m_clerk, today, result.invoiceRow ? 1 : 0, m_ywlb});
+    if (result.invoiceRow) {
+        const QString invoice =
+            db.GetDialect()->GetID(QStringLiteral("FPGL_ID"), QStringLiteral("DEZU_YW_FPGL"));
+        db.Run(QStringLiteral(
+                   "insert into DEZU_YW_FPGL (FPGL_ID,OBJ_TYPE,OBJ_ID,FP_NO,KPJE,KP_DATE,CPR,YX_FLAG) "
+                   "values (?,?,?,?,?,?,?,1)"),
+               {invoice.toLongLong(), m_ywlb, feeRecord.toLongLong(), m_edFpbh->text().trimmed(),
+                result.invoiceAmount.ToString(), today, m_payer});
+    }
+    TZqDezuYwAction::UpdateUserYe(m_userId, result.newBalance.ToString(), 0);
+    transaction.Commit();
+
+    m_sfxm->CommitUpdates();
+    m_feeRecordKey = feeRecord;
+    m_sfje = result.feeAmount.ToString();
+    m_saved = true;
+}
+
+void TFrameSf::CloseFrame()
+{
+    m_sfxm->CancelUpdates();
+}

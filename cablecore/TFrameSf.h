@@ -1,0 +1,110 @@
+#pragma once
+
+#include "Money.h"
+#include "TSfCalc.h"
+#include "TZqForm.h"
+#include "cablecore_export.h"
+
+#include <QFrame>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TZqDBGrid;
+class TZqDezuSfxm;
+
+// The fee frame embedded in every business dialog that costs the subscriber money: the fee
+// items seeded from the fee standards, what is due after the balance, the amount paid and
+// the change, and the invoice. Nothing reaches the database before SaveData, which writes
+// the items, the fee record, the invoice and the balance in one transaction.
+class CABLECORE_EXPORT TFrameSf : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit TFrameSf(QWidget* parent = nullptr);
+    ~TFrameSf() override;
+
+    // Makes the frame inside `parent`, filling it.
+    static TFrameSf* FrameShow(QWidget* parent, TFormEntityAction action);
+
+    // Prepares the frame for one subscriber. The items are seeded again when the business word
+    // or the category differs from the last seeding; otherwise they stay and pass to the
+    // subscriber given.
+    void InitShow(const QString& ywlb, const QString& userId, const QString& yhlb, const QString& userName,
+                  const QString& balance);
+    // Recomputes the money boxes, the change included.
+    void CalcSfJe();
+    // Writes items, fee record, invoice and balance in one transaction (a savepoint of the
+    // caller's open transaction). A refused or failed save says why, writes nothing and gives
+    // false; the caller then keeps its own record unwritten too.
+    bool SaveData();
+    // Drops the pending item changes.
+    void CloseFrame();
+
+    // The inputs and the arithmetic as the boxes stand now.
+    TSfInput Input() const;
+    TSfResult Result() const { return TSfCalc::Compute(Input()); }
+
+    TFormEntityAction Action() const { return m_action; }
+    TZqDezuSfxm* Sfxm() const { return m_sfxm; }
+    TZqDBGrid* Grid() const { return m_grid; }
+    QString Ywlb() const { return m_ywlb; }
+    QString UserId() const { return m_userId; }
+    QString Payer() const { return m_payer; }
+    QString Clerk() const { return m_clerk; }
+    Money Balance() const { return m_balance; }
+    // Key of the fee record written by the last successful save; empty before.
+    QString FeeRecordKey() const { return m_feeRecordKey; }
+    // The fee record's amount (SFJE) of the last successful save; "0" before.
+    QString Sfje() const { return m_sfje; }
+
+    QLabel* ReceivableLabel() const { return m_lbBcys; }
+    QLabel* BalanceLabel() const { return m_lbScye; }
+    QLineEdit* ActualEdit() const { return m_edSjys; }
+    QLineEdit* PaidEdit() const { return m_edSsje; }
+    QLineEdit* ChangeEdit() const { return m_edZs; }
+    QCheckBox* KeepChangeBox() const { return m_ykFlag; }
+    QCheckBox* InvoiceBox() const { return m_cbKp; }
+    QLineEdit* InvoiceNoEdit() const { return m_edFpbh; }
+    QLineEdit* InvoiceAmountEdit() const { return m_edKpje; }
+    QPushButton* AddButton() const { return m_btAdd; }
+    QPushButton* EditButton() const { return m_btEdit; }
+    QPushButton* DeleteButton() const { return m_btDel; }
+
+private:
+    void ShowChange();
+    void ItemAction(bool (TZqDezuSfxm::*action)());
+    void WriteAll(const TSfResult& result);
+
+    TFormEntityAction m_action = faAdd;
+    TZqDezuSfxm* m_sfxm;
+    TZqDBGrid* m_grid;
+    QPushButton* m_btAdd;
+    QPushButton* m_btEdit;
+    QPushButton* m_btDel;
+    QLabel* m_lbBcys;
+    QLabel* m_lbScye;
+    QLineEdit* m_edSjys;
+    QLineEdit* m_edSsje;
+    QLineEdit* m_edZs;
+    QCheckBox* m_ykFlag;
+    QComboBox* m_cbSffs;
+    QCheckBox* m_cbKp;
+    QLineEdit* m_edFpbh;
+    QLineEdit* m_edKpje;
+
+    QString m_ywlb;
+    QString m_userId;
+    QString m_seededYhlb = QStringLiteral("0");
+    QString m_seededYwlb;
+    QString m_payer;
+    QString m_clerk;
+    Money m_balance;
+    QString m_feeRecordKey;
+    QString m_sfje = QStringLiteral("0");
+    bool m_saved = false;
+};

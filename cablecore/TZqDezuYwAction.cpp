@@ -1,0 +1,210 @@
+#include "TZqDezuYwAction.h"
+
+#include "CableDb.h"
+#include "DataSet.h"
+#include "Money.h"
+#include "TDBAction.h"
+#include "TDbError.h"
+#include "TDbTransaction.h"
+
+#include <QStringLiteral>
+
+namespace {
+
+// The change table and its key behind each construction type of a service change.
+struct ChangeKind
+{
+    const char* sglx;
+    const char* table;
+    const char* key;
+};
+
+constexpr ChangeKind kChangeKinds[] = {
+    {"报停办理施工", "DEZU_YW_BTKTGL", "BTKTGL_ID"}, {"迁户办理施工", "DEZU_YW_YHBGGL", "YHBGGL_ID"},
+    {"过户办理施工", "DEZU_YW_YHBGGL", "YHBGGL_ID"}, {"增减终端施工", "DEZU_YW_ZJZDGL", "ZJZDGL_ID"},
+    {"断线办理施工", "DEZU_YW_DXGL", "DXGL_ID"},     {"消户办理施工", "DEZU_YW_XHGL", "XHGL_ID"},
+};
+
+const ChangeKind* FindChangeKind(const QString& sglx)
+{
+    const QString wanted = sglx.trimmed();
+    for (const ChangeKind& kind : kChangeKinds)
+        if (wanted == QString::fromUtf8(kind.sglx))
+            return &kind;
+    return nullptr;
+}
+
+void SetChangeState(const ChangeKind& kind, int state, qint64 bgId)
+{
+    CableDb().ExecuteSQL(QStringLiteral("update %1 set STATE=? where %2=?")
+                             .arg(QLatin1String(kind.table), QLatin1String(kind.key)),
+                         {state, bgId});
+}
+
+QString AmountText(const QString& amount)
+{
+    const std::optional<Money> money = Money::Parse(amount);
+    if (!money)
+        throw TDbError(QStringLiteral("金额不是有效的数字：") + amount);
+    return money->ToString();
+}
+
+} // namespace
+
+int TZqDezuYwAction::StateValue(TYwActionType_User state)
+{
+    switch (state) {
+    case TYwActionType_User::DPG:
+        return -3;
+    case TYwActionType_User::DSG:
+        return -2;
+    case TYwActionType_User::SGZ:
+        return -1;
+    case TYwActionType_User::DYS:
+        return 0;
+    case TYwActionType_User::YX:
+        return 1;
+    case TYwActionType_User::BT:
+        return 2;
+    case TYwActionType_User::QHZX:
+        return 3;
+    case TYwActionType_User::GHZX:
+        return 4;
+    case TYwActionType_User::QZZX:
+        return 6;
+    case TYwActionType_User::DXZX:
+        return 5;
+    case TYwActionType_User::XHZX:
+        return 7;
+    }
+    throw TDbError(QStringLiteral("未知的用户状态。"));
+}
+
+int TZqDezuYwAction::StateValue(TYwActionType_Sggl state)
+{
+    switch (state) {
+    case TYwActionType_Sggl::SGCB:
+        return -1;
+    case TYwActionType_Sggl::DPG_SG:
+        return 0;
+    case TYwActionType_Sggl::DSG_SG:
+        return 1;
+    case TYwActionType_Sggl::DYS_SG:
+        return 2;
+    case TYwActionType_Sggl::WC:
+        return 3;
+    }
+    throw TDbError(QStringLiteral("未知的施工状态。"));
+}
+
+qint64 TZqDezuYwAction::Key(const QString& text)
+{
+    bool ok = false;
+    const qint64 key = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw TDbError(QStringLiteral("无效的记录编号：") + text);
+    return key;
+}
+
+void TZqDezuYwAction::UpdateUserState(TYwActionType_User state, const QString& userId)
+{
+    CableDb().ExecuteSQL(QStringLiteral("update DEZU_YW_YHGL set STATE=? where YHGL_ID=?"),
+                         {StateValue(state), Key(userId)});
+}
+
+void TZqDezuYwAction::UpdateSgglState(TYwActionType_Sggl state, const QString& sgglId)
+{
+    CableDb().ExecuteSQL(QStringLiteral("update DEZU_YW_SGGL set STATE=? where SGGL_ID=?"),
+                         {StateValue(state), Key(sgglId)});
+}
+
+bool TZqDezuYwAction::UpdateBgywState(const QString& sglx, const QString& bgId)
+{
+    const ChangeKind* kind = FindChangeKind(sglx);
+    if (!kind)
+        return false;
+    SetChangeState(*kind, 0, Key(bgId));
+    return true;
+}
+
+bool TZqDezuYwAction::UpdateSgysOfObjState(const QString& sgglId)
+{
+    const qint64 orderId = Key(sgglId);
+    TDbTransaction transaction(&CableDb());
+    DataSet order(&CableDb(), nullptr);
+    order.SetSQL(QStringLiteral("select SGLX, OBJ_ID, STATE from DEZU_YW_SGGL where SGGL_ID=?"), {orderId});
+    order.Open();
+    // Completing twice would move subscribers back that have moved on since.
+    if (order.IsEmpty() || order.FieldByName(QStringLiteral("STATE")).AsString() ==
+                               QString::number(StateValue(TYwActionType_Sggl::WC))) {
+        transaction.Commit();
+        return false;
+    }
+    const QString sglx = order.FieldByName(QStringLiteral("SGLX")).AsString().trimmed();
+    const QString objId = order.FieldByName(QStringLiteral("OBJ_ID")).AsString();
+    order.Close();
+
+    UpdateSgglState(TYwActionType_Sggl::WC, sgglId);
+    const ChangeKind* kind = FindChangeKind(sglx);
+    if (!kind || objId.isEmpty()) { // an installation order: its acceptance sets the subscriber
+        transaction.Commit();
+        return true;
+    }
+    const qint64 bgId = Key(objId);
+    SetChangeState(*kind, 1, bgId);
+    DataSet change(&CableDb(), nullptr);
+    change.SetSQL(QStringLiteral("select * from %1 where %2=?")
+                      .arg(QLatin1String(kind->table), QLatin1String(kind->key)),
+                  {bgId});
+    change.Open();
+    if (!change.IsEmpty()) {
+        auto user = [&change](const char* column) {
+            return QString::number(change.FieldByName(QLatin1String(column)).AsInteger());
+        };
+        using U = TYwActionType_User;
+        const QString type = QString::fromUtf8(kind->sglx);
+        if (type == QStringLiteral("报停办理施工")) {
+            UpdateUserState(U::BT, user("YHID_BTKT"));
+        } else if (type == QStringLiteral("迁户办理施工")) {
+            UpdateUserState(U::QHZX, user("YHID_OLD"));
+            UpdateUserState(U::YX, user("YHID_NEW"));
+        } else if (type == QStringLiteral("过户办理施工")) {
+            UpdateUserState(U::GHZX, user("YHID_OLD"));
+            UpdateUserState(U::YX, user("YHID_NEW"));
+        } else if (type == QStringLiteral("增减终端施工")) {
+            UpdateUserState(U::YX, user("YHID_ZJZDGL"));
+        } else if (type == QStringLiteral("断线办理施工")) {
+            UpdateUserState(U::DXZX, user("YHID_DXGL"));
+        } else if (type == QStringLiteral("消户办理施工")) {
+            UpdateUserState(U::QZZX, user("YHID_XHGL"));
+        }
+    }
+    change.Close();
+    transaction.Commit();
+    return true;
+}
+
+void TZqDezuYwAction::UpdateUserYe(const QString& userId, const QString& amount, int add)
+{
+    const QString sql = add != 0 ? QStringLiteral("update DEZU_YW_YHGL set YE=ROUND(YE+?,2) where YHGL_ID=?")
+                                 : QStringLiteral("update DEZU_YW_YHGL set YE=? where YHGL_ID=?");
+    CableDb().ExecuteSQL(sql, {AmountText(amount), Key(userId)});
+}
+
+void TZqDezuYwAction::UpdateUserYxcs(const QString& outlets, const QString& userId)
+{
+    const qint64 count = Key(outlets);
+    CableDb().ExecuteSQL(QStringLiteral("update DEZU_YW_YHGL set BZCS=?,YXCS=? where YHGL_ID=?"),
+                         {count, count, Key(userId)});
+}
+
+void TZqDezuYwAction::UpdateYhuisqWc(const QString& yhuiId, const QString& userId)
+{
+    CableDb().ExecuteSQL(QStringLiteral("update DEZU_YW_YHUIGL set STATE=2,YHID_YHUIGL=? where YHUIGL_ID=?"),
+                         {Key(userId), Key(yhuiId)});
+}
+
+QString TZqDezuYwAction::GetYxUserDataSql()
+{
+    return QStringLiteral("select * from V_DEZU_YW_YHGL where STATE=1");
+}

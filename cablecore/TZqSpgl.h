@@ -1,0 +1,31 @@
+#pragma once
+
+#include "cablecore_export.h"
+
+#include <QDate>
+#include <QString>
+
+// One approval opinion (a row of DEZU_YW_SPGL).
+struct CABLECORE_EXPORT TSpglRecord
+{
+    QString SPGL_ID;
+    QString SP_OBJ; // what was approved: "退款", "特种费", "优惠申请", "预收款"
+    QString OBJ_ID;
+    QString SPCC = QStringLiteral("1");
+    QString SPR;
+    QDate SP_DATE;
+    QString SPYJ;
+};
+
+// Checks and writes approval records.
+class CABLECORE_EXPORT TZqSpgl
+{
+public:
+    TZqSpgl() = delete;
+
+    // Why the record cannot be saved (a missing approver or opinion); empty when it can.
+    static QString Check(const TSpglRecord& record);
+    // Inserts the record in its own transaction (a savepoint of an open one); a new key is
+    // drawn when SPGL_ID is empty or "0". Errors pass to the caller as TDbError.
+    static void Insert(TSpglRecord& record);
+};

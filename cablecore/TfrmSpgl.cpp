@@ -1,0 +1,116 @@
+#include "TfrmSpgl.h"
+
+#include "MessageSeam.h"
+#include "TDbError.h"
+#include "TZqSpgl.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* HiddenEdit(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(name);
+    edit->setVisible(false);
+    return edit;
+}
+
+} // namespace
+
+TfrmSpgl::TfrmSpgl(QWidget* parent) : TZqForm(parent)
+{
+    setWindowTitle(QStringLiteral("审批"));
+    m_spr = new QComboBox(this);
+    m_spr->setObjectName(QStringLiteral("SPRW"));
+    m_spr->setEditable(true);
+    m_spr->lineEdit()->setMaxLength(10);
+    m_date = new QDateEdit(QDate::currentDate(), this);
+    m_date->setObjectName(QStringLiteral("SP_DATEW"));
+    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_date->setCalendarPopup(true);
+    auto* opinion = new QGroupBox(QStringLiteral(" 审批意见： "), this);
+    m_spyj = new QPlainTextEdit(opinion);
+    m_spyj->setObjectName(QStringLiteral("SPYJW"));
+    auto* opinionLayout = new QVBoxLayout(opinion);
+    opinionLayout->addWidget(m_spyj);
+    m_spglId = HiddenEdit(this, QStringLiteral("SPGL_IDW"), QStringLiteral("0"));
+    m_spObj = HiddenEdit(this, QStringLiteral("SP_OBJW"), QString());
+    m_objId = HiddenEdit(this, QStringLiteral("OBJ_IDW"), QStringLiteral("0"));
+    m_spcc = HiddenEdit(this, QStringLiteral("SPCCW"), QStringLiteral("1"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("审 批 人："), m_spr);
+    form->addRow(QStringLiteral("审批日期："), m_date);
+    m_save = new QPushButton(QStringLiteral("保存[&S]"), this);
+    m_cancel = new QPushButton(QStringLiteral("取消[&C]"), this);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(m_save, QDialogButtonBox::ActionRole);
+    buttons->addButton(m_cancel, QDialogButtonBox::RejectRole);
+    connect(m_save, &QPushButton::clicked, this, &TfrmSpgl::Save);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_saved = false;
+        reject();
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(opinion, 1);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    FinishSetup();
+}
+
+TfrmSpgl::~TfrmSpgl() = default;
+
+void TfrmSpgl::SetObject(const QString& spObj, const QString& objId, const QString& spcc)
+{
+    m_spObj->setText(spObj);
+    m_objId->setText(objId);
+    m_spcc->setText(spcc);
+}
+
+void TfrmSpgl::Save()
+{
+    TSpglRecord record;
+    record.SPGL_ID = m_spglId->text();
+    record.SP_OBJ = m_spObj->text();
+    record.OBJ_ID = m_objId->text();
+    record.SPCC = m_spcc->text();
+    record.SPR = m_spr->currentText();
+    record.SP_DATE = m_date->date();
+    record.SPYJ = m_spyj->toPlainText();
+    QString why = TZqSpgl::Check(record);
+    if (why.isEmpty() && record.SPYJ.trimmed().size() > 250)
+        why = QStringLiteral("审批意见不能超过250个字！");
+    if (!why.isEmpty()) {
+        Msg::Warn(why, QStringLiteral("提示"), this);
+        (record.SPR.trimmed().isEmpty() ? static_cast<QWidget*>(m_spr) : m_spyj)->setFocus();
+        return;
+    }
+    try {
+        TZqSpgl::Insert(record);
+    } catch (const TDbError& e) {
+        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.Message(), QStringLiteral("提示"), this);
+        return;
+    }
+    m_spglId->setText(record.SPGL_ID);
+    m_saved = true;
+    accept();
+}
+
+bool RunSpManager(const QString& spObj, const QString& objId, const QString& spcc)
+{
+    TfrmSpgl dialog;
+    dialog.SetObject(spObj, objId, spcc);
+    Msg::Exec(&dialog);
+    return dialog.Saved();
+}

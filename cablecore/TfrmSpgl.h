@@ -1,0 +1,46 @@
+#pragma once
+
+#include "TZqForm.h"
+#include "cablecore_export.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The approval dialog: records one approval opinion on a refund, special fee, discount or
+// prepayment.
+class CABLECORE_EXPORT TfrmSpgl : public TZqForm
+{
+    Q_OBJECT
+public:
+    explicit TfrmSpgl(QWidget* parent = nullptr);
+    ~TfrmSpgl() override;
+
+    void SetObject(const QString& spObj, const QString& objId, const QString& spcc);
+    bool Saved() const { return m_saved; }
+
+    QComboBox* ApproverBox() const { return m_spr; }
+    QDateEdit* DateEdit() const { return m_date; }
+    QPlainTextEdit* OpinionEdit() const { return m_spyj; }
+    QPushButton* SaveButton() const { return m_save; }
+    QPushButton* CancelButton() const { return m_cancel; }
+
+private:
+    void Save();
+
+    QComboBox* m_spr;
+    QDateEdit* m_date;
+    QPlainTextEdit* m_spyj;
+    QLineEdit* m_spglId;
+    QLineEdit* m_spObj;
+    QLineEdit* m_objId;
+    QLineEdit* m_spcc;
+    QPushButton* m_save;
+    QPushButton* m_cancel;
+    bool m_saved = false;
+};
+
+// Runs the approval dialog for one object; true when an approval was saved.
+CABLECORE_EXPORT bool RunSpManager(const QString& spObj, const QString& objId, const QString& spcc);

@@ -1,0 +1,150 @@
+#include "TfrmXxzl.h"
+
+#include "DataSet.h"
+#include "DataSetModel.h"
+#include "MessageSeam.h"
+#include "TDBAction.h"
+#include "TDbError.h"
+#include "TEh_DbgFmt.h"
+#include "TUtils.h"
+#include "TZqDBGrid.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcXxzl, "opsdesk.detail")
+
+namespace {
+
+const QString kPayLayout = QStringLiteral("详细资料_收费记录");
+const QString kChangeLayout = QStringLiteral("详细资料_变更资料");
+
+} // namespace
+
+TfrmXxzl::TfrmXxzl(QWidget* parent) : TZqForm(parent)
+{
+    m_user = new DataSet(this);
+    m_payments = new DataSet(this);
+    m_changes = new DataSet(this);
+
+    m_pages = new QTabWidget(this);
+    auto* basic = new QWidget;
+    auto* grid = new QGridLayout(basic);
+    const QList<QPair<QString, QString>> fields = {{QStringLiteral("用户编号："), QStringLiteral("YH_NO")},
+                                                   {QStringLiteral("用户名称："), QStringLiteral("YH_NAME")},
+                                                   {QStringLiteral("身 份 证："), QStringLiteral("SFZHM")},
+                                                   {QStringLiteral("报装地址："), QStringLiteral("BZDZ")},
+                                                   {QStringLiteral("报装日期："), QStringLiteral("BZ_DATE")},
+                                                   {QStringLiteral("用户类别："), QStringLiteral("YHLB")},
+                                                   {QStringLiteral("有效插数："), QStringLiteral("YXCS")},
+                                                   {QStringLiteral("联系电话："), QStringLiteral("LXDH")},
+                                                   {QStringLiteral("有效日期："), QStringLiteral("YX_DATE")},
+                                                   {QStringLiteral("余    额："), QStringLiteral("YE")},
+                                                   {QStringLiteral("状    态："), QStringLiteral("ZT")}};
+    for (int i = 0; i < fields.size(); ++i) {
+        auto* value = new QLabel(basic);
+        value->setObjectName(fields[i].second);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(new QLabel(fields[i].first, basic), i / 2, (i % 2) * 2);
+        grid->addWidget(value, i / 2, (i % 2) * 2 + 1);
+        m_labels.insert(fields[i].second, value);
+    }
+    m_remark = new QPlainTextEdit(basic);
+    m_remark->setObjectName(QStringLiteral("REMARK"));
+    m_remark->setReadOnly(true);
+    const int remarkRow = int(fields.size() + 1) / 2;
+    grid->addWidget(new QLabel(QStringLiteral("附加说明："), basic), remarkRow, 0, Qt::AlignTop);
+    grid->addWidget(m_remark, remarkRow, 1, 1, 3);
+    m_pages->addTab(basic, QStringLiteral("基本资料"));
+
+    m_payGrid = MakeGrid(new DataSetModel(m_payments, this), kPayLayout);
+    m_payGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pages->addTab(m_payGrid, QStringLiteral("缴费记录"));
+    m_changeGrid = MakeGrid(new DataSetModel(m_changes, this), kChangeLayout);
+    m_pages->addTab(m_changeGrid, QStringLiteral("变更资料"));
+
+    auto* quit = new QPushButton(QStringLiteral("退出[&C]"), this);
+    connect(quit, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(quit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages, 1);
+    layout->addLayout(buttons);
+    resize(640, 420);
+    FinishSetup();
+}
+
+TfrmXxzl::~TfrmXxzl() = default;
+
+TZqDBGrid* TfrmXxzl::MakeGrid(DataSetModel* model, const QString& layoutName)
+{
+    auto* grid = new TZqDBGrid;
+    grid->setModel(model);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, grid, [grid, layoutName](const QPoint& at) {
+        QMenu menu;
+        QAction* set = menu.addAction(QStringLiteral("设置..."));
+        if (menu.exec(grid->viewport()->mapToGlobal(at)) == set) {
+            TEh_DbgFmt tool;
+            tool.SetResultDbgrid(grid);
+            tool.RunFmtTool(layoutName);
+        }
+    });
+    return grid;
+}
+
+void TfrmXxzl::Load(const QString& userId)
+{
+    if (!CurDBAction)
+        return;
+    const qint64 key = userId.trimmed().toLongLong();
+    CurDBAction->SelectDataSet(QStringLiteral("select * from V_DEZU_YW_YHGL where YHGL_ID=?"), {key}, m_user);
+    CurDBAction->SelectDataSet(QStringLiteral("select * from V_DEZU_YW_SFRECORD where YHGL_ID=?"), {key},
+                               m_payments);
+    CurDBAction->SelectDataSet(QStringLiteral("select * from V_DEZU_YW_YHBG_HIS where YHGL_ID=?"), {key},
+                               m_changes);
+    // A missing or damaged layout file leaves the grid with its default columns.
+    m_payGrid->LoadColumnsFromFile(TEh_DbgFmt::LayoutFile(kPayLayout));
+    m_changeGrid->LoadColumnsFromFile(TEh_DbgFmt::LayoutFile(kChangeLayout));
+
+    m_user->First();
+    const bool found = !m_user->IsEmpty();
+    for (auto it = m_labels.cbegin(); it != m_labels.cend(); ++it)
+        it.value()->setText(found && m_user->HasField(it.key()) ? m_user->FieldByName(it.key()).AsString()
+                                                                : QString());
+    if (found) // the balance reads as money
+        m_labels.value(QStringLiteral("YE"))
+            ->setText(TZqDBGrid::CellMoney(m_user->Value(QStringLiteral("YE"))).value_or(Money()).ToString());
+    m_remark->setPlainText(found ? m_user->FieldByName(QStringLiteral("REMARK")).AsString() : QString());
+    m_pages->setCurrentIndex(0);
+}
+
+QString TfrmXxzl::ShownText(const QString& column) const
+{
+    if (column.compare(QStringLiteral("REMARK"), Qt::CaseInsensitive) == 0)
+        return m_remark->toPlainText();
+    const QLabel* label = m_labels.value(column.toUpper());
+    return label ? label->text() : QString();
+}
+
+void RunShowXxzl(const QString& userId)
+{
+    TfrmXxzl window;
+    try {
+        window.Load(userId);
+    } catch (const TDbError& e) {
+        qCWarning(lcXxzl) << "detail read failed:" << e.Message() << e.DriverText();
+        Msg::Warn(e.Message(), QStringLiteral("提示"), &window);
+        return;
+    }
+    Msg::Exec(&window);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "TZqForm.h"
+#include "cablecore_export.h"
+
+#include <QHash>
+
+class DataSet;
+class DataSetModel;
+class QLabel;
+class QPlainTextEdit;
+class QTabWidget;
+class TZqDBGrid;
+
+// The subscriber detail window: the subscriber's data, payments and change history.
+class CABLECORE_EXPORT TfrmXxzl : public TZqForm
+{
+    Q_OBJECT
+public:
+    explicit TfrmXxzl(QWidget* parent = nullptr);
+    ~TfrmXxzl() override;
+
+    // Reads the subscriber, the payments and the changes, and the grids' layout files.
+    void Load(const QString& userId);
+
+    QTabWidget* Pages() const { return m_pages; }
+    // The read-only text shown for a column of the subscriber row ("YH_NO", "ZT", ...).
+    QString ShownText(const QString& column) const;
+    TZqDBGrid* PaymentGrid() const { return m_payGrid; }
+    TZqDBGrid* ChangeGrid() const { return m_changeGrid; }
+    DataSet* Subscriber() const { return m_user; }
+    DataSet* Payments() const { return m_payments; }
+    DataSet* Changes() const { return m_changes; }
+
+private:
+    TZqDBGrid* MakeGrid(DataSetModel* model, const QString& layoutName);
+
+    QTabWidget* m_pages;
+    DataSet* m_user;
+    DataSet* m_payments;
+    DataSet* m_changes;
+    TZqDBGrid* m_payGrid;
+    TZqDBGrid* m_changeGrid;
+    QHash<QString, QLabel*> m_labels;
+    QPlainTextEdit* m_remark;
+};
+
+// Shows the detail window of one subscriber modally.
+CABLECORE_EXPORT void RunShowXxzl(const QString& userId);
