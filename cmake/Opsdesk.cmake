@@ -10,7 +10,6 @@ function(opsdesk_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES
     INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
-  add_dependencies(${name} deploy_copy)
 endfunction()
 
 # opsdesk_plugin(<name> SOURCES ... DEPS ...)
