@@ -28,17 +28,6 @@ namespace {
 
 const QString kEditCaption = QStringLiteral("修改");
 
-template <typename F> void GuardedSlot(F&& work)
-{
-    try {
-        work();
-    } catch (const TDbError& e) {
-        Msg::Error(e.Message());
-    } catch (const TConvertError& e) {
-        Msg::Error(QString::fromUtf8(e.what()));
-    }
-}
-
 } // namespace
 
 TfrmCommonWord_Main::TfrmCommonWord_Main(QWidget* parent)
