@@ -1,9 +1,15 @@
 #include "TGridSqlSums.h"
 
+#include "DataSet.h"
+#include "TDbError.h"
 #include "TZqADOConnection.h"
 #include "TZqDBGrid.h"
 
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QSqlQuery>
+
+Q_LOGGING_CATEGORY(lcGridSums, "opsdesk.gridsums")
 
 QString TGridSqlSums::WithoutOrderBy(const QString& sql)
 {
@@ -74,4 +80,26 @@ void TGridSqlSums::Apply(TZqDBGrid& grid, IZqDbConnection* connection, const Sql
     }
     grid.SetFooterSumSource(TFooterSumSource::External);
     grid.SetFooterSums(Compute(connection, list, fields));
+}
+
+void TGridSqlSums::Follow(TZqDBGrid& grid, DataSet& data)
+{
+    QPointer<TZqDBGrid> target(&grid);
+    QPointer<DataSet> source(&data);
+    auto update = [target, source] {
+        if (!target || !source)
+            return;
+        if (!source->Active()) {
+            target->SetFooterSums({});
+            return;
+        }
+        try {
+            Apply(*target, source->Connection(), {source->SQL(), source->Params()});
+        } catch (const std::exception& e) {
+            qCWarning(lcGridSums) << "footer sums failed:" << e.what();
+            target->SetFooterSums({});
+        }
+    };
+    QObject::connect(&data, &DataSet::Opened, &grid, update);
+    update();
 }

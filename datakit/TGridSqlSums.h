@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QStringList>
 
+class DataSet;
 class IZqDbConnection;
 class TZqDBGrid;
 
@@ -26,6 +27,11 @@ public:
     // Gives the grid the sums of its footer-sum columns (the grid then takes its sums from the
     // caller); raises TDbError when the statement fails.
     static void Apply(TZqDBGrid& grid, IZqDbConnection* connection, const SqlStatement& list);
+
+    // Keeps the grid's footer sums by SQL for the data set it shows: now, when the data set is
+    // open, and each time it opens again (after a search). A failing sum statement leaves the
+    // footer empty and is logged; it never stops the list.
+    static void Follow(TZqDBGrid& grid, DataSet& data);
 
     // The statement without a final top-level "order by" clause (SQL Server refuses one in a
     // derived table).

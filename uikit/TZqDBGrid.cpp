@@ -518,7 +518,8 @@ std::optional<Money> TZqDBGrid::FooterSum(int index) const
     if (index < 0 || index >= m_columns.size() || m_columns.at(index).footer != TFooterKind::Sum)
         return std::nullopt;
     EnsureSums();
-    return m_sums.value(m_columns.at(index).fieldName.toUpper()).sum;
+    const auto found = m_sums.constFind(m_columns.at(index).fieldName.toUpper());
+    return found == m_sums.constEnd() ? std::nullopt : std::optional<Money>(found->sum);
 }
 
 QString TZqDBGrid::FooterText(int index) const
@@ -535,7 +536,10 @@ QString TZqDBGrid::FooterTextFor(int index, bool compute) const
         EnsureSums();
     else if (m_sumsDirty && m_sumSource == TFooterSumSource::Model)
         return QString();
-    const FooterValue value = m_sums.value(m_columns.at(index).fieldName.toUpper());
+    const auto found = m_sums.constFind(m_columns.at(index).fieldName.toUpper());
+    if (found == m_sums.constEnd())
+        return QString(); // no sum to show (field missing, or the caller had none)
+    const FooterValue value = *found;
     return value.integral && value.sum.Fen() % 100 == 0 ? QString::number(value.sum.Fen() / 100)
                                                         : value.sum.ToString();
 }

@@ -90,7 +90,8 @@ public:
     // Sums computed elsewhere, by field name; the source becomes External. Sums of the fields
     // named integral are shown without decimals.
     void SetFooterSums(const QHash<QString, Money>& sums, const QStringList& integralFields = {});
-    // The sum of a footer column; nothing for a column without a footer sum.
+    // The sum of a footer column; nothing for a column without a footer sum or without a sum
+    // (its field missing from the data, or not among the sums handed over).
     std::optional<Money> FooterSum(int index) const;
     // What the footer cell of the column shows.
     QString FooterText(int index) const;

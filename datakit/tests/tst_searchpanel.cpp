@@ -542,19 +542,29 @@ void TestSearchPanel::gridOverLongList()
                      {QStringLiteral("JE"), QStringLiteral("金额"), 0, true, TFooterKind::Sum}});
     grid.SetFooterRowCount(1);
     grid.SetSumListActive(true);
-    TGridSqlSums::Apply(grid, &db.Db(), list);
+    TGridSqlSums::Follow(grid, data);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     QCoreApplication::processEvents();
     QVERIFY2(data.FetchedCount() < 5000, qPrintable(QString::number(data.FetchedCount())));
     QCOMPARE(grid.model()->index(0, 1).data().toString(), QStringLiteral("U1"));
     QCOMPARE(data.RecordCount(), kRows);
-    QCOMPARE(grid.FooterSum(1)->Fen(), expectedFen);
+    QCOMPARE(grid.FooterSum(1).value_or(Money::FromFen(-1)).Fen(), expectedFen);
     QCOMPARE(grid.FooterText(1), Money::FromFen(expectedFen).ToString());
 
+    // A new statement (a search) brings new sums; a failing sum statement leaves them empty.
+    data.SetSQL(QStringLiteral("select * from T_LONG where ID <= ?"), {3});
+    data.Open();
+    QCOMPARE(grid.FooterText(1), QStringLiteral("0.06"));
+    data.SetSQL(QStringLiteral("select ID, YHMC from T_LONG where ID = ?"), {5});
+    data.Open();
+    QCOMPARE(grid.FooterText(1), QString());
+
     // Summed over the model instead: every row is read, and the sum is the same to the fen.
+    data.SetSQL(list.Text, list.Params);
+    data.Open();
     grid.SetFooterSumSource(TFooterSumSource::Model);
-    QCOMPARE(grid.FooterSum(1)->Fen(), expectedFen);
+    QCOMPARE(grid.FooterSum(1).value_or(Money::FromFen(-1)).Fen(), expectedFen);
     QVERIFY(data.AllFetched());
     grid.close();
 }
