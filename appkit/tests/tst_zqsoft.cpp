@@ -20,18 +20,6 @@ void run(TDBAction& db, const QString& statements)
     }
 }
 
-// The operator and software tables come with the operator library's schema; a database made
-// before they exist gets the columns read here.
-void ensureAccountTables(TDBAction& db)
-{
-    run(db, QStringLiteral(
-                "CREATE TABLE IF NOT EXISTS ZQ_SYS_CZY (SN_CZY INTEGER PRIMARY KEY, ZQXTFLAG VARCHAR(20), "
-                "CZYNAME VARCHAR(50), CZYPASSWORD VARCHAR(200), CZYCLASS INTEGER, ImeName VARCHAR(30), "
-                "ImeFlag INTEGER, MySkinId INTEGER);"
-                "CREATE TABLE IF NOT EXISTS Zq_Sys_SoftAbout (SoftName VARCHAR(50), SoftVersion VARCHAR(20), "
-                "SoftFlag VARCHAR(20), NowUserFlag VARCHAR(20), Zx_Flag INTEGER)"));
-}
-
 // Navigation rows: "group" or "group/item=icon", "-" before the name switches the row off.
 void insertNavigation(TDBAction& db, const QStringList& rows)
 {
@@ -144,7 +132,6 @@ void TestZqSoft::navigationLayout()
     QFETCH(QString, expected);
 
     TestDatabase db;
-    ensureAccountTables(db.Db());
     insertNavigation(db.Db(), kNavigation);
     insertRoleLayout(db.Db(), roleRows);
     if (czyClass != QStringLiteral("none")) {
@@ -164,7 +151,6 @@ void TestZqSoft::navigationLayout()
 void TestZqSoft::droppedGroupKeepsItsSection()
 {
     TestDatabase db;
-    ensureAccountTables(db.Db());
     insertNavigation(db.Db(), kNavigation);
     db.Db().Run(QStringLiteral("INSERT INTO ZQ_SYS_CZY (SN_CZY, CZYNAME, CZYCLASS) VALUES (7, '甲', 3)"));
     insertRoleLayout(db.Db(), {QStringLiteral("3:0:甲组/报装"), QStringLiteral("3:1:乙组/入库")});
@@ -186,7 +172,6 @@ void TestZqSoft::droppedGroupKeepsItsSection()
 void TestZqSoft::groupNamedLikeAnotherSectionIsLeftOut()
 {
     TestDatabase db;
-    ensureAccountTables(db.Db());
     insertNavigation(db.Db(), {QStringLiteral("插件名称"), QStringLiteral("插件名称/报装=3"),
                                QStringLiteral("业务"), QStringLiteral("业务/收费=2")});
 
@@ -200,7 +185,6 @@ void TestZqSoft::groupNamedLikeAnotherSectionIsLeftOut()
 void TestZqSoft::installedNavigationMatchesShippedFile()
 {
     TestDatabase db;
-    ensureAccountTables(db.Db());
     TIniFile shipped(TUtils::MainIni());
     QString expected;
     {
@@ -230,7 +214,6 @@ void TestZqSoft::installedNavigationMatchesShippedFile()
 void TestZqSoft::softwareInformation()
 {
     TestDatabase db;
-    ensureAccountTables(db.Db());
     run(db.Db(), QStringLiteral("DELETE FROM Zq_Sys_SoftAbout;"
                                 "INSERT INTO Zq_Sys_SoftAbout (SoftName, SoftVersion, Zx_Flag) VALUES "
                                 "('旧系统', '0.9', 1), ('有线电视业务管理系统', '2.0', 0)"));
