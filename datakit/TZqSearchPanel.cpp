@@ -26,7 +26,7 @@ QDateEdit* dateEdit(QWidget* parent, const QString& name)
     edit->setObjectName(name);
     edit->setDisplayFormat(QString::fromLatin1(kDateFormat));
     edit->setCalendarPopup(true);
-    edit->setFixedWidth(88);
+    edit->setMinimumWidth(qMax(88, edit->sizeHint().width()));
     return edit;
 }
 
@@ -96,6 +96,16 @@ TZqSearchPanel::TZqSearchPanel(QWidget* parent)
 }
 
 TZqSearchPanel::~TZqSearchPanel() = default;
+
+DataSet* TZqSearchPanel::SearchResult() const
+{
+    return m_searchResult.data();
+}
+
+void TZqSearchPanel::SetSearchResult(DataSet* dataset)
+{
+    m_searchResult = dataset;
+}
 
 void TZqSearchPanel::Init()
 {

@@ -38,8 +38,8 @@ public:
     QCheckBox* Mistiness() const { return m_mistiness; }
     QMenu* FieldSetMenu() const { return m_fieldSetMenu; }
 
-    DataSet* SearchResult() const { return m_searchResult; }
-    void SetSearchResult(DataSet* dataset) { m_searchResult = dataset; }
+    DataSet* SearchResult() const;
+    void SetSearchResult(DataSet* dataset);
 
     // Reads the field list of TableName; call it again after TableName changes.
     void Init();

@@ -24,7 +24,7 @@ TfrmDbgFmt::TfrmDbgFmt(const QList<TGridColumn>& columns, QWidget* parent) : QDi
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setMinimumSectionSize(48);
 
     auto* up = new QPushButton(QStringLiteral("∧"), this);
     up->setObjectName(QStringLiteral("ButtonUp"));
@@ -49,7 +49,7 @@ TfrmDbgFmt::TfrmDbgFmt(const QList<TGridColumn>& columns, QWidget* parent) : QDi
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_table, 1);
     layout->addLayout(side);
-    resize(560, 380);
+    resize(520, 380);
     Fill(columns, columns.isEmpty() ? -1 : 0);
 }
 
@@ -76,6 +76,8 @@ void TfrmDbgFmt::Fill(const QList<TGridColumn>& columns, int selected)
         footer->setCheckState(column.footer == TFooterKind::Sum ? Qt::Checked : Qt::Unchecked);
         m_table->setItem(row, ColFooter, footer);
     }
+    m_table->resizeColumnsToContents();
+    m_table->horizontalHeader()->setSectionResizeMode(ColTitle, QHeaderView::Stretch);
     if (selected >= 0)
         m_table->selectRow(selected);
 }
@@ -115,6 +117,16 @@ void TfrmDbgFmt::MoveSelected(int step)
 TEh_DbgFmt::TEh_DbgFmt(QObject* parent) : QObject(parent) {}
 
 TEh_DbgFmt::~TEh_DbgFmt() = default;
+
+TZqDBGrid* TEh_DbgFmt::ResultDbgrid() const
+{
+    return m_grid.data();
+}
+
+void TEh_DbgFmt::SetResultDbgrid(TZqDBGrid* grid)
+{
+    m_grid = grid;
+}
 
 QString TEh_DbgFmt::LayoutFile(const QString& name)
 {

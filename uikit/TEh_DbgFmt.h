@@ -41,8 +41,8 @@ public:
     explicit TEh_DbgFmt(QObject* parent = nullptr);
     ~TEh_DbgFmt() override;
 
-    TZqDBGrid* ResultDbgrid() const { return m_grid; }
-    void SetResultDbgrid(TZqDBGrid* grid) { m_grid = grid; }
+    TZqDBGrid* ResultDbgrid() const;
+    void SetResultDbgrid(TZqDBGrid* grid);
     QString IniName() const { return m_iniName; }
     void SetIniName(const QString& name) { m_iniName = name; }
 
