@@ -3,6 +3,7 @@
 #include "TDbError.h"
 #include "TDbTransaction.h"
 #include "TFrameSf.h"
+#include "TZqCzy.h"
 #include "TZqDBGrid.h"
 #include "TZqDezuSfxm.h"
 #include "TestDatabase.h"
@@ -90,6 +91,7 @@ private slots:
     void seeding_data();
     void seeding();
     void savedItemsAreFoundAgain();
+    void clerkIsTheOperator();
     void secondInitShow();
     void itemButtons();
     void itemDialogRefusesUnsoundAmounts_data();
@@ -301,6 +303,24 @@ void tst_feeframe::savedItemsAreFoundAgain()
         QCOMPARE(QString::number(item.SFID_SFJJ), frame->FeeRecordKey());
     }
     QVERIFY(!again.HasPendingChanges());
+}
+
+void tst_feeframe::clerkIsTheOperator()
+{
+    TZqCzy czy;
+    CurCzy = &czy;
+    czy.InitZqxt();
+    QVERIFY(czy.Login(QStringLiteral("admin"), QStringLiteral("907140")));
+    TFrameSf* frame = MakeFrame();
+    CurCzy = nullptr;
+    QCOMPARE(frame->parentWidget(), m_host.get());
+    frame->InitShow(kMaintenance, QStringLiteral("1"), kOrdinary, QStringLiteral("用户1"),
+                    QStringLiteral("0"));
+    frame->PaidEdit()->setText(QStringLiteral("180"));
+    frame->InvoiceBox()->setChecked(false);
+    QVERIFY(frame->SaveData());
+    QCOMPARE(CurDBAction->Scalar(QStringLiteral("select SF_JBR from DEZU_YW_SFRECORD")).toString(),
+             QStringLiteral("admin"));
 }
 
 void tst_feeframe::secondInitShow()
