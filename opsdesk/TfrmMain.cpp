@@ -46,6 +46,38 @@ constexpr int kTimer1Ms = 100;
 constexpr int kDefaultLockMs = 60000;
 constexpr int kStatusPanels = 4;
 
+template <typename T>
+concept PasswordChanger = requires(T& czy)
+{
+    czy.ChangePassWord();
+};
+template <typename T>
+concept Upgrader = requires(T& soft)
+{
+    soft.ShowZqUpdate();
+};
+constexpr bool kHasPasswordChange = PasswordChanger<TZqCzy>;
+constexpr bool kHasUpgrade = Upgrader<TZqSoft>;
+
+// Dependent on the class, so a build without the operation still compiles.
+template <typename T> void changePassword(T* czy)
+{
+    if constexpr (PasswordChanger<T>)
+        czy->ChangePassWord();
+}
+template <typename T> void showUpgrade(T* soft)
+{
+    if constexpr (Upgrader<T>)
+        soft->ShowZqUpdate();
+}
+
+void Unavailable(QAction* action, const QString& note)
+{
+    action->setEnabled(false);
+    action->setToolTip(note);
+    action->setStatusTip(note);
+}
+
 QString errorText(const std::exception& e)
 {
     if (const auto* db = dynamic_cast<const TDbError*>(&e))
@@ -211,16 +243,13 @@ void TfrmMain::CreateActions()
             menu->addSeparator();
         menu->addAction(action);
     }
-    // Password change and upgrade come with the operator and upgrade windows; this build
-    // has neither, so their actions say so instead of doing nothing.
-    QAction* password = SysAction(QStringLiteral("Sys_Password"));
-    password->setEnabled(false);
-    password->setToolTip(QStringLiteral("修改密码功能在本版本中不可用"));
-    password->setStatusTip(password->toolTip());
-    QAction* update = SysAction(QStringLiteral("Sys_UpDate"));
-    update->setEnabled(false);
-    update->setToolTip(QStringLiteral("系统升级功能在本版本中不可用"));
-    update->setStatusTip(update->toolTip());
+    // Password change and upgrade come with the operator library and the upgrade dialog;
+    // while a build lacks one, its action says so instead of doing nothing.
+    if constexpr (!kHasPasswordChange)
+        Unavailable(SysAction(QStringLiteral("Sys_Password")),
+                    QStringLiteral("修改密码功能在本版本中不可用"));
+    if constexpr (!kHasUpgrade)
+        Unavailable(SysAction(QStringLiteral("Sys_UpDate")), QStringLiteral("系统升级功能在本版本中不可用"));
     menu->setToolTipsVisible(true);
     static_cast<QVBoxLayout*>(layout())->setMenuBar(menuBar);
 }
@@ -412,7 +441,10 @@ void TfrmMain::OnChangeCzy()
 
 void TfrmMain::OnPassword()
 {
-    // Not offered in this build: the action stays disabled.
+    RunGuarded(QStringLiteral("修改密码"), [] {
+        if (CurCzy)
+            changePassword(CurCzy);
+    });
 }
 
 void TfrmMain::OnLock()
@@ -431,7 +463,7 @@ void TfrmMain::OnSkinSelect()
 
 void TfrmMain::OnUpdate()
 {
-    Msg::Info(QStringLiteral("系统升级功能在本版本中不可用。"), QStringLiteral("系统升级"), this);
+    RunGuarded(QStringLiteral("系统升级"), [this] { showUpgrade(m_soft); });
 }
 
 void TfrmMain::OnExit()

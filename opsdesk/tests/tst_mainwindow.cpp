@@ -168,7 +168,11 @@ void TestMainWindow::mainWindowAfterLogin()
     QVERIFY(main->StatusText(1).startsWith(QStringLiteral(" 操作员:〖admin〗登录时间：")));
     QCOMPARE(main->LockTimer()->interval(), 60000);
     QVERIFY(!main->LockTimer()->isActive());
-    QVERIFY(!main->SysAction(QStringLiteral("Sys_UpDate"))->isEnabled());
+    // An action whose window this build lacks says so.
+    for (const QString& name : {QStringLiteral("Sys_Password"), QStringLiteral("Sys_UpDate")}) {
+        const QAction* action = main->SysAction(name);
+        QVERIFY(action->isEnabled() || !action->toolTip().isEmpty());
+    }
     QCOMPARE(main->SysAction(QStringLiteral("Sys_Gq"))->property("Category").toString(),
              QStringLiteral("系统"));
     QCOMPARE(logRows(program.db.Db(), QStringLiteral("登录系统")), 1);
