@@ -172,6 +172,10 @@ bool TZqDezuYwAction::UpdateSgysOfObjState(const QString& sgglId)
             UpdateUserState(U::GHZX, user("YHID_OLD"));
             UpdateUserState(U::YX, user("YHID_NEW"));
         } else if (type == QStringLiteral("增减终端施工")) {
+            // The outlets after the change take effect with the completed work.
+            const TField outlets = change.FieldByName(QStringLiteral("CS_NEW"));
+            if (!outlets.IsNull())
+                UpdateUserYxcs(QString::number(outlets.AsInteger()), user("YHID_ZJZDGL"));
             UpdateUserState(U::YX, user("YHID_ZJZDGL"));
         } else if (type == QStringLiteral("断线办理施工")) {
             UpdateUserState(U::DXZX, user("YHID_DXGL"));

@@ -29,7 +29,8 @@ public:
     static bool UpdateBgywState(const QString& sglx, const QString& bgId);
     // Completes the construction order and applies its effect on the change record and its
     // subscribers, all in one transaction (joining the caller's). An order that is missing
-    // or already completed changes nothing; false then.
+    // or already completed changes nothing; false then. A completed outlet change also gives
+    // the subscriber its new outlet count (BZCS and YXCS).
     static bool UpdateSgysOfObjState(const QString& sgglId);
     // With `add` non-zero the amount is added to the balance, with 0 it replaces it.
     static void UpdateUserYe(const QString& userId, const QString& amount, int add);

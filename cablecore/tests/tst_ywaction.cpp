@@ -249,6 +249,9 @@ void tst_ywaction::constructionCompleted()
         QCOMPARE(Value(QStringLiteral("select STATE from %1 where %2=30").arg(table, key)).toInt(), 1);
     QCOMPARE(UserState(1), user1);
     QCOMPARE(UserState(2), user2);
+    // Only a completed outlet change brings its outlet count (3) to the subscriber.
+    QCOMPARE(Value(QStringLiteral("select BZCS || '/' || YXCS from DEZU_YW_YHGL where YHGL_ID=1")).toString(),
+             sglx == QStringLiteral("增减终端施工") ? QStringLiteral("3/3") : QStringLiteral("1/1"));
 
     // A second completion changes nothing, even after the subscribers moved on.
     m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=-3"));
