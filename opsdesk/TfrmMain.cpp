@@ -450,9 +450,12 @@ void TfrmMain::OnPassword()
 void TfrmMain::OnLock()
 {
     m_tmGq->stop();
-    TfrmSysGq lock(this);
-    if (Msg::Exec(&lock) == TfrmSysGq::ExitRequested)
-        QTimer::singleShot(0, this, &TfrmMain::close);
+    // Declining the exit question must not unlock the window: the lock comes back.
+    for (;;) {
+        TfrmSysGq lock(this);
+        if (Msg::Exec(&lock) != TfrmSysGq::ExitRequested || close())
+            return;
+    }
 }
 
 void TfrmMain::OnSkinSelect()

@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <QDebug>
+
+#include <exception>
 #include <memory>
 
 namespace {
@@ -88,7 +91,13 @@ TfrmSysGq::~TfrmSysGq() = default;
 
 void TfrmSysGq::OnReenter()
 {
-    switch (CheckPassword(CurCzy ? CurCzy->CzyName() : QString(), m_password->text())) {
+    Check check = WrongPassword;
+    try {
+        check = CheckPassword(CurCzy ? CurCzy->CzyName() : QString(), m_password->text());
+    } catch (const std::exception& e) {
+        qWarning() << "screen lock: password not checked:" << e.what();
+    }
+    switch (check) {
     case EmptyPassword:
         Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("提示"),
                                QStringLiteral("请输入密码！"), QMessageBox::Ok, QMessageBox::Ok);

@@ -344,6 +344,20 @@ void TestMainWindow::screenLock()
     QCOMPARE(messages.shown[1].text, QStringLiteral("密码错误，请重新输入！"));
     QVERIFY(!main->LockTimer()->isActive());
     QVERIFY(main->isVisible());
+
+    // "退出系统" on the lock asks the exit question; No brings the lock back, not the work.
+    messages.Clear();
+    int locks = 0;
+    messages.answers = {QMessageBox::No, QMessageBox::Yes};
+    messages.dialogHandler = [&locks](QDialog* dialog) {
+        ++locks;
+        dialog->findChild<QPushButton*>(QStringLiteral("btnExit"))->click();
+        return dialog->result();
+    };
+    main->SysAction(QStringLiteral("Sys_Gq"))->trigger();
+    QCOMPARE(locks, 2);
+    QVERIFY(!main->isVisible());
+    QCOMPARE(logRows(program.db.Db(), QStringLiteral("退出系统")), 1);
 }
 
 void TestMainWindow::skinChoice()
