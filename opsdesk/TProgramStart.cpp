@@ -3,6 +3,7 @@
 #include "MessageSeam.h"
 #include "TDBAction.h"
 #include "TDbError.h"
+#include "TIniFile.h"
 #include "TUtils.h"
 #include "TZqCzy.h"
 #include "TZqSoft.h"
@@ -48,6 +49,13 @@ bool TProgramStart::Start()
             qCInfo(lcStart) << "no database connection; the program ends";
             return false;
         }
+        // The login dialog wears the skin last chosen on this machine.
+        m_loginSkin = new TSkinData(this);
+        m_loginSkin->LoadFromCollection(
+            TIniFile(TUtils::MainIni())
+                .ReadString(QStringLiteral("SKIN"), QStringLiteral("INDEX"), QStringLiteral("1"))
+                .toInt());
+        m_loginSkin->SetActive(true);
         if (!CurCzy->Login(true)) {
             CurCzy->FreeFlashForm();
             qCInfo(lcStart) << "login not completed; the program ends";

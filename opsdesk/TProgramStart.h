@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "TDBAction.h"
+#include "TSkinData.h"
 #include "TZqCzy.h"
 #include "TfrmMain.h"
 
@@ -31,4 +32,5 @@ private:
     QPointer<TZqCzy> m_czy;
     QPointer<TDBAction> m_db;
     QPointer<TfrmMain> m_main;
+    QPointer<TSkinData> m_loginSkin;
 };

@@ -133,13 +133,22 @@ void TestMainWindow::cancelledLoginEndsStart()
 {
     TestDatabase db;
     storeTestConnection();
+    TIniFile(TUtils::MainIni())
+        .WriteString(QStringLiteral("SKIN"), QStringLiteral("INDEX"), QStringLiteral("5"));
+    QColor loginColour;
+    db.Messages().dialogHandler = [&loginColour](QDialog*) {
+        loginColour = QApplication::palette().color(QPalette::Window);
+        return int(QDialog::Rejected);
+    };
     {
         TProgramStart start;
-        QVERIFY(!start.Start()); // no dialog handler: the login dialog is cancelled
+        QVERIFY(!start.Start());
         QCOMPARE(db.Messages().dialogsShown, QStringList{QStringLiteral("登录")});
         QVERIFY(!start.MainWindow());
     }
     QCOMPARE(logRows(db.Db(), QStringLiteral("登录系统")), 0);
+    // The login dialog showed in the machine's skin.
+    QCOMPARE(loginColour, TSkinData::SkinPalette(5).color(QPalette::Window));
 }
 
 void TestMainWindow::mainWindowAfterLogin()
