@@ -93,7 +93,8 @@ public:
     // The sum of a footer column; nothing for a column without a footer sum or without a sum
     // (its field missing from the data, or not among the sums handed over).
     std::optional<Money> FooterSum(int index) const;
-    // What the footer cell of the column shows.
+    // What the footer cell of the column shows. Like FooterSum, with the model as source it
+    // first reads the rows not yet read.
     QString FooterText(int index) const;
 
     void SetMultiSelect(bool on);
