@@ -1,0 +1,178 @@
+#include "TZqTree.h"
+
+#include "DataSet.h"
+#include "MessageSeam.h"
+#include "TDBAction.h"
+#include "TfrmTreeItem.h"
+
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+// Keys stay integers from the table to the text handed out, so a list of them is safe in
+// an SQL membership condition.
+void CollectPreOrder(const QTreeWidgetItem* node, QStringList& keys)
+{
+    keys.append(QString::number(TZqTree::NodeId(node)));
+    for (int i = 0; i < node->childCount(); ++i)
+        CollectPreOrder(node->child(i), keys);
+}
+
+QTreeWidgetItem* MakeNode(const DataSet& row)
+{
+    auto* node = new QTreeWidgetItem(QStringList(row.Value(QStringLiteral("NoteName")).toString()));
+    node->setData(0, Qt::UserRole, row.Value(QStringLiteral("MeId")).toLongLong());
+    return node;
+}
+
+} // namespace
+
+TZqTree::TZqTree(QObject* owner)
+    : TZqTree(QStringLiteral("Jb_Tree"), owner)
+{
+}
+
+TZqTree::TZqTree(const QString& table, QObject* owner)
+    : QObject(owner), m_table(table)
+{
+}
+
+TZqTree::~TZqTree() = default;
+
+qint64 TZqTree::NodeId(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, Qt::UserRole).toLongLong() : 0;
+}
+
+void TZqTree::GetTreeData()
+{
+    if (!m_tree)
+        return;
+    m_tree->clear();
+    std::unique_ptr<DataSet> roots(CurDBAction->CreateDataSet());
+    QString sql = QStringLiteral("select * from %1 where ParentId=0").arg(m_table);
+    SqlParams params;
+    if (!m_treeType.isEmpty()) {
+        sql += QStringLiteral(" and TreeFlag=?");
+        params.append(m_treeType);
+    }
+    if (!CurDBAction->SelectTable(sql, params, roots.get()))
+        return;
+    QSet<qint64> placed;
+    for (roots->First(); !roots->Eof(); roots->Next()) {
+        const qint64 id = roots->Value(QStringLiteral("MeId")).toLongLong();
+        if (placed.contains(id))
+            continue;
+        placed.insert(id);
+        QTreeWidgetItem* node = MakeNode(*roots);
+        m_tree->addTopLevelItem(node);
+        AddChildren(node, id, placed);
+    }
+}
+
+void TZqTree::AddChildren(QTreeWidgetItem* parent, qint64 parentId, QSet<qint64>& placed)
+{
+    std::unique_ptr<DataSet> rows(CurDBAction->CreateDataSet());
+    if (!CurDBAction->SelectTable(QStringLiteral("select * from %1 where ParentId=?").arg(m_table), {parentId},
+                                  rows.get()))
+        return;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const qint64 id = rows->Value(QStringLiteral("MeId")).toLongLong();
+        if (placed.contains(id))
+            continue;
+        placed.insert(id);
+        QTreeWidgetItem* node = MakeNode(*rows);
+        parent->addChild(node);
+        AddChildren(node, id, placed);
+    }
+}
+
+QString TZqTree::GetTvId() const
+{
+    const QTreeWidgetItem* node = m_tree ? m_tree->currentItem() : nullptr;
+    return QString::number(NodeId(node));
+}
+
+QString TZqTree::GetTvId_P() const
+{
+    const QTreeWidgetItem* node = m_tree ? m_tree->currentItem() : nullptr;
+    return QString::number(node ? NodeId(node->parent()) : 0);
+}
+
+QString TZqTree::GetTvId_S() const
+{
+    const QTreeWidgetItem* node = m_tree ? m_tree->currentItem() : nullptr;
+    if (!node)
+        return QStringLiteral("0");
+    QStringList keys;
+    CollectPreOrder(node, keys);
+    return keys.join(QLatin1Char(','));
+}
+
+QString TZqTree::GetItemName(const QString& meId) const
+{
+    bool ok = false;
+    const qint64 key = meId.trimmed().toLongLong(&ok);
+    if (!ok)
+        return QString();
+    CurDBAction->GetSerData(QStringLiteral("select NoteName from %1 where MeId=?").arg(m_table), {key});
+    DataSet* row = CurDBAction->SerData();
+    return row->IsEmpty() ? QString() : row->Value(QStringLiteral("NoteName")).toString();
+}
+
+QDialog* TZqTree::CreateItemDialog(QWidget* parent)
+{
+    return new TfrmTreeItem(parent);
+}
+
+bool TZqTree::ExcetTvItem(const QString& parentId, const QString& meId, const QString& actType)
+{
+    std::unique_ptr<QDialog> dialog(CreateItemDialog(m_tree ? m_tree->window() : nullptr));
+    auto* editor = dialog->findChild<TTreeItemEditor*>();
+    if (!editor)
+        return false;
+    editor->Prepare(this, parentId, meId, actType);
+    Msg::Exec(dialog.get());
+    return editor->Saved();
+}
+
+void TZqTree::SaveItem(const QString& actType, const QString& meId, const QString& parentId,
+                       const QString& name, const QString& remark)
+{
+    if (actType == QStringLiteral("ADD")) {
+        qint64 key = meId.trimmed().toLongLong();
+        if (key == 0)
+            key = CurDBAction->GetTbId(m_table, QStringLiteral("MeId")).toLongLong();
+        CurDBAction->ExecuteSQL(
+            QStringLiteral("insert into %1 (MeId,ParentId,NoteName,sBz,TreeFlag) values (?,?,?,?,?)").arg(m_table),
+            {key, parentId.trimmed().toLongLong(), name.trimmed(), remark.trimmed(), m_treeType});
+        return;
+    }
+    CurDBAction->ExecuteSQL(QStringLiteral("update %1 set NoteName=?,sBz=? where MeId=?").arg(m_table),
+                            {name.trimmed(), remark.trimmed(), meId.trimmed().toLongLong()});
+}
+
+bool TZqTree::HasChildRows(qint64 meId) const
+{
+    // A row that names itself as parent is no child.
+    return CurDBAction
+        ->Scalar(QStringLiteral("select count(*) from %1 where ParentId=? and MeId<>?").arg(m_table), {meId, meId})
+        .toLongLong() > 0;
+}
+
+bool TZqTree::DelTvItem(const QString& meId)
+{
+    const QTreeWidgetItem* selected = m_tree ? m_tree->currentItem() : nullptr;
+    const qint64 key = meId.trimmed().toLongLong();
+    if ((selected && selected->childCount() > 0) || HasChildRows(key)) {
+        Msg::Warn(QStringLiteral("请先删除该选项下的字选项！"), QStringLiteral("提示"));
+        return false;
+    }
+    if (!Msg::Confirm(QStringLiteral("该操作可能导致原已关联内容对应不上。您是否确定删除该选项资料？"),
+                      QStringLiteral("提示")))
+        return false;
+    CurDBAction->ExecuteSQL(QStringLiteral("delete from %1 where MeId=?").arg(m_table), {key});
+    return true;
+}
