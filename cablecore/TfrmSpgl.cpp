@@ -1,11 +1,13 @@
 #include "TfrmSpgl.h"
 
+#include "ControlProps.h"
 #include "MessageSeam.h"
+#include "TCommonWordMemo.h"
 #include "TDbError.h"
+#include "TZqDateEdit.h"
 #include "TZqSpgl.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -33,13 +35,14 @@ TfrmSpgl::TfrmSpgl(QWidget* parent) : TZqForm(parent)
     m_spr->setObjectName(QStringLiteral("SPRW"));
     m_spr->setEditable(true);
     m_spr->lineEdit()->setMaxLength(10);
-    m_date = new QDateEdit(QDate::currentDate(), this);
+    m_date = new TZqDateEdit(this);
     m_date->setObjectName(QStringLiteral("SP_DATEW"));
-    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_date->setCalendarPopup(true);
+    m_date->SetShowCheckBox(false);
+    m_date->SetDate(QDate::currentDate());
     auto* opinion = new QGroupBox(QStringLiteral(" 审批意见： "), this);
-    m_spyj = new QPlainTextEdit(opinion);
+    m_spyj = new TCommonWordMemo(opinion);
     m_spyj->setObjectName(QStringLiteral("SPYJW"));
+    ControlProps::SetHint(m_spyj, QStringLiteral("审批用语"));
     auto* opinionLayout = new QVBoxLayout(opinion);
     opinionLayout->addWidget(m_spyj);
     m_spglId = HiddenEdit(this, QStringLiteral("SPGL_IDW"), QStringLiteral("0"));
@@ -86,7 +89,7 @@ void TfrmSpgl::Save()
     record.OBJ_ID = m_objId->text();
     record.SPCC = m_spcc->text();
     record.SPR = m_spr->currentText();
-    record.SP_DATE = m_date->date();
+    record.SP_DATE = m_date->Date();
     record.SPYJ = m_spyj->toPlainText();
     QString why = TZqSpgl::Check(record);
     if (why.isEmpty() && record.SPYJ.trimmed().size() > 250)

@@ -4,10 +4,10 @@
 #include "cablecore_export.h"
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
+class TCommonWordMemo;
+class TZqDateEdit;
 
 // The approval dialog: records one approval opinion on a refund, special fee, discount or
 // prepayment.
@@ -22,8 +22,8 @@ public:
     bool Saved() const { return m_saved; }
 
     QComboBox* ApproverBox() const { return m_spr; }
-    QDateEdit* DateEdit() const { return m_date; }
-    QPlainTextEdit* OpinionEdit() const { return m_spyj; }
+    TZqDateEdit* DateEdit() const { return m_date; }
+    TCommonWordMemo* OpinionEdit() const { return m_spyj; }
     QPushButton* SaveButton() const { return m_save; }
     QPushButton* CancelButton() const { return m_cancel; }
 
@@ -31,8 +31,8 @@ private:
     void Save();
 
     QComboBox* m_spr;
-    QDateEdit* m_date;
-    QPlainTextEdit* m_spyj;
+    TZqDateEdit* m_date;
+    TCommonWordMemo* m_spyj;
     QLineEdit* m_spglId;
     QLineEdit* m_spObj;
     QLineEdit* m_objId;

@@ -1,6 +1,9 @@
+#include "ControlProps.h"
 #include "DataSet.h"
+#include "TCommonWordMemo.h"
 #include "TDBAction.h"
 #include "TDbError.h"
+#include "TZqDateEdit.h"
 #include "TZqDezuApp.h"
 #include "TZqDezuYwAction.h"
 #include "TZqSpgl.h"
@@ -9,7 +12,6 @@
 #include "TfrmXxzl.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -367,7 +369,7 @@ void tst_ywaction::approval()
         if (!form)
             return int(QDialog::Rejected);
         form->ApproverBox()->setCurrentText(approver);
-        form->DateEdit()->setDate(QDate(2026, 3, 5));
+        form->DateEdit()->SetDate(QDate(2026, 3, 5));
         form->OpinionEdit()->setPlainText(opinion);
         form->SaveButton()->click();
         if (form->result() != QDialog::Accepted) // a refused save keeps the dialog open
@@ -399,7 +401,8 @@ void tst_ywaction::approval()
 void tst_ywaction::approvalCancelled()
 {
     TfrmSpgl dialog;
-    QCOMPARE(dialog.DateEdit()->date(), QDate::currentDate());
+    QCOMPARE(dialog.DateEdit()->Date(), QDate::currentDate());
+    QCOMPARE(ControlProps::Hint(dialog.OpinionEdit()), QStringLiteral("审批用语"));
     QVERIFY(!RunSpManager(QStringLiteral("预收款"), QStringLiteral("3"), QStringLiteral("1")));
     QCOMPARE(Value(QStringLiteral("select count(*) from DEZU_YW_SPGL")).toInt(), 0);
 
