@@ -118,6 +118,8 @@ TFrameSf::TFrameSf(QWidget* parent) : QFrame(parent)
     connect(m_btEdit, &QPushButton::clicked, this, [this] { ItemAction(&TZqDezuSfxm::Sfxm_Edit); });
     connect(m_btDel, &QPushButton::clicked, this, [this] { ItemAction(&TZqDezuSfxm::Sfxm_Del); });
     connect(m_edSsje, &QLineEdit::editingFinished, this, &TFrameSf::ShowChange);
+    // The money boxes follow every change of the items, however it was made.
+    connect(m_sfxm, &TZqDezuSfxm::ItemsChanged, this, &TFrameSf::CalcSfJe);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { m_sfxm->SetCurrentRow(current.row()); });
 }
@@ -207,8 +209,7 @@ void TFrameSf::ShowChange()
 void TFrameSf::ItemAction(bool (TZqDezuSfxm::*action)())
 {
     try {
-        if ((m_sfxm->*action)())
-            CalcSfJe();
+        (m_sfxm->*action)();
     } catch (const std::exception& e) {
         Msg::Error(QString::fromUtf8(e.what()), QStringLiteral("错误"), this);
     }

@@ -193,7 +193,6 @@ void tst_feeframe::save()
     QCOMPARE(frame->Sfxm()->Count(), 0);
     for (const TSfxmItem& item : Items(items))
         frame->Sfxm()->AddItem(item);
-    frame->CalcSfJe();
     frame->PaidEdit()->setText(paid);
     emit frame->PaidEdit()->editingFinished();
     frame->KeepChangeBox()->setChecked(keep);

@@ -3,9 +3,12 @@
 #include "TCommonWordMemo.h"
 #include "TDBAction.h"
 #include "TDbError.h"
+#include "TEh_DbgFmt.h"
+#include "TZqDBGrid.h"
 #include "TZqDateEdit.h"
 #include "TZqDezuApp.h"
 #include "TZqDezuYwAction.h"
+#include "TZqGridLayout.h"
 #include "TZqSpgl.h"
 #include "TestDatabase.h"
 #include "TfrmSpgl.h"
@@ -319,6 +322,7 @@ void tst_ywaction::balance()
     QCOMPARE(Value(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=1")).toDouble(), balance);
     QVERIFY_THROWS_EXCEPTION(TDbError,
                              TZqDezuYwAction::UpdateUserYe(QStringLiteral("1"), QStringLiteral("1;"), 1));
+    QVERIFY_THROWS_EXCEPTION(TDbError, TZqDezuYwAction::UpdateUserState(U::YX, QStringLiteral("1 or 1=1")));
 }
 
 void tst_ywaction::otherUpdates()
@@ -432,8 +436,15 @@ void tst_ywaction::detailWindow()
     m_db->Db().Run(QStringLiteral(
         "insert into DEZU_YW_DXGL (DXGL_ID, YHID_DXGL, DXLX, STATE) values (1, 1, '欠费', -1)"));
 
+    // The payment grid has a layout file; the change grid has none and keeps its default columns.
+    QVERIFY(TZqGridLayout::Save(TEh_DbgFmt::LayoutFile(QStringLiteral("详细资料_收费记录")),
+                                {{QStringLiteral("SF_DATE"), QStringLiteral("收费日期")},
+                                 {QStringLiteral("SFJE"), QStringLiteral("金额")}}));
     TfrmXxzl window;
     window.Load(QStringLiteral("1"));
+    QCOMPARE(window.PaymentGrid()->ColumnCount(), 2);
+    QCOMPARE(window.PaymentGrid()->Column(1).title, QStringLiteral("金额"));
+    QVERIFY(!window.ChangeGrid()->HasPersistentColumns());
     QCOMPARE(window.Pages()->currentIndex(), 0);
     QCOMPARE(window.Pages()->count(), 3);
     QCOMPARE(window.ShownText(QStringLiteral("YH_NO")), QStringLiteral("U1"));
