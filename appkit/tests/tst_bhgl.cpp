@@ -51,6 +51,12 @@ struct FixedClock
     }
 };
 
+// A database without the rules installed with the system.
+struct RuleDatabase : TestDatabase
+{
+    RuleDatabase() { Db().Run(QStringLiteral("delete from Zq_Db_BhData")); }
+};
+
 } // namespace
 
 class tst_bhgl : public QObject
@@ -151,7 +157,7 @@ private slots:
         QFETCH(int, storedNum);
         QFETCH(QString, storedYear);
 
-        TestDatabase folder;
+        RuleDatabase folder;
         FixedClock clock(date);
         const RuleRow rule{lx, year, month, day, width, lsNum};
         insertRule(folder.Db(), QStringLiteral("ONE"), rule);
@@ -174,7 +180,7 @@ private slots:
     // The date is the one the dialog opened on, for the pieces and for the restart test.
     void openedOneDaySavedTheNext()
     {
-        TestDatabase folder;
+        RuleDatabase folder;
         FixedClock clock(QStringLiteral("2024-05-17"));
         insertRule(folder.Db(), QStringLiteral("DAY"),
                    {7, QStringLiteral("2024"), QStringLiteral("05"), QStringLiteral("17"), 3, 4});
@@ -187,7 +193,7 @@ private slots:
 
     void twoSavesNeverShareANumber()
     {
-        TestDatabase folder;
+        RuleDatabase folder;
         insertRule(folder.Db(), QStringLiteral("SN"), {1, QString(), QString(), QString(), 4, 0});
         TZqBhgl first;
         TZqBhgl second;
@@ -199,7 +205,7 @@ private slots:
 
     void rolledBackSaveGivesItsNumberBack()
     {
-        TestDatabase folder;
+        RuleDatabase folder;
         insertRule(folder.Db(), QStringLiteral("SN"), {1, QString(), QString(), QString(), 4, 7});
         TZqBhgl engine;
         {
@@ -213,7 +219,7 @@ private slots:
 
     void missingRule()
     {
-        TestDatabase folder;
+        RuleDatabase folder;
         TZqBhgl engine;
         QVERIFY(engine.PreviewBH(QStringLiteral("NONE")).isEmpty());
         QVERIFY(folder.Messages().shown.isEmpty());
@@ -227,7 +233,7 @@ private slots:
     // A new rule starts its period today with the initial serial; its first code carries the next.
     void editorAddsRule()
     {
-        TestDatabase folder;
+        RuleDatabase folder;
         FixedClock clock(QStringLiteral("2024-05-17"));
         TZqBhgl engine;
         TfrmBhgl_SetBh editor(&engine, QStringLiteral("添加编号类型"), QString());
@@ -260,7 +266,7 @@ private slots:
 
     void editorEditsLoadedRule()
     {
-        TestDatabase folder;
+        RuleDatabase folder;
         FixedClock clock(QStringLiteral("2024-05-17"));
         insertRule(folder.Db(), QStringLiteral("SN"),
                    {1, QStringLiteral("2024"), QStringLiteral("05"), QStringLiteral("17"), 4, 7});

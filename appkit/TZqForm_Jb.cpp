@@ -1,0 +1,182 @@
+#include "TZqForm_Jb.h"
+
+#include "ControlHelpers.h"
+#include "MessageSeam.h"
+#include "TColumnRules.h"
+#include "TControlValue.h"
+#include "TDBAction.h"
+#include "TDbError.h"
+#include "TDbTransaction.h"
+#include "TDialect.h"
+#include "TSQLControl.h"
+#include "TZqBhgl.h"
+
+#include <memory>
+
+namespace {
+
+void duplicateMessage(const QString& value)
+{
+    Msg::Warn(QStringLiteral("对不起，已存在〖") + value + QStringLiteral("〗的资料!"),
+              QStringLiteral("提示"));
+}
+
+void saveFailedMessage(const QString& detail)
+{
+    Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + detail, QStringLiteral("提示"));
+}
+
+} // namespace
+
+TZqForm_Jb::TZqForm_Jb(QWidget* parent)
+    : TZqForm(parent), m_sqlControl(new TSQLControl(this)), m_bhgl(new TZqBhgl(this))
+{
+    TDialect* dialect = GConnection() ? GConnection()->GetDialect() : nullptr;
+    m_sqlControl->SetDataStyle(dialect && dialect->TargetDatabase() == 6 ? dbtSQLServer : dbtAccess);
+}
+
+TZqForm_Jb::~TZqForm_Jb() = default;
+
+void TZqForm_Jb::ShowForm(const TZqForm_JbClass& formClass, TZq_DataEntity_Jb* dataEntity,
+                          const QString& caption, TFormRunAction action)
+{
+    if (!formClass)
+        return;
+    std::unique_ptr<TZqForm_Jb> form(formClass());
+    form->setWindowTitle(caption);
+    form->m_dataEntity = dataEntity;
+    form->m_formAction = action;
+    dataEntity->m_form = form.get();
+    if (form->DoShow())
+        Msg::Exec(form.get());
+    dataEntity->m_form = nullptr;
+}
+
+bool TZqForm_Jb::DoShow()
+{
+    TZq_DataEntity_Jb* entity = m_dataEntity;
+    if (!entity)
+        return false;
+    try {
+        SetComboboxItems(this);
+        DataSet* columns = entity->GetQuery(
+            QStringLiteral("select * from %1 where %2=0").arg(entity->TableName, entity->KeyField));
+        if (!columns->Active())
+            return false;
+        m_sqlControl->SetTgDataSet(columns);
+        m_sqlControl->SetTableName(entity->TableName);
+        m_sqlControl->GetDatasetFields();
+        m_sqlControl->SetAllWinControl();
+        if (m_formAction == raEdit) {
+            m_sqlControl->SetActionType(AtUpdate);
+            m_sqlControl->SetTgDataSet(entity->ZqQuery());
+            m_sqlControl->InitUpdateData();
+            entity->KeyValue = entity->ZqQuery()->Value(entity->KeyField).toString();
+        } else {
+            entity->KeyValue = CurDBAction->GetTbId(entity->TableName, entity->KeyField);
+            // The new row carries the key drawn now.
+            if (TColnField* key = m_sqlControl->FieldByName(entity->KeyField)) {
+                key->SetValue(entity->KeyValue);
+                if (key->WinControl())
+                    TControlValue::Show(key->WinControl(), entity->KeyValue, dtNumber,
+                                        TControlValue::ControlRules);
+            }
+        }
+        FormShow();
+    } catch (const std::exception& e) {
+        const auto* db = dynamic_cast<const TDbError*>(&e);
+        Msg::Error(db ? db->Message() : QString::fromUtf8(e.what()));
+        return false;
+    }
+    // A number that no rule can issue would only fail at the save.
+    if (m_formAction == raAdd && entity->BhEdit() && !entity->NumberFlag.isEmpty() &&
+        !TZqBhgl::RuleExists(entity->NumberFlag)) {
+        Msg::Error(QStringLiteral("没有指定编号表〖") + entity->NumberFlag +
+                   QStringLiteral("〗，不能添加〖") + windowTitle() + QStringLiteral("〗!"));
+        return false;
+    }
+    return true;
+}
+
+void TZqForm_Jb::DoBeforGetSQL()
+{
+    if (OnBeforGetSQL)
+        OnBeforGetSQL(m_sqlControl);
+}
+
+void TZqForm_Jb::ShowPreview()
+{
+    TZq_DataEntity_Jb* entity = m_dataEntity;
+    if (!entity || !entity->BhEdit() || entity->NumberFlag.isEmpty())
+        return;
+    try {
+        entity->BhEdit()->setText(m_bhgl->PreviewBH(entity->NumberFlag));
+    } catch (const TDbError&) {
+        entity->BhEdit()->clear(); // the number is no longer known
+    }
+}
+
+bool TZqForm_Jb::Submit(const FollowUp& followUp)
+{
+    TZq_DataEntity_Jb* entity = m_dataEntity;
+    if (!entity || !m_sqlControl->CheckValue())
+        return false;
+    const bool adding = m_formAction == raAdd;
+    const bool numbering = adding && entity->BhEdit() && !entity->NumberFlag.isEmpty();
+    QString statementText;
+    try {
+        TDbTransaction transaction(CurDBAction);
+        // Checked inside the transaction, which holds the write lock, so that two saves of one
+        // value cannot both pass.
+        if (!entity->SameField.isEmpty()) {
+            bool check = adding;
+            if (m_formAction == raEdit)
+                check = entity->ZqQuery()->Value(entity->SameField).toString() != entity->CheckSameValue;
+            if (check &&
+                CurDBAction->CheckTbHaveData(entity->TableName, entity->SameField, entity->CheckSameValue)) {
+                transaction.Rollback();
+                duplicateMessage(entity->CheckSameValue);
+                return false;
+            }
+        }
+        if (numbering) {
+            const QString code = m_bhgl->IssueBH(entity->NumberFlag);
+            if (code.isEmpty()) {
+                transaction.Rollback();
+                ShowPreview();
+                return false;
+            }
+            entity->BhEdit()->setText(code);
+        }
+        if (m_formAction == raEdit)
+            m_sqlControl->SetConditionExp(entity->KeyField + QStringLiteral("=?"),
+                                          {entity->ZqQuery()->Value(entity->KeyField)});
+        DoBeforGetSQL();
+        const SqlStatement statement = m_sqlControl->GetSQL();
+        statementText = statement.Text;
+        CurDBAction->Run(statement.Text, statement.Params);
+        if (!DoFollowUpWrites() || (followUp && !followUp())) {
+            transaction.Rollback();
+            if (numbering)
+                ShowPreview();
+            return false;
+        }
+        transaction.Commit();
+        return true;
+    } catch (const TDbError& e) {
+        const QString statement = e.Statement().isEmpty() ? statementText : e.Statement();
+        saveFailedMessage(statement.isEmpty() ? e.Message() : statement);
+    } catch (const std::exception& e) {
+        saveFailedMessage(QString::fromUtf8(e.what()));
+    }
+    if (numbering)
+        ShowPreview();
+    return false;
+}
+
+void TZqForm_Jb::CloseForm()
+{
+    if (m_dataEntity && m_dataEntity->KeyValue.isEmpty())
+        m_dataEntity->KeyValue = QStringLiteral("0");
+    reject();
+}

@@ -1,0 +1,152 @@
+#include "TZq_DataEntity_Jb.h"
+
+#include "MessageSeam.h"
+#include "TDBAction.h"
+#include "TIniFile.h"
+#include "TUtils.h"
+#include "TZqBhgl.h"
+#include "TZqForm_Jb.h"
+
+#include <memory>
+
+TZq_DataEntity_Jb::TZq_DataEntity_Jb(QObject* owner) : QObject(owner) {}
+
+TZq_DataEntity_Jb::~TZq_DataEntity_Jb() = default;
+
+int TZq_DataEntity_Jb::CreateYWDataEntity(DataSet* query, const TZqForm_JbClass& formClass,
+                                          TFormRunAction action, const QString& caption, DataSet* /*dataSet*/,
+                                          const QString& csTmp)
+{
+    TZq_DataEntity_Jb entity;
+    entity.m_query = query;
+    entity.FormClass = formClass;
+    entity.SetCaption(caption);
+    entity.CsTmp = csTmp;
+    if (entity.GetIniParams()) {
+        switch (action) {
+        case raAdd:
+            entity.Add();
+            break;
+        case raEdit:
+            entity.Edit();
+            break;
+        case raDelete:
+            entity.Delete();
+            break;
+        case raSelect:
+            break;
+        }
+    }
+    bool ok = false;
+    const int key = entity.KeyValue.toInt(&ok);
+    return ok ? key : 1;
+}
+
+void TZq_DataEntity_Jb::SetQuery(DataSet* query)
+{
+    if (query == m_query)
+        return;
+    m_query = query;
+    if (m_query)
+        m_query->SetConnection(CurDBAction);
+}
+
+void TZq_DataEntity_Jb::SetEdit(QLineEdit* value)
+{
+    m_bhEdit = value;
+    if (m_form && m_form->FormAction() == raAdd && m_bhEdit && !NumberFlag.isEmpty()) {
+        // The number the save is expected to take; the save shows the one it took.
+        m_bhEdit->setText(m_form->Bhgl()->PreviewBH(NumberFlag));
+    }
+}
+
+void TZq_DataEntity_Jb::SetCaption(const QString& value)
+{
+    if (value != m_caption)
+        m_caption = value;
+}
+
+DataSet* TZq_DataEntity_Jb::GetQuery(const QString& sql)
+{
+    if (!m_formQuery)
+        m_formQuery = new DataSet(CurDBAction, this);
+    CurDBAction->SelectTable(sql, m_formQuery);
+    return m_formQuery;
+}
+
+bool TZq_DataEntity_Jb::GetIniParams()
+{
+    const TIniFile ini(TUtils::ResolvePath(QStringLiteral("sys\\EntityParams.ini")));
+    TableName = ini.ReadString(m_caption, QStringLiteral("表名")).trimmed();
+    KeyField = ini.ReadString(m_caption, QStringLiteral("主键")).trimmed();
+    DeleteMessage = ini.ReadString(m_caption, QStringLiteral("删除提示"));
+    NumberFlag = ini.ReadString(m_caption, QStringLiteral("编号标识")).trimmed();
+    SameField = ini.ReadString(m_caption, QStringLiteral("检查是否相同字段")).trimmed();
+    // Without its section the dialog could only build broken statements.
+    if (!ini.SectionExists(m_caption)) {
+        Msg::Warn(QStringLiteral("对不起，实体参数文件中没有〖") + m_caption + QStringLiteral("〗的设置!"),
+                  QStringLiteral("提示"));
+        return false;
+    }
+    const bool named = TZqADOConnection::IsPlainIdentifier(TableName) &&
+                       TZqADOConnection::IsPlainIdentifier(KeyField) &&
+                       (SameField.isEmpty() || TZqADOConnection::IsPlainIdentifier(SameField));
+    if (!named) {
+        Msg::Warn(QStringLiteral("对不起，实体参数〖") + m_caption +
+                      QStringLiteral("〗的表名、主键或检查字段不正确!"),
+                  QStringLiteral("提示"));
+        return false;
+    }
+    return true;
+}
+
+void TZq_DataEntity_Jb::Add()
+{
+    ShowForm(raAdd);
+    ReopenList();
+}
+
+void TZq_DataEntity_Jb::Edit()
+{
+    if (!m_query || !m_query->Active() || m_query->IsEmpty())
+        return;
+    const QVariant key = m_query->Value(KeyField);
+    ShowForm(raEdit);
+    ReopenList();
+    if (m_query && m_query->Active())
+        m_query->Locate(KeyField, key);
+}
+
+void TZq_DataEntity_Jb::Delete()
+{
+    if (!m_query || !m_query->Active() || m_query->IsEmpty())
+        return;
+    if (Msg::Ask(DeleteMessage, QStringLiteral("提示")) != QMessageBox::Yes)
+        return;
+    CurDBAction->ExecuteSQL(QStringLiteral("delete from %1 where %2=?").arg(TableName, KeyField),
+                            {m_query->Value(KeyField)});
+    ReopenList();
+}
+
+void TZq_DataEntity_Jb::ShowForm(TFormRunAction action)
+{
+    TZqForm_Jb::ShowForm(FormClass, this, m_caption, action);
+}
+
+void TZq_DataEntity_Jb::ReopenList()
+{
+    if (!m_query)
+        return;
+    m_query->Close();
+    m_query->Open();
+}
+
+QString TZq_DataEntity_Jb::GetFileValue(const QString& table, const QString& field, const QString& where)
+{
+    return CurDBAction->GetFileValue(table, field, where);
+}
+
+bool TZq_DataEntity_Jb::GetSameValue(const QString& table, const QString& field, const QString& value)
+{
+    return CurDBAction->CheckTbHaveData(table, field, value);
+}
