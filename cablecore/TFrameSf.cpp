@@ -218,8 +218,23 @@ void TFrameSf::ItemAction(bool (TZqDezuSfxm::*action)())
 bool TFrameSf::SaveData()
 {
     if (m_saved) {
-        Msg::Warn(QStringLiteral("本次收费已经保存。"), QStringLiteral("提示"), this);
-        return false;
+        try {
+            if (CableDb()
+                    .Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD where SFRECORD_ID=?"),
+                            {m_feeRecordKey.toLongLong()})
+                    .toLongLong() > 0) {
+                Msg::Warn(QStringLiteral("本次收费已经保存。"), QStringLiteral("提示"), this);
+                return false;
+            }
+        } catch (const TDbError& e) {
+            Msg::Warn(e.Message(), QStringLiteral("提示"), this);
+            return false;
+        }
+        // The caller's transaction rolled back what the last save wrote: save it afresh.
+        m_sfxm->UndoLastBatch();
+        m_saved = false;
+        m_feeRecordKey.clear();
+        m_sfje = QStringLiteral("0");
     }
     if (m_userId.isEmpty() || m_userId == QStringLiteral("0")) {
         Msg::Warn(QStringLiteral("请选择正确的用户资料！"), QStringLiteral("提示"), this);

@@ -251,6 +251,7 @@ void TZqDezuSfxm::UpdateBatch(TZqADOConnection* connection)
             db.Run(QStringLiteral("delete from DEZU_YW_SFJJ where SFJJ_ID=?"), {old.SFJJ_ID});
 
     QList<TSfxmItem> written = m_items;
+    QList<qint64> inserted;
     for (TSfxmItem& item : written) {
         const bool isNew = item.SFJJ_ID == 0;
         if (!isNew) {
@@ -262,6 +263,7 @@ void TZqDezuSfxm::UpdateBatch(TZqADOConnection* connection)
         } else {
             item.SFJJ_ID = db.AllocateKey(TZqADOConnection::TbIdCounter, QStringLiteral("DEZU_YW_SFJJ"),
                                           QStringLiteral("SFJJ_ID"));
+            inserted.append(item.SFJJ_ID);
         }
         const SqlParams values = {
             item.SFID_SFJJ, item.YHID_SFJJ,       item.XH_SFJJ,         item.SFXM_SFJJ, item.JJDW_SFJJ,
@@ -280,6 +282,7 @@ void TZqDezuSfxm::UpdateBatch(TZqADOConnection* connection)
     }
     m_written = written;
     m_writtenPending = true;
+    m_insertedKeys = inserted;
 }
 
 void TZqDezuSfxm::CommitUpdates()
@@ -287,11 +290,22 @@ void TZqDezuSfxm::CommitUpdates()
     if (!m_writtenPending)
         return;
     m_writtenPending = false;
+    m_storedBefore = m_stored;
     m_stored = m_written;
     m_items = m_written;
     m_dirty = false;
     if (!m_items.isEmpty())
         emit dataChanged(index(0, 0), index(int(m_items.size()) - 1, columnCount() - 1));
+}
+
+void TZqDezuSfxm::UndoLastBatch()
+{
+    m_stored = m_storedBefore;
+    for (TSfxmItem& item : m_items)
+        if (m_insertedKeys.contains(item.SFJJ_ID))
+            item.SFJJ_ID = 0;
+    m_insertedKeys.clear();
+    m_dirty = true;
 }
 
 QString TZqDezuSfxm::CheckItem(const QString& name, const QString& ysje, const QString& jmje, TSfxmItem* item)

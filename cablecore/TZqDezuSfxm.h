@@ -83,6 +83,9 @@ public:
     void UpdateBatch(TZqADOConnection* connection);
     // After the caller's transaction committed: the written items are the stored state.
     void CommitUpdates();
+    // When an enclosing transaction rolled back what the last committed batch wrote: the
+    // items it inserted are new again and the stored state is the one before it.
+    void UndoLastBatch();
 
     // Checks one item as typed in the item dialog; empty when it is sound.
     static QString CheckItem(const QString& name, const QString& ysje, const QString& jmje, TSfxmItem* item);
@@ -104,6 +107,8 @@ private:
     QList<TSfxmItem> m_stored;  // as opened or last written
     QList<TSfxmItem> m_written; // what UpdateBatch wrote, taken on CommitUpdates
     bool m_writtenPending = false;
+    QList<TSfxmItem> m_storedBefore; // the stored state before the last committed batch
+    QList<qint64> m_insertedKeys;    // keys the last batch gave to new items
     int m_current = -1;
     bool m_dirty = false;
     qint64 m_feeRecord = 0;

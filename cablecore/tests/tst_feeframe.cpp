@@ -480,6 +480,19 @@ void tst_feeframe::saveJoinsCallersTransaction()
         outer.Rollback(); // the host's own save failed after the fee frame's
     }
     QCOMPARE(Footprint(), before);
+
+    // The host saves again once the cause is mended: everything is written once.
+    QVERIFY(frame->SaveData());
+    QCOMPARE(Count(QStringLiteral("select count(*) from DEZU_YW_SFRECORD")), 1);
+    QCOMPARE(
+        Count(QStringLiteral("select count(*) from DEZU_YW_SFJJ where SFID_SFJJ=?"), {frame->FeeRecordKey()}),
+        1);
+    QCOMPARE(
+        Count(QStringLiteral("select count(*) from DEZU_YW_FPGL where OBJ_ID=?"), {frame->FeeRecordKey()}),
+        1);
+    QCOMPARE(Amount(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=1")), QStringLiteral("20.00"));
+    QVERIFY(!frame->SaveData());
+    QCOMPARE(Count(QStringLiteral("select count(*) from DEZU_YW_SFRECORD")), 1);
 }
 
 void tst_feeframe::failedWriteLeavesNothing()
