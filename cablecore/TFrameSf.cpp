@@ -149,8 +149,7 @@ void TFrameSf::InitShow(const QString& ywlb, const QString& userId, const QStrin
     m_payer = userName;
     const QString balanceText = balance.trimmed().isEmpty() ? QStringLiteral("0") : balance.trimmed();
     const std::optional<Money> parsed = Money::Parse(balanceText);
-    if (!parsed)
-        qCWarning(lcFee) << "balance is no amount, taken as 0:" << balanceText;
+    m_balanceValid = parsed.has_value(); // an unreadable balance is shown as 0 and refuses the save
     m_balance = parsed.value_or(Money());
     m_lbScye->setText(m_balance.ToString());
     m_grid->setToolTip(m_ywlb + QStringLiteral("收费项目"));
@@ -238,6 +237,10 @@ bool TFrameSf::SaveData()
     }
     if (m_userId.isEmpty() || m_userId == QStringLiteral("0")) {
         Msg::Warn(QStringLiteral("请选择正确的用户资料！"), QStringLiteral("提示"), this);
+        return false;
+    }
+    if (!m_balanceValid) {
+        Msg::Warn(QStringLiteral("上次余额不是有效的数字！"), QStringLiteral("提示"), this);
         return false;
     }
     const TSfResult result = Result();

@@ -104,6 +104,7 @@ private:
     QString m_payer;
     QString m_clerk;
     Money m_balance;
+    bool m_balanceValid = true;
     QString m_feeRecordKey;
     QString m_sfje = QStringLiteral("0");
     bool m_saved = false;

@@ -167,6 +167,7 @@ void tst_feeframe::save_data()
     QTest::newRow("nothing paid, something due")    << "50"        << "0"  << ""     << false << false << "" << "50.00"  << "50.00"  << ""       << "0.00"  << ""       << ""       << "还差 50.00 元";
     QTest::newRow("paid is no number")              << "50"        << "0"  << "abc"  << false << false << "" << "50.00"  << "50.00"  << ""       << "0.00"  << ""       << ""       << "实收金额不是有效的数字";
     QTest::newRow("paid is negative")               << ""          << "0"  << "-5"   << false << false << "" << "0.00"   << "0.00"   << "-5.00"  << "0.00"  << ""       << ""       << "实收金额不能为负数";
+    QTest::newRow("balance is no number")          << "50"        << "2O" << "50"   << false << false << "" << "50.00"  << "50.00"  << "0.00"   << "0.00"  << ""       << ""       << "上次余额不是有效的数字";
     QTest::newRow("invoice without its number")     << "50"        << "0"  << "50"   << false << true  << " " << "50.00" << "50.00"  << "0.00"   << "0.00"  << ""       << ""       << "请输入发票编号";
     // clang-format on
 }
@@ -187,7 +188,8 @@ void tst_feeframe::save()
     QFETCH(QString, kpje);
     QFETCH(QString, refusal);
 
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YE=? where YHGL_ID=1"), {balance});
+    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YE=? where YHGL_ID=1"),
+                   {Money::Parse(balance) ? balance : QStringLiteral("0")});
     TFrameSf* frame = MakeFrame();
     frame->InitShow(kMaintenance, QStringLiteral("1"), kNoStandards, QStringLiteral("用户1"), balance);
     QCOMPARE(frame->Sfxm()->Count(), 0);
