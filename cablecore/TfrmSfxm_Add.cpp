@@ -17,6 +17,7 @@ TfrmSfxm_Add::TfrmSfxm_Add(QWidget* parent) : TZqForm(parent)
     m_name = new QComboBox(this);
     m_name->setObjectName(QStringLiteral("SFXM_SFJJW"));
     m_name->setEditable(true);
+    m_name->lineEdit()->setMaxLength(30);
     ControlProps::SetHint(m_name, QStringLiteral("车型"));
     m_ysje = new QLineEdit(this);
     m_ysje->setObjectName(QStringLiteral("YSJEW"));
