@@ -147,6 +147,9 @@ private slots:
             << true << int(raAdd) << kCaption << 0 << none << 3 << 2 << 1 << none;
         QTest::newRow("add saved") << true << int(raAdd) << kCaption << 0 << "丙" << 3 << 3 << 1 << none;
         QTest::newRow("edit saved") << true << int(raEdit) << kCaption << 0 << "乙改" << 2 << 2 << 1 << none;
+        // The row itself holds the value: a check would refuse it.
+        QTest::newRow("edit keeping the value is not checked")
+            << true << int(raEdit) << kCaption << 0 << "乙" << 2 << 2 << 1 << none;
         QTest::newRow("add duplicate refused")
             << true << int(raAdd) << kCaption << 0 << "甲" << 3 << 2 << 1 << "对不起，已存在〖甲〗的资料!";
         QTest::newRow("edit to another row's value refused")
