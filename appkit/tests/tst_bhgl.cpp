@@ -1,5 +1,6 @@
 #include "DataSet.h"
 #include "TDBAction.h"
+#include "TDbError.h"
 #include "TDbTransaction.h"
 #include "TZqBhgl.h"
 #include "TestDatabase.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 
@@ -200,6 +202,30 @@ private slots:
         // Both dialogs open on the same preview; the saves get different numbers.
         QCOMPARE(first.PreviewBH(QStringLiteral("SN")), second.PreviewBH(QStringLiteral("SN")));
         QCOMPARE(first.IssueBH(QStringLiteral("SN")), QStringLiteral("A0001B"));
+        QCOMPARE(second.IssueBH(QStringLiteral("SN")), QStringLiteral("A0002B"));
+    }
+
+    // Another workstation cannot read the serial while a save holds it: it waits (here: fails
+    // at once) and then gets the next number.
+    void secondWorkstationWaitsForTheLock()
+    {
+        RuleDatabase folder;
+        insertRule(folder.Db(), QStringLiteral("SN"), {1, QString(), QString(), QString(), 4, 0});
+        TDBAction other;
+        other.SetConnectionString(TestDatabase::ConnectionString());
+        other.Open();
+        other.Run(QStringLiteral("PRAGMA busy_timeout=0"));
+
+        const auto restore = qScopeGuard([&folder] { CurDBAction = &folder.Db(); });
+        TZqBhgl first;
+        TZqBhgl second;
+        TDbTransaction save(&folder.Db());
+        QCOMPARE(first.IssueBH(QStringLiteral("SN")), QStringLiteral("A0001B"));
+        CurDBAction = &other;
+        QVERIFY_THROWS_EXCEPTION(TDbError, second.IssueBH(QStringLiteral("SN")));
+        CurDBAction = &folder.Db();
+        save.Commit();
+        CurDBAction = &other;
         QCOMPARE(second.IssueBH(QStringLiteral("SN")), QStringLiteral("A0002B"));
     }
 
