@@ -1,0 +1,672 @@
+// opsdesk-bench: the program's own paths on a generated database, each beside the time the sqlite3
+// command-line engine takes for the same statements on the same file.
+//   opsdesk-bench --db file.db [--runs 5] [--results bench/results] [--sqlite3 sqlite3]
+#include "DataSet.h"
+#include "DataSetModel.h"
+#include "MessageSeam.h"
+#include "TBenchReport.h"
+#include "TConnectionString.h"
+#include "TDBAction.h"
+#include "TDataGenerator.h"
+#include "TDbError.h"
+#include "TDbTransaction.h"
+#include "TEngineTimer.h"
+#include "TFrameSf.h"
+#include "TIniFile.h"
+#include "TModuleFrameBase.h"
+#include "TPluginManager.h"
+#include "TProgramStart.h"
+#include "TStoredConnection.h"
+#include "TUtils.h"
+#include "TZqDBGrid.h"
+#include "TZqSearchPanel.h"
+#include "TfrmMain.h"
+#include "TfrmXxzl.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCommandLineParser>
+#include <QDateEdit>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kAdmin = QStringLiteral("admin");
+const QString kAdminPassword = QStringLiteral("907140"); // the AdminPassword default
+constexpr int kFirstRows = 256;                          // rows a data set reads when it opens
+
+double msSince(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + QDir(from).relativeFilePath(source);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(source, target);
+    }
+}
+
+// The lists measured where no list statement is configured yet, named after the module command.
+const QList<QPair<QString, QString>>& standInLists()
+{
+    static const QList<QPair<QString, QString>> lists = {
+        {QStringLiteral("新报装用户"), QStringLiteral("select * from V_DEZU_YW_YHGL where STATE=-3")},
+        {QStringLiteral("派工管理"), QStringLiteral("select * from DEZU_YW_SGGL where STATE in (0,1)")},
+        {QStringLiteral("用户档案管理"), QStringLiteral("select * from V_DEZU_YW_YHGL")},
+        {QStringLiteral("报停管理"), QStringLiteral("select * from V_DEZU_YW_YHBG_HIS where BGLX='报停'")},
+        {QStringLiteral("今日收费资料"),
+         QStringLiteral("select * from V_DEZU_YW_SFRECORD where SF_DATE=date('now','localtime')")},
+        {QStringLiteral("日结资料"), QStringLiteral("select * from DEZU_YW_RJGL")},
+        {QStringLiteral("发票管理"), QStringLiteral("select * from DEZU_YW_FPGL")},
+    };
+    return lists;
+}
+
+const QStringList kMainGroups = {QStringLiteral("用户业务"), QStringLiteral("变更业务"),
+                                 QStringLiteral("收费业务"), QStringLiteral("其他业务")};
+
+class Bench
+{
+public:
+    QString database;
+    int runs = 5;
+    QString resultsDir;
+    QString sqlite3 = QStringLiteral("sqlite3");
+
+    int Run();
+
+private:
+    bool PrepareFolder();
+    void MeasureStart();
+    void MeasureLists();
+    void MeasureSearches();
+    void MeasureDetail();
+    void MeasureRegistration();
+    void MeasureFeeCollection();
+    void Write();
+
+    // Median of `runs` timed calls after one untimed warm-up.
+    double Median(const std::function<double()>& once);
+    // Median over the runs of the engine's summed time for the statements; negative on failure.
+    double EngineMedian(const QStringList& statements, QString* error = nullptr, int times = -1);
+    void AddList(const QString& name, double ours, const QString& sql, const QString& note);
+    void AddSave(const QString& name, double ours, const QString& failure, const QString& note);
+    // The clerk takes exactly what is due, with an invoice when a number is given, and saves;
+    // false with the message shown.
+    bool PayInFull(TFrameSf* frame, const QString& invoiceNo, QString* failure);
+
+    QTemporaryDir m_folder;
+    QString m_work;
+    RecordingMessageSeam m_seam;
+    std::unique_ptr<TEngineTimer> m_engine;
+    std::unique_ptr<TProgramStart> m_program;
+    TBenchReport m_report;
+    QStringList m_context;
+    qint64 m_subscribers = 0;
+};
+
+double Bench::Median(const std::function<double()>& once)
+{
+    QList<double> times;
+    for (int i = 0; i <= runs; ++i) {
+        const double ms = once();
+        if (ms < 0)
+            return -1;
+        if (i > 0)
+            times << ms;
+    }
+    return TBenchReport::Median(times);
+}
+
+double Bench::EngineMedian(const QStringList& statements, QString* error, int times)
+{
+    QList<double> sums;
+    const int n = times < 0 ? runs : times;
+    for (int i = 0; i <= n; ++i) {
+        const QList<double> t = m_engine->Time(statements, error);
+        if (t.isEmpty())
+            return -1;
+        double sum = 0;
+        for (double v : t)
+            sum += v;
+        if (i > 0 || n == 0)
+            sums << sum;
+    }
+    return TBenchReport::Median(sums);
+}
+
+bool Bench::PrepareFolder()
+{
+    // A program folder of its own: the built program's configuration and plug-ins, a settings file
+    // without secrets (the administrator keeps its default password), and a working copy of the
+    // database so that the saves measured leave the generated file as it was.
+    const QString bin = QCoreApplication::applicationDirPath() + u'/';
+    const QString root = m_folder.path() + u'/';
+    for (const QString& sub : {QStringLiteral("Config"), QStringLiteral("Sys"), QStringLiteral("schema"),
+                               QStringLiteral("Plugin")})
+        copyTree(bin + sub + u'/', root + sub + u'/');
+    qputenv("OPSDESK_SETTINGS_FILE", QFile::encodeName(root + QStringLiteral("settings.ini")));
+    TUtils::SetProgramRoot(m_folder.path());
+    Msg::Install(&m_seam);
+
+    m_work = QFileInfo(database).absoluteFilePath() + QStringLiteral(".bench");
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(m_work + suffix);
+    if (!QFile::copy(database, m_work)) {
+        std::fprintf(stderr, "cannot copy %s to %s\n", qPrintable(database), qPrintable(m_work));
+        return false;
+    }
+    if (!TStoredConnection::Store(QStringLiteral("SQLite"), TConnectionString::Embedded(m_work))) {
+        std::fprintf(stderr, "cannot store the connection\n");
+        return false;
+    }
+    // Search keys of the bench's own, so that the search bar is measured whatever the modules define.
+    TIniFile search(root + QStringLiteral("Config/Search.ini"));
+    search.SetAutoSave(false);
+    search.WriteString(QStringLiteral("数据库定义"), QStringLiteral("基准_用户"),
+                       QStringLiteral("V_DEZU_YW_YHGL"));
+    search.WriteString(QStringLiteral("数据库定义"), QStringLiteral("基准_收费"),
+                       QStringLiteral("V_DEZU_YW_SFRECORD"));
+    search.WriteString(QStringLiteral("基准_用户"), QStringLiteral("用户编号"),
+                       QStringLiteral("YH_NO$STRING"));
+    search.WriteString(QStringLiteral("基准_用户"), QStringLiteral("用户名称"),
+                       QStringLiteral("YH_NAME$STRING"));
+    search.WriteString(QStringLiteral("基准_用户"), QStringLiteral("报装日期"),
+                       QStringLiteral("BZ_DATE$DATE"));
+    search.WriteString(QStringLiteral("基准_收费"), QStringLiteral("收费日期"),
+                       QStringLiteral("SF_DATE$DATE"));
+    search.UpdateFile();
+    return true;
+}
+
+void Bench::MeasureStart()
+{
+    QString failure;
+    const double ms = Median([this, &failure]() -> double {
+        m_program.reset();
+        settle();
+        m_seam.Clear();
+        m_seam.dialogHandler = [](QDialog* dialog) {
+            if (dialog->objectName() != QStringLiteral("frmLogin"))
+                return int(QDialog::Rejected);
+            dialog->findChild<QComboBox*>(QStringLiteral("cbCzyName"))->setCurrentText(kAdmin);
+            dialog->findChild<QLineEdit*>(QStringLiteral("edPassword"))->setText(kAdminPassword);
+            dialog->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+            return dialog->result();
+        };
+        QElapsedTimer t;
+        t.start();
+        auto program = std::make_unique<TProgramStart>();
+        if (!program->Start()) {
+            failure = m_seam.LastText() + u' ' + m_seam.dialogsShown.join(u',');
+            return -1;
+        }
+        settle();
+        program->MainWindow()->repaint();
+        const double elapsed = msSince(t);
+        m_program = std::move(program);
+        return elapsed;
+    });
+    TBenchReport::Row row;
+    row.name = QStringLiteral("start-up: connection, login, main window with navigation and plug-ins");
+    row.oursMs = ms;
+    row.targetMs = 1000;
+    row.engineWhat = QStringLiteral("(no single statement)");
+    if (ms < 0)
+        row.note = QStringLiteral("start failed: ") + failure;
+    else if (m_program)
+        row.note = QStringLiteral("%1 plug-in(s) loaded; start module opened")
+                       .arg(m_program->MainWindow()->PluginManager()->LoadedLibraries().size());
+    m_report.Add(row);
+}
+
+void Bench::AddList(const QString& name, double ours, const QString& sql, const QString& note)
+{
+    QString error;
+    TBenchReport::Row row;
+    row.name = name;
+    row.oursMs = ours;
+    row.engineMs =
+        EngineMedian({TEngineTimer::FirstRows(sql, kFirstRows), TEngineTimer::CountOf(sql)}, &error);
+    const double full = EngineMedian({sql}, nullptr, 0);
+    row.engineWhat = QStringLiteral("first %1 rows + count (full statement: %2)")
+                         .arg(kFirstRows)
+                         .arg(TBenchReport::Ms(full));
+    if (row.engineMs >= 0)
+        row.targetMs = 2 * row.engineMs + 100;
+    row.note = note + (error.isEmpty() ? QString() : QStringLiteral("; engine: ") + error);
+    m_report.Add(row);
+}
+
+void Bench::AddSave(const QString& name, double ours, const QString& failure, const QString& note)
+{
+    TBenchReport::Row row;
+    row.name = name;
+    row.oursMs = ours;
+    row.targetMs = 50;
+    row.engineWhat = QStringLiteral("(absolute target)");
+    row.note = ours < 0 ? QStringLiteral("failed: ") + failure : note;
+    m_report.Add(row);
+}
+
+bool Bench::PayInFull(TFrameSf* frame, const QString& invoiceNo, QString* failure)
+{
+    frame->InvoiceBox()->setChecked(!invoiceNo.isEmpty());
+    frame->InvoiceNoEdit()->setText(invoiceNo);
+    frame->PaidEdit()->setText(frame->ActualEdit()->text());
+    frame->CalcSfJe();
+    if (frame->SaveData())
+        return true;
+    *failure = m_seam.LastText();
+    return false;
+}
+
+void Bench::MeasureLists()
+{
+    TfrmMain* main = m_program ? m_program->MainWindow() : nullptr;
+    const TIniFile ini(TUtils::MainIni());
+    QList<QPair<QString, QString>> items; // group, item
+    for (const QString& group : kMainGroups) {
+        for (const QString& item : ini.ReadSection(group))
+            items.append({group, item});
+    }
+    for (const auto& [group, item] : items) {
+        QString sql = ini.ReadString(QStringLiteral("OUTLOOKSQL"), item).trimmed();
+        QString note;
+        if (sql.isEmpty()) {
+            for (const auto& [name, standIn] : standInLists()) {
+                if (name == item)
+                    sql = standIn;
+            }
+            if (sql.isEmpty()) {
+                m_report.AddGap(QStringLiteral("list ") + item,
+                                QStringLiteral("no OUTLOOKSQL statement yet"));
+                continue;
+            }
+            note = QStringLiteral("stand-in statement (no OUTLOOKSQL entry yet)");
+        }
+
+        // Through the module frame when its plug-in is built.
+        double ms = -1;
+        bool viaFrame = false;
+        if (main && !ini.ReadString(QStringLiteral("插件名称"), item).isEmpty()) {
+            ms = Median([&]() -> double {
+                main->OpenModule(QString(), QString()); // the item opened last would not open again
+                settle();
+                QElapsedTimer t;
+                t.start();
+                main->OpenModule(group, item);
+                settle();
+                TModuleFrameBase* frame = nullptr;
+                for (TModuleFrameBase* f : main->ClientPanel()->findChildren<TModuleFrameBase*>()) {
+                    if (f->isVisible())
+                        frame = f;
+                }
+                auto* list = frame ? frame->findChild<DataSet*>(QStringLiteral("adoQmain")) : nullptr;
+                auto* grid =
+                    frame ? frame->findChild<QAbstractItemView*>(QStringLiteral("DbgMain")) : nullptr;
+                if (!list || !grid || !list->Active())
+                    return -1;
+                grid->viewport()->repaint();
+                return msSince(t);
+            });
+            viaFrame = ms >= 0;
+        }
+        if (!viaFrame) {
+            // The frame's own parts: the list query into its grid model, the count label.
+            QWidget window;
+            auto* layout = new QVBoxLayout(&window);
+            auto* count = new QLabel(&window);
+            DataSet list(CurDBAction, nullptr);
+            DataSetModel model(&list);
+            auto* grid = new TZqDBGrid(&window);
+            grid->setModel(&model);
+            layout->addWidget(count);
+            layout->addWidget(grid);
+            window.resize(1200, 800);
+            window.show();
+            settle();
+            ms = Median([&]() -> double {
+                list.Close();
+                settle();
+                QElapsedTimer t;
+                t.start();
+                CurDBAction->SelectDataSet(sql, &list);
+                count->setText(QStringLiteral("共〖%1〗").arg(list.RecordCount()));
+                settle();
+                grid->viewport()->repaint();
+                return msSince(t);
+            });
+            note += QString(note.isEmpty() ? "" : "; ") +
+                    QStringLiteral("module frame not available: data set, grid model and count label alone");
+        } else {
+            note += QString(note.isEmpty() ? "" : "; ") + QStringLiteral("through the module frame");
+        }
+        AddList(QStringLiteral("list ") + item, ms, sql, note);
+    }
+}
+
+void Bench::MeasureSearches()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* panel = new TZqSearchPanel(&window);
+    auto* count = new QLabel(&window);
+    DataSet list(CurDBAction, nullptr);
+    DataSetModel model(&list);
+    auto* grid = new TZqDBGrid(&window);
+    grid->setModel(&model);
+    layout->addWidget(panel);
+    layout->addWidget(count);
+    layout->addWidget(grid);
+    panel->SetSearchResult(&list);
+    window.resize(1200, 800);
+    window.show();
+    settle();
+
+    const QDate today = QDate::currentDate();
+    const QString number = TDataGenerator::SubscriberNo(std::max<qint64>(1, m_subscribers / 2));
+    struct Case
+    {
+        QString name;
+        QString key;
+        QString field;
+        QString value;
+        QDate from;
+        QDate to;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("search subscriber number"), QStringLiteral("基准_用户"), QStringLiteral("用户编号"),
+         number},
+        {QStringLiteral("search name prefix 张"), QStringLiteral("基准_用户"), QStringLiteral("用户名称"),
+         QStringLiteral("张")},
+        {QStringLiteral("search installation date range (one month)"), QStringLiteral("基准_用户"),
+         QStringLiteral("报装日期"), QString(), today.addYears(-4), today.addYears(-4).addMonths(1)},
+        {QStringLiteral("search fee date range (last month)"), QStringLiteral("基准_收费"),
+         QStringLiteral("收费日期"), QString(), today.addMonths(-1), today},
+    };
+    for (const Case& c : cases) {
+        panel->SetTableName(c.key);
+        panel->Init();
+        panel->CBFieldName()->setCurrentText(c.field);
+        if (c.from.isValid()) {
+            panel->CBExpresstion()->setCurrentText(QStringLiteral("包含于"));
+            panel->DateStart()->setDate(c.from);
+            panel->DateEnd()->setDate(c.to);
+        } else {
+            panel->SearchParam()->setText(c.value);
+        }
+        const SqlStatement statement = panel->PreSearch();
+        if (statement.Text.isEmpty()) {
+            m_report.AddGap(c.name, QStringLiteral("the search bar gave no statement: ") + m_seam.LastText());
+            continue;
+        }
+        const double ms = Median([&]() -> double {
+            list.Close();
+            settle();
+            QElapsedTimer t;
+            t.start();
+            panel->DoSearch();
+            if (!list.Active())
+                return -1;
+            count->setText(QStringLiteral("共〖%1〗").arg(list.RecordCount()));
+            settle();
+            grid->viewport()->repaint();
+            return msSince(t);
+        });
+        AddList(c.name, ms, TEngineTimer::Inline(statement.Text, statement.Params),
+                QStringLiteral("search bar into data set and grid; %1 rows").arg(list.RecordCount()));
+    }
+}
+
+void Bench::MeasureDetail()
+{
+    const qint64 id =
+        CurDBAction
+            ->Scalar(QStringLiteral("select YHID_SFRECORD from DEZU_YW_SFRECORD where SFRECORD_ID="
+                                    "(select max(SFRECORD_ID)/2 from DEZU_YW_SFRECORD)"))
+            .toLongLong();
+    TfrmXxzl window;
+    window.show();
+    settle();
+    const double ms = Median([&]() -> double {
+        QElapsedTimer t;
+        t.start();
+        window.Load(QString::number(id));
+        settle();
+        window.repaint();
+        return msSince(t);
+    });
+    const QStringList statements = {
+        QStringLiteral("select * from V_DEZU_YW_YHGL where YHGL_ID=%1").arg(id),
+        QStringLiteral("select * from V_DEZU_YW_SFRECORD where YHGL_ID=%1").arg(id),
+        QStringLiteral("select * from V_DEZU_YW_YHBG_HIS where YHGL_ID=%1").arg(id)};
+    TBenchReport::Row row;
+    row.name = QStringLiteral("subscriber detail window");
+    row.oursMs = ms;
+    row.engineMs = EngineMedian(statements);
+    row.engineWhat = QStringLiteral("its three statements");
+    if (row.engineMs >= 0)
+        row.targetMs = 2 * row.engineMs + 100;
+    row.note = QStringLiteral("subscriber %1 with %2 payments").arg(id).arg(window.Payments()->RecordCount());
+    m_report.Add(row);
+}
+
+void Bench::MeasureRegistration()
+{
+    // Until the registration dialog's save is committed: its writes in the order it makes them,
+    // the subscriber row through the key counter and the fee frame's save.
+    QWidget host;
+    int n = 0;
+    QString failure;
+    const double ms = Median([&]() -> double {
+        auto* frame = TFrameSf::FrameShow(&host, faAdd);
+        const QString name = QStringLiteral("基准用户%1").arg(++n);
+        QElapsedTimer t;
+        t.start();
+        TDbTransaction transaction(CurDBAction);
+        const QString id = CurDBAction->GetTbId(QStringLiteral("DEZU_YW_YHGL"), QStringLiteral("YHGL_ID"));
+        const QString address = QStringLiteral("本市基准路%1号").arg(id);
+        if (CurDBAction->CheckSameValue(QStringLiteral("select BZDZ from DEZU_YW_YHGL where BZDZ=?"),
+                                        {address}, QStringLiteral("BZDZ"), address))
+            return -1;
+        CurDBAction->Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,BZDZ,YHLB,BZCS,YXCS,"
+                                        "BZ_DATE,QYID_YHGL,JBR,STATE,YE) values (?,?,?,?,?,1,1,?,0,?,-3,0)"),
+                         {id.toLongLong(), QStringLiteral("B%1").arg(id), name, address,
+                          QStringLiteral("一般户"), QDate::currentDate(), kAdmin});
+        frame->InitShow(QStringLiteral("报装"), id, QStringLiteral("一般户"), name, QStringLiteral("0"));
+        if (!PayInFull(frame, QStringLiteral("B%1").arg(id), &failure))
+            return -1;
+        transaction.Commit();
+        const double elapsed = msSince(t);
+        delete frame;
+        return elapsed;
+    });
+    AddSave(QStringLiteral("registration with fees saved"), ms, failure,
+            QStringLiteral("stand-in for the registration dialog (not built yet): key, duplicate check, "
+                           "subscriber row, fee frame save with invoice, one transaction"));
+}
+
+void Bench::MeasureFeeCollection()
+{
+    QWidget host;
+    qint64 next = std::max<qint64>(1, m_subscribers / 3);
+    QString failure;
+    const double ms = Median([&]() -> double {
+        DataSet user(CurDBAction, nullptr);
+        CurDBAction->SelectDataSet(QStringLiteral("select YHGL_ID, YH_NAME, YHLB, YE from DEZU_YW_YHGL "
+                                                  "where STATE=1 and YHGL_ID>? order by YHGL_ID limit 1"),
+                                   {next}, &user);
+        if (user.IsEmpty())
+            return -1;
+        next = user.Value(QStringLiteral("YHGL_ID")).toLongLong();
+        auto* frame = TFrameSf::FrameShow(&host, faAdd);
+        frame->InitShow(QStringLiteral("收取维护费"), QString::number(next),
+                        user.Value(QStringLiteral("YHLB")).toString(),
+                        user.Value(QStringLiteral("YH_NAME")).toString(),
+                        user.Value(QStringLiteral("YE")).toString());
+        user.Close();
+        QElapsedTimer t;
+        t.start();
+        if (!PayInFull(frame, QString(), &failure))
+            return -1;
+        const double elapsed = msSince(t);
+        delete frame;
+        return elapsed;
+    });
+    AddSave(QStringLiteral("fee collection saved (maintenance fee)"), ms, failure,
+            QStringLiteral("fee frame save: items, fee record, balance"));
+}
+
+void Bench::Write()
+{
+    const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString host =
+        QSysInfo::machineHostName().isEmpty() ? QStringLiteral("host") : QSysInfo::machineHostName();
+    m_report.SetContext(m_context);
+    const QString text = m_report.Markdown(QStringLiteral("Benchmark %1 on %2").arg(date, host));
+    std::printf("%s\n", text.toUtf8().constData());
+    const QStringList above = m_report.AboveTarget();
+    std::printf("%s\n", above.isEmpty()
+                            ? "every measured figure is within its target"
+                            : qPrintable(QStringLiteral("above target:\n  ") + above.join(u"\n  ")));
+    if (resultsDir.isEmpty())
+        return;
+    QDir().mkpath(resultsDir);
+    QFile out(QDir(resultsDir).filePath(QStringLiteral("%1-%2.md").arg(date, host)));
+    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        out.write(text.toUtf8());
+        std::printf("written to %s\n", qPrintable(QFileInfo(out).absoluteFilePath()));
+    }
+}
+
+int Bench::Run()
+{
+    // The start-up makes the program folder the current folder.
+    database = QFileInfo(database).absoluteFilePath();
+    if (!QFileInfo::exists(database)) {
+        std::fprintf(stderr, "%s does not exist; make it with opsdesk-datagen\n", qPrintable(database));
+        return 2;
+    }
+    m_engine = std::make_unique<TEngineTimer>(
+        QFileInfo(database).absoluteFilePath() + QStringLiteral(".bench"), sqlite3);
+    if (!m_engine->Available()) {
+        std::fprintf(stderr, "the sqlite3 command-line engine (%s) is not available\n", qPrintable(sqlite3));
+        return 2;
+    }
+    if (!PrepareFolder())
+        return 1;
+    std::printf("measuring %s, %d runs each\n", qPrintable(database), runs);
+    std::fflush(stdout);
+
+    m_context << QStringLiteral("Date: %1")
+                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    m_context << TBenchReport::MachineLines();
+    try {
+        MeasureStart();
+        if (!m_program || !CurDBAction) {
+            Write();
+            return 1;
+        }
+        m_subscribers = CurDBAction->Scalar(QStringLiteral("select count(*) from DEZU_YW_YHGL")).toLongLong();
+        m_context
+            << QStringLiteral(
+                   "Database: %1 (%2 MB), %3 subscribers, %4 fee records, %5 fee items, %6 invoices, "
+                   "%7 construction orders")
+                   .arg(QFileInfo(database).fileName())
+                   .arg(QFileInfo(database).size() / 1048576)
+                   .arg(m_subscribers)
+                   .arg(CurDBAction->Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD"))
+                            .toLongLong())
+                   .arg(CurDBAction->Scalar(QStringLiteral("select count(*) from DEZU_YW_SFJJ")).toLongLong())
+                   .arg(CurDBAction->Scalar(QStringLiteral("select count(*) from DEZU_YW_FPGL")).toLongLong())
+                   .arg(
+                       CurDBAction->Scalar(QStringLiteral("select count(*) from DEZU_YW_SGGL")).toLongLong());
+        m_context << QStringLiteral(
+                         "SQLite in the program %1, command-line engine %2; %3 runs per figure after one "
+                         "warm-up")
+                         .arg(CurDBAction->Scalar(QStringLiteral("select sqlite_version()")).toString(),
+                              m_engine->Version())
+                         .arg(runs);
+        std::printf("start-up done\n");
+        std::fflush(stdout);
+        MeasureLists();
+        std::printf("lists done\n");
+        std::fflush(stdout);
+        MeasureSearches();
+        MeasureDetail();
+        MeasureRegistration();
+        MeasureFeeCollection();
+    } catch (const TDbError& e) {
+        std::fprintf(stderr, "benchmark stopped: %s %s\n%s\n", qPrintable(e.Message()),
+                     qPrintable(e.DriverText()), qPrintable(e.Statement()));
+        m_report.AddGap(QStringLiteral("benchmark stopped"), e.Message());
+    }
+    Write();
+    m_program.reset();
+    settle();
+    Msg::Install(nullptr);
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(m_work + suffix);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Measures the program on a generated database."));
+    parser.addHelpOption();
+    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("The generated database."),
+                                QStringLiteral("file"));
+    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Runs per figure (5)."),
+                                  QStringLiteral("n"), QStringLiteral("5"));
+    const QCommandLineOption results(QStringLiteral("results"), QStringLiteral("Folder of the results file."),
+                                     QStringLiteral("dir"));
+    const QCommandLineOption engine(QStringLiteral("sqlite3"),
+                                    QStringLiteral("The command-line engine (sqlite3)."),
+                                    QStringLiteral("program"), QStringLiteral("sqlite3"));
+    parser.addOptions({db, runs, results, engine});
+    parser.process(app);
+
+    Bench bench;
+    bench.database = parser.value(db);
+    bench.runs = std::max(1, parser.value(runs).toInt());
+    bench.resultsDir = parser.value(results);
+    bench.sqlite3 = parser.value(engine);
+    if (bench.database.isEmpty()) {
+        std::fprintf(stderr, "--db is required\n");
+        return 2;
+    }
+    return bench.Run();
+}
