@@ -3,6 +3,7 @@
 #include "TDbError.h"
 #include "TZqADOConnection.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -197,6 +198,65 @@ int DataSet::RecNo() const
     return m_current;
 }
 
+namespace {
+
+// Where the statement's last top-level ORDER BY begins (outside quotes, comments and
+// parentheses); -1 when there is none or a LIMIT or OFFSET follows it.
+qsizetype trailingOrderBy(const QString& sql)
+{
+    qsizetype found = -1;
+    int depth = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == u'\'' || c == u'"' || c == u'[' || c == u'`') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            i = sql.indexOf(close, i + 1);
+            if (i < 0)
+                return -1;
+        } else if (c == u'-' && sql.mid(i, 2) == QStringLiteral("--")) {
+            i = sql.indexOf(u'\n', i);
+            if (i < 0)
+                break;
+        } else if (c == u'/' && sql.mid(i, 2) == QStringLiteral("/*")) {
+            i = sql.indexOf(QStringLiteral("*/"), i + 2);
+            if (i < 0)
+                return -1;
+            ++i;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0 && c.isLetter() &&
+                   (i == 0 || !(sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == u'_'))) {
+            static const QRegularExpression orderBy(QStringLiteral("order\\s+by\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression limit(QStringLiteral("(limit|offset)\\b"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+            constexpr auto here = QRegularExpression::AnchorAtOffsetMatchOption;
+            if (orderBy.match(sql, i, QRegularExpression::NormalMatch, here).hasMatch())
+                found = i;
+            else if (found >= 0 && limit.match(sql, i, QRegularExpression::NormalMatch, here).hasMatch())
+                return -1;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+QString DataSet::CountStatement(const QString& sql)
+{
+    QString inner = sql.trimmed();
+    while (inner.endsWith(u';'))
+        inner.chop(1);
+    // The order does not change the count, and without it the engine counts through an index
+    // instead of reading and sorting every row of the list.
+    const qsizetype order = trailingOrderBy(inner);
+    if (order > 0)
+        inner.truncate(order);
+    return QStringLiteral("select count(*) from (") + inner + QStringLiteral("\n) zq_count");
+}
+
 int DataSet::RecordCount() const
 {
     if (m_state == Inactive)
@@ -208,14 +268,7 @@ int DataSet::RecordCount() const
         const QString head = m_sql.trimmed().left(6).toLower();
         if (head.startsWith(QStringLiteral("select")) || head.startsWith(QStringLiteral("with"))) {
             try {
-                QString inner = m_sql.trimmed();
-                while (inner.endsWith(u';'))
-                    inner.chop(1);
-                m_knownCount = m_connection
-                                   ->Scalar(QStringLiteral("select count(*) from (") + inner +
-                                                QStringLiteral("\n) zq_count"),
-                                            m_params)
-                                   .toInt();
+                m_knownCount = m_connection->Scalar(CountStatement(m_sql), m_params).toInt();
             } catch (const TDbError&) {
                 FetchAll();
             }

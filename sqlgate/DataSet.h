@@ -61,6 +61,9 @@ public:
     bool Bof() const;
     bool IsEmpty() const;
     int RecordCount() const;
+    // The statement RecordCount runs in the database for a statement not yet read to its end:
+    // a count over it, without a trailing ORDER BY (kept when a LIMIT or OFFSET follows).
+    static QString CountStatement(const QString& sql);
     // Current row, counted from 0; -1 when there is none.
     int RecNo() const;
     bool MoveTo(int row);

@@ -15,6 +15,8 @@ private slots:
     void emptyResult();
     void fieldsByNameIgnoreCase();
     void largeResultCountsWithoutReadingAll();
+    void countLeavesOutTheOrder_data();
+    void countLeavesOutTheOrder();
     void writeWhileReadingLeavesNoStaleSnapshot();
     void locate();
     void reopenReturnsToKeyedRow();
@@ -91,6 +93,41 @@ void TestDataSet::largeResultCountsWithoutReadingAll()
     ds.Last();
     QCOMPARE(ds.FetchedCount(), 199900);
     QCOMPARE(ds.FieldByName(QStringLiteral("Id")).AsInteger(), 200000);
+}
+
+void TestDataSet::countLeavesOutTheOrder_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("counted");
+    QTest::addColumn<int>("count");
+    QTest::newRow("trailing order") << "select * from T where Id > 2 order by Name desc;"
+                                    << "select * from T where Id > 2 " << 998;
+    QTest::newRow("order in a subquery stays")
+        << "select * from (select * from T order by Id limit 3) order by Id"
+        << "select * from (select * from T order by Id limit 3) " << 3;
+    QTest::newRow("limit keeps the order") << "select * from T order by Id desc limit 4"
+                                           << "select * from T order by Id desc limit 4" << 4;
+    QTest::newRow("quoted words") << "select 'order by' as a, Name from T where Name <> 'x order by y'"
+                                  << "select 'order by' as a, Name from T where Name <> 'x order by y'"
+                                  << 1000;
+    QTest::newRow("column named like the clause") << "select Id as orderby from T ORDER  BY orderby"
+                                                  << "select Id as orderby from T " << 1000;
+}
+
+// A list's count reads no more than the count needs: the order of its rows is left out.
+void TestDataSet::countLeavesOutTheOrder()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, counted);
+    QFETCH(int, count);
+    QCOMPARE(DataSet::CountStatement(sql),
+             QStringLiteral("select count(*) from (") + counted + QStringLiteral("\n) zq_count"));
+    TestDatabase t;
+    fill(t.Db(), 1000); // more than a data set reads when it opens: the database counts
+    DataSet ds(&t.Db(), nullptr);
+    ds.SetSQL(sql);
+    ds.Open();
+    QCOMPARE(ds.RecordCount(), count);
 }
 
 void TestDataSet::writeWhileReadingLeavesNoStaleSnapshot()

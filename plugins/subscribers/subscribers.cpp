@@ -1,0 +1,30 @@
+// Plug-in "用户档案管理": subscriber records.
+#include "TPluginHost.h"
+#include "TZqModuleFrame.h"
+
+namespace {
+
+// The action list; an action whose operation is not offered yet is shown disabled.
+QList<TModuleAction> Actions()
+{
+    return {
+        // TZqDezuSfApp::UserDj_Old(raAdd): not offered yet
+        {QStringLiteral("USER_ADD"), QString(), QStringLiteral("旧用户登记"), QString(), true, {}},
+        // TZqDataChange::DataChangeTool with KeyValue = YHGL_ID: not offered yet
+        {QStringLiteral("DATE_EDIT"), QString(), QStringLiteral("资料变更"), QString(), true, {}},
+        // no operation
+        {QStringLiteral("ZX_HF"), QString(), QStringLiteral("注销恢复"), QString(), true, {}},
+        // TZqDezuApp::ShowXxzl(YHGL_ID): not offered yet
+        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true, {}},
+        TModuleAction::Print(QStringLiteral("打印")),
+    };
+}
+
+} // namespace
+
+OPSDESK_PLUGIN_EXPORT void Register()
+{
+    TZqModuleFrame::Register(QStringLiteral("DEZU_USERPlugin"), QStringLiteral("用户档案管理"), Actions());
+}
+
+OPSDESK_PLUGIN_EXPORT void UnRegister() {}

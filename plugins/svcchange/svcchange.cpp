@@ -1,0 +1,38 @@
+// Plug-in "变更业务管理": service changes.
+#include "TPluginHost.h"
+#include "TZqModuleFrame.h"
+
+namespace {
+
+// The action list; an action whose operation is not offered yet is shown disabled.
+QList<TModuleAction> Actions()
+{
+    return {
+        // TZqDezuBgyw::UserBtgl(raAdd): not offered yet
+        {QStringLiteral("AcBTSQ"), QStringLiteral("报停管理"), QStringLiteral("报停申请"), QString(), true, {}},
+        // TZqDezuBgyw::UserKtgl(raEdit): not offered yet
+        {QStringLiteral("AcBTKT"), QStringLiteral("报停管理"), QStringLiteral("报停开通"), QString(), true, {}},
+        // TZqDezuBgyw::UserQhgl(raAdd): not offered yet
+        {QStringLiteral("AcQHSQ"), QStringLiteral("迁户管理"), QStringLiteral("迁户申请"), QString(), true, {}},
+        // TZqDezuBgyw::UserGhgl(raAdd): not offered yet
+        {QStringLiteral("AcGHSQ"), QStringLiteral("过户管理"), QStringLiteral("过户申请"), QString(), true, {}},
+        // TZqDezuBgyw::UserZjzdgl(raAdd): not offered yet
+        {QStringLiteral("AcZJZD"), QStringLiteral("增减终端"), QStringLiteral("增减终端申请"), QString(), true, {}},
+        // TZqDezuBgyw::UserDxgl(raAdd): not offered yet
+        {QStringLiteral("Ac_DXSQ"), QStringLiteral("断线管理"), QStringLiteral("断线申请"), QString(), true, {}},
+        // TZqDezuBgyw::UserXhgl(raAdd): not offered yet
+        {QStringLiteral("Ac_XHSQ"), QStringLiteral("消户管理"), QStringLiteral("消户申请"), QString(), true, {}},
+        // TZqDezuApp::ShowXxzl(YHGL_ID): not offered yet
+        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true, {}},
+        TModuleAction::Print(QStringLiteral("打印")),
+    };
+}
+
+} // namespace
+
+OPSDESK_PLUGIN_EXPORT void Register()
+{
+    TZqModuleFrame::Register(QStringLiteral("DEZU_BGYWPlugin"), QStringLiteral("变更业务管理"), Actions());
+}
+
+OPSDESK_PLUGIN_EXPORT void UnRegister() {}

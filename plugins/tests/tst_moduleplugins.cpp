@@ -1,0 +1,256 @@
+#include "DataSet.h"
+#include "TDBAction.h"
+#include "TIniFile.h"
+#include "TModulePlugin.h"
+#include "TPluginManager.h"
+#include "TSearchDefinitions.h"
+#include "TUtils.h"
+#include "TZqCzy.h"
+#include "TZqDBGrid.h"
+#include "TZqSearchPanel.h"
+#include "TestDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
+
+#include <memory>
+
+namespace {
+
+// The business plug-ins by registration name; the other names of "插件名称" belong to modules
+// with frames of their own.
+const QStringList kBusinessPlugins = {
+    "DEZU_QTYWPlugin", "stockmisc",       "stockissue",      "suppliers",       "purchasing",
+    "DEZU_WLXLPlugin", "stockin",         "inventory",       "DEZU_VOICEPlugin", "DEZU_JBZLPlugin",
+    "DEZU_USERPlugin", "DEZU_PGYWPlugin", "approvals",       "DEZU_SFYWPlugin", "DEZU_BGYWPlugin",
+    "DEZU_BZYWPlugin", "faultdesk",       "DEZU_SGWCPlugin", "inquiry"};
+
+// The table whose every column a command's list carries under its own name.
+const QList<QPair<QString, QString>> kEntityTables = {
+    {"新报装用户", "DEZU_YW_YHGL"},     {"派工未验收资料", "DEZU_YW_YHGL"}, {"派工管理", "DEZU_YW_SGGL"},
+    {"施工待验收资料", "DEZU_YW_SGGL"}, {"用户档案管理", "DEZU_YW_YHGL"},   {"报停管理", "DEZU_YW_BTKTGL"},
+    {"迁户管理", "DEZU_YW_YHBGGL"},     {"过户管理", "DEZU_YW_YHBGGL"},     {"增减终端", "DEZU_YW_ZJZDGL"},
+    {"断线管理", "DEZU_YW_DXGL"},       {"消户管理", "DEZU_YW_XHGL"},       {"今日收费资料", "DEZU_YW_SFRECORD"},
+    {"日结资料", "DEZU_YW_RJGL"},       {"发票管理", "DEZU_YW_FPGL"},       {"优惠申请", "DEZU_YW_YHUIGL"},
+    {"预收款管理", "DEZU_YW_YSKGL"},    {"特种费管理", "DEZU_YW_TZFGL"},    {"网络巡检管理", "DEZU_YW_WLXCGL"},
+    {"退款管理", "DEZU_YW_TKGL"},       {"优惠业务审批", "DEZU_YW_YHUIGL"}, {"特种费业务审批", "DEZU_YW_TZFGL"},
+    {"器材采购审批", "DEZU_QC_BUYPLAN"}, {"网络线路管理", "DEZU_YW_WLXLGL"}, {"故障投诉管理", "DEZU_YW_WLXLGL"},
+    {"供应商管理", "DEZU_QC_GYS"},      {"器材采购管理", "DEZU_QC_BUYPLAN"}, {"器材入库管理", "DEZU_QC_IN_MAIN"},
+    {"器材领料管理", "DEZU_QC_OUT_MAIN"}, {"器材其他业务管理", "DEZU_QC_OUT_MAIN"},
+    {"器材库存管理", "DEZU_QC_GOODS"},  {"资料查询管理", "DEZU_YW_YHGL"},   {"用户类别管理", "DEZU_JB_YHLBGL"},
+};
+
+QStringList toolbarTexts(QToolBar* bar)
+{
+    QStringList texts;
+    for (QAction* action : bar->actions())
+        texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    return texts;
+}
+
+} // namespace
+
+class TestModulePlugins : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void everyPluginRegistersItsName();
+    void everyNavigationCommandOpensItsList();
+    void listsCarryTheirEntityColumns();
+    void searchDefinitionsMatchTheSchema();
+    void sameFrameServesSeveralCommands();
+    void failingListKeepsTheFrameUsable();
+
+private:
+    TModulePlugin* Plugin(const QString& name) const;
+    QWidget* ShowCommand(const QString& command);
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TZqCzy> m_czy;
+    std::unique_ptr<TPluginManager> m_plugins;
+    std::unique_ptr<QWidget> m_client;
+};
+
+void TestModulePlugins::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_czy = std::make_unique<TZqCzy>();
+    CurCzy = m_czy.get();
+    m_czy->InitZqxt();
+    QVERIFY(m_czy->Login(QStringLiteral("admin"), QStringLiteral("907140")));
+    m_plugins = std::make_unique<TPluginManager>();
+    m_plugins->SetPluginFolder(QStringLiteral(OPSDESK_PLUGIN_DIR));
+    m_plugins->LoadPlugins();
+    m_client = std::make_unique<QWidget>();
+    m_client->resize(1000, 700);
+}
+
+void TestModulePlugins::cleanup()
+{
+    m_client.reset();
+    m_plugins->UnloadPlugins();
+    m_plugins.reset();
+    CurCzy = nullptr;
+    m_czy.reset();
+    m_db.reset();
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window was left open");
+}
+
+TModulePlugin* TestModulePlugins::Plugin(const QString& name) const
+{
+    for (TModulePlugin* plugin : m_plugins->Plugins()) {
+        if (plugin->Name() == name)
+            return plugin;
+    }
+    return nullptr;
+}
+
+// Shows the plug-in of the navigation item and hands it the command, as the view manager does.
+QWidget* TestModulePlugins::ShowCommand(const QString& command)
+{
+    const QString name = TIniFile(TUtils::MainIni()).ReadString(QStringLiteral("插件名称"), command);
+    TModulePlugin* plugin = Plugin(name);
+    if (!plugin)
+        return nullptr;
+    plugin->ShowView(m_client.get());
+    plugin->Command(command);
+    return plugin->Frame();
+}
+
+void TestModulePlugins::everyPluginRegistersItsName()
+{
+    QStringList skipped;
+    for (const TSkippedLibrary& library : m_plugins->SkippedLibraries())
+        skipped << library.fileName + u' ' + library.reason;
+    QVERIFY2(skipped.isEmpty(), qPrintable(skipped.join(u'\n')));
+    for (const QString& name : kBusinessPlugins)
+        QVERIFY2(Plugin(name), qPrintable(name));
+    // stockin and stockissue load side by side under their own names.
+    QVERIFY(Plugin(QStringLiteral("stockin")) != Plugin(QStringLiteral("stockissue")));
+}
+
+void TestModulePlugins::everyNavigationCommandOpensItsList()
+{
+    const auto items = TIniFile(TUtils::MainIni()).ReadSectionValues(QStringLiteral("插件名称"));
+    int opened = 0;
+    for (const auto& [command, name] : items) {
+        if (!kBusinessPlugins.contains(name))
+            continue;
+        QWidget* frame = ShowCommand(command);
+        QVERIFY2(frame, qPrintable(command));
+        QVERIFY2(m_db->Messages().shown.isEmpty(), qPrintable(command + u' ' + m_db->Messages().LastText()));
+        auto* list = frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
+        QVERIFY(list);
+        if (name == QLatin1String("DEZU_VOICEPlugin")) {
+            // The telephone-complaint screen only takes the connection.
+            QVERIFY(!frame->findChild<QToolBar*>(QStringLiteral("zqTb")));
+            continue;
+        }
+        QVERIFY2(list->Active(), qPrintable(command));
+        // Empty, but for the rows installed with the system (subscriber categories).
+        QCOMPARE(frame->findChild<QLabel*>(QStringLiteral("lbNum"))->text(),
+                 QStringLiteral("共〖%1〗").arg(list->RecordCount()));
+        auto* search = frame->findChild<TZqSearchPanel*>(QStringLiteral("ZqSearchPanel1"));
+        QVERIFY2(search->CBFieldName()->count() > 0, qPrintable(command));
+        auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("zqTb"));
+        const QStringList buttons = toolbarTexts(toolbar);
+        QVERIFY2(buttons.contains(QStringLiteral("打印")) || buttons.contains(QStringLiteral("单据打印")),
+                 qPrintable(command + u':' + buttons.join(u',')));
+        // Every button either works or is shown disabled.
+        for (QAction* action : toolbar->actions()) {
+            if (action->objectName() == QLatin1String("AcPRN"))
+                QVERIFY(action->isEnabled());
+        }
+        ++opened;
+    }
+    QCOMPARE(opened, 32);
+}
+
+void TestModulePlugins::listsCarryTheirEntityColumns()
+{
+    for (const auto& [command, table] : kEntityTables) {
+        QWidget* frame = ShowCommand(command);
+        QVERIFY2(frame, qPrintable(command));
+        const QStringList fields = frame->findChild<DataSet*>(QStringLiteral("adoQmain"))->FieldNames();
+        const auto columns = m_db->Db().TableColumns(table);
+        QVERIFY(!columns.isEmpty());
+        for (const TColumnInfo& column : columns)
+            QVERIFY2(fields.contains(column.name, Qt::CaseInsensitive), qPrintable(command + u' ' + column.name));
+    }
+}
+
+void TestModulePlugins::searchDefinitionsMatchTheSchema()
+{
+    const TSearchDefinitions definitions;
+    for (const auto& [command, table] : kEntityTables) {
+        const QString source = definitions.Table(command);
+        QVERIFY2(!source.isEmpty(), qPrintable(command));
+        const QStringList captions = definitions.Captions(command);
+        QVERIFY2(!captions.isEmpty(), qPrintable(command));
+        for (const QString& caption : captions) {
+            const TSearchField field = definitions.Field(command, caption);
+            QVERIFY2(QStringList({"STRING", "NUMBER", "DATE"}).contains(field.type), qPrintable(caption));
+            // Raises when the column or the table is not there.
+            m_db->Db().Run(QStringLiteral("select %1 from %2 where 1=0").arg(field.column, source));
+        }
+    }
+}
+
+void TestModulePlugins::sameFrameServesSeveralCommands()
+{
+    QWidget* first = ShowCommand(QStringLiteral("报停管理"));
+    QVERIFY(first);
+    auto* toolbar = first->findChild<QToolBar*>(QStringLiteral("zqTb"));
+    QCOMPARE(toolbarTexts(toolbar), (QStringList{"报停申请", "报停开通", "详细资料", "打印"}));
+    QWidget* second = ShowCommand(QStringLiteral("消户管理"));
+    QCOMPARE(second, first);
+    QCOMPARE(toolbarTexts(toolbar), (QStringList{"消户申请", "详细资料", "打印"}));
+    QVERIFY(first->findChild<DataSet*>(QStringLiteral("adoQmain"))->HasField(QStringLiteral("XHGL_ID")));
+
+    // An operation that has not arrived yet is shown, disabled.
+    const QList<QAction*> actions = toolbar->actions();
+    QVERIFY(!actions.first()->isEnabled());
+    QVERIFY(actions.last()->isEnabled());
+
+    // A command under which no action has a category shows only the shared ones; a hidden action
+    // never shows.
+    QWidget* purchasing = ShowCommand(QStringLiteral("器材采购管理"));
+    QVERIFY(purchasing);
+    QCOMPARE(toolbarTexts(purchasing->findChild<QToolBar*>(QStringLiteral("zqTb"))),
+             (QStringList{"采购申请开单", "修改申请单", "删除申请单", "审核申请单", "打印"}));
+    QWidget* fees = ShowCommand(QStringLiteral("日结资料"));
+    QVERIFY(fees);
+    QCOMPARE(toolbarTexts(fees->findChild<QToolBar*>(QStringLiteral("zqTb"))), (QStringList{" 删除 ", "打印"}));
+    // The fee lists show a footer row.
+    QCOMPARE(fees->findChild<TZqDBGrid*>(QStringLiteral("DbgMain"))->FooterRowCount(), 1);
+}
+
+void TestModulePlugins::failingListKeepsTheFrameUsable()
+{
+    QVERIFY(TIniFile(TUtils::MainIni())
+                .WriteString(QStringLiteral("OUTLOOKSQL"), QStringLiteral("供应商管理"),
+                             QStringLiteral("select * from NO_SUCH_TABLE")));
+    QWidget* frame = ShowCommand(QStringLiteral("供应商管理"));
+    QVERIFY(frame);
+    QCOMPARE(m_db->Messages().shown.size(), 1);
+    QVERIFY(m_db->Messages().LastText().contains(QStringLiteral("NO_SUCH_TABLE")));
+    QVERIFY(!frame->findChild<DataSet*>(QStringLiteral("adoQmain"))->Active());
+    // The toolbar and search bar are there all the same.
+    QVERIFY(!frame->findChild<QToolBar*>(QStringLiteral("zqTb"))->actions().isEmpty());
+    auto* search = frame->findChild<TZqSearchPanel*>(QStringLiteral("ZqSearchPanel1"));
+    search->SearchParam()->setText(QStringLiteral("甲"));
+    search->DoSearch();
+    QVERIFY(frame->findChild<DataSet*>(QStringLiteral("adoQmain"))->Active());
+    QCOMPARE(frame->findChild<QLabel*>(QStringLiteral("lbNum"))->text(), QStringLiteral("共〖0〗"));
+}
+
+QTEST_MAIN(TestModulePlugins)
+#include "tst_moduleplugins.moc"
