@@ -1,0 +1,3 @@
+-- The embedded engine's subscriber view is opened to its planner in this step. SQL Server's
+-- view (0350) joins the grouped last fee dates and its optimizer reads only the rows a list
+-- needs, so it stays as it is; the step is recorded so that both engines count the same steps.
