@@ -13,6 +13,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -67,6 +70,7 @@ private slots:
     void listsCarryTheirEntityColumns();
     void searchDefinitionsMatchTheSchema();
     void sameFrameServesSeveralCommands();
+    void shippedLayoutsShowTheirLists();
     void failingListKeepsTheFrameUsable();
 
 private:
@@ -231,6 +235,30 @@ void TestModulePlugins::sameFrameServesSeveralCommands()
     QCOMPARE(toolbarTexts(fees->findChild<QToolBar*>(QStringLiteral("zqTb"))), (QStringList{" 删除 ", "打印"}));
     // The fee lists show a footer row.
     QCOMPARE(fees->findChild<TZqDBGrid*>(QStringLiteral("DbgMain"))->FooterRowCount(), 1);
+}
+
+void TestModulePlugins::shippedLayoutsShowTheirLists()
+{
+    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID, YHID_SFRECORD, SFJE, SF_DATE, Yw_Type) "
+                                  "values (1, 0, 12.5, ?, '收取维护费')"),
+                   {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
+    const QStringList layouts = QDir(TUtils::AppPath() + QStringLiteral("Sys"))
+                                    .entryList({QStringLiteral("*.fmt")}, QDir::Files, QDir::Name);
+    QVERIFY(!layouts.isEmpty());
+    for (const QString& file : layouts) {
+        const QString command = QFileInfo(file).completeBaseName();
+        QWidget* frame = ShowCommand(command);
+        QVERIFY2(frame, qPrintable(command));
+        auto* grid = frame->findChild<TZqDBGrid*>(QStringLiteral("DbgMain"));
+        QVERIFY2(grid->HasPersistentColumns(), qPrintable(command));
+        for (int i = 0; i < grid->ColumnCount(); ++i)
+            QVERIFY2(grid->ModelColumn(i) >= 0, qPrintable(command + u' ' + grid->Column(i).fieldName));
+    }
+    // Today's fee list shows the sum of what was collected in its footer.
+    QWidget* fees = ShowCommand(QStringLiteral("今日收费资料"));
+    auto* grid = fees->findChild<TZqDBGrid*>(QStringLiteral("DbgMain"));
+    QCOMPARE(fees->findChild<QLabel*>(QStringLiteral("lbNum"))->text(), QStringLiteral("共〖1〗"));
+    QCOMPARE(grid->FooterText(grid->ColumnOfField(QStringLiteral("SFJE"))), QStringLiteral("12.50"));
 }
 
 void TestModulePlugins::failingListKeepsTheFrameUsable()
