@@ -29,15 +29,9 @@ QTreeWidgetItem* MakeNode(const DataSet& row)
 
 } // namespace
 
-TZqTree::TZqTree(QObject* owner)
-    : TZqTree(QStringLiteral("Jb_Tree"), owner)
-{
-}
+TZqTree::TZqTree(QObject* owner) : TZqTree(QStringLiteral("Jb_Tree"), owner) {}
 
-TZqTree::TZqTree(const QString& table, QObject* owner)
-    : QObject(owner), m_table(table)
-{
-}
+TZqTree::TZqTree(const QString& table, QObject* owner) : QObject(owner), m_table(table) {}
 
 TZqTree::~TZqTree() = default;
 
@@ -75,8 +69,8 @@ void TZqTree::GetTreeData()
 void TZqTree::AddChildren(QTreeWidgetItem* parent, qint64 parentId, QSet<qint64>& placed)
 {
     std::unique_ptr<DataSet> rows(CurDBAction->CreateDataSet());
-    if (!CurDBAction->SelectTable(QStringLiteral("select * from %1 where ParentId=?").arg(m_table), {parentId},
-                                  rows.get()))
+    if (!CurDBAction->SelectTable(QStringLiteral("select * from %1 where ParentId=?").arg(m_table),
+                                  {parentId}, rows.get()))
         return;
     for (rows->First(); !rows->Eof(); rows->Next()) {
         const qint64 id = rows->Value(QStringLiteral("MeId")).toLongLong();
@@ -146,7 +140,8 @@ void TZqTree::SaveItem(const QString& actType, const QString& meId, const QStrin
         if (key == 0)
             key = CurDBAction->GetTbId(m_table, QStringLiteral("MeId")).toLongLong();
         CurDBAction->ExecuteSQL(
-            QStringLiteral("insert into %1 (MeId,ParentId,NoteName,sBz,TreeFlag) values (?,?,?,?,?)").arg(m_table),
+            QStringLiteral("insert into %1 (MeId,ParentId,NoteName,sBz,TreeFlag) values (?,?,?,?,?)")
+                .arg(m_table),
             {key, parentId.trimmed().toLongLong(), name.trimmed(), remark.trimmed(), m_treeType});
         return;
     }
@@ -158,8 +153,9 @@ bool TZqTree::HasChildRows(qint64 meId) const
 {
     // A row that names itself as parent is no child.
     return CurDBAction
-        ->Scalar(QStringLiteral("select count(*) from %1 where ParentId=? and MeId<>?").arg(m_table), {meId, meId})
-        .toLongLong() > 0;
+               ->Scalar(QStringLiteral("select count(*) from %1 where ParentId=? and MeId<>?").arg(m_table),
+                        {meId, meId})
+               .toLongLong() > 0;
 }
 
 bool TZqTree::DelTvItem(const QString& meId)

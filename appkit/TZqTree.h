@@ -1,16 +1,15 @@
 #pragma once
 
+#include "DataSet.h"
 #include "appkit_export.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
-
-class DataSet;
-class QDialog;
 #include <QTreeWidget>
 
+class QDialog;
 class QWidget;
 
 // A tree of named nodes kept in one table (several trees share it, told apart by the

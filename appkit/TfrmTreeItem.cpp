@@ -14,8 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TTreeItemEditor::TTreeItemEditor(QDialog* dialog)
-    : QObject(dialog), m_dialog(dialog)
+TTreeItemEditor::TTreeItemEditor(QDialog* dialog) : QObject(dialog), m_dialog(dialog)
 {
     dialog->setWindowTitle(QString());
     dialog->setSizeGripEnabled(false);
@@ -102,7 +101,4 @@ bool TTreeItemEditor::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-TfrmTreeItem::TfrmTreeItem(QWidget* parent)
-    : QDialog(parent), m_editor(new TTreeItemEditor(this))
-{
-}
+TfrmTreeItem::TfrmTreeItem(QWidget* parent) : QDialog(parent), m_editor(new TTreeItemEditor(this)) {}

@@ -133,7 +133,8 @@ private slots:
         QVERIFY(!tree.DelTvItem(QStringLiteral("9")));
         seam.answers = {QMessageBox::Yes};
         QVERIFY(tree.DelTvItem(QStringLiteral("9")));
-        QCOMPARE(seam.LastText(), QStringLiteral("该操作可能导致原已关联内容对应不上。您是否确定删除该选项资料？"));
+        QCOMPARE(seam.LastText(),
+                 QStringLiteral("该操作可能导致原已关联内容对应不上。您是否确定删除该选项资料？"));
         QCOMPARE(folder.Db().Scalar(QStringLiteral("select count(*) from Jb_Tree where MeId=9")).toInt(), 0);
     }
 

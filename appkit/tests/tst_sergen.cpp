@@ -1,0 +1,260 @@
+#include "DataSet.h"
+#include "TADOCachedControl.h"
+#include "TDBAction.h"
+#include "TDbError.h"
+#include "TZqDBGrid.h"
+#include "TZqSerGen.h"
+#include "TestDatabase.h"
+#include "TfrmSerGen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Goods to pick from and the detail table that receives them.
+void makeTables(TDBAction& db, int goods)
+{
+    db.Run(QStringLiteral(
+        "create table T_GOODS (GOODS_ID INTEGER PRIMARY KEY, GNO VARCHAR(20), GNAME VARCHAR(20))"));
+    db.Run(
+        QStringLiteral("create table T_DETAIL (DETAIL_ID INTEGER PRIMARY KEY, MAIN_ID INTEGER, XH INTEGER, "
+                       "GOODS_ID INTEGER, GNO VARCHAR(20), NOTE VARCHAR(20), KIND VARCHAR(10))"));
+    for (int i = 1; i <= goods; ++i)
+        db.Run(QStringLiteral("insert into T_GOODS values (?,?,?)"),
+               {i, QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("器材%1").arg(i)});
+}
+
+void writeMapping(TestDatabase& folder, const QString& flag)
+{
+    folder.WriteFile(QStringLiteral("Sys/ADDDATA_MUI.ini"), QStringLiteral("[选器材]\n"
+                                                                           "GOODS_ID=GOODS_ID\n"
+                                                                           "GNO=GNO\n"
+                                                                           "NOTE=默认值\n"
+                                                                           "[选器材_默认值]\n"
+                                                                           "NOTE=新领\n"
+                                                                           "[选器材_过滤字段]\n"
+                                                                           "GOODS_ID=GOODS_ID\n"
+                                                                           "GNO=GNAME\n"
+                                                                           "[过滤标识]\n"
+                                                                           "选器材=%1\n")
+                                                                .arg(flag)
+                                                                .toUtf8());
+}
+
+QVariantList column(TADOCachedControl& q, const QString& field)
+{
+    QVariantList values;
+    for (int row = 0; row < q.RecordCount(); ++row)
+        values << q.RowValue(row, q.FieldIndex(field));
+    return values;
+}
+
+// The detail rows of document 9, none yet.
+void openChosen(TADOCachedControl& chosen)
+{
+    chosen.InitData(QStringLiteral("9"), QStringLiteral("T_DETAIL"), QStringLiteral("DETAIL_ID"),
+                    QStringLiteral("select * from T_DETAIL where MAIN_ID=9"));
+}
+
+std::unique_ptr<DataSet> goodsWhere(TDBAction& db, const QString& where)
+{
+    std::unique_ptr<DataSet> result(db.CreateDataSet());
+    result->SetSQL(QStringLiteral("select * from T_GOODS ") + where + QStringLiteral(" order by GOODS_ID"));
+    result->Open();
+    return result;
+}
+
+} // namespace
+
+class tst_sergen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void singleSelectChoosesTheGridRow()
+    {
+        TestDatabase folder;
+        makeTables(folder.Db(), 3);
+        std::unique_ptr<DataSet> query(folder.Db().CreateDataSet());
+        QString title;
+        folder.Messages().dialogHandler = [&](QDialog* d) {
+            title = d->windowTitle();
+            auto* grid = d->findChild<TZqDBGrid*>(QStringLiteral("dbgMain"));
+            grid->setCurrentIndex(grid->model()->index(1, 0));
+            d->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+            return d->result();
+        };
+        TZqSerGen lookup;
+        QVERIFY(lookup.ExectSerGen(query.get(), QStringLiteral("器材"), QStringLiteral("GOODS_ID"),
+                                   QStringLiteral("select * from T_GOODS order by GOODS_ID")));
+        QCOMPARE(title, QStringLiteral("器材"));
+        QCOMPARE(query->Value(QStringLiteral("GOODS_ID")).toInt(), 2);
+
+        // Without a statement the query keeps and shows its own rows.
+        int shownRows = -1;
+        folder.Messages().dialogHandler = [&](QDialog* d) {
+            shownRows = d->findChild<TZqDBGrid*>(QStringLiteral("dbgMain"))->model()->rowCount();
+            d->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+            return d->result();
+        };
+        QVERIFY(lookup.ExectSerGen(query.get(), QStringLiteral("器材"), QString(), QString()));
+        QCOMPARE(shownRows, 3);
+    }
+
+    void singleSelectChoosesNothing_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("button"); // empty: the window's close box
+        QTest::newRow("confirm on an empty result")
+            << QStringLiteral("select * from T_GOODS where GOODS_ID<0") << QStringLiteral("Button1");
+        QTest::newRow("cancel") << QStringLiteral("select * from T_GOODS") << QStringLiteral("Button2");
+        QTest::newRow("close box") << QStringLiteral("select * from T_GOODS") << QString();
+    }
+    void singleSelectChoosesNothing()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, button);
+        TestDatabase folder;
+        makeTables(folder.Db(), 2);
+        std::unique_ptr<DataSet> query(folder.Db().CreateDataSet());
+        TZqSerGen lookup;
+        // A confirmed call first, so a stale result would show.
+        folder.Messages().dialogHandler = [](QDialog* d) {
+            d->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+            return d->result();
+        };
+        QVERIFY(lookup.ExectSerGen(query.get(), QStringLiteral("器材"), QString(),
+                                   QStringLiteral("select * from T_GOODS")));
+        folder.Messages().dialogHandler = [&](QDialog* d) {
+            if (button.isEmpty()) {
+                d->close();
+                return int(QDialog::Rejected);
+            }
+            d->findChild<QPushButton*>(button)->click();
+            return d->result();
+        };
+        QVERIFY(!lookup.ExectSerGen(query.get(), QStringLiteral("器材"), QString(), sql));
+    }
+
+    void singleSelectFailingStatementReachesTheCaller()
+    {
+        TestDatabase folder;
+        std::unique_ptr<DataSet> query(folder.Db().CreateDataSet());
+        TZqSerGen lookup;
+        QVERIFY_THROWS_EXCEPTION(TDbError, lookup.ExectSerGen(query.get(), QStringLiteral("器材"), QString(),
+                                                              QStringLiteral("select * from NO_SUCH_TABLE")));
+        QVERIFY(folder.Messages().dialogsShown.isEmpty());
+    }
+
+    void multiSelectAddsOnceAndFillsTheRow()
+    {
+        TestDatabase folder;
+        makeTables(folder.Db(), 5);
+        writeMapping(folder, QStringLiteral("Y"));
+        TADOCachedControl chosen;
+        openChosen(chosen);
+        TSerGenMui logic(&chosen, QStringLiteral("XH"), QStringLiteral("KIND"), QStringLiteral("领料"),
+                         QStringLiteral("选器材"));
+        auto result = goodsWhere(folder.Db(), QStringLiteral("where GOODS_ID in (2,4)"));
+        QVERIFY(logic.AddCurrent(*result));
+        QVERIFY(!logic.AddCurrent(*result)); // chosen already
+        result->Next();
+        QVERIFY(logic.AddCurrent(*result));
+        QCOMPARE(chosen.RecordCount(), 2);
+        QCOMPARE(column(chosen, QStringLiteral("GOODS_ID")),
+                 (QVariantList{QStringLiteral("2"), QStringLiteral("4")}));
+        QCOMPARE(column(chosen, QStringLiteral("XH")), (QVariantList{1, 2}));
+        QCOMPARE(column(chosen, QStringLiteral("NOTE")),
+                 (QVariantList{QStringLiteral("新领"), QStringLiteral("新领")}));
+        QCOMPARE(column(chosen, QStringLiteral("KIND")),
+                 (QVariantList{QStringLiteral("领料"), QStringLiteral("领料")}));
+        QVERIFY(column(chosen, QStringLiteral("DETAIL_ID"))[0] !=
+                column(chosen, QStringLiteral("DETAIL_ID"))[1]);
+
+        // Either filter pair is enough: a row whose name equals a chosen row's number.
+        folder.Db().Run(QStringLiteral("update T_GOODS set GNAME='G002' where GOODS_ID=5"));
+        auto other = goodsWhere(folder.Db(), QStringLiteral("where GOODS_ID=5"));
+        QVERIFY(logic.IsChosen(*other));
+
+        chosen.MoveTo(0);
+        logic.RemoveCurrent();
+        QCOMPARE(column(chosen, QStringLiteral("GOODS_ID")), (QVariantList{QStringLiteral("4")}));
+        QCOMPARE(column(chosen, QStringLiteral("XH")), (QVariantList{1}));
+    }
+
+    void multiSelectWithoutFilterAddsEveryTime()
+    {
+        TestDatabase folder;
+        makeTables(folder.Db(), 2);
+        writeMapping(folder, QStringLiteral("N"));
+        TADOCachedControl chosen;
+        openChosen(chosen);
+        TSerGenMui logic(&chosen, QStringLiteral("XH"), QString(), QString(), QStringLiteral("选器材"));
+        auto result = goodsWhere(folder.Db(), QString());
+        QVERIFY(logic.AddCurrent(*result));
+        QVERIFY(logic.AddCurrent(*result));
+        QCOMPARE(chosen.RecordCount(), 2);
+    }
+
+    void multiSelectMissingColumnIsNamed()
+    {
+        TestDatabase folder;
+        makeTables(folder.Db(), 2);
+        folder.WriteFile(QStringLiteral("Sys/ADDDATA_MUI.ini"), "[选器材]\nGOODS_ID=NO_SUCH\n");
+        TADOCachedControl chosen;
+        openChosen(chosen);
+        TSerGenMui logic(&chosen, QStringLiteral("XH"), QString(), QString(), QStringLiteral("选器材"));
+        auto result = goodsWhere(folder.Db(), QString());
+        QVERIFY(!logic.AddCurrent(*result));
+        QCOMPARE(chosen.RecordCount(), 0);
+        QVERIFY(folder.Messages().LastText().contains(QStringLiteral("NO_SUCH")));
+    }
+
+    // Through the dialog: search everything, add all but the three chosen, progress at the end.
+    void multiSelectAddAllThroughTheDialog()
+    {
+        TestDatabase folder;
+        makeTables(folder.Db(), 100);
+        writeMapping(folder, QStringLiteral("Y"));
+        TADOCachedControl chosen;
+        openChosen(chosen);
+        TSerGenMui seed(&chosen, QStringLiteral("XH"), QString(), QString(), QStringLiteral("选器材"));
+        auto three = goodsWhere(folder.Db(), QStringLiteral("where GOODS_ID in (10,20,30)"));
+        QCOMPARE(seed.AddAll(*three), 3);
+
+        QString progress;
+        bool dialogOk = false;
+        folder.Messages().answers = {QMessageBox::Yes};
+        folder.Messages().dialogHandler = [&](QDialog* d) {
+            auto* form = qobject_cast<TfrmSerGen_Mui*>(d);
+            form->Query()->SetSQL(QStringLiteral("select * from T_GOODS order by GOODS_ID"));
+            form->Query()->Open();
+            form->AddAllAction()->trigger();
+            progress = form->ProgressLabel()->text();
+            dialogOk = !form->ProgressLabel()->isHidden();
+            form->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+            return d->result();
+        };
+        TZqSerGen lookup;
+        QVERIFY(lookup.ExectSerGen_Mui(&chosen, QStringLiteral("XH"), QString(), QString(),
+                                       QStringLiteral("器材"), QStringLiteral("选器材"), QString(), false));
+        QCOMPARE(chosen.RecordCount(), 100);
+        QCOMPARE(progress, QStringLiteral("正在处理：100/100"));
+        QVERIFY(dialogOk);
+        QCOMPARE(folder.Messages().shown.first().text, QStringLiteral("您是否确定添加所有查询资料"));
+        QSet<qint64> keys;
+        for (const QVariant& key : column(chosen, QStringLiteral("DETAIL_ID")))
+            keys.insert(key.toLongLong());
+        QCOMPARE(keys.size(), 100);
+    }
+};
+
+QTEST_MAIN(tst_sergen)
+#include "tst_sergen.moc"
