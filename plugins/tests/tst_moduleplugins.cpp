@@ -71,6 +71,7 @@ private slots:
     void searchDefinitionsMatchTheSchema();
     void sameFrameServesSeveralCommands();
     void shippedLayoutsShowTheirLists();
+    void documentListReloadsItsLines();
     void failingListKeepsTheFrameUsable();
 
 private:
@@ -259,6 +260,40 @@ void TestModulePlugins::shippedLayoutsShowTheirLists()
     auto* grid = fees->findChild<TZqDBGrid*>(QStringLiteral("DbgMain"));
     QCOMPARE(fees->findChild<QLabel*>(QStringLiteral("lbNum"))->text(), QStringLiteral("共〖1〗"));
     QCOMPARE(grid->FooterText(grid->ColumnOfField(QStringLiteral("SFJE"))), QStringLiteral("12.50"));
+}
+
+void TestModulePlugins::documentListReloadsItsLines()
+{
+    TDBAction& db = m_db->Db();
+    db.Run(QStringLiteral("insert into DEZU_QC_GOODS (GOODS_ID, gNo, gNAME, gModel) values (7, 'G7', '分支器', 'FZ-2')"));
+    db.Run(QStringLiteral("insert into DEZU_QC_OUT_MAIN (OUT_MAIN_ID, OUT_NO, OUT_TYPE) values "
+                          "(1, 'L1', '领料出库'), (2, 'L2', '领料出库'), (3, 'Q3', '借出出库')"));
+    db.Run(QStringLiteral("insert into DEZU_QC_OUT_DETAIL (OUT_DETAIL_ID, OUTMAIN_ID, GOODS_ID, OUT_NUM) values "
+                          "(1, 1, 7, 5), (2, 1, 7, 6), (3, 2, 7, 9)"));
+
+    QWidget* frame = ShowCommand(QStringLiteral("器材领料管理"));
+    QVERIFY(frame);
+    auto* list = frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
+    auto* lines = frame->findChild<DataSet*>(QStringLiteral("adoDetail"));
+    auto* grid = frame->findChild<TZqDBGrid*>(QStringLiteral("DbgMain"));
+    QVERIFY(lines);
+    QCOMPARE(list->RecordCount(), 2); // the other stock-out is not a requisition
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QCOMPARE(list->Value(QStringLiteral("OUT_MAIN_ID")).toInt(), 2);
+    QCOMPARE(lines->RecordCount(), 1);
+    QCOMPARE(lines->Value(QStringLiteral("gNAME")).toString(), QStringLiteral("分支器"));
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    QCOMPARE(lines->RecordCount(), 2);
+    QCOMPARE(frame->findChild<QLabel*>(QStringLiteral("lbNum"))->text(), QStringLiteral("共〖2〗"));
+    // The lines grid keeps its fixed columns.
+    auto* lineGrid = frame->findChild<TZqDBGrid*>(QStringLiteral("DBGridEh1"));
+    QCOMPARE(lineGrid->Column(3).title, QStringLiteral("数量"));
+    QVERIFY(lineGrid->ModelColumn(3) >= 0);
+
+    // The stock-in list shows its lines in its own plug-in, beside the requisitions.
+    QWidget* stockIn = ShowCommand(QStringLiteral("器材入库管理"));
+    QVERIFY(stockIn && stockIn != frame);
+    QVERIFY(!stockIn->findChild<DataSet*>(QStringLiteral("adoDetail"))->Active()); // no document, no lines
 }
 
 void TestModulePlugins::failingListKeepsTheFrameUsable()
