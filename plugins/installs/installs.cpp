@@ -1,25 +1,31 @@
 // Plug-in "报装管理": installation applications.
 #include "TPluginHost.h"
+#include "TZqDezuSfApp.h"
 #include "TZqModuleFrame.h"
 
 namespace {
 
-// The action list; an action whose operation is not offered yet is shown disabled.
+TZqDezuSfApp& App(TZqModuleFrame& frame)
+{
+    return TZqDezuSfApp::Of(&frame, frame.adoQmain());
+}
+
+// The action list.
 QList<TModuleAction> Actions()
 {
     return {
-        // TZqDezuSfApp::UserBzGl(raAdd): not offered yet
-        {QStringLiteral("AcBZSQ"), QStringLiteral("新报装用户"), QStringLiteral("报装申请"), QString(), true, {}},
-        // TZqDezuSfApp::UserBzGl(raDelete): not offered yet
-        {QStringLiteral("AcQXSQ"), QStringLiteral("新报装用户"), QStringLiteral("取消申请"), QString(), true, {}},
-        // TZqDezuSfApp::BzsgSq(raAdd): not offered yet
-        {QStringLiteral("AcPGSQ"), QStringLiteral("派工未验收资料"), QStringLiteral("派工申请"), QString(), true, {}},
-        // TZqDezuSfApp::BzsgCb(raAdd): not offered yet
-        {QStringLiteral("AcSGCB"), QStringLiteral("派工未验收资料"), QStringLiteral("施工催办"), QString(), true, {}},
-        // TZqDezuSfApp::BzsgYs(raAdd): not offered yet
-        {QStringLiteral("AcGCYS"), QStringLiteral("派工未验收资料"), QStringLiteral("工程验收"), QString(), true, {}},
-        // TZqDezuApp::ShowXxzl(YHGL_ID): not offered yet
-        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true, {}},
+        {QStringLiteral("AcBZSQ"), QStringLiteral("新报装用户"), QStringLiteral("报装申请"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).UserBzGl(raAdd); }},
+        {QStringLiteral("AcQXSQ"), QStringLiteral("新报装用户"), QStringLiteral("取消申请"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).UserBzGl(raDelete); }},
+        {QStringLiteral("AcPGSQ"), QStringLiteral("派工未验收资料"), QStringLiteral("派工申请"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).BzsgSq(raAdd); }},
+        {QStringLiteral("AcSGCB"), QStringLiteral("派工未验收资料"), QStringLiteral("施工催办"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).BzsgCb(raAdd); }},
+        {QStringLiteral("AcGCYS"), QStringLiteral("派工未验收资料"), QStringLiteral("工程验收"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).BzsgYs(raAdd); }},
+        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ShowXxzl(f.CurrentText(QStringLiteral("YHGL_ID"))); }},
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

@@ -1,21 +1,27 @@
 // Plug-in "用户档案管理": subscriber records.
 #include "TPluginHost.h"
+#include "TZqDezuSfApp.h"
 #include "TZqModuleFrame.h"
 
 namespace {
+
+TZqDezuSfApp& App(TZqModuleFrame& frame)
+{
+    return TZqDezuSfApp::Of(&frame, frame.adoQmain());
+}
 
 // The action list; an action whose operation is not offered yet is shown disabled.
 QList<TModuleAction> Actions()
 {
     return {
-        // TZqDezuSfApp::UserDj_Old(raAdd): not offered yet
-        {QStringLiteral("USER_ADD"), QString(), QStringLiteral("旧用户登记"), QString(), true, {}},
+        {QStringLiteral("USER_ADD"), QString(), QStringLiteral("旧用户登记"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).UserDj_Old(raAdd); }},
         // TZqDataChange::DataChangeTool with KeyValue = YHGL_ID: not offered yet
         {QStringLiteral("DATE_EDIT"), QString(), QStringLiteral("资料变更"), QString(), true, {}},
         // no operation
         {QStringLiteral("ZX_HF"), QString(), QStringLiteral("注销恢复"), QString(), true, {}},
-        // TZqDezuApp::ShowXxzl(YHGL_ID): not offered yet
-        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true, {}},
+        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ShowXxzl(f.CurrentText(QStringLiteral("YHGL_ID"))); }},
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

@@ -1,0 +1,186 @@
+#include "TZqDezuSfApp.h"
+
+#include "CableDb.h"
+#include "DataSet.h"
+#include "MessageSeam.h"
+#include "TDBAction.h"
+#include "TDbTransaction.h"
+#include "Tfrm_Bzsg.h"
+#include "Tfrm_UserDj.h"
+
+namespace {
+
+const QString kInstallWord = QStringLiteral("报装");
+
+std::optional<int> IntOf(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    return value.toInt();
+}
+
+qint64 KeyOf(const QString& text)
+{
+    return text.trimmed().toLongLong();
+}
+
+} // namespace
+
+TZqDezuSfApp::TZqDezuSfApp(QObject* owner) : TZqDezuApp(owner) {}
+
+TZqDezuSfApp::~TZqDezuSfApp() = default;
+
+TZqDezuSfApp& TZqDezuSfApp::Of(QObject* frame, DataSet* list)
+{
+    auto* app = frame->findChild<TZqDezuSfApp*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!app)
+        app = new TZqDezuSfApp(frame);
+    if (app->ZqQuery() != list)
+        app->SetZqQuery(list);
+    return *app;
+}
+
+bool TZqDezuSfApp::ListEmpty() const
+{
+    return !ZqQuery() || !ZqQuery()->Active() || ZqQuery()->IsEmpty() || ZqQuery()->Eof();
+}
+
+QString TZqDezuSfApp::ListText(const QString& field) const
+{
+    if (ListEmpty() || !ZqQuery()->HasField(field))
+        return QString();
+    return ZqQuery()->Value(field).toString();
+}
+
+std::optional<int> TZqDezuSfApp::UserState(const QString& userId)
+{
+    return IntOf(
+        CableDb().Scalar(QStringLiteral("select STATE from DEZU_YW_YHGL where YHGL_ID=?"), {KeyOf(userId)}));
+}
+
+std::optional<int> TZqDezuSfApp::SgglState(const QString& sgglId)
+{
+    return IntOf(
+        CableDb().Scalar(QStringLiteral("select STATE from DEZU_YW_SGGL where SGGL_ID=?"), {KeyOf(sgglId)}));
+}
+
+QString TZqDezuSfApp::SqRefusal(const QString& userId)
+{
+    const std::optional<int> state = UserState(userId);
+    if (!state)
+        return QStringLiteral("该用户资料不存在，不能申请报装施工！");
+    if (*state != -3)
+        return QStringLiteral("该用户已经申请过报装施工，不能重复申请！");
+    return QString();
+}
+
+QString TZqDezuSfApp::CbRefusal(const QString& sgglId)
+{
+    const std::optional<int> state = SgglState(sgglId);
+    if (!state)
+        return QStringLiteral("该用户还没有申请报装施工，不能催办！");
+    if (*state == 3)
+        return QStringLiteral("该报装施工已经验收，不能催办！");
+    return QString();
+}
+
+QString TZqDezuSfApp::YsRefusal(const QString& sgglId)
+{
+    const std::optional<int> state = SgglState(sgglId);
+    if (!state)
+        return QStringLiteral("该用户还没有申请报装施工，不能验收！");
+    if (*state == 3)
+        return QStringLiteral("该报装施工已经验收，不能重复验收！");
+    return QString();
+}
+
+void TZqDezuSfApp::UserBzGl(TFormRunAction action)
+{
+    if (action != raDelete) {
+        TZq_DataEntity_Jb::CreateYWDataEntity<Tfrm_UserDj>(ZqQuery(), action, QStringLiteral("用户报装管理"),
+                                                           ZqQuery(), QStringLiteral("0"));
+        return;
+    }
+    if (ListEmpty())
+        return;
+    const QString userId = ListText(QStringLiteral("YHGL_ID"));
+    const std::optional<int> state = UserState(userId);
+    // A subscriber already sent to construction has an order that would point at nothing.
+    if (state && *state != -3) {
+        Msg::Warn(QStringLiteral("该用户已经申请报装施工，不能取消申请！"), QStringLiteral("提示"));
+        return;
+    }
+    TZq_DataEntity_Jb::CreateYWDataEntity<Tfrm_UserDj>(ZqQuery(), raDelete, QStringLiteral("用户报装管理"),
+                                                       ZqQuery(), QStringLiteral("0"));
+    if (!CableDb().CheckTbHaveData(QStringLiteral("DEZU_YW_YHGL"), QStringLiteral("YHGL_ID"), KeyOf(userId)))
+        DeleteBzFees(userId);
+}
+
+bool TZqDezuSfApp::DeleteBzFees(const QString& userId)
+{
+    TDBAction& db = CableDb();
+    const QVariant record = db.Scalar(
+        QStringLiteral("select SFRECORD_ID from DEZU_YW_SFRECORD where YHID_SFRECORD=? and Yw_Type=? "
+                       "order by SFRECORD_ID"),
+        {KeyOf(userId), kInstallWord});
+    if (!record.isValid() || record.isNull())
+        return false;
+    const qint64 key = record.toLongLong();
+    TDbTransaction transaction(&db);
+    db.Run(QStringLiteral("delete from DEZU_YW_FPGL where OBJ_ID=? and OBJ_TYPE=?"), {key, kInstallWord});
+    db.Run(QStringLiteral("delete from DEZU_YW_SFJJ where SFID_SFJJ=?"), {key});
+    db.Run(QStringLiteral("delete from DEZU_YW_SFRECORD where SFRECORD_ID=?"), {key});
+    transaction.Commit();
+    return true;
+}
+
+void TZqDezuSfApp::UserDj_Old(TFormRunAction action)
+{
+    TZq_DataEntity_Jb::CreateYWDataEntity<Tfrm_UserOld>(ZqQuery(), action, QStringLiteral("旧用户登记"),
+                                                        ZqQuery(), QStringLiteral("0"));
+}
+
+void TZqDezuSfApp::BzsgSq(TFormRunAction action)
+{
+    if (action == raAdd) {
+        if (ListEmpty())
+            return;
+        const QString refusal = SqRefusal(ListText(QStringLiteral("YHGL_ID")));
+        if (!refusal.isEmpty()) {
+            Msg::Warn(refusal, QStringLiteral("提示"));
+            return;
+        }
+    }
+    TZq_DataEntity_Jb::CreateYWDataEntity<Tfrm_BzsgSq>(ZqQuery(), action, QStringLiteral("报装施工申请"),
+                                                       ZqQuery(), QStringLiteral("0"));
+}
+
+void TZqDezuSfApp::BzsgCb(TFormRunAction action)
+{
+    if (action == raAdd) {
+        if (ListEmpty())
+            return;
+        const QString refusal = CbRefusal(ListText(QStringLiteral("SGGL_ID")));
+        if (!refusal.isEmpty()) {
+            Msg::Warn(refusal, QStringLiteral("提示"));
+            return;
+        }
+    }
+    TZq_DataEntity_Jb::CreateYWDataEntity<Tfrm_BzsgCb>(ZqQuery(), action, QStringLiteral("报装施工催办"),
+                                                       ZqQuery(), QStringLiteral("0"));
+}
+
+void TZqDezuSfApp::BzsgYs(TFormRunAction action)
+{
+    if (action == raAdd) {
+        if (ListEmpty())
+            return;
+        const QString refusal = YsRefusal(ListText(QStringLiteral("SGGL_ID")));
+        if (!refusal.isEmpty()) {
+            Msg::Warn(refusal, QStringLiteral("提示"));
+            return;
+        }
+    }
+    TZq_DataEntity_Jb::CreateYWDataEntity<Tfrm_BzsgYs>(ZqQuery(), action, QStringLiteral("报装施工验收"),
+                                                       ZqQuery(), QStringLiteral("0"));
+}

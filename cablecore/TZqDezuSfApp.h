@@ -1,0 +1,55 @@
+#pragma once
+
+#include "TZqDezuApp.h"
+#include "TZq_DataEntity_Jb.h"
+#include "cablecore_export.h"
+
+#include <QString>
+
+#include <optional>
+
+// The installation and subscriber modules' action component: registration of a new
+// subscriber with the installation fees, its cancellation, legacy subscribers, and the
+// installation construction's application, urging and acceptance.
+class CABLECORE_EXPORT TZqDezuSfApp : public TZqDezuApp
+{
+    Q_OBJECT
+public:
+    explicit TZqDezuSfApp(QObject* owner = nullptr);
+    ~TZqDezuSfApp() override;
+
+    // The component a module frame holds (made on first use) over the frame's list.
+    static TZqDezuSfApp& Of(QObject* frame, DataSet* list);
+
+    // raAdd registers a new subscriber (state -3) with its fees; raDelete cancels the list's
+    // application and removes its registration fee record, items and invoice. Only an
+    // application not yet sent to construction (state -3) can be cancelled.
+    void UserBzGl(TFormRunAction action);
+    // A subscriber connected before the system: active (1) from the start, no fees.
+    void UserDj_Old(TFormRunAction action);
+    // Applies for the installation construction of the list's subscriber (order 0,
+    // subscriber -2); only for a subscriber still at -3.
+    void BzsgSq(TFormRunAction action);
+    // Urges the list row's installation order (order -1); not for an accepted order.
+    void BzsgCb(TFormRunAction action);
+    // Accepts the list row's installation order (order 3, subscriber 1); not twice.
+    void BzsgYs(TFormRunAction action);
+
+    // Removes the subscriber's registration fee record with its items and invoice, in one
+    // transaction. False when the subscriber has none.
+    static bool DeleteBzFees(const QString& userId);
+    // The subscriber's state, or nothing when the row does not exist.
+    static std::optional<int> UserState(const QString& userId);
+    // The construction order's state, or nothing when the row does not exist.
+    static std::optional<int> SgglState(const QString& sgglId);
+    // The refusal of an installation step in this state, empty when the step may go on.
+    // Shared by the toolbar check and the check inside the save's transaction.
+    static QString SqRefusal(const QString& userId);
+    static QString CbRefusal(const QString& sgglId);
+    static QString YsRefusal(const QString& sgglId);
+
+private:
+    // The list's current field, empty for an empty list.
+    QString ListText(const QString& field) const;
+    bool ListEmpty() const;
+};

@@ -1,0 +1,273 @@
+#include "Tfrm_Bzsg.h"
+
+#include "ControlProps.h"
+#include "DataSet.h"
+#include "MessageSeam.h"
+#include "TCommonWordMemo.h"
+#include "TSQLGenerator.h"
+#include "TZqCzy.h"
+#include "TZqDateEdit.h"
+#include "TZqDezuSfApp.h"
+#include "TZqDezuYwAction.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kHint = QStringLiteral("提示");
+
+QString Caption(const QString& field)
+{
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("YH_NO"), QStringLiteral("用户编号：")},
+        {QStringLiteral("YH_NAME"), QStringLiteral("用户名称：")},
+        {QStringLiteral("LXDH"), QStringLiteral("联系电话：")},
+        {QStringLiteral("BZDZ"), QStringLiteral("报装地址：")},
+        {QStringLiteral("YHLB"), QStringLiteral("用户类别：")},
+        {QStringLiteral("BZCS"), QStringLiteral("报装插数：")},
+        {QStringLiteral("SQR"), QStringLiteral("申 请 人：")},
+        {QStringLiteral("SG_NO"), QStringLiteral("施工编号：")},
+        {QStringLiteral("SQ_DATE"), QStringLiteral("申请日期：")},
+    };
+    return captions.value(field, field);
+}
+
+QLineEdit* Edit(QWidget* parent, const QString& name, const QString& text = QString(), bool readOnly = false)
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+
+QLineEdit* Hidden(QWidget* parent, const QString& name, const QString& text = QString())
+{
+    QLineEdit* edit = Edit(parent, name, text);
+    edit->hide();
+    return edit;
+}
+
+TCommonWordMemo* Memo(QWidget* parent, const QString& name, const QString& category)
+{
+    auto* memo = new TCommonWordMemo(parent);
+    memo->setObjectName(name);
+    ControlProps::SetHint(memo, category);
+    return memo;
+}
+
+TZqDateEdit* DateEdit(QWidget* parent, const QString& name, bool editable)
+{
+    auto* edit = new TZqDateEdit(parent);
+    edit->setObjectName(name);
+    edit->setEnabled(editable);
+    return edit;
+}
+
+QString OperatorName()
+{
+    return CurCzy ? CurCzy->CzyName() : QString();
+}
+
+// The step's state may have changed since the toolbar checked it: checked again inside the
+// save's transaction.
+bool Allowed(const QString& refusal, QWidget* form)
+{
+    if (refusal.isEmpty())
+        return true;
+    Msg::Warn(refusal, kHint, form);
+    return false;
+}
+
+} // namespace
+
+TfrmBzsgBase::TfrmBzsgBase(const QStringList& fields, QWidget* parent) : TZqForm_Jb(parent), m_fields(fields)
+{
+    m_group = new QGroupBox(QStringLiteral(" 用户资料 "), this);
+    auto* groupLayout = new QFormLayout(m_group);
+    for (const QString& field : fields) {
+        auto* value = new QLabel(m_group);
+        value->setObjectName(QStringLiteral("lb") + field);
+        groupLayout->addRow(Caption(field), value);
+        m_values << value;
+    }
+    m_save = new QPushButton(QStringLiteral("保存[&S]"), this);
+    m_save->setObjectName(QStringLiteral("btnSave"));
+    m_save->setAutoDefault(false);
+    m_exit = new QPushButton(QStringLiteral("退出[&C]"), this);
+    m_exit->setObjectName(QStringLiteral("btnExit"));
+    m_exit->setAutoDefault(false);
+    connect(m_save, &QPushButton::clicked, this, [this] { Save(); });
+    connect(m_exit, &QPushButton::clicked, this, &TZqForm_Jb::CloseForm);
+}
+
+void TfrmBzsgBase::Finish(QLayout* own)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_exit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_group);
+    layout->addLayout(own);
+    layout->addLayout(buttons);
+    FinishSetup();
+}
+
+QString TfrmBzsgBase::ListText(const QString& field) const
+{
+    DataSet* list = DataEntity() ? DataEntity()->ZqQuery() : nullptr;
+    if (!list || !list->Active() || list->IsEmpty() || list->Eof() || !list->HasField(field))
+        return QString();
+    return list->Value(field).toString();
+}
+
+QString TfrmBzsgBase::Shown(const QString& field) const
+{
+    const int index = m_fields.indexOf(field);
+    return index < 0 ? QString() : m_values[index]->text();
+}
+
+void TfrmBzsgBase::FormShow()
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        m_values[i]->setText(ListText(m_fields[i]));
+}
+
+Tfrm_BzsgSq::Tfrm_BzsgSq(QWidget* parent)
+    : TfrmBzsgBase({QStringLiteral("YH_NO"), QStringLiteral("YH_NAME"), QStringLiteral("LXDH"),
+                    QStringLiteral("BZDZ"), QStringLiteral("YHLB"), QStringLiteral("BZCS")},
+                   parent)
+{
+    SG_NO = Edit(this, QStringLiteral("SG_NOW"), QString(), true);
+    SGLX = Edit(this, QStringLiteral("SGLXW"), QStringLiteral("报装施工"));
+    SGLX->setEnabled(false);
+    SQ_DATE = DateEdit(this, QStringLiteral("SQ_DATEW"), false);
+    SQR = Edit(this, QStringLiteral("SQRW"), QString(), true);
+    SQ_REMARK = Memo(this, QStringLiteral("SQ_REMARKW"), QStringLiteral("施工用语"));
+    SGGL_ID = Hidden(this, QStringLiteral("SGGL_IDW"));
+    OBJ_ID = Hidden(this, QStringLiteral("OBJ_IDW"));
+    STATE = Hidden(this, QStringLiteral("STATEW"), QStringLiteral("0"));
+    auto* own = new QFormLayout;
+    own->addRow(QStringLiteral("施工编号："), SG_NO);
+    own->addRow(QStringLiteral("申请类型："), SGLX);
+    own->addRow(QStringLiteral("申请日期："), SQ_DATE);
+    own->addRow(QStringLiteral("申请人："), SQR);
+    own->addRow(QStringLiteral("附加说明："), SQ_REMARK);
+    Finish(own);
+}
+
+void Tfrm_BzsgSq::FormShow()
+{
+    TfrmBzsgBase::FormShow();
+    OBJ_ID->setText(ListText(QStringLiteral("YHGL_ID")));
+    SGGL_ID->setText(DataEntity()->KeyValue);
+    DataEntity()->SetEdit(SG_NO);
+    if (FormAction() == raAdd) {
+        SQR->setText(OperatorName());
+        SQ_DATE->SetDate(QDate::currentDate());
+    }
+}
+
+void Tfrm_BzsgSq::Save()
+{
+    const QString user = OBJ_ID->text();
+    const bool saved = Submit([&] {
+        if (FormAction() == raAdd && !Allowed(TZqDezuSfApp::SqRefusal(user), this))
+            return false;
+        TZqDezuYwAction::UpdateUserState(TYwActionType_User::DSG, user);
+        return true;
+    });
+    if (saved)
+        accept();
+}
+
+TfrmBzsgNote::TfrmBzsgNote(bool acceptance, QWidget* parent)
+    : TfrmBzsgBase({QStringLiteral("YH_NO"), QStringLiteral("YH_NAME"), QStringLiteral("SQR"),
+                    QStringLiteral("SG_NO"), QStringLiteral("SQ_DATE")},
+                   parent),
+      m_check(new TSQLGenerator(this)), m_acceptance(acceptance)
+{
+    JB_DATE = DateEdit(this, QStringLiteral("JB_DATEW"), !acceptance);
+    if (acceptance) {
+        auto* combo = new QComboBox(this);
+        combo->setEditable(true);
+        ControlProps::SetHint(combo, QStringLiteral("验收人"));
+        YWJBR = combo;
+    } else {
+        YWJBR = Edit(this, QString());
+    }
+    YWJBR->setObjectName(QStringLiteral("YWJBRW"));
+    YWLX = Edit(this, QStringLiteral("YWLXW"),
+                acceptance ? QStringLiteral("报装施工验收") : QStringLiteral("报装施工催办"));
+    YWLX->setEnabled(false);
+    YW_REMARK = Memo(this, QStringLiteral("YW_REMARKW"),
+                     acceptance ? QStringLiteral("验收用语") : QStringLiteral("催办用语"));
+    SGGL_YWCL_ID = Hidden(this, QStringLiteral("SGGL_YWCL_IDW"));
+    SGGLID_YWCL = Hidden(this, QStringLiteral("SGGLID_YWCLW"));
+    auto* own = new QFormLayout;
+    own->addRow(acceptance ? QStringLiteral("验收日期：") : QStringLiteral("催办日期："), JB_DATE);
+    own->addRow(acceptance ? QStringLiteral("验收人：") : QStringLiteral("催办人："), YWJBR);
+    own->addRow(QStringLiteral("业务类型："), YWLX);
+    own->addRow(acceptance ? QStringLiteral("验收说明：") : QStringLiteral("催办说明："), YW_REMARK);
+    Finish(own);
+
+    m_check->SetControlOwner(this);
+    m_check->Columns().Add(QStringLiteral("SGGL_YWCL_ID"), dtNumber, QString(), true);
+    m_check->Columns().Add(QStringLiteral("YW_REMARK"), dtString, QStringLiteral("附加说明"), acceptance);
+    m_check->SetAllControl();
+}
+
+void TfrmBzsgNote::FormShow()
+{
+    TfrmBzsgBase::FormShow();
+    SGGLID_YWCL->setText(ListText(QStringLiteral("SGGL_ID")));
+    SGGL_YWCL_ID->setText(DataEntity()->KeyValue);
+    if (FormAction() != raAdd)
+        return;
+    JB_DATE->SetDate(QDate::currentDate());
+    if (!m_acceptance)
+        static_cast<QLineEdit*>(YWJBR)->setText(OperatorName());
+}
+
+Tfrm_BzsgCb::Tfrm_BzsgCb(QWidget* parent) : TfrmBzsgNote(false, parent) {}
+
+void Tfrm_BzsgCb::Save()
+{
+    m_check->ValuesRead = false;
+    if (!m_check->CheckValue())
+        return;
+    const QString order = SGGLID_YWCL->text();
+    const bool saved = Submit([&] {
+        if (FormAction() == raAdd && !Allowed(TZqDezuSfApp::CbRefusal(order), this))
+            return false;
+        TZqDezuYwAction::UpdateSgglState(TYwActionType_Sggl::SGCB, order);
+        return true;
+    });
+    if (saved)
+        accept();
+}
+
+Tfrm_BzsgYs::Tfrm_BzsgYs(QWidget* parent) : TfrmBzsgNote(true, parent) {}
+
+void Tfrm_BzsgYs::Save()
+{
+    const QString order = SGGLID_YWCL->text();
+    const QString user = ListText(QStringLiteral("YHGL_ID"));
+    const bool saved = Submit([&] {
+        if (FormAction() == raAdd && !Allowed(TZqDezuSfApp::YsRefusal(order), this))
+            return false;
+        TZqDezuYwAction::UpdateSgglState(TYwActionType_Sggl::WC, order);
+        TZqDezuYwAction::UpdateUserState(TYwActionType_User::YX, user);
+        return true;
+    });
+    if (saved)
+        accept();
+}

@@ -1,0 +1,324 @@
+#include "Tfrm_UserDj.h"
+
+#include "CableDb.h"
+#include "ControlProps.h"
+#include "DataSet.h"
+#include "MessageSeam.h"
+#include "TCommonWordMemo.h"
+#include "TDBAction.h"
+#include "TFrameSf.h"
+#include "TSQLGenerator.h"
+#include "TTvDbgCombobox.h"
+#include "TZqCzy.h"
+#include "TZqDateEdit.h"
+#include "TZqDezuApp.h"
+#include "TZqDezuYwAction.h"
+#include "TZqSerGen.h"
+#include "TZqTvTree.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const QString kHint = QStringLiteral("提示");
+
+QLineEdit* Edit(QWidget* parent, const QString& name, bool readOnly = false)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+
+QLineEdit* Hidden(QWidget* parent, const QString& name, const QString& text)
+{
+    QLineEdit* edit = Edit(parent, name);
+    edit->setText(text);
+    edit->hide();
+    return edit;
+}
+
+QPushButton* Button(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QString OperatorName()
+{
+    return CurCzy ? CurCzy->CzyName() : QString();
+}
+
+} // namespace
+
+TUserDjFields::TUserDjFields(QWidget* page, bool dateEditable)
+    : QObject(page), m_check(new TSQLGenerator(this))
+{
+    YH_NO = Edit(page, QStringLiteral("YH_NOW"), true);
+    YH_NAME = Edit(page, QStringLiteral("YH_NAMEW"));
+    BZ_DATE = new TZqDateEdit(page);
+    BZ_DATE->setObjectName(QStringLiteral("BZ_DATEW"));
+    BZ_DATE->setEnabled(dateEditable);
+    Area = new TTvDbgCombobox(page);
+    Area->setObjectName(QStringLiteral("cbArea"));
+    Area->SetZqResultType(TTvDbgCombobox::TreeView);
+    Area->SetZqTvReadFullPath(true);
+    Area->setReadOnly(true);
+    AreaTree = new QTreeWidget(page);
+    AreaTree->setObjectName(QStringLiteral("TvArea"));
+    AreaTree->setHeaderHidden(true);
+    AreaTree->hide();
+    Area->SetZqTreeView(AreaTree);
+    SFZHM = Edit(page, QStringLiteral("SFZHMW"));
+    YHLB = new QComboBox(page);
+    YHLB->setObjectName(QStringLiteral("YHLBW"));
+    LXDH = Edit(page, QStringLiteral("LXDHW"));
+    BZDZ = Edit(page, QStringLiteral("BZDZW"));
+    BZCS = new QSpinBox(page);
+    BZCS->setObjectName(QStringLiteral("BZCSW"));
+    BZCS->setRange(1, 10000);
+    BZCS->setValue(1);
+    REMARK = new TCommonWordMemo(page);
+    REMARK->setObjectName(QStringLiteral("REMARKW"));
+    ControlProps::SetHint(REMARK, QStringLiteral("用户登记说明用语"));
+    JBR = Edit(page, QStringLiteral("JBRw"), true);
+    YHGL_ID = Hidden(page, QStringLiteral("YHGL_IDW"), QString());
+    QYID_YHGL = Hidden(page, QStringLiteral("QYID_YHGLW"), QStringLiteral("0"));
+    STATE = Hidden(page, QStringLiteral("STATEW"), QString());
+    Tree = new TZqTvTree(this);
+    Tree->SetZqTvTreeType(QStringLiteral("AREA"));
+    Tree->SetZqTvTmp(AreaTree);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("用户编号："), YH_NO);
+    form->addRow(QStringLiteral("用户名称："), YH_NAME);
+    form->addRow(QStringLiteral("报装日期："), BZ_DATE);
+    form->addRow(QStringLiteral("所属区域："), Area);
+    form->addRow(QStringLiteral("身 份 证："), SFZHM);
+    form->addRow(QStringLiteral("用户类别："), YHLB);
+    form->addRow(QStringLiteral("联系电话："), LXDH);
+    form->addRow(QStringLiteral("报装地址："), BZDZ);
+    form->addRow(QStringLiteral("报装插数："), BZCS);
+    form->addRow(QStringLiteral("附加说明："), REMARK);
+    form->addRow(QStringLiteral("经办人："), JBR);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(form);
+
+    m_check->SetControlOwner(page);
+    m_check->Columns().Add(QStringLiteral("YHGL_ID"), dtNumber, QStringLiteral("用户"), true);
+    m_check->Columns().Add(QStringLiteral("YH_NAME"), dtString, QStringLiteral("用户名称"), true);
+    m_check->Columns().Add(QStringLiteral("BZDZ"), dtString, QStringLiteral("报装地址"), true);
+    m_check->Columns().Add(QStringLiteral("YHLB"), dtString, QStringLiteral("用户类别"), true);
+    m_check->SetAllControl();
+
+    // The drop-down writes the picked node's path into its text; the edit is read-only, so
+    // nothing else changes it.
+    connect(Area, &QLineEdit::textChanged, this, &TUserDjFields::AreaChosen);
+}
+
+void TUserDjFields::Show(TZqForm_Jb* form, const QString& state)
+{
+    TZq_DataEntity_Jb* entity = form->DataEntity();
+    Tree->GetTreeData();
+    if (form->FormAction() != raEdit)
+        STATE->setText(state);
+    YHGL_ID->setText(entity->KeyValue);
+    entity->SetEdit(YH_NO);
+    const QString current = YHLB->currentText();
+    YHLB->clear();
+    YHLB->addItems(
+        CableDb().GetDbFileValueToItems(QStringLiteral("DEZU_JB_YHLBGL"), QStringLiteral("YHLB"), QString()));
+    const QString wanted = current.isEmpty() ? QStringLiteral("一般户") : current;
+    if (YHLB->findText(wanted) >= 0)
+        YHLB->setCurrentIndex(YHLB->findText(wanted));
+    if (form->FormAction() == raAdd) {
+        JBR->setText(OperatorName());
+        BZ_DATE->SetDate(QDate::currentDate());
+    }
+}
+
+void TUserDjFields::AreaChosen()
+{
+    QYID_YHGL->setText(Tree->GetTvId());
+    if (BZDZ->text().trimmed().isEmpty())
+        BZDZ->setText(Area->text());
+}
+
+bool TUserDjFields::CheckArea() const
+{
+    const QString area = QYID_YHGL->text().trimmed();
+    if (area.isEmpty() || area == QStringLiteral("0")) {
+        Msg::Warn(QStringLiteral("请选择正确的区域资料！"), kHint);
+        return false;
+    }
+    return true;
+}
+
+bool TUserDjFields::CheckValue()
+{
+    m_check->ValuesRead = false;
+    return m_check->CheckValue();
+}
+
+Tfrm_UserDj::Tfrm_UserDj(QWidget* parent) : TZqForm_Jb(parent)
+{
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    auto* userPage = new QWidget(m_pages);
+    m_fields = new TUserDjFields(userPage, false);
+    m_yhuiId = Hidden(userPage, QStringLiteral("YhuiIdW"), QStringLiteral("0"));
+    m_feePage = new QWidget(m_pages);
+    m_feePage->setObjectName(QStringLiteral("TabSheet2"));
+    m_feePage->setWindowTitle(QStringLiteral("收费项目"));
+    m_pages->addWidget(userPage);
+    m_pages->addWidget(m_feePage);
+
+    m_prior = Button(this, QStringLiteral("btnPrior"), QStringLiteral("上一步[&P]"));
+    m_prior->setEnabled(false);
+    m_next = Button(this, QStringLiteral("btnNext"), QStringLiteral("下一步[&N]"));
+    m_exit = Button(this, QStringLiteral("btnExit"), QStringLiteral("退出[&C]"));
+    m_discount = Button(this, QStringLiteral("btnYhui"), QStringLiteral("启用优惠"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_discount);
+    buttons->addStretch();
+    buttons->addWidget(m_prior);
+    buttons->addWidget(m_next);
+    buttons->addWidget(m_exit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages, 1);
+    layout->addLayout(buttons);
+
+    connect(m_prior, &QPushButton::clicked, this, &Tfrm_UserDj::Prior);
+    connect(m_next, &QPushButton::clicked, this, &Tfrm_UserDj::Next);
+    connect(m_exit, &QPushButton::clicked, this, &TZqForm_Jb::CloseForm);
+    connect(m_discount, &QPushButton::clicked, this, &Tfrm_UserDj::PickDiscount);
+    FinishSetup();
+}
+
+Tfrm_UserDj::~Tfrm_UserDj() = default;
+
+void Tfrm_UserDj::FormShow()
+{
+    m_fields->Show(this, QStringLiteral("-3"));
+    m_pages->setCurrentIndex(0);
+    if (!m_frame)
+        m_frame = TFrameSf::FrameShow(m_feePage, faAdd);
+}
+
+void Tfrm_UserDj::Prior()
+{
+    m_pages->setCurrentIndex(0);
+    m_prior->setEnabled(false);
+    m_next->setText(QStringLiteral("下一步[&N]"));
+}
+
+void Tfrm_UserDj::Next()
+{
+    if (m_pages->currentIndex() == 1) {
+        Save();
+        return;
+    }
+    m_pages->setCurrentIndex(1);
+    m_prior->setEnabled(true);
+    m_next->setText(QStringLiteral("保存[&S]"));
+    // A new subscriber has no balance yet.
+    m_frame->InitShow(QStringLiteral("报装"), m_fields->YHGL_ID->text(), m_fields->YHLB->currentText(),
+                      m_fields->YH_NAME->text(), QStringLiteral("0"));
+}
+
+void Tfrm_UserDj::PickDiscount()
+{
+    try {
+        std::unique_ptr<DataSet> query(CableDb().CreateDataSet());
+        TZqSerGen lookup;
+        if (!lookup.ExectSerGen(query.get(), QStringLiteral("优惠申请"), QStringLiteral("YHUIGL_ID"),
+                                QStringLiteral("select * from DEZU_YW_YHUIGL")))
+            return;
+        // A discount already used by a subscriber cannot serve a second one.
+        if (query->Value(QStringLiteral("STATE")).toInt() == 2) {
+            Msg::Warn(QStringLiteral("该优惠申请已经使用，不能再次使用！"), kHint, this);
+            return;
+        }
+        m_yhuiId->setText(query->Value(QStringLiteral("YHUIGL_ID")).toString());
+    } catch (const std::exception& e) {
+        Msg::Error(QString::fromUtf8(e.what()), QStringLiteral("错误"), this);
+    }
+}
+
+void Tfrm_UserDj::Save()
+{
+    if (!m_fields->CheckValue() || !m_fields->CheckArea())
+        return;
+    DataEntity()->CheckSameValue = m_fields->BZDZ->text();
+    const QString yhui = m_yhuiId->text().trimmed();
+    const bool adding = FormAction() == raAdd;
+    const bool saved = Submit([&] {
+        if (adding && !yhui.isEmpty() && yhui != QStringLiteral("0")) {
+            const QVariant state = CableDb().Scalar(
+                QStringLiteral("select STATE from DEZU_YW_YHUIGL where YHUIGL_ID=?"), {yhui.toLongLong()});
+            if (!state.isValid() || state.toInt() == 2) {
+                Msg::Warn(QStringLiteral("该优惠申请已经使用，不能再次使用！"), kHint, this);
+                return false;
+            }
+            TZqDezuYwAction::UpdateYhuisqWc(yhui, m_fields->YHGL_ID->text());
+        }
+        return m_frame->SaveData();
+    });
+    if (saved)
+        accept();
+}
+
+Tfrm_UserOld::Tfrm_UserOld(QWidget* parent) : TZqForm_Jb(parent)
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSheet1"));
+    page->setWindowTitle(QStringLiteral("基本信息"));
+    m_fields = new TUserDjFields(page, true);
+    m_save = Button(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
+    m_exit = Button(this, QStringLiteral("btnExit"), QStringLiteral("退出[&C]"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_exit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(page, 1);
+    layout->addLayout(buttons);
+
+    connect(m_save, &QPushButton::clicked, this, &Tfrm_UserOld::Save);
+    connect(m_exit, &QPushButton::clicked, this, &TZqForm_Jb::CloseForm);
+    FinishSetup();
+}
+
+Tfrm_UserOld::~Tfrm_UserOld() = default;
+
+void Tfrm_UserOld::FormShow()
+{
+    m_fields->Show(this, QStringLiteral("1"));
+}
+
+void Tfrm_UserOld::Save()
+{
+    if (!m_fields->CheckValue())
+        return;
+    if (!m_fields->CheckArea()) {
+        m_fields->Area->setFocus();
+        return;
+    }
+    DataEntity()->CheckSameValue = m_fields->BZDZ->text();
+    if (Submit())
+        accept();
+}
