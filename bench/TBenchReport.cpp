@@ -40,6 +40,10 @@ QStringList TBenchReport::MachineLines()
         if (m.hasMatch())
             memory = QStringLiteral("%1 GiB").arg(m.captured(1).toDouble() / 1048576.0, 0, 'f', 1);
     }
+    QString load;
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    if (loadavg.open(QIODevice::ReadOnly))
+        load = QString::fromUtf8(loadavg.readAll()).section(u' ', 0, 2);
     return {QStringLiteral("CPU: %1").arg(cpu.isEmpty() ? QSysInfo::currentCpuArchitecture() : cpu),
             QStringLiteral("Cores: %1").arg(QThread::idealThreadCount()),
             QStringLiteral("Memory: %1").arg(memory.isEmpty() ? QStringLiteral("unknown") : memory),

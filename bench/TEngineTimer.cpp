@@ -105,11 +105,3 @@ QString TEngineTimer::FirstRows(const QString& sql, int rows)
         s.chop(1);
     return QStringLiteral("select * from (%1\n) limit %2").arg(s).arg(rows);
 }
-
-QString TEngineTimer::CountOf(const QString& sql)
-{
-    QString s = sql.trimmed();
-    while (s.endsWith(u';'))
-        s.chop(1);
-    return QStringLiteral("select count(*) from (%1\n) zq_count").arg(s);
-}

@@ -24,8 +24,6 @@ public:
     static QString Inline(const QString& sql, const QVariantList& params);
     // The statement cut to its first screen of rows.
     static QString FirstRows(const QString& sql, int rows);
-    // The statement's row count, as the list's count label asks for it.
-    static QString CountOf(const QString& sql);
 
 private:
     QString m_file;

@@ -253,9 +253,9 @@ void Bench::AddList(const QString& name, double ours, const QString& sql, const 
     row.name = name;
     row.oursMs = ours;
     row.engineMs =
-        EngineMedian({TEngineTimer::FirstRows(sql, kFirstRows), TEngineTimer::CountOf(sql)}, &error);
+        EngineMedian({TEngineTimer::FirstRows(sql, kFirstRows), DataSet::CountStatement(sql)}, &error);
     const double full = EngineMedian({sql}, nullptr, 0);
-    row.engineWhat = QStringLiteral("first %1 rows + count (full statement: %2)")
+    row.engineWhat = QStringLiteral("first %1 rows + the list's count (full statement: %2)")
                          .arg(kFirstRows)
                          .arg(TBenchReport::Ms(full));
     if (row.engineMs >= 0)
@@ -395,24 +395,34 @@ void Bench::MeasureSearches()
     struct Case
     {
         QString name;
-        QString key;
+        QString key; // the module's search key; the bench's own when the module has no such field
         QString field;
         QString value;
-        QDate from;
-        QDate to;
+        QDate from = {};
+        QDate to = {};
+        int runs = 0; // 0: the bench's runs
     };
+    const QString users = QStringLiteral("用户档案管理");
+    const QString fees = QStringLiteral("今日收费资料");
     const QList<Case> cases = {
-        {QStringLiteral("search subscriber number"), QStringLiteral("基准_用户"), QStringLiteral("用户编号"),
-         number},
-        {QStringLiteral("search name prefix 张"), QStringLiteral("基准_用户"), QStringLiteral("用户名称"),
-         QStringLiteral("张")},
-        {QStringLiteral("search installation date range (one month)"), QStringLiteral("基准_用户"),
-         QStringLiteral("报装日期"), QString(), today.addYears(-4), today.addYears(-4).addMonths(1)},
-        {QStringLiteral("search fee date range (last month)"), QStringLiteral("基准_收费"),
-         QStringLiteral("收费日期"), QString(), today.addMonths(-1), today},
+        {QStringLiteral("search subscriber number"), users, QStringLiteral("用户编号"), number},
+        {QStringLiteral("search name prefix 张"), users, QStringLiteral("用户名称"), QStringLiteral("张")},
+        {QStringLiteral("search telephone prefix 1381"), users, QStringLiteral("联系电话"),
+         QStringLiteral("1381")},
+        {QStringLiteral("search installation date range (one month)"), users, QStringLiteral("报装日期"),
+         QString(), today.addYears(-4), today.addYears(-4).addMonths(1)},
+        {QStringLiteral("search fee date range (last month)"), fees, QStringLiteral("收费日期"), QString(),
+         today.addMonths(-1), today},
+        {QStringLiteral("search fee records by clerk"), fees, QStringLiteral("收费人"),
+         QStringLiteral("王丽")},
+        {QStringLiteral("search fee records by subscriber number"), fees, QStringLiteral("用户编号"), number,
+         QDate(), QDate(), 1},
     };
+    const TSearchDefinitions definitions;
     for (const Case& c : cases) {
-        panel->SetTableName(c.key);
+        const bool own = !definitions.Captions(c.key).contains(c.field);
+        panel->SetTableName(own ? (c.key == users ? QStringLiteral("基准_用户") : QStringLiteral("基准_收费"))
+                                : c.key);
         panel->Init();
         panel->CBFieldName()->setCurrentText(c.field);
         if (c.from.isValid()) {
@@ -427,6 +437,9 @@ void Bench::MeasureSearches()
             m_report.AddGap(c.name, QStringLiteral("the search bar gave no statement: ") + m_seam.LastText());
             continue;
         }
+        const int usualRuns = runs;
+        if (c.runs > 0)
+            runs = c.runs;
         const double ms = Median([&]() -> double {
             list.Close();
             settle();
@@ -440,8 +453,13 @@ void Bench::MeasureSearches()
             grid->viewport()->repaint();
             return msSince(t);
         });
-        AddList(c.name, ms, TEngineTimer::Inline(statement.Text, statement.Params),
-                QStringLiteral("search bar into data set and grid; %1 rows").arg(list.RecordCount()));
+        AddList(
+            c.name, ms, TEngineTimer::Inline(statement.Text, statement.Params),
+            QStringLiteral("search bar (%1) into data set and grid; %2 rows%3")
+                .arg(own ? QStringLiteral("the bench's search key") : QStringLiteral("search key ") + c.key)
+                .arg(list.RecordCount())
+                .arg(c.runs > 0 ? QStringLiteral("; %1 run").arg(c.runs) : QString()));
+        runs = usualRuns;
     }
 }
 
