@@ -4,10 +4,12 @@
 #include "TFrameSf.h"
 #include "TTvDbgCombobox.h"
 #include "TZqCzy.h"
+#include "TZqDBGrid.h"
 #include "TZqDateEdit.h"
 #include "TZqDezuSfApp.h"
 #include "TZqTvTree.h"
 #include "TestDatabase.h"
+#include "TfrmSerGen.h"
 #include "TfrmTreeItem.h"
 #include "Tfrm_Bzsg.h"
 #include "Tfrm_UserDj.h"
@@ -70,6 +72,7 @@ struct Registration
     bool pickArea = true;
     QString paid = QStringLiteral("350");
     QString invoiceNo = QStringLiteral("FP0001");
+    qint64 discount = 0; // a discount application picked with "启用优惠"
 };
 
 } // namespace
@@ -85,6 +88,7 @@ private slots:
     void registrationRefused_data();
     void registrationRefused();
     void backAndForwardSeedsTheFeesAgain();
+    void discountIsUsedOnce();
     void deleteApplication();
     void deleteApplicationWithoutFeeRecord();
     void deleteRefusedAfterApplication();
@@ -141,10 +145,20 @@ std::unique_ptr<DataSet> tst_installation::List(const QString& sql)
 void tst_installation::Register(const Registration& r)
 {
     m_db->Messages().dialogHandler = [&](QDialog* d) {
+        if (auto* lookup = qobject_cast<TfrmSerGen*>(d)) {
+            TZqDBGrid* grid = lookup->Grid();
+            for (int row = 0; row < grid->model()->rowCount(); ++row)
+                if (grid->model()->index(row, 0).data().toLongLong() == r.discount)
+                    grid->setCurrentIndex(grid->model()->index(row, 0));
+            lookup->OkButton()->click();
+            return lookup->result();
+        }
         auto* form = qobject_cast<Tfrm_UserDj*>(d);
         if (!form)
             return int(QDialog::Rejected);
         TUserDjFields* f = form->Fields();
+        if (r.discount)
+            form->DiscountButton()->click();
         Child<QLineEdit>(form, QStringLiteral("YH_NAMEW"))->setText(r.name);
         Child<QLineEdit>(form, QStringLiteral("LXDHW"))->setText(QStringLiteral("13800000000"));
         Child<QLineEdit>(form, QStringLiteral("BZDZW"))->setText(r.address);
@@ -276,6 +290,31 @@ void tst_installation::backAndForwardSeedsTheFeesAgain()
     QCOMPARE(page, 0);
     QCOMPARE(itemsAfterBack, 45000); // 初装费 400 + 材料费 50 of 单位户
     QCOMPARE(Count(QStringLiteral("DEZU_YW_YHGL")), 0);
+}
+
+void tst_installation::discountIsUsedOnce()
+{
+    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHUIGL (YHUIGL_ID,STATE) values (1,1),(2,1)"));
+    auto list = List(kNewUsers);
+    Registration r;
+    r.discount = 2;
+    Register(r);
+    const qint64 user = Scalar(QStringLiteral("select YHGL_ID from DEZU_YW_YHGL")).toLongLong();
+    QCOMPARE(
+        Scalar(QStringLiteral("select STATE || ':' || YHID_YHUIGL from DEZU_YW_YHUIGL where YHUIGL_ID=2"))
+            .toString(),
+        QStringLiteral("2:%1").arg(user));
+    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_YHUIGL where YHUIGL_ID=1")).toInt(), 1);
+
+    // The same application cannot serve a second subscriber; that registration goes on without it.
+    Registration again;
+    again.discount = 2;
+    again.address = QStringLiteral("东街9号");
+    Register(again);
+    QCOMPARE(m_db->Messages().shown.first().text, QStringLiteral("该优惠申请已经使用，不能再次使用！"));
+    QCOMPARE(Count(QStringLiteral("DEZU_YW_YHGL")), 2);
+    QCOMPARE(Scalar(QStringLiteral("select YHID_YHUIGL from DEZU_YW_YHUIGL where YHUIGL_ID=2")).toLongLong(),
+             user);
 }
 
 void tst_installation::deleteApplication()
