@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -124,6 +125,12 @@ TZqModuleFrame::TZqModuleFrame(QWidget* parent) : TModuleFrameBase(parent)
     connect(n2, &QAction::triggered, this, [this] { TZqPro_Fun::SetViewItem(Hint(), m_grid); });
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_popup->popup(m_grid->viewport()->mapToGlobal(pos)); });
+
+    m_printMenu = new QMenu(this);
+    m_printMenu->setObjectName(QStringLiteral("PrintMenu"));
+    QAction* pdf = m_printMenu->addAction(QStringLiteral("导出PDF..."));
+    pdf->setObjectName(QStringLiteral("AcPDF"));
+    connect(pdf, &QAction::triggered, this, &TZqModuleFrame::ExportListPdf);
 
     m_body = m_grid;
     auto* mainLayout = new QVBoxLayout(main);
@@ -233,6 +240,12 @@ void TZqModuleFrame::MSGModuleFrameCommand()
         showFailure(e);
     }
     TZqPro_Fun::InitActionToToolButton(m_toolBar, m_actions, command);
+    // The print button also offers the PDF file.
+    if (QAction* print = Action(QStringLiteral("AcPRN"))) {
+        TZqPro_Fun::SetPopupMenuToToolButton(m_toolBar, m_printMenu, print->text());
+        if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(print)))
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
 }
 
 void TZqModuleFrame::ListOpened()
@@ -290,6 +303,20 @@ QString TZqModuleFrame::CurrentText(const QString& field) const
 void TZqModuleFrame::PrintList()
 {
     TZqPrintService::Preview(*m_grid, Hint(), this);
+}
+
+bool TZqModuleFrame::ExportListPdf()
+{
+    QString file = Msg::SaveFileName(QStringLiteral("导出PDF"), Hint() + QStringLiteral(".pdf"),
+                                     QStringLiteral("PDF (*.pdf)"), this);
+    if (file.isEmpty())
+        return false;
+    if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        file += QStringLiteral(".pdf");
+    if (TZqPrintService::ExportPdf(*m_grid, Hint(), file))
+        return true;
+    Msg::Warn(QStringLiteral("PDF文件没有写成：") + file, QStringLiteral("提示"));
+    return false;
 }
 
 void TZqModuleFrame::RunAction(const TModuleAction& action)

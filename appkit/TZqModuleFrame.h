@@ -89,6 +89,8 @@ public:
     // The print of the list as shown: a preview titled with the command, from which it is
     // printed or exported as PDF.
     void PrintList();
+    // Writes the list as shown to a PDF file the operator chooses (the print button's menu).
+    bool ExportListPdf();
 
 protected:
     void MSGModuleFrameCommand() override;
@@ -107,6 +109,7 @@ private:
     DataSet* m_list;
     DataSetModel* m_model;
     QMenu* m_popup;
+    QMenu* m_printMenu;
     TEh_DbgFmt* m_fmt;
     QList<QAction*> m_actions;
     QWidget* m_body;

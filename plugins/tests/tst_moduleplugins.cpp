@@ -15,11 +15,14 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QMenu>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -72,6 +75,7 @@ private slots:
     void sameFrameServesSeveralCommands();
     void shippedLayoutsShowTheirLists();
     void documentListReloadsItsLines();
+    void printButtonExportsPdf();
     void failingListKeepsTheFrameUsable();
 
 private:
@@ -294,6 +298,27 @@ void TestModulePlugins::documentListReloadsItsLines()
     QWidget* stockIn = ShowCommand(QStringLiteral("器材入库管理"));
     QVERIFY(stockIn && stockIn != frame);
     QVERIFY(!stockIn->findChild<DataSet*>(QStringLiteral("adoDetail"))->Active()); // no document, no lines
+}
+
+void TestModulePlugins::printButtonExportsPdf()
+{
+    QWidget* frame = ShowCommand(QStringLiteral("用户类别管理"));
+    QVERIFY(frame);
+    auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("zqTb"));
+    QAction* print = toolbar->actions().last();
+    QCOMPARE(print->objectName(), QStringLiteral("AcPRN"));
+    auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(print));
+    QVERIFY(button && button->menu());
+
+    const QString file = m_db->Path() + QStringLiteral("类别");
+    m_db->Messages().fileAnswers << file;
+    button->menu()->actions().first()->trigger();
+    QFile pdf(file + QStringLiteral(".pdf"));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(4) == "%PDF");
+    // Cancelling the file dialog writes nothing.
+    button->menu()->actions().first()->trigger();
+    QVERIFY(m_db->Messages().shown.isEmpty());
 }
 
 void TestModulePlugins::failingListKeepsTheFrameUsable()
