@@ -58,12 +58,13 @@ QFont songti(bool bold)
 
 TModuleAction TModuleAction::Print(const QString& caption)
 {
-    return {QStringLiteral("AcPRN"), QString(), caption, QString(), true,
-            [](TZqModuleFrame& frame) { frame.PrintList(); }};
+    return {QStringLiteral("AcPRN"), QString(), caption, QString(), true, [](TZqModuleFrame& frame) {
+                frame.PrintList();
+            }};
 }
 
-void TZqModuleFrame::Register(const QString& name, const QString& caption, const QList<TModuleAction>& actions,
-                              const TModuleDetail& detail)
+void TZqModuleFrame::Register(const QString& name, const QString& caption,
+                              const QList<TModuleAction>& actions, const TModuleDetail& detail)
 {
     RegisterModulePlugin(name, caption, [actions, detail](QWidget* parent) {
         auto* frame = new TZqModuleFrame(actions, parent);
@@ -215,9 +216,8 @@ void TZqModuleFrame::SetDetail(const TModuleDetail& detail)
     m_detailGrid->setModel(m_detailModel);
     m_detailGrid->SetColumns(detail.columns);
     m_detailGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_detailGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        m_popup->popup(m_detailGrid->viewport()->mapToGlobal(pos));
-    });
+    connect(m_detailGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_popup->popup(m_detailGrid->viewport()->mapToGlobal(pos)); });
     m_pages->addTab(m_detailGrid, QStringLiteral("明细资料"));
     splitter->addWidget(m_pages);
     splitter->setSizes({400, 193});

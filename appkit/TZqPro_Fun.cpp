@@ -224,7 +224,8 @@ bool TZqPro_Fun::GetDataOrderBy(DataSet* query, TZqDBGrid* grid, int column)
 
 bool TZqPro_Fun::GetSerMrSetup(const QString& name)
 {
-    return isYes(TIniFile(TUtils::MainIni()).ReadString(QStringLiteral("默认查询"), name, QStringLiteral("N")));
+    return isYes(
+        TIniFile(TUtils::MainIni()).ReadString(QStringLiteral("默认查询"), name, QStringLiteral("N")));
 }
 
 bool TZqPro_Fun::CheckRightOfRName(const QString&)

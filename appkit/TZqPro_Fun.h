@@ -66,8 +66,8 @@ public:
 
     // Outside libraries started by name have no counterpart here: each entry point tells the
     // operator so and returns -1 (RunTallyprintDll returns 0 for an empty query).
-    static int RunDllTool(QWidget* parent, const QString& dllName, const QString& funName, const QString& mode,
-                          int param);
+    static int RunDllTool(QWidget* parent, const QString& dllName, const QString& funName,
+                          const QString& mode, int param);
     static void RunFunToDll(const QString& dllName, const QString& funName, const QString& param);
     static int RunTallyprintDll(DataSet* query, const QString& kind);
 

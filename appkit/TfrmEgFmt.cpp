@@ -87,7 +87,8 @@ void TfrmEgFmt::Fill()
     m_captions->clear();
     if (m_grid) {
         for (const TGridColumn& column : m_grid->Columns()) {
-            auto* entry = new QListWidgetItem(column.title.isEmpty() ? column.fieldName : column.title, m_captions);
+            auto* entry =
+                new QListWidgetItem(column.title.isEmpty() ? column.fieldName : column.title, m_captions);
             entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
             entry->setCheckState(column.visible ? Qt::Checked : Qt::Unchecked);
         }

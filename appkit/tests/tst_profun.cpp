@@ -31,7 +31,8 @@ namespace {
 const QString kItem = QStringLiteral("测试列表");
 
 // Logs in an operator of the given role (0 = the installed administrator).
-void loginRole(TestDatabase& db, TZqCzy& czy, int role, const QString& rightCode = QString(), int operation = 1)
+void loginRole(TestDatabase& db, TZqCzy& czy, int role, const QString& rightCode = QString(),
+               int operation = 1)
 {
     czy.InitZqxt();
     if (role == 0) {
@@ -140,14 +141,16 @@ void TestProFun::layoutFile_data()
     QTest::newRow("common file") << false << false << 2 << QStringList{""} << "";
     QTest::newRow("no file clears the columns") << false << false << 2 << QStringList{} << "-";
     QTest::newRow("sql server takes _S first") << true << false << 2 << all << "_S";
-    QTest::newRow("sql server falls back to the common file") << true << false << 2 << QStringList{"", "2"} << "";
+    QTest::newRow("sql server falls back to the common file")
+        << true << false << 2 << QStringList{"", "2"} << "";
     QTest::newRow("other database ignores _S") << false << false << 2 << QStringList{"_S"} << "-";
     QTest::newRow("per role uses the role's file") << false << true << 3 << all << "3";
-    QTest::newRow("per role never falls back to the common file") << false << true << 3 << QStringList{""} << "-";
+    QTest::newRow("per role never falls back to the common file")
+        << false << true << 3 << QStringList{""} << "-";
     QTest::newRow("administrator uses role 0") << false << true << 0 << all << "0";
     QTest::newRow("per role on sql server takes _S<role>") << true << true << 2 << all << "_S2";
-    QTest::newRow("per role on sql server falls back to <role>") << true << true << 2 << QStringList{"2", "_S"}
-                                                                   << "2";
+    QTest::newRow("per role on sql server falls back to <role>")
+        << true << true << 2 << QStringList{"2", "_S"} << "2";
 }
 
 void TestProFun::layoutFile()
@@ -184,16 +187,20 @@ void TestProFun::listStatement_data()
 {
     QTest::addColumn<bool>("sqlServer");
     QTest::addColumn<QString>("plain");
-    QTest::addColumn<QString>("server"); // "none" = no _S key
+    QTest::addColumn<QString>("server");   // "none" = no _S key
     QTest::addColumn<QString>("expected"); // value of K, "closed" = not opened
 
     const QString p = QStringLiteral("select 'P' as K");
     const QString s = QStringLiteral("select 'S' as K");
     QTest::newRow("sql server runs the _S statement") << true << p << s << "S";
-    QTest::newRow("empty _S falls back to the plain key") << true << p << "" << "P";
-    QTest::newRow("sql server without _S key") << true << p << "none" << "P";
+    QTest::newRow("empty _S falls back to the plain key") << true << p << ""
+                                                          << "P";
+    QTest::newRow("sql server without _S key") << true << p << "none"
+                                               << "P";
     QTest::newRow("other database runs the plain key") << false << p << s << "P";
-    QTest::newRow("no statement leaves the list closed") << false << "" << "none" << "closed";
+    QTest::newRow("no statement leaves the list closed") << false << ""
+                                                         << "none"
+                                                         << "closed";
 }
 
 void TestProFun::listStatement()
@@ -301,20 +308,26 @@ void TestProFun::orderBy_data()
     QTest::addColumn<bool>("ascending");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("without order by") << "select * from T" << "A" << false << "select * from T\norder by A desc";
-    QTest::newRow("lower case") << "select * from T order by B" << "A" << true << "select * from T\norder by A";
-    QTest::newRow("upper case") << "SELECT * FROM T ORDER BY B DESC" << "A" << true
-                                << "SELECT * FROM T\norder by A";
-    QTest::newRow("mixed case and line breaks") << "select * from T\nOrder\n  By B" << "A" << false
-                                                << "select * from T\norder by A desc";
-    QTest::newRow("column named with order") << "select recorder, orders from T order by orders" << "A" << true
-                                             << "select recorder, orders from T\norder by A";
-    QTest::newRow("order by inside quotes") << "select * from T where N='x order by y'" << "A" << true
-                                            << "select * from T where N='x order by y'\norder by A";
-    QTest::newRow("order by of a subquery") << "select * from (select * from T order by B) Q" << "A" << true
-                                            << "select * from (select * from T order by B) Q\norder by A";
-    QTest::newRow("field that is no plain name") << "select * from T" << "A; drop table T" << true << "";
-    QTest::newRow("empty statement") << "" << "A" << true << "";
+    QTest::newRow("without order by") << "select * from T"
+                                      << "A" << false << "select * from T\norder by A desc";
+    QTest::newRow("lower case") << "select * from T order by B"
+                                << "A" << true << "select * from T\norder by A";
+    QTest::newRow("upper case") << "SELECT * FROM T ORDER BY B DESC"
+                                << "A" << true << "SELECT * FROM T\norder by A";
+    QTest::newRow("mixed case and line breaks") << "select * from T\nOrder\n  By B"
+                                                << "A" << false << "select * from T\norder by A desc";
+    QTest::newRow("column named with order") << "select recorder, orders from T order by orders"
+                                             << "A" << true << "select recorder, orders from T\norder by A";
+    QTest::newRow("order by inside quotes")
+        << "select * from T where N='x order by y'"
+        << "A" << true << "select * from T where N='x order by y'\norder by A";
+    QTest::newRow("order by of a subquery")
+        << "select * from (select * from T order by B) Q"
+        << "A" << true << "select * from (select * from T order by B) Q\norder by A";
+    QTest::newRow("field that is no plain name") << "select * from T"
+                                                 << "A; drop table T" << true << "";
+    QTest::newRow("empty statement") << ""
+                                     << "A" << true << "";
 }
 
 void TestProFun::orderBy()
@@ -360,7 +373,7 @@ void TestProFun::displayOptionsSave()
         TfrmEgFmt dialog(kItem, &grid);
         QCOMPARE(dialog.cbTCaption()->count(), 3);
         QCOMPARE(dialog.cbQx()->currentIndex(), -1); // the administrator selects no role
-        dialog.MoveSelected(1);                       // nothing selected
+        dialog.MoveSelected(1);                      // nothing selected
         QCOMPARE(m_db->Messages().LastText(), QStringLiteral("请选择移动项目！"));
         dialog.cbTCaption()->setCurrentRow(0);
         dialog.MoveSelected(1);

@@ -8,7 +8,8 @@ namespace {
 QList<TModuleAction> Actions()
 {
     return {
-        // by command: 优惠业务审批 Sh_Yhui, 特种费业务审批 Sh_Tzf, 器材采购审批 ExectInPlan(faEdit, "1"): not offered yet
+        // by command: 优惠业务审批 Sh_Yhui, 特种费业务审批 Sh_Tzf, 器材采购审批 ExectInPlan(faEdit, "1"): not
+        // offered yet
         {QStringLiteral("AC_SP"), QString(), QStringLiteral("审 批"), QString(), true, {}},
         // no operation
         {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true, {}},

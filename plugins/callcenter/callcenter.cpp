@@ -64,8 +64,9 @@ public:
         auto* complaints = new QWidget;
         auto* filter = new QGroupBox(QStringLiteral(" 时间过滤 "), complaints);
         auto* filterLayout = new QHBoxLayout(filter);
-        for (const QString& text : {QStringLiteral("12小时内"), QStringLiteral("24小时内"), QStringLiteral("48小时内"),
-                                    QStringLiteral("72小时内"), QStringLiteral("本周内")}) {
+        for (const QString& text :
+             {QStringLiteral("12小时内"), QStringLiteral("24小时内"), QStringLiteral("48小时内"),
+              QStringLiteral("72小时内"), QStringLiteral("本周内")}) {
             auto* radio = new QRadioButton(text, filter);
             radio->setChecked(filterLayout->count() == 0);
             filterLayout->addWidget(radio);
@@ -76,8 +77,8 @@ public:
         complaintsLayout->addWidget(filter);
         m_grid = titledGrid(complaints, "DbgMain",
                             {QStringLiteral("状态"), QStringLiteral("投诉时间"), QStringLiteral("投诉类型"),
-                             QStringLiteral("投诉编号"), QStringLiteral("用户编号"), QStringLiteral("用户名称"),
-                             QStringLiteral("报装地址")},
+                             QStringLiteral("投诉编号"), QStringLiteral("用户编号"),
+                             QStringLiteral("用户名称"), QStringLiteral("报装地址")},
                             model);
         complaintsLayout->addWidget(m_grid, 1);
         pages->addTab(complaints, QStringLiteral(" 投诉情况 "));
@@ -120,8 +121,9 @@ public:
         }
 
         // The action list exists, but without a tool bar nothing shows it; none has an operation.
-        for (const auto& [name, caption] : {std::pair{"YHLB_ADD", " 添加 "}, std::pair{"YHLB_EDIT", " 修改 "},
-                                            std::pair{"YHLB_DEL", " 删除 "}, std::pair{"AcXXZL", "详细资料"}}) {
+        for (const auto& [name, caption] :
+             {std::pair{"YHLB_ADD", " 添加 "}, std::pair{"YHLB_EDIT", " 修改 "},
+              std::pair{"YHLB_DEL", " 删除 "}, std::pair{"AcXXZL", "详细资料"}}) {
             auto* action = new QAction(QString::fromUtf8(caption), this);
             action->setObjectName(QString::fromLatin1(name));
             action->setProperty("Category", QString());
@@ -151,7 +153,8 @@ private:
 
 OPSDESK_PLUGIN_EXPORT void Register()
 {
-    RegisterModulePlugin<TCallCenterFrame>(QStringLiteral("DEZU_VOICEPlugin"), QStringLiteral("语音管理服务"));
+    RegisterModulePlugin<TCallCenterFrame>(QStringLiteral("DEZU_VOICEPlugin"),
+                                           QStringLiteral("语音管理服务"));
 }
 
 OPSDESK_PLUGIN_EXPORT void UnRegister() {}

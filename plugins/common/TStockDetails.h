@@ -27,7 +27,8 @@ inline TModuleDetail StockOut()
 // Stock-in documents.
 inline TModuleDetail StockIn()
 {
-    return {QStringLiteral("IN_MAIN_ID"), QStringLiteral("select * from DEZU_QC_IN_DETAIL where INMAIN_ID=?"),
+    return {QStringLiteral("IN_MAIN_ID"),
+            QStringLiteral("select * from DEZU_QC_IN_DETAIL where INMAIN_ID=?"),
             {column("GoodsNo", "编号"), column("GoodsName", "名称"), column("Depart", "规格型号"),
              column("IN_NUM", "数量"), column("InRemark", "说明")}};
 }

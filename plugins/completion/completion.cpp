@@ -9,7 +9,12 @@ QList<TModuleAction> Actions()
 {
     return {
         // TZqDezuSgyw::ExectSggl(raEdit, "3"): not offered yet
-        {QStringLiteral("SG_QR"), QStringLiteral("施工待验收资料"), QStringLiteral("完工确认"), QString(), true, {}},
+        {QStringLiteral("SG_QR"),
+         QStringLiteral("施工待验收资料"),
+         QStringLiteral("完工确认"),
+         QString(),
+         true,
+         {}},
         // no operation
         {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true, {}},
         TModuleAction::Print(QStringLiteral("打印")),

@@ -11,17 +11,42 @@ QList<TModuleAction> Actions()
         // TZqDezuSfApp::WhfRjgl(raDelete): not offered yet
         {QStringLiteral("Rj_Del"), QStringLiteral("日结资料"), QStringLiteral(" 删除 "), QString(), true, {}},
         // TZqDezuSfApp::UserWhfGl(raAdd): not offered yet
-        {QStringLiteral("SF_ADD"), QStringLiteral("今日收费资料"), QStringLiteral("费用收取"), QString(), true, {}},
+        {QStringLiteral("SF_ADD"),
+         QStringLiteral("今日收费资料"),
+         QStringLiteral("费用收取"),
+         QString(),
+         true,
+         {}},
         // TZqDezuSfApp::WhfRjgl(raAdd): not offered yet
-        {QStringLiteral("SF_RJ"), QStringLiteral("今日收费资料"), QStringLiteral("收费日结"), QString(), true, {}},
+        {QStringLiteral("SF_RJ"),
+         QStringLiteral("今日收费资料"),
+         QStringLiteral("收费日结"),
+         QString(),
+         true,
+         {}},
         // TZqDezuSfApp::WhfDsgl: not offered yet
-        {QStringLiteral("SF_DS"), QStringLiteral("今日收费资料"), QStringLiteral("代收管理"), QString(), true, {}},
+        {QStringLiteral("SF_DS"),
+         QStringLiteral("今日收费资料"),
+         QStringLiteral("代收管理"),
+         QString(),
+         true,
+         {}},
         // TZqDezuSfApp::FpPrnGl(faAdd): not offered yet
-        {QStringLiteral("FP_PRN"), QStringLiteral("今日收费资料"), QStringLiteral("补打发票"), QString(), true, {}},
+        {QStringLiteral("FP_PRN"),
+         QStringLiteral("今日收费资料"),
+         QStringLiteral("补打发票"),
+         QString(),
+         true,
+         {}},
         // TZqDezuSfApp::FpPrnGl(faDelete): not offered yet
         {QStringLiteral("Fp_Del"), QStringLiteral("发票管理"), QStringLiteral(" 删除 "), QString(), true, {}},
         // TZqDezuApp::ShowXxzl(YHGL_ID): not offered yet
-        {QStringLiteral("AcXXZL"), QStringLiteral("今日收费资料"), QStringLiteral("详细资料"), QString(), true, {}},
+        {QStringLiteral("AcXXZL"),
+         QStringLiteral("今日收费资料"),
+         QStringLiteral("详细资料"),
+         QString(),
+         true,
+         {}},
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

@@ -1,6 +1,6 @@
 // Plug-in "器材入库管理": materials stock-in.
-#include "TStockDetails.h"
 #include "TPluginHost.h"
+#include "TStockDetails.h"
 #include "TZqModuleFrame.h"
 
 namespace {
@@ -27,7 +27,8 @@ QList<TModuleAction> Actions()
 
 OPSDESK_PLUGIN_EXPORT void Register()
 {
-    TZqModuleFrame::Register(QStringLiteral("stockin"), QStringLiteral("器材入库管理"), Actions(), TStockDetails::StockIn());
+    TZqModuleFrame::Register(QStringLiteral("stockin"), QStringLiteral("器材入库管理"), Actions(),
+                             TStockDetails::StockIn());
 }
 
 OPSDESK_PLUGIN_EXPORT void UnRegister() {}

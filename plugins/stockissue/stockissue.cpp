@@ -1,6 +1,6 @@
 // Plug-in "器材领料管理": materials requisitions.
-#include "TStockDetails.h"
 #include "TPluginHost.h"
+#include "TStockDetails.h"
 #include "TZqModuleFrame.h"
 
 namespace {
@@ -27,7 +27,8 @@ QList<TModuleAction> Actions()
 
 OPSDESK_PLUGIN_EXPORT void Register()
 {
-    TZqModuleFrame::Register(QStringLiteral("stockissue"), QStringLiteral("器材领料管理"), Actions(), TStockDetails::StockOut());
+    TZqModuleFrame::Register(QStringLiteral("stockissue"), QStringLiteral("器材领料管理"), Actions(),
+                             TStockDetails::StockOut());
 }
 
 OPSDESK_PLUGIN_EXPORT void UnRegister() {}

@@ -1,6 +1,6 @@
 // Plug-in "器材其他业务管理": materials other stock-out.
-#include "TStockDetails.h"
 #include "TPluginHost.h"
+#include "TStockDetails.h"
 #include "TZqModuleFrame.h"
 
 namespace {
@@ -18,7 +18,12 @@ QList<TModuleAction> Actions()
         // TZqDezuGoods::ExectOutSh: not offered yet
         {QStringLiteral("AC_SH"), QString(), QStringLiteral("审 核"), QString(), true, {}},
         // no operation
-        {QStringLiteral("Ac_CK"), QStringLiteral("借用管理"), QStringLiteral("借用归还"), QString(), true, {}},
+        {QStringLiteral("Ac_CK"),
+         QStringLiteral("借用管理"),
+         QStringLiteral("借用归还"),
+         QString(),
+         true,
+         {}},
         // no operation
         {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true, {}},
         TModuleAction::Print(QStringLiteral("单据打印")),
@@ -29,7 +34,8 @@ QList<TModuleAction> Actions()
 
 OPSDESK_PLUGIN_EXPORT void Register()
 {
-    TZqModuleFrame::Register(QStringLiteral("stockmisc"), QStringLiteral("器材其他业务管理"), Actions(), TStockDetails::StockOut());
+    TZqModuleFrame::Register(QStringLiteral("stockmisc"), QStringLiteral("器材其他业务管理"), Actions(),
+                             TStockDetails::StockOut());
 }
 
 OPSDESK_PLUGIN_EXPORT void UnRegister() {}

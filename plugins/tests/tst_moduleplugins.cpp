@@ -16,10 +16,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QMenu>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -31,24 +31,45 @@ namespace {
 // The business plug-ins by registration name; the other names of "插件名称" belong to modules
 // with frames of their own.
 const QStringList kBusinessPlugins = {
-    "DEZU_QTYWPlugin", "stockmisc",       "stockissue",      "suppliers",       "purchasing",
+    "DEZU_QTYWPlugin", "stockmisc",       "stockissue",      "suppliers",        "purchasing",
     "DEZU_WLXLPlugin", "stockin",         "inventory",       "DEZU_VOICEPlugin", "DEZU_JBZLPlugin",
-    "DEZU_USERPlugin", "DEZU_PGYWPlugin", "approvals",       "DEZU_SFYWPlugin", "DEZU_BGYWPlugin",
+    "DEZU_USERPlugin", "DEZU_PGYWPlugin", "approvals",       "DEZU_SFYWPlugin",  "DEZU_BGYWPlugin",
     "DEZU_BZYWPlugin", "faultdesk",       "DEZU_SGWCPlugin", "inquiry"};
 
 // The table whose every column a command's list carries under its own name.
 const QList<QPair<QString, QString>> kEntityTables = {
-    {"新报装用户", "DEZU_YW_YHGL"},     {"派工未验收资料", "DEZU_YW_YHGL"}, {"派工管理", "DEZU_YW_SGGL"},
-    {"施工待验收资料", "DEZU_YW_SGGL"}, {"用户档案管理", "DEZU_YW_YHGL"},   {"报停管理", "DEZU_YW_BTKTGL"},
-    {"迁户管理", "DEZU_YW_YHBGGL"},     {"过户管理", "DEZU_YW_YHBGGL"},     {"增减终端", "DEZU_YW_ZJZDGL"},
-    {"断线管理", "DEZU_YW_DXGL"},       {"消户管理", "DEZU_YW_XHGL"},       {"今日收费资料", "DEZU_YW_SFRECORD"},
-    {"日结资料", "DEZU_YW_RJGL"},       {"发票管理", "DEZU_YW_FPGL"},       {"优惠申请", "DEZU_YW_YHUIGL"},
-    {"预收款管理", "DEZU_YW_YSKGL"},    {"特种费管理", "DEZU_YW_TZFGL"},    {"网络巡检管理", "DEZU_YW_WLXCGL"},
-    {"退款管理", "DEZU_YW_TKGL"},       {"优惠业务审批", "DEZU_YW_YHUIGL"}, {"特种费业务审批", "DEZU_YW_TZFGL"},
-    {"器材采购审批", "DEZU_QC_BUYPLAN"}, {"网络线路管理", "DEZU_YW_WLXLGL"}, {"故障投诉管理", "DEZU_YW_WLXLGL"},
-    {"供应商管理", "DEZU_QC_GYS"},      {"器材采购管理", "DEZU_QC_BUYPLAN"}, {"器材入库管理", "DEZU_QC_IN_MAIN"},
-    {"器材领料管理", "DEZU_QC_OUT_MAIN"}, {"器材其他业务管理", "DEZU_QC_OUT_MAIN"},
-    {"器材库存管理", "DEZU_QC_GOODS"},  {"资料查询管理", "DEZU_YW_YHGL"},   {"用户类别管理", "DEZU_JB_YHLBGL"},
+    {"新报装用户", "DEZU_YW_YHGL"},
+    {"派工未验收资料", "DEZU_YW_YHGL"},
+    {"派工管理", "DEZU_YW_SGGL"},
+    {"施工待验收资料", "DEZU_YW_SGGL"},
+    {"用户档案管理", "DEZU_YW_YHGL"},
+    {"报停管理", "DEZU_YW_BTKTGL"},
+    {"迁户管理", "DEZU_YW_YHBGGL"},
+    {"过户管理", "DEZU_YW_YHBGGL"},
+    {"增减终端", "DEZU_YW_ZJZDGL"},
+    {"断线管理", "DEZU_YW_DXGL"},
+    {"消户管理", "DEZU_YW_XHGL"},
+    {"今日收费资料", "DEZU_YW_SFRECORD"},
+    {"日结资料", "DEZU_YW_RJGL"},
+    {"发票管理", "DEZU_YW_FPGL"},
+    {"优惠申请", "DEZU_YW_YHUIGL"},
+    {"预收款管理", "DEZU_YW_YSKGL"},
+    {"特种费管理", "DEZU_YW_TZFGL"},
+    {"网络巡检管理", "DEZU_YW_WLXCGL"},
+    {"退款管理", "DEZU_YW_TKGL"},
+    {"优惠业务审批", "DEZU_YW_YHUIGL"},
+    {"特种费业务审批", "DEZU_YW_TZFGL"},
+    {"器材采购审批", "DEZU_QC_BUYPLAN"},
+    {"网络线路管理", "DEZU_YW_WLXLGL"},
+    {"故障投诉管理", "DEZU_YW_WLXLGL"},
+    {"供应商管理", "DEZU_QC_GYS"},
+    {"器材采购管理", "DEZU_QC_BUYPLAN"},
+    {"器材入库管理", "DEZU_QC_IN_MAIN"},
+    {"器材领料管理", "DEZU_QC_OUT_MAIN"},
+    {"器材其他业务管理", "DEZU_QC_OUT_MAIN"},
+    {"器材库存管理", "DEZU_QC_GOODS"},
+    {"资料查询管理", "DEZU_YW_YHGL"},
+    {"用户类别管理", "DEZU_JB_YHLBGL"},
 };
 
 QStringList toolbarTexts(QToolBar* bar)
@@ -192,7 +213,8 @@ void TestModulePlugins::listsCarryTheirEntityColumns()
         const auto columns = m_db->Db().TableColumns(table);
         QVERIFY(!columns.isEmpty());
         for (const TColumnInfo& column : columns)
-            QVERIFY2(fields.contains(column.name, Qt::CaseInsensitive), qPrintable(command + u' ' + column.name));
+            QVERIFY2(fields.contains(column.name, Qt::CaseInsensitive),
+                     qPrintable(command + u' ' + column.name));
     }
 }
 
@@ -237,16 +259,18 @@ void TestModulePlugins::sameFrameServesSeveralCommands()
              (QStringList{"采购申请开单", "修改申请单", "删除申请单", "审核申请单", "打印"}));
     QWidget* fees = ShowCommand(QStringLiteral("日结资料"));
     QVERIFY(fees);
-    QCOMPARE(toolbarTexts(fees->findChild<QToolBar*>(QStringLiteral("zqTb"))), (QStringList{" 删除 ", "打印"}));
+    QCOMPARE(toolbarTexts(fees->findChild<QToolBar*>(QStringLiteral("zqTb"))),
+             (QStringList{" 删除 ", "打印"}));
     // The fee lists show a footer row.
     QCOMPARE(fees->findChild<TZqDBGrid*>(QStringLiteral("DbgMain"))->FooterRowCount(), 1);
 }
 
 void TestModulePlugins::shippedLayoutsShowTheirLists()
 {
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID, YHID_SFRECORD, SFJE, SF_DATE, Yw_Type) "
-                                  "values (1, 0, 12.5, ?, '收取维护费')"),
-                   {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
+    m_db->Db().Run(
+        QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID, YHID_SFRECORD, SFJE, SF_DATE, Yw_Type) "
+                       "values (1, 0, 12.5, ?, '收取维护费')"),
+        {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
     const QStringList layouts = QDir(TUtils::AppPath() + QStringLiteral("Sys"))
                                     .entryList({QStringLiteral("*.fmt")}, QDir::Files, QDir::Name);
     QVERIFY(!layouts.isEmpty());
@@ -269,11 +293,13 @@ void TestModulePlugins::shippedLayoutsShowTheirLists()
 void TestModulePlugins::documentListReloadsItsLines()
 {
     TDBAction& db = m_db->Db();
-    db.Run(QStringLiteral("insert into DEZU_QC_GOODS (GOODS_ID, gNo, gNAME, gModel) values (7, 'G7', '分支器', 'FZ-2')"));
+    db.Run(QStringLiteral(
+        "insert into DEZU_QC_GOODS (GOODS_ID, gNo, gNAME, gModel) values (7, 'G7', '分支器', 'FZ-2')"));
     db.Run(QStringLiteral("insert into DEZU_QC_OUT_MAIN (OUT_MAIN_ID, OUT_NO, OUT_TYPE) values "
                           "(1, 'L1', '领料出库'), (2, 'L2', '领料出库'), (3, 'Q3', '借出出库')"));
-    db.Run(QStringLiteral("insert into DEZU_QC_OUT_DETAIL (OUT_DETAIL_ID, OUTMAIN_ID, GOODS_ID, OUT_NUM) values "
-                          "(1, 1, 7, 5), (2, 1, 7, 6), (3, 2, 7, 9)"));
+    db.Run(
+        QStringLiteral("insert into DEZU_QC_OUT_DETAIL (OUT_DETAIL_ID, OUTMAIN_ID, GOODS_ID, OUT_NUM) values "
+                       "(1, 1, 7, 5), (2, 1, 7, 6), (3, 2, 7, 9)"));
 
     QWidget* frame = ShowCommand(QStringLiteral("器材领料管理"));
     QVERIFY(frame);
