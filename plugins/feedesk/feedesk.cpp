@@ -1,5 +1,6 @@
 // Plug-in "收费业务管理": fee collection, daily settlement, invoices.
 #include "TPluginHost.h"
+#include "TZqDezuSfApp.h"
 #include "TZqModuleFrame.h"
 
 namespace {
@@ -40,13 +41,11 @@ QList<TModuleAction> Actions()
          {}},
         // TZqDezuSfApp::FpPrnGl(faDelete): not offered yet
         {QStringLiteral("Fp_Del"), QStringLiteral("发票管理"), QStringLiteral(" 删除 "), QString(), true, {}},
-        // TZqDezuApp::ShowXxzl(YHGL_ID): not offered yet
-        {QStringLiteral("AcXXZL"),
-         QStringLiteral("今日收费资料"),
-         QStringLiteral("详细资料"),
-         QString(),
+        {QStringLiteral("AcXXZL"), QStringLiteral("今日收费资料"), QStringLiteral("详细资料"), QString(),
          true,
-         {}},
+         [](TZqModuleFrame& f) {
+             TZqDezuSfApp::Of(&f, f.adoQmain()).ShowXxzl(f.CurrentText(QStringLiteral("YHGL_ID")));
+         }},
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

@@ -1,5 +1,7 @@
 // Plug-in "其他业务管理": other business: discounts, prepayments, special fees, network inspections, refunds.
+#include "TModuleComponent.h"
 #include "TPluginHost.h"
+#include "TZqDezuApp.h"
 #include "TZqModuleFrame.h"
 
 namespace {
@@ -91,8 +93,13 @@ QList<TModuleAction> Actions()
         {QStringLiteral("YX_SH"), QStringLiteral("优惠申请"), QStringLiteral("审核"), QString(), true, {}},
         // TZqDezuQtyw::Sh_Ysk: not offered yet
         {QStringLiteral("YSK_SH"), QStringLiteral("预收款管理"), QStringLiteral("审核"), QString(), true, {}},
-        // TZqDezuApp::ShowXxzl(YHID_YHUIGL under 优惠申请, else YHGL_ID): not offered yet
-        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true, {}},
+        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
+         [](TZqModuleFrame& f) {
+             // A discount application names its subscriber in its own column.
+             const bool discount = f.Hint() == QStringLiteral("优惠申请");
+             ModuleComponent<TZqDezuApp>(f).ShowXxzl(
+                 f.CurrentText(discount ? QStringLiteral("YHID_YHUIGL") : QStringLiteral("YHGL_ID")));
+         }},
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

@@ -1,5 +1,7 @@
 // Plug-in "变更业务管理": service changes.
+#include "TModuleComponent.h"
 #include "TPluginHost.h"
+#include "TZqDezuApp.h"
 #include "TZqModuleFrame.h"
 
 namespace {
@@ -57,8 +59,10 @@ QList<TModuleAction> Actions()
          QString(),
          true,
          {}},
-        // TZqDezuApp::ShowXxzl(YHGL_ID): not offered yet
-        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true, {}},
+        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
+         [](TZqModuleFrame& f) {
+             ModuleComponent<TZqDezuApp>(f).ShowXxzl(f.CurrentText(QStringLiteral("YHGL_ID")));
+         }},
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

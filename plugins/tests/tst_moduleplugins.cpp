@@ -250,6 +250,13 @@ void TestModulePlugins::sameFrameServesSeveralCommands()
     const QList<QAction*> actions = toolbar->actions();
     QVERIFY(!actions.first()->isEnabled());
     QVERIFY(actions.last()->isEnabled());
+    // The detail window has its operation; with an empty list it shows nothing.
+    QAction* detail = actions.at(1);
+    QCOMPARE(detail->objectName(), QStringLiteral("AcXXZL"));
+    QVERIFY(detail->isEnabled());
+    detail->trigger();
+    QVERIFY(m_db->Messages().dialogsShown.isEmpty());
+    QVERIFY(m_db->Messages().shown.isEmpty());
 
     // A command under which no action has a category shows only the shared ones; a hidden action
     // never shows.
