@@ -9,9 +9,9 @@
 #include "TDBAction.h"
 #include "TDataGenerator.h"
 #include "TDbError.h"
-#include "TDbTransaction.h"
 #include "TEngineTimer.h"
 #include "TFrameSf.h"
+#include "TGridSqlSums.h"
 #include "TIniFile.h"
 #include "TModuleFrameBase.h"
 #include "TPluginManager.h"
@@ -19,9 +19,12 @@
 #include "TStoredConnection.h"
 #include "TUtils.h"
 #include "TZqDBGrid.h"
+#include "TZqDezuSfApp.h"
 #include "TZqSearchPanel.h"
+#include "TZq_DataEntity_Jb.h"
 #include "TfrmMain.h"
 #include "TfrmXxzl.h"
+#include "Tfrm_UserDj.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,6 +41,7 @@
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -115,7 +119,8 @@ private:
     double Median(const std::function<double()>& once);
     // Median over the runs of the engine's summed time for the statements; negative on failure.
     double EngineMedian(const QStringList& statements, QString* error = nullptr, int times = -1);
-    void AddList(const QString& name, double ours, const QString& sql, const QString& note);
+    void AddList(const QString& name, double ours, const QString& sql, const QString& note,
+                 const QString& sums = QString());
     void AddSave(const QString& name, double ours, const QString& failure, const QString& note);
     // The clerk takes exactly what is due, with an invoice when a number is given, and saves;
     // false with the message shown.
@@ -246,17 +251,21 @@ void Bench::MeasureStart()
     m_report.Add(row);
 }
 
-void Bench::AddList(const QString& name, double ours, const QString& sql, const QString& note)
+void Bench::AddList(const QString& name, double ours, const QString& sql, const QString& note,
+                    const QString& sums)
 {
     QString error;
     TBenchReport::Row row;
     row.name = name;
     row.oursMs = ours;
-    row.engineMs =
-        EngineMedian({TEngineTimer::FirstRows(sql, kFirstRows), DataSet::CountStatement(sql)}, &error);
+    QStringList work{TEngineTimer::FirstRows(sql, kFirstRows), DataSet::CountStatement(sql)};
+    if (!sums.isEmpty())
+        work << sums;
+    row.engineMs = EngineMedian(work, &error);
     const double full = EngineMedian({sql}, nullptr, 0);
-    row.engineWhat = QStringLiteral("first %1 rows + the list's count (full statement: %2)")
+    row.engineWhat = QStringLiteral("first %1 rows + the list's count%2 (full statement: %3)")
                          .arg(kFirstRows)
+                         .arg(sums.isEmpty() ? QString() : QStringLiteral(" + footer sums"))
                          .arg(TBenchReport::Ms(full));
     if (row.engineMs >= 0)
         row.targetMs = 2 * row.engineMs + 100;
@@ -315,27 +324,48 @@ void Bench::MeasureLists()
         // Through the module frame when its plug-in is built.
         double ms = -1;
         bool viaFrame = false;
+        TZqDBGrid* grid = nullptr;
+        QString sums;
         if (main && !ini.ReadString(QStringLiteral("插件名称"), item).isEmpty()) {
+            QList<double> firstShown;
             ms = Median([&]() -> double {
                 main->OpenModule(QString(), QString()); // the item opened last would not open again
                 settle();
                 QElapsedTimer t;
                 t.start();
                 main->OpenModule(group, item);
-                settle();
                 TModuleFrameBase* frame = nullptr;
                 for (TModuleFrameBase* f : main->ClientPanel()->findChildren<TModuleFrameBase*>()) {
                     if (f->isVisible())
                         frame = f;
                 }
                 auto* list = frame ? frame->findChild<DataSet*>(QStringLiteral("adoQmain")) : nullptr;
-                auto* grid =
-                    frame ? frame->findChild<QAbstractItemView*>(QStringLiteral("DbgMain")) : nullptr;
+                grid = frame ? frame->findChild<TZqDBGrid*>(QStringLiteral("DbgMain")) : nullptr;
                 if (!list || !grid || !list->Active())
                     return -1;
+                // The first rows are painted before the timers run (footer sums come from one).
+                QCoreApplication::sendPostedEvents();
+                grid->viewport()->repaint();
+                firstShown << msSince(t);
+                settle();
                 grid->viewport()->repaint();
                 return msSince(t);
             });
+            if (ms >= 0 && grid) {
+                firstShown.removeFirst(); // the warm-up
+                QStringList fields;
+                for (const TGridColumn& column : grid->Columns()) {
+                    if (column.footer == TFooterKind::Sum &&
+                        !fields.contains(column.fieldName, Qt::CaseInsensitive))
+                        fields << column.fieldName;
+                }
+                if (!fields.isEmpty() &&
+                    ini.ReadString(QStringLiteral("DGFOOTER"), item) == QStringLiteral("Y"))
+                    sums = TGridSqlSums::Statement({sql, {}}, fields).Text;
+                note += QString(note.isEmpty() ? "" : "; ") +
+                        QStringLiteral("first rows shown after %1 ms, then idle")
+                            .arg(TBenchReport::Ms(TBenchReport::Median(firstShown)));
+            }
             viaFrame = ms >= 0;
         }
         if (!viaFrame) {
@@ -368,7 +398,7 @@ void Bench::MeasureLists()
         } else {
             note += QString(note.isEmpty() ? "" : "; ") + QStringLiteral("through the module frame");
         }
-        AddList(QStringLiteral("list ") + item, ms, sql, note);
+        AddList(QStringLiteral("list ") + item, ms, sql, note, sums);
     }
 }
 
@@ -498,37 +528,51 @@ void Bench::MeasureDetail()
 
 void Bench::MeasureRegistration()
 {
-    // Until the registration dialog's save is committed: its writes in the order it makes them,
-    // the subscriber row through the key counter and the fee frame's save.
-    QWidget host;
+    // The registration dialog as the installs module opens it: the clerk fills in the
+    // subscriber, picks the area, pays in full with an invoice; the save is timed.
+    DataSet list(CurDBAction, nullptr);
+    CurDBAction->SelectDataSet(
+        QStringLiteral("select * from V_DEZU_YW_YHGL where STATE=-3 order by YHGL_ID desc"), &list);
+    TZqDezuSfApp app;
+    app.SetZqQuery(&list);
     int n = 0;
     QString failure;
     const double ms = Median([&]() -> double {
-        auto* frame = TFrameSf::FrameShow(&host, faAdd);
-        const QString name = QStringLiteral("基准用户%1").arg(++n);
-        QElapsedTimer t;
-        t.start();
-        TDbTransaction transaction(CurDBAction);
-        const QString id = CurDBAction->GetTbId(QStringLiteral("DEZU_YW_YHGL"), QStringLiteral("YHGL_ID"));
-        const QString address = QStringLiteral("本市基准路%1号").arg(id);
-        if (CurDBAction->CheckSameValue(QStringLiteral("select BZDZ from DEZU_YW_YHGL where BZDZ=?"),
-                                        {address}, QStringLiteral("BZDZ"), address))
-            return -1;
-        CurDBAction->Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,BZDZ,YHLB,BZCS,YXCS,"
-                                        "BZ_DATE,QYID_YHGL,JBR,STATE,YE) values (?,?,?,?,?,1,1,?,0,?,-3,0)"),
-                         {id.toLongLong(), QStringLiteral("B%1").arg(id), name, address,
-                          QStringLiteral("一般户"), QDate::currentDate(), kAdmin});
-        frame->InitShow(QStringLiteral("报装"), id, QStringLiteral("一般户"), name, QStringLiteral("0"));
-        if (!PayInFull(frame, QStringLiteral("B%1").arg(id), &failure))
-            return -1;
-        transaction.Commit();
-        const double elapsed = msSince(t);
-        delete frame;
+        double elapsed = -1;
+        m_seam.Clear();
+        m_seam.dialogHandler = [&](QDialog* dialog) {
+            auto* form = qobject_cast<Tfrm_UserDj*>(dialog);
+            if (!form)
+                return int(QDialog::Rejected);
+            TUserDjFields* f = form->Fields();
+            f->YH_NAME->setText(QStringLiteral("基准用户%1").arg(++n));
+            QTreeWidgetItem* area = f->AreaTree->topLevelItem(0);
+            f->AreaTree->setCurrentItem(area);
+            emit f->AreaTree->itemDoubleClicked(area, 0);
+            f->BZDZ->setText(
+                QStringLiteral("本市基准路%1号").arg(n)); // the address is checked for duplicates
+            form->NextButton()->click();
+            TFrameSf* frame = form->FeeFrame();
+            frame->InvoiceBox()->setChecked(true);
+            frame->InvoiceNoEdit()->setText(QStringLiteral("BENCH%1").arg(n));
+            frame->PaidEdit()->setText(frame->ActualEdit()->text());
+            emit frame->PaidEdit()->editingFinished();
+            QElapsedTimer t;
+            t.start();
+            form->NextButton()->click(); // "保存[&S]"
+            if (form->result() == QDialog::Accepted)
+                elapsed = msSince(t);
+            return form->result();
+        };
+        app.UserBzGl(raAdd);
+        if (elapsed < 0)
+            failure = m_seam.LastText();
         return elapsed;
     });
-    AddSave(QStringLiteral("registration with fees saved"), ms, failure,
-            QStringLiteral("stand-in for the registration dialog (not built yet): key, duplicate check, "
-                           "subscriber row, fee frame save with invoice, one transaction"));
+    AddSave(
+        QStringLiteral("registration with fees saved"), ms, failure,
+        QStringLiteral("registration dialog (TZqDezuSfApp::UserBzGl): its save of subscriber, number, fee "
+                       "items, fee record and invoice in one transaction"));
 }
 
 void Bench::MeasureFeeCollection()
