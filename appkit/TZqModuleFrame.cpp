@@ -265,6 +265,12 @@ void TZqModuleFrame::Searched()
 void TZqModuleFrame::CurrentRowChanged()
 {
     const int row = m_grid->CurrentRow();
+    // A list that opens shows its cursor on the first row, the row the actions work on.
+    if (row < 0 && m_list->Active() && m_grid->model() && m_grid->model()->rowCount() > 0) {
+        m_grid->setCurrentIndex(m_grid->model()->index(0, 0));
+        if (m_grid->CurrentRow() == 0)
+            return; // handled by the current-row signal
+    }
     if (row >= 0 && m_list->Active())
         m_list->MoveTo(row);
     if (m_detail)

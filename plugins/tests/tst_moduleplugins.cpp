@@ -315,6 +315,9 @@ void TestModulePlugins::documentListReloadsItsLines()
     auto* grid = frame->findChild<TZqDBGrid*>(QStringLiteral("DbgMain"));
     QVERIFY(lines);
     QCOMPARE(list->RecordCount(), 2); // the other stock-out is not a requisition
+    // The cursor stands on the first document, and the grid shows it there.
+    QCOMPARE(grid->CurrentRow(), 0);
+    QCOMPARE(lines->RecordCount(), 1);
     grid->setCurrentIndex(grid->model()->index(0, 0));
     QCOMPARE(list->Value(QStringLiteral("OUT_MAIN_ID")).toInt(), 2);
     QCOMPARE(lines->RecordCount(), 1);
