@@ -7,6 +7,7 @@
 #include "TPluginHost.h"
 #include "TZqDBGrid.h"
 #include "TZqModuleFrame.h"
+#include "TZqPro_Fun.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -107,13 +108,15 @@ public:
         settingsLayout->addWidget(other);
         pages->addTab(settings, QStringLiteral(" 参数设置 "));
 
-        // Both grids share the grid menu; the format tool has no grid of its own here.
+        // Both grids share the grid menu; the format tool has no grid of its own here, so only the
+        // display options (of the complaint grid) do something.
         auto* fmt = new TEh_DbgFmt(this);
         fmt->setObjectName(QStringLiteral("Eh_DbgFmt"));
         auto* popup = new QMenu(this);
         popup->setObjectName(QStringLiteral("PopupMenu1"));
         popup->addAction(QStringLiteral("设置..."))->setEnabled(false);
-        popup->addAction(QStringLiteral("显示选项设置"))->setEnabled(false);
+        connect(popup->addAction(QStringLiteral("显示选项设置")), &QAction::triggered, this,
+                [this] { TZqPro_Fun::SetViewItem(Hint(), m_grid); });
         for (TZqDBGrid* grid : findChildren<TZqDBGrid*>()) {
             grid->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(grid, &QWidget::customContextMenuRequested, this,
