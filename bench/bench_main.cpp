@@ -632,6 +632,8 @@ int Bench::Run()
 {
     // The start-up makes the program folder the current folder.
     database = QFileInfo(database).absoluteFilePath();
+    if (!resultsDir.isEmpty())
+        resultsDir = QFileInfo(resultsDir).absoluteFilePath();
     if (!QFileInfo::exists(database)) {
         std::fprintf(stderr, "%s does not exist; make it with opsdesk-datagen\n", qPrintable(database));
         return 2;
