@@ -63,6 +63,11 @@ TModuleAction TModuleAction::Print(const QString& caption)
             }};
 }
 
+TModuleAction TModuleAction::Pending(const QString& name, const QString& caption, const QString& category)
+{
+    return {name, category, caption, QString(), true, {}};
+}
+
 void TZqModuleFrame::Register(const QString& name, const QString& caption,
                               const QList<TModuleAction>& actions, const TModuleDetail& detail)
 {

@@ -35,6 +35,8 @@ struct APPKIT_EXPORT TModuleAction
 
     // The print of the list (AcPRN), shown under every command.
     static TModuleAction Print(const QString& caption = QStringLiteral("打印"));
+    // A shown action without a business operation yet (disabled), under the category's command.
+    static TModuleAction Pending(const QString& name, const QString& caption, const QString& category = {});
 };
 
 // The detail rows of a document list: reloaded for the current document on every move of the

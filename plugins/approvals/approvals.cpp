@@ -10,9 +10,9 @@ QList<TModuleAction> Actions()
     return {
         // by command: 优惠业务审批 Sh_Yhui, 特种费业务审批 Sh_Tzf, 器材采购审批 ExectInPlan(faEdit, "1"): not
         // offered yet
-        {QStringLiteral("AC_SP"), QString(), QStringLiteral("审 批"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AC_SP"), QStringLiteral("审 批")),
         // no operation
-        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

@@ -9,13 +9,13 @@ QList<TModuleAction> Actions()
 {
     return {
         // TZqDezuJbzl::Jbzl_Yhlb(raAdd): not offered yet
-        {QStringLiteral("YHLB_ADD"), QString(), QStringLiteral(" 添加 "), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("YHLB_ADD"), QStringLiteral(" 添加 ")),
         // TZqDezuJbzl::Jbzl_Yhlb(raEdit): not offered yet
-        {QStringLiteral("YHLB_EDIT"), QString(), QStringLiteral(" 修改 "), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("YHLB_EDIT"), QStringLiteral(" 修改 ")),
         // TZqDezuJbzl::Jbzl_Yhlb(raDelete): not offered yet
-        {QStringLiteral("YHLB_DEL"), QString(), QStringLiteral(" 删除 "), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("YHLB_DEL"), QStringLiteral(" 删除 ")),
         // no operation
-        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

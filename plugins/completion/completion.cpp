@@ -9,14 +9,10 @@ QList<TModuleAction> Actions()
 {
     return {
         // TZqDezuSgyw::ExectSggl(raEdit, "3"): not offered yet
-        {QStringLiteral("SG_QR"),
-         QStringLiteral("施工待验收资料"),
-         QStringLiteral("完工确认"),
-         QString(),
-         true,
-         {}},
+        TModuleAction::Pending(QStringLiteral("SG_QR"), QStringLiteral("完工确认"),
+                               QStringLiteral("施工待验收资料")),
         // no operation
-        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

@@ -9,9 +9,9 @@ QList<TModuleAction> Actions()
 {
     return {
         // no operation
-        {QStringLiteral("Ac_SP"), QString(), QStringLiteral("意见批示"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("Ac_SP"), QStringLiteral("意见批示")),
         // no operation
-        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

@@ -10,37 +10,23 @@ QList<TModuleAction> Actions()
 {
     return {
         // TZqDezuSfApp::WhfRjgl(raDelete): not offered yet
-        {QStringLiteral("Rj_Del"), QStringLiteral("日结资料"), QStringLiteral(" 删除 "), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("Rj_Del"), QStringLiteral(" 删除 "),
+                               QStringLiteral("日结资料")),
         // TZqDezuSfApp::UserWhfGl(raAdd): not offered yet
-        {QStringLiteral("SF_ADD"),
-         QStringLiteral("今日收费资料"),
-         QStringLiteral("费用收取"),
-         QString(),
-         true,
-         {}},
+        TModuleAction::Pending(QStringLiteral("SF_ADD"), QStringLiteral("费用收取"),
+                               QStringLiteral("今日收费资料")),
         // TZqDezuSfApp::WhfRjgl(raAdd): not offered yet
-        {QStringLiteral("SF_RJ"),
-         QStringLiteral("今日收费资料"),
-         QStringLiteral("收费日结"),
-         QString(),
-         true,
-         {}},
+        TModuleAction::Pending(QStringLiteral("SF_RJ"), QStringLiteral("收费日结"),
+                               QStringLiteral("今日收费资料")),
         // TZqDezuSfApp::WhfDsgl: not offered yet
-        {QStringLiteral("SF_DS"),
-         QStringLiteral("今日收费资料"),
-         QStringLiteral("代收管理"),
-         QString(),
-         true,
-         {}},
+        TModuleAction::Pending(QStringLiteral("SF_DS"), QStringLiteral("代收管理"),
+                               QStringLiteral("今日收费资料")),
         // TZqDezuSfApp::FpPrnGl(faAdd): not offered yet
-        {QStringLiteral("FP_PRN"),
-         QStringLiteral("今日收费资料"),
-         QStringLiteral("补打发票"),
-         QString(),
-         true,
-         {}},
+        TModuleAction::Pending(QStringLiteral("FP_PRN"), QStringLiteral("补打发票"),
+                               QStringLiteral("今日收费资料")),
         // TZqDezuSfApp::FpPrnGl(faDelete): not offered yet
-        {QStringLiteral("Fp_Del"), QStringLiteral("发票管理"), QStringLiteral(" 删除 "), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("Fp_Del"), QStringLiteral(" 删除 "),
+                               QStringLiteral("发票管理")),
         {QStringLiteral("AcXXZL"), QStringLiteral("今日收费资料"), QStringLiteral("详细资料"), QString(),
          true,
          [](TZqModuleFrame& f) {

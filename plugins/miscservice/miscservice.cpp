@@ -11,88 +11,58 @@ QList<TModuleAction> Actions()
 {
     return {
         // TZqDezuQtyw::YhuiGl(raAdd): not offered yet
-        {QStringLiteral("YX_ADD"), QStringLiteral("优惠申请"), QStringLiteral(" 添加 "), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("YX_ADD"), QStringLiteral(" 添加 "),
+                               QStringLiteral("优惠申请")),
         // TZqDezuQtyw::YhuiGl(raEdit): not offered yet
-        {QStringLiteral("YX_EDIT"), QStringLiteral("优惠申请"), QStringLiteral("修改"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("YX_EDIT"), QStringLiteral("修改"), QStringLiteral("优惠申请")),
         // TZqDezuQtyw::YhuiGl(raDelete): not offered yet
-        {QStringLiteral("YX_DEL"), QStringLiteral("优惠申请"), QStringLiteral(" 删除 "), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("YX_DEL"), QStringLiteral(" 删除 "),
+                               QStringLiteral("优惠申请")),
         // TZqDezuQtyw::YskGl(raAdd): not offered yet
-        {QStringLiteral("YSK_ADD"),
-         QStringLiteral("预收款管理"),
-         QStringLiteral(" 添加 "),
-         QString(),
-         true,
-         {}},
+        TModuleAction::Pending(QStringLiteral("YSK_ADD"), QStringLiteral(" 添加 "),
+                               QStringLiteral("预收款管理")),
         // TZqDezuQtyw::YskGl(raEdit): not offered yet
-        {QStringLiteral("YSK_EDIT"),
-         QStringLiteral("预收款管理"),
-         QStringLiteral("修改"),
-         QString(),
-         true,
-         {}},
+        TModuleAction::Pending(QStringLiteral("YSK_EDIT"), QStringLiteral("修改"),
+                               QStringLiteral("预收款管理")),
         // TZqDezuQtyw::YskGl(raDelete): not offered yet
-        {QStringLiteral("YSK_DEL"),
-         QStringLiteral("预收款管理"),
-         QStringLiteral(" 删除 "),
-         QString(),
-         true,
-         {}},
+        TModuleAction::Pending(QStringLiteral("YSK_DEL"), QStringLiteral(" 删除 "),
+                               QStringLiteral("预收款管理")),
         // TZqDezuQtyw::TzfGl(raAdd): not offered yet
-        {QStringLiteral("TZF_ADD"),
-         QStringLiteral("特种费管理"),
-         QStringLiteral(" 添加 "),
-         QString(),
-         true,
-         {}},
+        TModuleAction::Pending(QStringLiteral("TZF_ADD"), QStringLiteral(" 添加 "),
+                               QStringLiteral("特种费管理")),
         // TZqDezuQtyw::TzfGl(raEdit): not offered yet
-        {QStringLiteral("TZF_EDIT"),
-         QStringLiteral("特种费管理"),
-         QStringLiteral("修改"),
-         QString(),
-         true,
-         {}},
+        TModuleAction::Pending(QStringLiteral("TZF_EDIT"), QStringLiteral("修改"),
+                               QStringLiteral("特种费管理")),
         // TZqDezuQtyw::TzfGl(raDelete): not offered yet
-        {QStringLiteral("TZF_DEL"),
-         QStringLiteral("特种费管理"),
-         QStringLiteral(" 删除 "),
-         QString(),
-         true,
-         {}},
+        TModuleAction::Pending(QStringLiteral("TZF_DEL"), QStringLiteral(" 删除 "),
+                               QStringLiteral("特种费管理")),
         // TZqDezuQtyw::WlxcGl(raAdd): not offered yet
-        {QStringLiteral("WL_ADD"),
-         QStringLiteral("网络巡检管理"),
-         QStringLiteral(" 添加 "),
-         QString(),
-         true,
-         {}},
+        TModuleAction::Pending(QStringLiteral("WL_ADD"), QStringLiteral(" 添加 "),
+                               QStringLiteral("网络巡检管理")),
         // TZqDezuQtyw::WlxcGl(raEdit): not offered yet
-        {QStringLiteral("WL_EDIT"),
-         QStringLiteral("网络巡检管理"),
-         QStringLiteral("修改"),
-         QString(),
-         true,
-         {}},
+        TModuleAction::Pending(QStringLiteral("WL_EDIT"), QStringLiteral("修改"),
+                               QStringLiteral("网络巡检管理")),
         // TZqDezuQtyw::WlxcGl(raDelete): not offered yet
-        {QStringLiteral("WL_DEL"),
-         QStringLiteral("网络巡检管理"),
-         QStringLiteral(" 删除 "),
-         QString(),
-         true,
-         {}},
+        TModuleAction::Pending(QStringLiteral("WL_DEL"), QStringLiteral(" 删除 "),
+                               QStringLiteral("网络巡检管理")),
         // TZqDezuQtyw::TkGl(raAdd): not offered yet
-        {QStringLiteral("TK_ADD"), QStringLiteral("退款管理"), QStringLiteral(" 添加 "), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("TK_ADD"), QStringLiteral(" 添加 "),
+                               QStringLiteral("退款管理")),
         // TZqDezuQtyw::TkGl(raEdit): not offered yet
-        {QStringLiteral("TK_EDIT"), QStringLiteral("退款管理"), QStringLiteral("修改"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("TK_EDIT"), QStringLiteral("修改"), QStringLiteral("退款管理")),
         // TZqDezuQtyw::TkGl(raDelete): not offered yet
-        {QStringLiteral("TK_DEL"), QStringLiteral("退款管理"), QStringLiteral(" 删除 "), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("TK_DEL"), QStringLiteral(" 删除 "),
+                               QStringLiteral("退款管理")),
         // TZqDezuQtyw::Sh_Tzf: not offered yet
-        {QStringLiteral("TZF_SH"), QStringLiteral("特种费管理"), QStringLiteral("审核"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("TZF_SH"), QStringLiteral("审核"),
+                               QStringLiteral("特种费管理")),
         // TZqDezuQtyw::Sh_Tk: not offered yet
-        {QStringLiteral("TK_SH"), QStringLiteral("退款管理"), QStringLiteral("审核"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("TK_SH"), QStringLiteral("审核"), QStringLiteral("退款管理")),
         // TZqDezuQtyw::Sh_Yhui: not offered yet
-        {QStringLiteral("YX_SH"), QStringLiteral("优惠申请"), QStringLiteral("审核"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("YX_SH"), QStringLiteral("审核"), QStringLiteral("优惠申请")),
         // TZqDezuQtyw::Sh_Ysk: not offered yet
-        {QStringLiteral("YSK_SH"), QStringLiteral("预收款管理"), QStringLiteral("审核"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("YSK_SH"), QStringLiteral("审核"),
+                               QStringLiteral("预收款管理")),
         {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
          [](TZqModuleFrame& f) {
              // A discount application names its subscriber in its own column.

@@ -9,13 +9,13 @@ QList<TModuleAction> Actions()
 {
     return {
         // TZqDezuGoods::ExectInPlan(faAdd, "0"): not offered yet
-        {QStringLiteral("AC_ADD"), QString(), QStringLiteral("采购申请开单"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AC_ADD"), QStringLiteral("采购申请开单")),
         // guard "该单已审核，不能修改！", TZqDezuGoods::ExectInPlan(faEdit, "0"): not offered yet
-        {QStringLiteral("AC_EDIT"), QString(), QStringLiteral("修改申请单"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AC_EDIT"), QStringLiteral("修改申请单")),
         // guard "该单已审核，不能删除！", TZqDezuGoods::ExectInPlan(faDelete, "0"): not offered yet
-        {QStringLiteral("AC_DEL"), QString(), QStringLiteral("删除申请单"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AC_DEL"), QStringLiteral("删除申请单")),
         // TZqDezuGoods::ExectInPlan(faEdit, "1"): not offered yet
-        {QStringLiteral("AC_SH"), QString(), QStringLiteral("审核申请单"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AC_SH"), QStringLiteral("审核申请单")),
         // no operation
         {QStringLiteral("Ac_Rk"), QString(), QStringLiteral("采购入库确认"), QString(), false, {}},
         // no operation

@@ -10,15 +10,15 @@ QList<TModuleAction> Actions()
 {
     return {
         // TZqDezuGoods::ExectInMain("添加入库单"): not offered yet
-        {QStringLiteral("AC_ADD"), QString(), QStringLiteral("入库开单"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AC_ADD"), QStringLiteral("入库开单")),
         // TZqDezuGoods::ExectInMain("修改入库单"): not offered yet
-        {QStringLiteral("AC_EDIT"), QString(), QStringLiteral("修改入库单"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AC_EDIT"), QStringLiteral("修改入库单")),
         // TZqDezuGoods::ExectInDel: not offered yet
-        {QStringLiteral("AC_DEL"), QString(), QStringLiteral("删除入库单"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AC_DEL"), QStringLiteral("删除入库单")),
         // TZqDezuGoods::ExectInSh: not offered yet
-        {QStringLiteral("AC_SH"), QString(), QStringLiteral("审核入库单"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AC_SH"), QStringLiteral("审核入库单")),
         // no operation
-        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
         TModuleAction::Print(QStringLiteral("单据打印")),
     };
 }

@@ -10,15 +10,15 @@ QList<TModuleAction> Actions()
 {
     return {
         // TZqDezuGoods::ExectOutMain("添加领料单"): not offered yet
-        {QStringLiteral("AC_ADD"), QString(), QStringLiteral("领料申请开单"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AC_ADD"), QStringLiteral("领料申请开单")),
         // TZqDezuGoods::ExectOutMain("修改领料单"): not offered yet
-        {QStringLiteral("AC_EDIT"), QString(), QStringLiteral("修改申请单"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AC_EDIT"), QStringLiteral("修改申请单")),
         // TZqDezuGoods::ExectOutDel: not offered yet
-        {QStringLiteral("AC_DEL"), QString(), QStringLiteral("删除申请单"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AC_DEL"), QStringLiteral("删除申请单")),
         // TZqDezuGoods::ExectOutSh: not offered yet
-        {QStringLiteral("AC_SH"), QString(), QStringLiteral("审核申请单"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AC_SH"), QStringLiteral("审核申请单")),
         // no operation
-        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
         TModuleAction::Print(QStringLiteral("单据打印")),
     };
 }

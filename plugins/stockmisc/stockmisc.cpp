@@ -10,22 +10,18 @@ QList<TModuleAction> Actions()
 {
     return {
         // TZqDezuGoods::ExectOutQtMain("其他业务添加"): not offered yet
-        {QStringLiteral("AC_ADD"), QString(), QStringLiteral("添 加"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AC_ADD"), QStringLiteral("添 加")),
         // TZqDezuGoods::ExectOutQtMain("其他业务修改"): not offered yet
-        {QStringLiteral("AC_EDIT"), QString(), QStringLiteral("修 改"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AC_EDIT"), QStringLiteral("修 改")),
         // TZqDezuGoods::ExectOutDel: not offered yet
-        {QStringLiteral("AC_DEL"), QString(), QStringLiteral("删 除"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AC_DEL"), QStringLiteral("删 除")),
         // TZqDezuGoods::ExectOutSh: not offered yet
-        {QStringLiteral("AC_SH"), QString(), QStringLiteral("审 核"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AC_SH"), QStringLiteral("审 核")),
         // no operation
-        {QStringLiteral("Ac_CK"),
-         QStringLiteral("借用管理"),
-         QStringLiteral("借用归还"),
-         QString(),
-         true,
-         {}},
+        TModuleAction::Pending(QStringLiteral("Ac_CK"), QStringLiteral("借用归还"),
+                               QStringLiteral("借用管理")),
         // no operation
-        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
         TModuleAction::Print(QStringLiteral("单据打印")),
     };
 }

@@ -17,9 +17,9 @@ QList<TModuleAction> Actions()
         {QStringLiteral("USER_ADD"), QString(), QStringLiteral("旧用户登记"), QString(), true,
          [](TZqModuleFrame& f) { App(f).UserDj_Old(raAdd); }},
         // TZqDataChange::DataChangeTool with KeyValue = YHGL_ID: not offered yet
-        {QStringLiteral("DATE_EDIT"), QString(), QStringLiteral("资料变更"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("DATE_EDIT"), QStringLiteral("资料变更")),
         // no operation
-        {QStringLiteral("ZX_HF"), QString(), QStringLiteral("注销恢复"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("ZX_HF"), QStringLiteral("注销恢复")),
         {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
          [](TZqModuleFrame& f) { App(f).ShowXxzl(f.CurrentText(QStringLiteral("YHGL_ID"))); }},
         TModuleAction::Print(QStringLiteral("打印")),

@@ -9,15 +9,15 @@ QList<TModuleAction> Actions()
 {
     return {
         // TZqDezuGoods::ExectGysgl(faAdd): not offered yet
-        {QStringLiteral("AC_ADD"), QString(), QStringLiteral("添 加"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AC_ADD"), QStringLiteral("添 加")),
         // TZqDezuGoods::ExectGysgl(faEdit): not offered yet
-        {QStringLiteral("AC_EDIT"), QString(), QStringLiteral("修 改"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AC_EDIT"), QStringLiteral("修 改")),
         // TZqDezuGoods::ExectGysgl(faDelete): not offered yet
-        {QStringLiteral("AC_DEL"), QString(), QStringLiteral("删 除"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AC_DEL"), QStringLiteral("删 除")),
         // TZqDezuGoods::ShowGysInHis(GYS_ID): not offered yet
-        {QStringLiteral("Ac_HisYw"), QString(), QStringLiteral("历史往来业务"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("Ac_HisYw"), QStringLiteral("历史往来业务")),
         // no operation
-        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

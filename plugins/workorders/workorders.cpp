@@ -9,15 +9,15 @@ QList<TModuleAction> Actions()
 {
     return {
         // TZqDezuSgyw::ExectSggl(raEdit, "1"): not offered yet
-        {QStringLiteral("PG_ADD"), QString(), QStringLiteral("派工开单"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("PG_ADD"), QStringLiteral("派工开单")),
         // TZqDezuSgyw::ExectSggl(raEdit, "1"): not offered yet
-        {QStringLiteral("PG_EDIT"), QString(), QStringLiteral("修改派工单"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("PG_EDIT"), QStringLiteral("修改派工单")),
         // TZqDezuSgyw::ExectSggl(raDelete, "1"): not offered yet
-        {QStringLiteral("PG_DEL"), QString(), QStringLiteral("删除派工单"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("PG_DEL"), QStringLiteral("删除派工单")),
         // TZqDezuSgyw::ExectSggl(raEdit, "2"): not offered yet
-        {QStringLiteral("PG_QR"), QString(), QStringLiteral("回单确认"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("PG_QR"), QStringLiteral("回单确认")),
         // no operation
-        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true, {}},
+        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }
