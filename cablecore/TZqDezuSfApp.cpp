@@ -140,47 +140,40 @@ void TZqDezuSfApp::UserDj_Old(TFormRunAction action)
                                                         ZqQuery(), QStringLiteral("0"));
 }
 
+bool TZqDezuSfApp::StepMayStart(TFormRunAction action, const QString& keyField,
+                                QString (*refusal)(const QString&)) const
+{
+    if (action != raAdd)
+        return true;
+    if (ListEmpty())
+        return false;
+    const QString why = refusal(ListText(keyField));
+    if (why.isEmpty())
+        return true;
+    Msg::Warn(why, QStringLiteral("提示"));
+    return false;
+}
+
 void TZqDezuSfApp::BzsgSq(TFormRunAction action)
 {
-    if (action == raAdd) {
-        if (ListEmpty())
-            return;
-        const QString refusal = SqRefusal(ListText(QStringLiteral("YHGL_ID")));
-        if (!refusal.isEmpty()) {
-            Msg::Warn(refusal, QStringLiteral("提示"));
-            return;
-        }
-    }
+    if (!StepMayStart(action, QStringLiteral("YHGL_ID"), &SqRefusal))
+        return;
     TZq_DataEntity_Jb::CreateYWDataEntity<Tfrm_BzsgSq>(ZqQuery(), action, QStringLiteral("报装施工申请"),
                                                        ZqQuery(), QStringLiteral("0"));
 }
 
 void TZqDezuSfApp::BzsgCb(TFormRunAction action)
 {
-    if (action == raAdd) {
-        if (ListEmpty())
-            return;
-        const QString refusal = CbRefusal(ListText(QStringLiteral("SGGL_ID")));
-        if (!refusal.isEmpty()) {
-            Msg::Warn(refusal, QStringLiteral("提示"));
-            return;
-        }
-    }
+    if (!StepMayStart(action, QStringLiteral("SGGL_ID"), &CbRefusal))
+        return;
     TZq_DataEntity_Jb::CreateYWDataEntity<Tfrm_BzsgCb>(ZqQuery(), action, QStringLiteral("报装施工催办"),
                                                        ZqQuery(), QStringLiteral("0"));
 }
 
 void TZqDezuSfApp::BzsgYs(TFormRunAction action)
 {
-    if (action == raAdd) {
-        if (ListEmpty())
-            return;
-        const QString refusal = YsRefusal(ListText(QStringLiteral("SGGL_ID")));
-        if (!refusal.isEmpty()) {
-            Msg::Warn(refusal, QStringLiteral("提示"));
-            return;
-        }
-    }
+    if (!StepMayStart(action, QStringLiteral("SGGL_ID"), &YsRefusal))
+        return;
     TZq_DataEntity_Jb::CreateYWDataEntity<Tfrm_BzsgYs>(ZqQuery(), action, QStringLiteral("报装施工验收"),
                                                        ZqQuery(), QStringLiteral("0"));
 }

@@ -52,4 +52,7 @@ private:
     // The list's current field, empty for an empty list.
     QString ListText(const QString& field) const;
     bool ListEmpty() const;
+    // For a new step: false (after saying why) on an empty list or a refused step.
+    bool StepMayStart(TFormRunAction action, const QString& keyField,
+                      QString (*refusal)(const QString&)) const;
 };
