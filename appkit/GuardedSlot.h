@@ -5,14 +5,20 @@
 
 #include <exception>
 
+// The text an operator is shown for an error: a database error's own message.
+inline QString ErrorText(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const TDbError*>(&e))
+        return db->Message();
+    return QString::fromUtf8(e.what());
+}
+
 // Runs a slot's work; an error is shown to the operator instead of leaving Qt's event loop.
-template <typename F> void GuardedSlot(F&& work)
+template <typename F> void GuardedSlot(F&& work, QWidget* parent = nullptr)
 {
     try {
         work();
-    } catch (const TDbError& e) {
-        Msg::Error(e.Message());
     } catch (const std::exception& e) {
-        Msg::Error(QString::fromUtf8(e.what()));
+        Msg::Error(ErrorText(e), QStringLiteral("错误"), parent);
     }
 }

@@ -1,6 +1,7 @@
 #include "TZqForm_Jb.h"
 
 #include "ControlHelpers.h"
+#include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TColumnRules.h"
 #include "TControlValue.h"
@@ -84,8 +85,7 @@ bool TZqForm_Jb::DoShow()
         }
         FormShow();
     } catch (const std::exception& e) {
-        const auto* db = dynamic_cast<const TDbError*>(&e);
-        Msg::Error(db ? db->Message() : QString::fromUtf8(e.what()));
+        Msg::Error(ErrorText(e));
         return false;
     }
     // A number that no rule can issue would only fail at the save.

@@ -2,9 +2,9 @@
 
 #include "DataSet.h"
 #include "DataSetModel.h"
+#include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
-#include "TDbError.h"
 #include "TZqDBGrid.h"
 #include "TZqPro_Fun.h"
 #include "TZqSearchPanel.h"
@@ -48,18 +48,6 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
     return button;
 }
 
-// Grid settings and search format, caught so no error reaches the event loop.
-void Guarded(QWidget* form, const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const TDbError& e) {
-        Msg::Error(e.Message(), QStringLiteral("错误"), form);
-    } catch (const std::exception& e) {
-        Msg::Error(QString::fromUtf8(e.what()), QStringLiteral("错误"), form);
-    }
-}
-
 } // namespace
 
 TfrmSerGen::TfrmSerGen(QWidget* parent) : TZqForm(parent)
@@ -68,7 +56,7 @@ TfrmSerGen::TfrmSerGen(QWidget* parent) : TZqForm(parent)
     m_search = new TZqSearchPanel(this);
     m_search->setObjectName(QStringLiteral("ZqSearchPanel1"));
     m_grid = MakeGrid(this, QStringLiteral("dbgMain"),
-                      [this] { Guarded(this, [this] { TZqPro_Fun::SetViewItem(m_key, m_grid); }); });
+                      [this] { GuardedSlot([this] { TZqPro_Fun::SetViewItem(m_key, m_grid); }, this); });
     m_grid->SetSumListActive(true);
     m_model = new DataSetModel(nullptr, this);
     m_ok = MakeButton(this, QStringLiteral("Button1"), QStringLiteral("确定[&S]"));
@@ -91,7 +79,8 @@ TfrmSerGen::TfrmSerGen(QWidget* parent) : TZqForm(parent)
         m_result = false;
         reject();
     });
-    connect(m_search, &TZqSearchPanel::OnSearch, this, [this] { Guarded(this, [this] { ApplyFormat(); }); });
+    connect(m_search, &TZqSearchPanel::OnSearch, this,
+            [this] { GuardedSlot([this] { ApplyFormat(); }, this); });
     FinishSetup();
 }
 
@@ -144,13 +133,14 @@ TfrmSerGen_Mui::TfrmSerGen_Mui(TSerGenMui& logic, QWidget* parent) : TZqForm(par
     m_search->setObjectName(QStringLiteral("ZqSearchPanel1"));
     m_search->SetSearchResult(m_query);
     m_grid = MakeGrid(this, QStringLiteral("dbgMain"),
-                      [this] { Guarded(this, [this] { TZqPro_Fun::SetViewItem(QString(), m_grid); }); });
+                      [this] { GuardedSlot([this] { TZqPro_Fun::SetViewItem(QString(), m_grid); }, this); });
     m_grid->setToolTip(QStringLiteral("双击记录可以将资料添加到选择列表"));
     m_grid->setModel(m_model);
     m_grid->installEventFilter(this);
 
-    m_chosen = MakeGrid(this, QStringLiteral("dbgSer"),
-                        [this] { Guarded(this, [this] { TZqPro_Fun::SetViewItem(QString(), m_chosen); }); });
+    m_chosen = MakeGrid(this, QStringLiteral("dbgSer"), [this] {
+        GuardedSlot([this] { TZqPro_Fun::SetViewItem(QString(), m_chosen); }, this);
+    });
     m_chosen->setToolTip(QStringLiteral("双击记录可以将已选择资料删除"));
     m_actDel = new QAction(QStringLiteral("删除[&D]"), this);
     m_actDel->setObjectName(QStringLiteral("actDel"));
@@ -207,7 +197,7 @@ TfrmSerGen_Mui::TfrmSerGen_Mui(TSerGenMui& logic, QWidget* parent) : TZqForm(par
     connect(m_actAddAll, &QAction::triggered, this, &TfrmSerGen_Mui::AddAll);
     connect(addAllButton, &QPushButton::clicked, m_actAddAll, &QAction::trigger);
     connect(m_search, &TZqSearchPanel::OnSearch, this, [this] {
-        Guarded(this, [this] { TZqPro_Fun::InitFmt(m_search->TableName(), false, m_query, m_grid); });
+        GuardedSlot([this] { TZqPro_Fun::InitFmt(m_search->TableName(), false, m_query, m_grid); }, this);
     });
     connect(m_ok, &QPushButton::clicked, this, [this] {
         m_result = m_query->Active() && !m_query->IsEmpty();
@@ -229,11 +219,13 @@ void TfrmSerGen_Mui::SetChosenModel(QAbstractItemModel* model)
 
 void TfrmSerGen_Mui::AddCurrent()
 {
-    Guarded(this, [this] {
-        if (m_grid->CurrentRow() >= 0)
-            m_query->MoveTo(m_grid->CurrentRow());
-        m_logic.AddCurrent(*m_query);
-    });
+    GuardedSlot(
+        [this] {
+            if (m_grid->CurrentRow() >= 0)
+                m_query->MoveTo(m_grid->CurrentRow());
+            m_logic.AddCurrent(*m_query);
+        },
+        this);
 }
 
 void TfrmSerGen_Mui::AddAll()
@@ -244,22 +236,26 @@ void TfrmSerGen_Mui::AddAll()
                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, this) == QMessageBox::No)
         return;
     m_lbNum->show();
-    Guarded(this, [this] {
-        m_logic.AddAll(*m_query, [this](int visited, int total) {
-            m_lbNum->setText(QStringLiteral("正在处理：%1/%2").arg(visited).arg(total));
-            m_lbNum->repaint();
-        });
-    });
+    GuardedSlot(
+        [this] {
+            m_logic.AddAll(*m_query, [this](int visited, int total) {
+                m_lbNum->setText(QStringLiteral("正在处理：%1/%2").arg(visited).arg(total));
+                m_lbNum->repaint();
+            });
+        },
+        this);
 }
 
 void TfrmSerGen_Mui::RemoveChosen()
 {
-    Guarded(this, [this] {
-        auto* view = m_chosen;
-        if (view->currentIndex().isValid())
-            m_logic.MoveChosen(view->currentIndex().row());
-        m_logic.RemoveCurrent();
-    });
+    GuardedSlot(
+        [this] {
+            auto* view = m_chosen;
+            if (view->currentIndex().isValid())
+                m_logic.MoveChosen(view->currentIndex().row());
+            m_logic.RemoveCurrent();
+        },
+        this);
 }
 
 bool TfrmSerGen_Mui::eventFilter(QObject* watched, QEvent* event)
@@ -284,8 +280,9 @@ TfrmSerOnly::TfrmSerOnly(QWidget* parent) : TZqForm(parent)
     m_search = new TZqSearchPanel(this);
     m_search->setObjectName(QStringLiteral("ZqSearchPanel1"));
     m_search->SetSearchResult(m_query);
-    m_grid = MakeGrid(this, QStringLiteral("dbgMain"),
-                      [this] { Guarded(this, [this] { TZqPro_Fun::SetViewItem(windowTitle(), m_grid); }); });
+    m_grid = MakeGrid(this, QStringLiteral("dbgMain"), [this] {
+        GuardedSlot([this] { TZqPro_Fun::SetViewItem(windowTitle(), m_grid); }, this);
+    });
     m_grid->setModel(m_model);
     m_ok = MakeButton(this, QStringLiteral("Button1"), QStringLiteral("确定[&S]"));
 
@@ -301,10 +298,10 @@ TfrmSerOnly::TfrmSerOnly(QWidget* parent) : TZqForm(parent)
 
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_search, &TZqSearchPanel::OnSearch, this, [this] {
-        Guarded(this, [this] { TZqPro_Fun::InitFmt(m_search->TableName(), false, m_query, m_grid); });
+        GuardedSlot([this] { TZqPro_Fun::InitFmt(m_search->TableName(), false, m_query, m_grid); }, this);
     });
     connect(m_grid, &TZqDBGrid::TitleClicked, this, [this](int column) {
-        Guarded(this, [&] { TZqPro_Fun::GetDataOrderBy(m_query, m_grid, column); });
+        GuardedSlot([&] { TZqPro_Fun::GetDataOrderBy(m_query, m_grid, column); }, this);
     });
     FinishSetup();
 }

@@ -2,9 +2,9 @@
 
 #include "ChineseWords.h"
 #include "DateFormats.h"
+#include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
-#include "TDbError.h"
 #include "TIniFile.h"
 #include "TNavBar.h"
 #include "TPluginManager.h"
@@ -78,13 +78,6 @@ void Unavailable(QAction* action, const QString& note)
     action->setStatusTip(note);
 }
 
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const TDbError*>(&e))
-        return db->Message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : TZqForm(parent)
@@ -109,8 +102,8 @@ TfrmMain::TfrmMain(QWidget* parent) : TZqForm(parent)
     try {
         m_soft->DowmLoadOutLookParameter(QString::number(CurCzy ? CurCzy->Sn_Czy() : 0));
     } catch (const std::exception& e) {
-        qCWarning(lcMain) << "navigation layout not written:" << errorText(e);
-        Note(QStringLiteral("导航栏按上次的设置显示（读取导航项目出错：%1）").arg(errorText(e)));
+        qCWarning(lcMain) << "navigation layout not written:" << ErrorText(e);
+        Note(QStringLiteral("导航栏按上次的设置显示（读取导航项目出错：%1）").arg(ErrorText(e)));
     }
     if (iniMissing)
         Note(QStringLiteral("缺少配置文件 Config/SYS_ZQ.ini，模块名称等设置为空"));
@@ -355,7 +348,7 @@ void TfrmMain::LoadPlugins()
     try {
         m_plugins->LoadPlugins();
     } catch (const std::exception& e) {
-        Note(QStringLiteral("加载插件出错：%1").arg(errorText(e)));
+        Note(QStringLiteral("加载插件出错：%1").arg(ErrorText(e)));
     }
     for (const TSkippedLibrary& skipped : m_plugins->SkippedLibraries())
         Note(QStringLiteral("插件 %1 未加载：%2").arg(skipped.fileName, skipped.reason));
@@ -384,7 +377,7 @@ void TfrmMain::OpenStartModule()
         if (!item.isEmpty())
             OpenModule(group, item);
     } catch (const std::exception& e) {
-        qCWarning(lcMain) << "start module not opened:" << errorText(e);
+        qCWarning(lcMain) << "start module not opened:" << ErrorText(e);
     } catch (...) {
         qCWarning(lcMain) << "start module not opened";
     }
@@ -492,9 +485,9 @@ void TfrmMain::RunGuarded(const QString& caption, const std::function<void()>& w
     try {
         work();
     } catch (const std::exception& e) {
-        qCWarning(lcMain) << caption << errorText(e);
+        qCWarning(lcMain) << caption << ErrorText(e);
         if (!caption.isEmpty())
-            Msg::Error(errorText(e), caption, this);
+            Msg::Error(ErrorText(e), caption, this);
     } catch (...) {
         qCWarning(lcMain) << caption << "unknown error";
         if (!caption.isEmpty())
