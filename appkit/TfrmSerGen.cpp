@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "DataSetModel.h"
+#include "FormWidgets.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
@@ -40,14 +41,6 @@ TZqDBGrid* MakeGrid(QWidget* parent, const QString& name, const std::function<vo
     return grid;
 }
 
-QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 TfrmSerGen::TfrmSerGen(QWidget* parent) : TZqForm(parent)
@@ -59,8 +52,8 @@ TfrmSerGen::TfrmSerGen(QWidget* parent) : TZqForm(parent)
                       [this] { GuardedSlot([this] { TZqPro_Fun::SetViewItem(m_key, m_grid); }, this); });
     m_grid->SetSumListActive(true);
     m_model = new DataSetModel(nullptr, this);
-    m_ok = MakeButton(this, QStringLiteral("Button1"), QStringLiteral("确定[&S]"));
-    m_cancel = MakeButton(this, QStringLiteral("Button2"), QStringLiteral("取消[&C]"));
+    m_ok = NamedButton(this, QStringLiteral("Button1"), QStringLiteral("确定[&S]"));
+    m_cancel = NamedButton(this, QStringLiteral("Button2"), QStringLiteral("取消[&C]"));
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(kF5Text, this));
@@ -148,15 +141,15 @@ TfrmSerGen_Mui::TfrmSerGen_Mui(TSerGenMui& logic, QWidget* parent) : TZqForm(par
     m_actDel->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     m_actAddAll = new QAction(QStringLiteral("添加所有查询结果>>"), this);
     m_actAddAll->setObjectName(QStringLiteral("ActAddAll"));
-    auto* delButton = MakeButton(this, QStringLiteral("btnDel"), m_actDel->text());
+    auto* delButton = NamedButton(this, QStringLiteral("btnDel"), m_actDel->text());
     delButton->setFlat(true);
-    auto* addAllButton = MakeButton(this, QStringLiteral("btnAddAll"), m_actAddAll->text());
+    auto* addAllButton = NamedButton(this, QStringLiteral("btnAddAll"), m_actAddAll->text());
 
     m_lbNum = new QLabel(QStringLiteral("正在处理"), this);
     m_lbNum->setObjectName(QStringLiteral("lbNum"));
     m_lbNum->hide();
-    m_ok = MakeButton(this, QStringLiteral("Button1"), QStringLiteral("确定[&S]"));
-    m_cancel = MakeButton(this, QStringLiteral("Button2"), QStringLiteral("取消[&C]"));
+    m_ok = NamedButton(this, QStringLiteral("Button1"), QStringLiteral("确定[&S]"));
+    m_cancel = NamedButton(this, QStringLiteral("Button2"), QStringLiteral("取消[&C]"));
 
     auto* right = new QWidget(this);
     auto* rightLayout = new QVBoxLayout(right);
@@ -284,7 +277,7 @@ TfrmSerOnly::TfrmSerOnly(QWidget* parent) : TZqForm(parent)
         GuardedSlot([this] { TZqPro_Fun::SetViewItem(windowTitle(), m_grid); }, this);
     });
     m_grid->setModel(m_model);
-    m_ok = MakeButton(this, QStringLiteral("Button1"), QStringLiteral("确定[&S]"));
+    m_ok = NamedButton(this, QStringLiteral("Button1"), QStringLiteral("确定[&S]"));
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(kF5Text, this));

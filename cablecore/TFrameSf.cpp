@@ -2,6 +2,7 @@
 
 #include "CableDb.h"
 #include "DateFormats.h"
+#include "FormWidgets.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
 #include "TDbError.h"
@@ -26,18 +27,6 @@
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcFee, "opsdesk.fee")
-
-namespace {
-
-QLineEdit* ReadOnlyEdit(QWidget* parent, const QString& name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    return edit;
-}
-
-} // namespace
 
 TFrameSf::TFrameSf(QWidget* parent) : QFrame(parent)
 {
@@ -72,11 +61,11 @@ TFrameSf::TFrameSf(QWidget* parent) : QFrame(parent)
     m_lbBcys->setObjectName(QStringLiteral("lbBcys"));
     m_lbScye = new QLabel(QStringLiteral("0.00"), money);
     m_lbScye->setObjectName(QStringLiteral("lbScye"));
-    m_edSjys = ReadOnlyEdit(money, QStringLiteral("edSjys"));
+    m_edSjys = NamedEdit(money, QStringLiteral("edSjys"), QString(), true);
     m_edSsje = new QLineEdit(money);
     m_edSsje->setObjectName(QStringLiteral("edSsje"));
     m_edSsje->setMaxLength(8);
-    m_edZs = ReadOnlyEdit(money, QStringLiteral("edZs"));
+    m_edZs = NamedEdit(money, QStringLiteral("edZs"), QString(), true);
     m_ykFlag = new QCheckBox(QStringLiteral("余款不找赎，作维护费预缴款"), money);
     m_ykFlag->setObjectName(QStringLiteral("yk_flag"));
     m_cbSffs = new QComboBox(money);

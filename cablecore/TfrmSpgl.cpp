@@ -1,6 +1,7 @@
 #include "TfrmSpgl.h"
 
 #include "ControlProps.h"
+#include "FormWidgets.h"
 #include "MessageSeam.h"
 #include "TCommonWordMemo.h"
 #include "TDbError.h"
@@ -15,18 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QLineEdit* HiddenEdit(QWidget* parent, const QString& name, const QString& text)
-{
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
-    edit->setVisible(false);
-    return edit;
-}
-
-} // namespace
 
 TfrmSpgl::TfrmSpgl(QWidget* parent) : TZqForm(parent)
 {

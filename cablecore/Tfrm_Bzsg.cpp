@@ -2,6 +2,7 @@
 
 #include "ControlProps.h"
 #include "DataSet.h"
+#include "FormWidgets.h"
 #include "MessageSeam.h"
 #include "TCommonWordMemo.h"
 #include "TSQLGenerator.h"
@@ -38,21 +39,6 @@ QString Caption(const QString& field)
         {QStringLiteral("SQ_DATE"), QStringLiteral("申请日期：")},
     };
     return captions.value(field, field);
-}
-
-QLineEdit* Edit(QWidget* parent, const QString& name, const QString& text = QString(), bool readOnly = false)
-{
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(readOnly);
-    return edit;
-}
-
-QLineEdit* Hidden(QWidget* parent, const QString& name, const QString& text = QString())
-{
-    QLineEdit* edit = Edit(parent, name, text);
-    edit->hide();
-    return edit;
 }
 
 TCommonWordMemo* Memo(QWidget* parent, const QString& name, const QString& category)
@@ -146,15 +132,15 @@ Tfrm_BzsgSq::Tfrm_BzsgSq(QWidget* parent)
                     QStringLiteral("BZDZ"), QStringLiteral("YHLB"), QStringLiteral("BZCS")},
                    parent)
 {
-    SG_NO = Edit(this, QStringLiteral("SG_NOW"), QString(), true);
-    SGLX = Edit(this, QStringLiteral("SGLXW"), QStringLiteral("报装施工"));
+    SG_NO = NamedEdit(this, QStringLiteral("SG_NOW"), QString(), true);
+    SGLX = NamedEdit(this, QStringLiteral("SGLXW"), QStringLiteral("报装施工"));
     SGLX->setEnabled(false);
     SQ_DATE = DateEdit(this, QStringLiteral("SQ_DATEW"), false);
-    SQR = Edit(this, QStringLiteral("SQRW"), QString(), true);
+    SQR = NamedEdit(this, QStringLiteral("SQRW"), QString(), true);
     SQ_REMARK = Memo(this, QStringLiteral("SQ_REMARKW"), QStringLiteral("施工用语"));
-    SGGL_ID = Hidden(this, QStringLiteral("SGGL_IDW"));
-    OBJ_ID = Hidden(this, QStringLiteral("OBJ_IDW"));
-    STATE = Hidden(this, QStringLiteral("STATEW"), QStringLiteral("0"));
+    SGGL_ID = HiddenEdit(this, QStringLiteral("SGGL_IDW"));
+    OBJ_ID = HiddenEdit(this, QStringLiteral("OBJ_IDW"));
+    STATE = HiddenEdit(this, QStringLiteral("STATEW"), QStringLiteral("0"));
     auto* own = new QFormLayout;
     own->addRow(QStringLiteral("施工编号："), SG_NO);
     own->addRow(QStringLiteral("申请类型："), SGLX);
@@ -202,16 +188,16 @@ TfrmBzsgNote::TfrmBzsgNote(bool acceptance, QWidget* parent)
         ControlProps::SetHint(combo, QStringLiteral("验收人"));
         YWJBR = combo;
     } else {
-        YWJBR = Edit(this, QString());
+        YWJBR = NamedEdit(this, QString());
     }
     YWJBR->setObjectName(QStringLiteral("YWJBRW"));
-    YWLX = Edit(this, QStringLiteral("YWLXW"),
-                acceptance ? QStringLiteral("报装施工验收") : QStringLiteral("报装施工催办"));
+    YWLX = NamedEdit(this, QStringLiteral("YWLXW"),
+                     acceptance ? QStringLiteral("报装施工验收") : QStringLiteral("报装施工催办"));
     YWLX->setEnabled(false);
     YW_REMARK = Memo(this, QStringLiteral("YW_REMARKW"),
                      acceptance ? QStringLiteral("验收用语") : QStringLiteral("催办用语"));
-    SGGL_YWCL_ID = Hidden(this, QStringLiteral("SGGL_YWCL_IDW"));
-    SGGLID_YWCL = Hidden(this, QStringLiteral("SGGLID_YWCLW"));
+    SGGL_YWCL_ID = HiddenEdit(this, QStringLiteral("SGGL_YWCL_IDW"));
+    SGGLID_YWCL = HiddenEdit(this, QStringLiteral("SGGLID_YWCLW"));
     auto* own = new QFormLayout;
     own->addRow(acceptance ? QStringLiteral("验收日期：") : QStringLiteral("催办日期："), JB_DATE);
     own->addRow(acceptance ? QStringLiteral("验收人：") : QStringLiteral("催办人："), YWJBR);

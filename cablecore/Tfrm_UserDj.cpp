@@ -3,6 +3,7 @@
 #include "CableDb.h"
 #include "ControlProps.h"
 #include "DataSet.h"
+#include "FormWidgets.h"
 #include "MessageSeam.h"
 #include "TCommonWordMemo.h"
 #include "TDBAction.h"
@@ -34,30 +35,6 @@ namespace {
 
 const QString kHint = QStringLiteral("提示");
 
-QLineEdit* Edit(QWidget* parent, const QString& name, bool readOnly = false)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(readOnly);
-    return edit;
-}
-
-QLineEdit* Hidden(QWidget* parent, const QString& name, const QString& text)
-{
-    QLineEdit* edit = Edit(parent, name);
-    edit->setText(text);
-    edit->hide();
-    return edit;
-}
-
-QPushButton* Button(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QString OperatorName()
 {
     return CurCzy ? CurCzy->CzyName() : QString();
@@ -68,8 +45,8 @@ QString OperatorName()
 TUserDjFields::TUserDjFields(QWidget* page, bool dateEditable)
     : QObject(page), m_check(new TSQLGenerator(this))
 {
-    YH_NO = Edit(page, QStringLiteral("YH_NOW"), true);
-    YH_NAME = Edit(page, QStringLiteral("YH_NAMEW"));
+    YH_NO = NamedEdit(page, QStringLiteral("YH_NOW"), QString(), true);
+    YH_NAME = NamedEdit(page, QStringLiteral("YH_NAMEW"));
     BZ_DATE = new TZqDateEdit(page);
     BZ_DATE->setObjectName(QStringLiteral("BZ_DATEW"));
     BZ_DATE->setEnabled(dateEditable);
@@ -83,11 +60,11 @@ TUserDjFields::TUserDjFields(QWidget* page, bool dateEditable)
     AreaTree->setHeaderHidden(true);
     AreaTree->hide();
     Area->SetZqTreeView(AreaTree);
-    SFZHM = Edit(page, QStringLiteral("SFZHMW"));
+    SFZHM = NamedEdit(page, QStringLiteral("SFZHMW"));
     YHLB = new QComboBox(page);
     YHLB->setObjectName(QStringLiteral("YHLBW"));
-    LXDH = Edit(page, QStringLiteral("LXDHW"));
-    BZDZ = Edit(page, QStringLiteral("BZDZW"));
+    LXDH = NamedEdit(page, QStringLiteral("LXDHW"));
+    BZDZ = NamedEdit(page, QStringLiteral("BZDZW"));
     BZCS = new QSpinBox(page);
     BZCS->setObjectName(QStringLiteral("BZCSW"));
     BZCS->setRange(1, 10000);
@@ -95,10 +72,10 @@ TUserDjFields::TUserDjFields(QWidget* page, bool dateEditable)
     REMARK = new TCommonWordMemo(page);
     REMARK->setObjectName(QStringLiteral("REMARKW"));
     ControlProps::SetHint(REMARK, QStringLiteral("用户登记说明用语"));
-    JBR = Edit(page, QStringLiteral("JBRw"), true);
-    YHGL_ID = Hidden(page, QStringLiteral("YHGL_IDW"), QString());
-    QYID_YHGL = Hidden(page, QStringLiteral("QYID_YHGLW"), QStringLiteral("0"));
-    STATE = Hidden(page, QStringLiteral("STATEW"), QString());
+    JBR = NamedEdit(page, QStringLiteral("JBRw"), QString(), true);
+    YHGL_ID = HiddenEdit(page, QStringLiteral("YHGL_IDW"), QString());
+    QYID_YHGL = HiddenEdit(page, QStringLiteral("QYID_YHGLW"), QStringLiteral("0"));
+    STATE = HiddenEdit(page, QStringLiteral("STATEW"), QString());
     Tree = new TZqTvTree(this);
     Tree->SetZqTvTreeType(QStringLiteral("AREA"));
     Tree->SetZqTvTmp(AreaTree);
@@ -180,18 +157,18 @@ Tfrm_UserDj::Tfrm_UserDj(QWidget* parent) : TZqForm_Jb(parent)
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     auto* userPage = new QWidget(m_pages);
     m_fields = new TUserDjFields(userPage, false);
-    m_yhuiId = Hidden(userPage, QStringLiteral("YhuiIdW"), QStringLiteral("0"));
+    m_yhuiId = HiddenEdit(userPage, QStringLiteral("YhuiIdW"), QStringLiteral("0"));
     m_feePage = new QWidget(m_pages);
     m_feePage->setObjectName(QStringLiteral("TabSheet2"));
     m_feePage->setWindowTitle(QStringLiteral("收费项目"));
     m_pages->addWidget(userPage);
     m_pages->addWidget(m_feePage);
 
-    m_prior = Button(this, QStringLiteral("btnPrior"), QStringLiteral("上一步[&P]"));
+    m_prior = NamedButton(this, QStringLiteral("btnPrior"), QStringLiteral("上一步[&P]"));
     m_prior->setEnabled(false);
-    m_next = Button(this, QStringLiteral("btnNext"), QStringLiteral("下一步[&N]"));
-    m_exit = Button(this, QStringLiteral("btnExit"), QStringLiteral("退出[&C]"));
-    m_discount = Button(this, QStringLiteral("btnYhui"), QStringLiteral("启用优惠"));
+    m_next = NamedButton(this, QStringLiteral("btnNext"), QStringLiteral("下一步[&N]"));
+    m_exit = NamedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出[&C]"));
+    m_discount = NamedButton(this, QStringLiteral("btnYhui"), QStringLiteral("启用优惠"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_discount);
     buttons->addStretch();
@@ -288,8 +265,8 @@ Tfrm_UserOld::Tfrm_UserOld(QWidget* parent) : TZqForm_Jb(parent)
     page->setObjectName(QStringLiteral("TabSheet1"));
     page->setWindowTitle(QStringLiteral("基本信息"));
     m_fields = new TUserDjFields(page, true);
-    m_save = Button(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
-    m_exit = Button(this, QStringLiteral("btnExit"), QStringLiteral("退出[&C]"));
+    m_save = NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
+    m_exit = NamedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出[&C]"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_save);

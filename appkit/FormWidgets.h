@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+
+// Small builders for the named controls of the business dialogs; the object names are what the
+// entity framework and the tests find the controls by.
+
+inline QLineEdit* NamedEdit(QWidget* parent, const QString& name, const QString& text = QString(),
+                            bool readOnly = false)
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+
+// A field the dialog carries without showing it (keys, states).
+inline QLineEdit* HiddenEdit(QWidget* parent, const QString& name, const QString& text = QString())
+{
+    QLineEdit* edit = NamedEdit(parent, name, text);
+    edit->hide();
+    return edit;
+}
+
+// A button that Enter in a field does not press.
+inline QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
