@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QAbstractScrollArea>
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QString>
+
+#include <functional>
 
 // Small builders for the named controls of the business dialogs; the object names are what the
 // entity framework and the tests find the controls by.
@@ -31,4 +36,14 @@ inline QPushButton* NamedButton(QWidget* parent, const QString& name, const QStr
     button->setObjectName(name);
     button->setAutoDefault(false);
     return button;
+}
+
+// The grid's context menu "设置..." running `settings`; it pops up without blocking the caller.
+inline void AddSettingsMenu(QAbstractScrollArea* grid, const std::function<void()>& settings)
+{
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* menu = new QMenu(grid);
+    QObject::connect(menu->addAction(QStringLiteral("设置...")), &QAction::triggered, grid, settings);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
+                     [grid, menu](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
 }

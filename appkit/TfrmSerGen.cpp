@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -31,13 +30,7 @@ TZqDBGrid* MakeGrid(QWidget* parent, const QString& name, const std::function<vo
     auto* grid = new TZqDBGrid(parent);
     grid->setObjectName(name);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(grid, &QWidget::customContextMenuRequested, grid, [grid, settings](const QPoint& pos) {
-        QMenu menu;
-        QAction* set = menu.addAction(QStringLiteral("设置..."));
-        if (menu.exec(grid->viewport()->mapToGlobal(pos)) == set)
-            settings();
-    });
+    AddSettingsMenu(grid, settings);
     return grid;
 }
 

@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "DataSetModel.h"
+#include "FormWidgets.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
 #include "TDbError.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -89,15 +89,10 @@ TZqDBGrid* TfrmXxzl::MakeGrid(DataSetModel* model, const QString& layoutName)
 {
     auto* grid = new TZqDBGrid;
     grid->setModel(model);
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, grid, [grid, layoutName](const QPoint& at) {
-        QMenu menu;
-        QAction* set = menu.addAction(QStringLiteral("设置..."));
-        if (menu.exec(grid->viewport()->mapToGlobal(at)) == set) {
-            TEh_DbgFmt tool;
-            tool.SetResultDbgrid(grid);
-            tool.RunFmtTool(layoutName);
-        }
+    AddSettingsMenu(grid, [grid, layoutName] {
+        TEh_DbgFmt tool;
+        tool.SetResultDbgrid(grid);
+        tool.RunFmtTool(layoutName);
     });
     return grid;
 }

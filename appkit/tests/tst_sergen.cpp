@@ -10,8 +10,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -253,6 +255,27 @@ private slots:
         for (const QVariant& key : column(chosen, QStringLiteral("DETAIL_ID")))
             keys.insert(key.toLongLong());
         QCOMPARE(keys.size(), 100);
+    }
+
+    void gridSettingsMenuDoesNotWait()
+    {
+        TestDatabase folder;
+        TfrmSerOnly form;
+        form.setWindowTitle(QStringLiteral("器材"));
+        auto* grid = form.findChild<TZqDBGrid*>(QStringLiteral("dbgMain"));
+        QVERIFY(grid);
+        // A menu that waited for the operator would hold the test here until this closes it.
+        QTimer::singleShot(0, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        emit grid->customContextMenuRequested(QPoint(5, 5));
+        auto* menu = grid->findChild<QMenu*>();
+        QVERIFY(menu);
+        QVERIFY(menu->isVisible());
+        menu->actions().first()->trigger();
+        QCOMPARE(folder.Messages().dialogsShown.size(), 1);
+        menu->close();
     }
 };
 
