@@ -7,7 +7,6 @@
 #include "TDbError.h"
 #include "TDialect.h"
 #include "TEh_DbgFmt.h"
-#include "TGridSqlSums.h"
 #include "TIniFile.h"
 #include "TUtils.h"
 #include "TZqADOConnection.h"
@@ -201,7 +200,7 @@ QString TZqPro_Fun::OrderedStatement(const QString& sql, const QString& field, b
 {
     if (sql.trimmed().isEmpty() || !TZqADOConnection::IsPlainIdentifier(field))
         return QString();
-    return TGridSqlSums::WithoutOrderBy(sql) + QStringLiteral("\norder by ") + field +
+    return DataSet::WithoutTrailingOrderBy(sql).trimmed() + QStringLiteral("\norder by ") + field +
            (ascending ? QString() : QStringLiteral(" desc"));
 }
 

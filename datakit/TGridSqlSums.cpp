@@ -11,38 +11,6 @@
 
 Q_LOGGING_CATEGORY(lcGridSums, "opsdesk.gridsums")
 
-QString TGridSqlSums::WithoutOrderBy(const QString& sql)
-{
-    int depth = 0;
-    QChar quote;
-    qsizetype cut = -1;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == u'\'' || c == u'"' || c == u'[') {
-            quote = c == u'[' ? QChar(u']') : c;
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')') {
-            --depth;
-        } else if (depth == 0 && (i == 0 || !sql.at(i - 1).isLetterOrNumber()) &&
-                   sql.mid(i, 5).compare(QLatin1String("order"), Qt::CaseInsensitive) == 0) {
-            qsizetype j = i + 5;
-            if (j < sql.size() && (sql.at(j).isLetterOrNumber() || sql.at(j) == u'_'))
-                continue;
-            while (j < sql.size() && sql.at(j).isSpace())
-                ++j;
-            if (j > i + 5 && sql.mid(j, 2).compare(QLatin1String("by"), Qt::CaseInsensitive) == 0)
-                cut = i;
-        }
-    }
-    return cut < 0 ? sql : sql.left(cut).trimmed();
-}
-
 SqlStatement TGridSqlSums::Statement(const SqlStatement& list, const QStringList& fields)
 {
     QStringList sums;
@@ -52,7 +20,7 @@ SqlStatement TGridSqlSums::Statement(const SqlStatement& list, const QStringList
     }
     SqlStatement s;
     s.Text = QStringLiteral("select ") + sums.join(QStringLiteral(", ")) + QStringLiteral(" from (") +
-             WithoutOrderBy(list.Text) + QStringLiteral(") ZqSums");
+             DataSet::WithoutTrailingOrderBy(list.Text).trimmed() + QStringLiteral(") ZqSums");
     s.Params = list.Params;
     return s;
 }

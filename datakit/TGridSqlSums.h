@@ -18,7 +18,8 @@ class DATAKIT_EXPORT TGridSqlSums
 public:
     TGridSqlSums() = delete;
 
-    // "select sum(cast(round(F*100, 0) as bigint)) ... from (<list without its final order by>) ZqSums".
+    // "select sum(cast(round(F*100, 0) as bigint)) ... from (<list>) ZqSums", the list without a
+    // final ORDER BY that chooses no rows (SQL Server refuses one in a derived table).
     // Field names must be plain names (TDbError otherwise).
     static SqlStatement Statement(const SqlStatement& list, const QStringList& fields);
     // The sums by field name; raises TDbError when the statement fails.
@@ -32,8 +33,4 @@ public:
     // open, and each time it opens again (after a search). A failing sum statement leaves the
     // footer empty and is logged; it never stops the list.
     static void Follow(TZqDBGrid& grid, DataSet& data);
-
-    // The statement without a final top-level "order by" clause (SQL Server refuses one in a
-    // derived table).
-    static QString WithoutOrderBy(const QString& sql);
 };

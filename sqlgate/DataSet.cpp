@@ -244,17 +244,23 @@ qsizetype trailingOrderBy(const QString& sql)
 
 } // namespace
 
-QString DataSet::CountStatement(const QString& sql)
+QString DataSet::WithoutTrailingOrderBy(const QString& sql)
 {
     QString inner = sql.trimmed();
     while (inner.endsWith(u';'))
         inner.chop(1);
-    // The order does not change the count, and without it the engine counts through an index
-    // instead of reading and sorting every row of the list.
     const qsizetype order = trailingOrderBy(inner);
     if (order > 0)
         inner.truncate(order);
-    return QStringLiteral("select count(*) from (") + inner + QStringLiteral("\n) zq_count");
+    return inner;
+}
+
+QString DataSet::CountStatement(const QString& sql)
+{
+    // The order does not change the count, and without it the engine counts through an index
+    // instead of reading and sorting every row of the list.
+    return QStringLiteral("select count(*) from (") + WithoutTrailingOrderBy(sql) +
+           QStringLiteral("\n) zq_count");
 }
 
 int DataSet::RecordCount() const

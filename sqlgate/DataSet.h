@@ -64,6 +64,10 @@ public:
     // The statement RecordCount runs in the database for a statement not yet read to its end:
     // a count over it, without a trailing ORDER BY (kept when a LIMIT or OFFSET follows).
     static QString CountStatement(const QString& sql);
+    // The statement without its closing semicolons and its last top-level ORDER BY, which
+    // stays when a LIMIT or OFFSET follows it (it then chooses the rows). Quotes, comments and
+    // sub-queries are skipped.
+    static QString WithoutTrailingOrderBy(const QString& sql);
     // Current row, counted from 0; -1 when there is none.
     int RecNo() const;
     bool MoveTo(int row);

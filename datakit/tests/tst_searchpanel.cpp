@@ -508,13 +508,17 @@ void TestSearchPanel::orderByCut_data()
                                         << "select ORDERNO from T";
     QTest::newRow("none") << "select * from T"
                           << "select * from T";
+    QTest::newRow("limit keeps the order") << "select * from T order by A desc limit 5"
+                                           << "select * from T order by A desc limit 5";
 }
 
 void TestSearchPanel::orderByCut()
 {
     QFETCH(QString, sql);
     QFETCH(QString, cut);
-    QCOMPARE(TGridSqlSums::WithoutOrderBy(sql), cut);
+    QCOMPARE(TGridSqlSums::Statement({sql, {}}, {QStringLiteral("A")}).Text,
+             QStringLiteral("select sum(cast(round(A*100, 0) as bigint)) as ZqSum0 from (") + cut +
+                 QStringLiteral(") ZqSums"));
 }
 
 void TestSearchPanel::gridOverLongList()
@@ -556,6 +560,10 @@ void TestSearchPanel::gridOverLongList()
     data.SetSQL(QStringLiteral("select * from T_LONG where ID <= ?"), {3});
     data.Open();
     QCOMPARE(grid.FooterText(1), QStringLiteral("0.06"));
+    // The sums cover the rows the list shows: an order before a limit chooses those rows.
+    data.SetSQL(QStringLiteral("select * from T_LONG order by ID desc limit ?"), {2});
+    data.Open();
+    QCOMPARE(grid.FooterText(1), QStringLiteral("0.99"));
     data.SetSQL(QStringLiteral("select ID, YHMC from T_LONG where ID = ?"), {5});
     data.Open();
     QCOMPARE(grid.FooterText(1), QString());
