@@ -25,11 +25,6 @@ TZqCzy* CurCzy = nullptr;
 
 namespace {
 
-void warnOperator(const QString& text, const QString& caption)
-{
-    Msg::Current().Message(nullptr, QMessageBox::Warning, caption, text, QMessageBox::Ok, QMessageBox::Ok);
-}
-
 QWidget* mainWindow()
 {
     const QList<QWidget*> windows = QApplication::topLevelWidgets();
@@ -99,11 +94,11 @@ bool TZqCzy::Login(bool showSplash)
 bool TZqCzy::Login(const QString& name, const QString& password)
 {
     if (name.trimmed().isEmpty()) {
-        warnOperator(QStringLiteral("操作员名称或代码不能空。"), QStringLiteral("连接"));
+        Msg::Warn(QStringLiteral("操作员名称或代码不能空。"), QStringLiteral("连接"));
         return false;
     }
     if (password.trimmed().isEmpty()) {
-        warnOperator(QStringLiteral("操作员口令不能空。"), QStringLiteral("连接"));
+        Msg::Warn(QStringLiteral("操作员口令不能空。"), QStringLiteral("连接"));
         return false;
     }
     if (!CurDBAction)
@@ -116,14 +111,14 @@ bool TZqCzy::Login(const QString& name, const QString& password)
                 {m_rd.SoftFlag, typedName}, &query))
             return false;
         if (query.IsEmpty()) {
-            warnOperator(QStringLiteral("您的代码未登记，请与系统管理员联系。"), QStringLiteral("登录"));
+            Msg::Warn(QStringLiteral("您的代码未登记，请与系统管理员联系。"), QStringLiteral("登录"));
             return false;
         }
         query.First();
         const QString stored = query.FieldByName(QStringLiteral("CZYPASSWORD")).AsString();
         const TPasswordHash::Check check = TPasswordHash::Verify(password, stored);
         if (!check.ok) {
-            warnOperator(QStringLiteral("用户名或密码不正确，请您重新输入！"), QStringLiteral("登录"));
+            Msg::Warn(QStringLiteral("用户名或密码不正确，请您重新输入！"), QStringLiteral("登录"));
             return false;
         }
 
@@ -256,9 +251,7 @@ bool TZqCzy::CheckRight(const QString& code)
     } catch (const TDbError& e) {
         qCWarning(lcAccounts) << "right name:" << e.Message() << e.DriverText();
     }
-    Msg::Current().Message(nullptr, QMessageBox::Warning, rightName + u'_' + code,
-                           QStringLiteral("对不起，您没有权限进行该操作！"), QMessageBox::Ok,
-                           QMessageBox::Ok);
+    Msg::Warn(QStringLiteral("对不起，您没有权限进行该操作！"), rightName + u'_' + code);
     return false;
 }
 

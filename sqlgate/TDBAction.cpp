@@ -77,9 +77,7 @@ int TDBAction::ExecuteSQL(const QString& sql, const SqlParams& params, bool inTr
         return rows;
     } catch (const TDbError&) {
         // A failed commit is rolled back too, and counts as a failure: nothing was saved.
-        Msg::Current().Message(nullptr, QMessageBox::Warning, QStringLiteral("提示"),
-                               QStringLiteral("对不起,数据保存失败!\n") + sql, QMessageBox::Ok,
-                               QMessageBox::Ok);
+        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + sql, QStringLiteral("提示"));
         try {
             if (TransactionDepth() > depthBefore)
                 EndTransaction(false);
@@ -210,6 +208,5 @@ void TDBAction::ExceptionHandle()
     } catch (const TDbError& e) {
         qCWarning(lcSql) << "rollback failed:" << e.Message();
     }
-    Msg::Current().Message(nullptr, QMessageBox::Critical, QStringLiteral("错误"),
-                           QStringLiteral("网络通讯故障，数据无法提交。"), QMessageBox::Ok, QMessageBox::Ok);
+    Msg::Error(QStringLiteral("网络通讯故障，数据无法提交。"), QStringLiteral("错误"));
 }

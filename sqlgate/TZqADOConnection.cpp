@@ -250,13 +250,11 @@ bool TZqADOConnection::TestConnect()
     } catch (const TSchemaError& e) {
         // The dialog cannot mend this; the operator is told why before choosing anew.
         qCWarning(lcSql) << "schema not applied:" << e.Message() << e.DriverText() << e.Statement();
-        Msg::Current().Message(nullptr, QMessageBox::Critical, QStringLiteral("错误"), e.Message(),
-                               QMessageBox::Ok, QMessageBox::Ok);
+        Msg::Error(e.Message(), QStringLiteral("错误"));
     } catch (const TDbError& e) {
         qCWarning(lcSql) << "stored connection does not open:" << e.Message() << e.DriverText();
         if (TConnectionString::KindOf(m_connectionString) == TConnectionString::JetKind)
-            Msg::Current().Message(nullptr, QMessageBox::Warning, QStringLiteral("信息提示"), kJetMessage,
-                                   QMessageBox::Ok, QMessageBox::Ok);
+            Msg::Warn(kJetMessage, QStringLiteral("信息提示"));
     }
     if (!ShowConnectionDialog())
         return false;

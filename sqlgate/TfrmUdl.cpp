@@ -36,8 +36,7 @@ const QString kFileFilter = QStringLiteral("数据库文件 (*.db *.sqlite);;所
 
 void info(QWidget* parent, const QString& text)
 {
-    Msg::Current().Message(parent, QMessageBox::Information, kCaption, text, QMessageBox::Ok,
-                           QMessageBox::Ok);
+    Msg::Info(text, kCaption, parent);
 }
 
 struct WaitCursor
@@ -262,9 +261,7 @@ void TfrmUdl::OkClicked()
     }
     info(this, QStringLiteral("测试连接成功"));
     if (!TStoredConnection::Store(key, stored)) {
-        Msg::Current().Message(this, QMessageBox::Warning, kCaption,
-                               QStringLiteral("无法保存数据库连接：") + TStoredConnection::IniFile(),
-                               QMessageBox::Ok, QMessageBox::Ok);
+        Msg::Warn(QStringLiteral("无法保存数据库连接：") + TStoredConnection::IniFile(), kCaption, this);
         return;
     }
     m_result = true;
