@@ -57,6 +57,19 @@ QString errorText(const QSqlError& error)
     return text.isEmpty() ? error.text().trimmed() : text;
 }
 
+// The named Qt connection, set up anew when it was made for another driver.
+QSqlDatabase databaseFor(const QString& name, const QString& driver)
+{
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.driverName() == driver)
+            return db;
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+    return QSqlDatabase::addDatabase(driver, name);
+}
+
 struct CounterTable
 {
     const char* table;
@@ -134,14 +147,7 @@ void TZqADOConnection::OpenEmbedded(const QString& file)
     QDir().mkpath(QFileInfo(path).path());
 
     {
-        QSqlDatabase db = QSqlDatabase::contains(m_name)
-                              ? QSqlDatabase::database(m_name, false)
-                              : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        if (db.driverName() != QStringLiteral("QSQLITE")) {
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_name);
-            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        }
+        QSqlDatabase db = databaseFor(m_name, QStringLiteral("QSQLITE"));
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
         if (!db.open()) {
@@ -172,14 +178,7 @@ void TZqADOConnection::OpenEmbedded(const QString& file)
 void TZqADOConnection::OpenSqlServer()
 {
     {
-        QSqlDatabase db = QSqlDatabase::contains(m_name)
-                              ? QSqlDatabase::database(m_name, false)
-                              : QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
-        if (db.driverName() != QStringLiteral("QODBC")) {
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_name);
-            db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
-        }
+        QSqlDatabase db = databaseFor(m_name, QStringLiteral("QODBC"));
         db.setDatabaseName(TConnectionString::OdbcText(m_connectionString));
         if (!db.open()) {
             const QString text = errorText(db.lastError());
