@@ -2,6 +2,7 @@
 #include "TDBAction.h"
 #include "TFrameSf.h"
 #include "TIniFile.h"
+#include "TLoadedPlugins.h"
 #include "TModulePlugin.h"
 #include "TPluginManager.h"
 #include "TUtils.h"
@@ -34,50 +35,21 @@ private slots:
     void registrationToActiveSubscriber();
 
 private:
-    QWidget* ShowCommand(const QString& command);
     void Trigger(QWidget* frame, const QString& action);
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TZqCzy> m_czy;
-    std::unique_ptr<TPluginManager> m_plugins;
-    std::unique_ptr<QWidget> m_client;
+    std::unique_ptr<TLoadedPlugins> m_host;
 };
 
 void tst_installroad::init()
 {
-    m_db = std::make_unique<TestDatabase>();
-    m_czy = std::make_unique<TZqCzy>();
-    CurCzy = m_czy.get();
-    m_czy->InitZqxt();
-    QVERIFY(m_czy->Login(QStringLiteral("admin"), QStringLiteral("907140")));
-    m_plugins = std::make_unique<TPluginManager>();
-    m_plugins->SetPluginFolder(QStringLiteral(OPSDESK_PLUGIN_DIR));
-    m_plugins->LoadPlugins();
-    m_client = std::make_unique<QWidget>();
+    m_host = std::make_unique<TLoadedPlugins>();
+    QVERIFY(m_host->loggedIn);
 }
 
 void tst_installroad::cleanup()
 {
-    m_client.reset();
-    m_plugins->UnloadPlugins();
-    m_plugins.reset();
-    CurCzy = nullptr;
-    m_czy.reset();
-    m_db.reset();
+    m_host.reset();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
-}
-
-QWidget* tst_installroad::ShowCommand(const QString& command)
-{
-    const QString name = TIniFile(TUtils::MainIni()).ReadString(QStringLiteral("插件名称"), command);
-    for (TModulePlugin* plugin : m_plugins->Plugins()) {
-        if (plugin->Name() == name) {
-            plugin->ShowView(m_client.get());
-            plugin->Command(command);
-            return plugin->Frame();
-        }
-    }
-    return nullptr;
 }
 
 void tst_installroad::Trigger(QWidget* frame, const QString& action)
@@ -89,8 +61,8 @@ void tst_installroad::Trigger(QWidget* frame, const QString& action)
 
 void tst_installroad::registrationToActiveSubscriber()
 {
-    auto& seam = m_db->Messages();
-    QWidget* frame = ShowCommand(QStringLiteral("新报装用户"));
+    auto& seam = m_host->db.Messages();
+    QWidget* frame = m_host->ShowCommand(QStringLiteral("新报装用户"));
     QVERIFY(frame);
     auto* list = frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
 
@@ -116,7 +88,7 @@ void tst_installroad::registrationToActiveSubscriber()
     QCOMPARE(list->Value(QStringLiteral("YH_NAME")).toString(), QStringLiteral("王五"));
     const QString user = list->Value(QStringLiteral("YHGL_ID")).toString();
 
-    frame = ShowCommand(QStringLiteral("派工未验收资料"));
+    frame = m_host->ShowCommand(QStringLiteral("派工未验收资料"));
     list = frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
     QCOMPARE(list->RecordCount(), 1);
     seam.dialogHandler = [](QDialog* d) {
@@ -132,7 +104,7 @@ void tst_installroad::registrationToActiveSubscriber()
     QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
     QCOMPARE(TZqDezuSfApp::UserState(user).value_or(0), 1);
 
-    frame = ShowCommand(QStringLiteral("用户档案管理"));
+    frame = m_host->ShowCommand(QStringLiteral("用户档案管理"));
     int payments = -1;
     QString shownUser;
     seam.dialogHandler = [&](QDialog* d) {

@@ -1,6 +1,7 @@
 #include "DataSet.h"
 #include "TDBAction.h"
 #include "TIniFile.h"
+#include "TLoadedPlugins.h"
 #include "TModulePlugin.h"
 #include "TPluginManager.h"
 #include "TSearchDefinitions.h"
@@ -100,71 +101,32 @@ private slots:
     void failingListKeepsTheFrameUsable();
 
 private:
-    TModulePlugin* Plugin(const QString& name) const;
-    QWidget* ShowCommand(const QString& command);
-
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TZqCzy> m_czy;
-    std::unique_ptr<TPluginManager> m_plugins;
-    std::unique_ptr<QWidget> m_client;
+    std::unique_ptr<TLoadedPlugins> m_host;
 };
 
 void TestModulePlugins::init()
 {
-    m_db = std::make_unique<TestDatabase>();
-    m_czy = std::make_unique<TZqCzy>();
-    CurCzy = m_czy.get();
-    m_czy->InitZqxt();
-    QVERIFY(m_czy->Login(QStringLiteral("admin"), QStringLiteral("907140")));
-    m_plugins = std::make_unique<TPluginManager>();
-    m_plugins->SetPluginFolder(QStringLiteral(OPSDESK_PLUGIN_DIR));
-    m_plugins->LoadPlugins();
-    m_client = std::make_unique<QWidget>();
-    m_client->resize(1000, 700);
+    m_host = std::make_unique<TLoadedPlugins>();
+    QVERIFY(m_host->loggedIn);
+    m_host->client->resize(1000, 700);
 }
 
 void TestModulePlugins::cleanup()
 {
-    m_client.reset();
-    m_plugins->UnloadPlugins();
-    m_plugins.reset();
-    CurCzy = nullptr;
-    m_czy.reset();
-    m_db.reset();
+    m_host.reset();
     QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window was left open");
-}
-
-TModulePlugin* TestModulePlugins::Plugin(const QString& name) const
-{
-    for (TModulePlugin* plugin : m_plugins->Plugins()) {
-        if (plugin->Name() == name)
-            return plugin;
-    }
-    return nullptr;
-}
-
-// Shows the plug-in of the navigation item and hands it the command, as the view manager does.
-QWidget* TestModulePlugins::ShowCommand(const QString& command)
-{
-    const QString name = TIniFile(TUtils::MainIni()).ReadString(QStringLiteral("插件名称"), command);
-    TModulePlugin* plugin = Plugin(name);
-    if (!plugin)
-        return nullptr;
-    plugin->ShowView(m_client.get());
-    plugin->Command(command);
-    return plugin->Frame();
 }
 
 void TestModulePlugins::everyPluginRegistersItsName()
 {
     QStringList skipped;
-    for (const TSkippedLibrary& library : m_plugins->SkippedLibraries())
+    for (const TSkippedLibrary& library : m_host->plugins->SkippedLibraries())
         skipped << library.fileName + u' ' + library.reason;
     QVERIFY2(skipped.isEmpty(), qPrintable(skipped.join(u'\n')));
     for (const QString& name : kBusinessPlugins)
-        QVERIFY2(Plugin(name), qPrintable(name));
+        QVERIFY2(m_host->Plugin(name), qPrintable(name));
     // stockin and stockissue load side by side under their own names.
-    QVERIFY(Plugin(QStringLiteral("stockin")) != Plugin(QStringLiteral("stockissue")));
+    QVERIFY(m_host->Plugin(QStringLiteral("stockin")) != m_host->Plugin(QStringLiteral("stockissue")));
 }
 
 void TestModulePlugins::everyNavigationCommandOpensItsList()
@@ -174,9 +136,10 @@ void TestModulePlugins::everyNavigationCommandOpensItsList()
     for (const auto& [command, name] : items) {
         if (!kBusinessPlugins.contains(name))
             continue;
-        QWidget* frame = ShowCommand(command);
+        QWidget* frame = m_host->ShowCommand(command);
         QVERIFY2(frame, qPrintable(command));
-        QVERIFY2(m_db->Messages().shown.isEmpty(), qPrintable(command + u' ' + m_db->Messages().LastText()));
+        QVERIFY2(m_host->db.Messages().shown.isEmpty(),
+                 qPrintable(command + u' ' + m_host->db.Messages().LastText()));
         auto* list = frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
         QVERIFY(list);
         if (name == QLatin1String("DEZU_VOICEPlugin")) {
@@ -207,10 +170,10 @@ void TestModulePlugins::everyNavigationCommandOpensItsList()
 void TestModulePlugins::listsCarryTheirEntityColumns()
 {
     for (const auto& [command, table] : kEntityTables) {
-        QWidget* frame = ShowCommand(command);
+        QWidget* frame = m_host->ShowCommand(command);
         QVERIFY2(frame, qPrintable(command));
         const QStringList fields = frame->findChild<DataSet*>(QStringLiteral("adoQmain"))->FieldNames();
-        const auto columns = m_db->Db().TableColumns(table);
+        const auto columns = m_host->db.Db().TableColumns(table);
         QVERIFY(!columns.isEmpty());
         for (const TColumnInfo& column : columns)
             QVERIFY2(fields.contains(column.name, Qt::CaseInsensitive),
@@ -230,18 +193,18 @@ void TestModulePlugins::searchDefinitionsMatchTheSchema()
             const TSearchField field = definitions.Field(command, caption);
             QVERIFY2(QStringList({"STRING", "NUMBER", "DATE"}).contains(field.type), qPrintable(caption));
             // Raises when the column or the table is not there.
-            m_db->Db().Run(QStringLiteral("select %1 from %2 where 1=0").arg(field.column, source));
+            m_host->db.Db().Run(QStringLiteral("select %1 from %2 where 1=0").arg(field.column, source));
         }
     }
 }
 
 void TestModulePlugins::sameFrameServesSeveralCommands()
 {
-    QWidget* first = ShowCommand(QStringLiteral("报停管理"));
+    QWidget* first = m_host->ShowCommand(QStringLiteral("报停管理"));
     QVERIFY(first);
     auto* toolbar = first->findChild<QToolBar*>(QStringLiteral("zqTb"));
     QCOMPARE(toolbarTexts(toolbar), (QStringList{"报停申请", "报停开通", "详细资料", "打印"}));
-    QWidget* second = ShowCommand(QStringLiteral("消户管理"));
+    QWidget* second = m_host->ShowCommand(QStringLiteral("消户管理"));
     QCOMPARE(second, first);
     QCOMPARE(toolbarTexts(toolbar), (QStringList{"消户申请", "详细资料", "打印"}));
     QVERIFY(first->findChild<DataSet*>(QStringLiteral("adoQmain"))->HasField(QStringLiteral("XHGL_ID")));
@@ -255,16 +218,16 @@ void TestModulePlugins::sameFrameServesSeveralCommands()
     QCOMPARE(detail->objectName(), QStringLiteral("AcXXZL"));
     QVERIFY(detail->isEnabled());
     detail->trigger();
-    QVERIFY(m_db->Messages().dialogsShown.isEmpty());
-    QVERIFY(m_db->Messages().shown.isEmpty());
+    QVERIFY(m_host->db.Messages().dialogsShown.isEmpty());
+    QVERIFY(m_host->db.Messages().shown.isEmpty());
 
     // A command under which no action has a category shows only the shared ones; a hidden action
     // never shows.
-    QWidget* purchasing = ShowCommand(QStringLiteral("器材采购管理"));
+    QWidget* purchasing = m_host->ShowCommand(QStringLiteral("器材采购管理"));
     QVERIFY(purchasing);
     QCOMPARE(toolbarTexts(purchasing->findChild<QToolBar*>(QStringLiteral("zqTb"))),
              (QStringList{"采购申请开单", "修改申请单", "删除申请单", "审核申请单", "打印"}));
-    QWidget* fees = ShowCommand(QStringLiteral("日结资料"));
+    QWidget* fees = m_host->ShowCommand(QStringLiteral("日结资料"));
     QVERIFY(fees);
     QCOMPARE(toolbarTexts(fees->findChild<QToolBar*>(QStringLiteral("zqTb"))),
              (QStringList{" 删除 ", "打印"}));
@@ -274,7 +237,7 @@ void TestModulePlugins::sameFrameServesSeveralCommands()
 
 void TestModulePlugins::shippedLayoutsShowTheirLists()
 {
-    m_db->Db().Run(
+    m_host->db.Db().Run(
         QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID, YHID_SFRECORD, SFJE, SF_DATE, Yw_Type) "
                        "values (1, 0, 12.5, ?, '收取维护费')"),
         {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
@@ -283,7 +246,7 @@ void TestModulePlugins::shippedLayoutsShowTheirLists()
     QVERIFY(!layouts.isEmpty());
     for (const QString& file : layouts) {
         const QString command = QFileInfo(file).completeBaseName();
-        QWidget* frame = ShowCommand(command);
+        QWidget* frame = m_host->ShowCommand(command);
         QVERIFY2(frame, qPrintable(command));
         auto* grid = frame->findChild<TZqDBGrid*>(QStringLiteral("DbgMain"));
         QVERIFY2(grid->HasPersistentColumns(), qPrintable(command));
@@ -291,7 +254,7 @@ void TestModulePlugins::shippedLayoutsShowTheirLists()
             QVERIFY2(grid->ModelColumn(i) >= 0, qPrintable(command + u' ' + grid->Column(i).fieldName));
     }
     // Today's fee list shows the sum of what was collected in its footer.
-    QWidget* fees = ShowCommand(QStringLiteral("今日收费资料"));
+    QWidget* fees = m_host->ShowCommand(QStringLiteral("今日收费资料"));
     auto* grid = fees->findChild<TZqDBGrid*>(QStringLiteral("DbgMain"));
     QCOMPARE(fees->findChild<QLabel*>(QStringLiteral("lbNum"))->text(), QStringLiteral("共〖1〗"));
     QCOMPARE(grid->FooterText(grid->ColumnOfField(QStringLiteral("SFJE"))), QStringLiteral("12.50"));
@@ -299,7 +262,7 @@ void TestModulePlugins::shippedLayoutsShowTheirLists()
 
 void TestModulePlugins::documentListReloadsItsLines()
 {
-    TDBAction& db = m_db->Db();
+    TDBAction& db = m_host->db.Db();
     db.Run(QStringLiteral(
         "insert into DEZU_QC_GOODS (GOODS_ID, gNo, gNAME, gModel) values (7, 'G7', '分支器', 'FZ-2')"));
     db.Run(QStringLiteral("insert into DEZU_QC_OUT_MAIN (OUT_MAIN_ID, OUT_NO, OUT_TYPE) values "
@@ -308,7 +271,7 @@ void TestModulePlugins::documentListReloadsItsLines()
         QStringLiteral("insert into DEZU_QC_OUT_DETAIL (OUT_DETAIL_ID, OUTMAIN_ID, GOODS_ID, OUT_NUM) values "
                        "(1, 1, 7, 5), (2, 1, 7, 6), (3, 2, 7, 9)"));
 
-    QWidget* frame = ShowCommand(QStringLiteral("器材领料管理"));
+    QWidget* frame = m_host->ShowCommand(QStringLiteral("器材领料管理"));
     QVERIFY(frame);
     auto* list = frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
     auto* lines = frame->findChild<DataSet*>(QStringLiteral("adoDetail"));
@@ -331,14 +294,14 @@ void TestModulePlugins::documentListReloadsItsLines()
     QVERIFY(lineGrid->ModelColumn(3) >= 0);
 
     // The stock-in list shows its lines in its own plug-in, beside the requisitions.
-    QWidget* stockIn = ShowCommand(QStringLiteral("器材入库管理"));
+    QWidget* stockIn = m_host->ShowCommand(QStringLiteral("器材入库管理"));
     QVERIFY(stockIn && stockIn != frame);
     QVERIFY(!stockIn->findChild<DataSet*>(QStringLiteral("adoDetail"))->Active()); // no document, no lines
 }
 
 void TestModulePlugins::printButtonExportsPdf()
 {
-    QWidget* frame = ShowCommand(QStringLiteral("用户类别管理"));
+    QWidget* frame = m_host->ShowCommand(QStringLiteral("用户类别管理"));
     QVERIFY(frame);
     auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("zqTb"));
     QAction* print = toolbar->actions().last();
@@ -346,15 +309,15 @@ void TestModulePlugins::printButtonExportsPdf()
     auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(print));
     QVERIFY(button && button->menu());
 
-    const QString file = m_db->Path() + QStringLiteral("类别");
-    m_db->Messages().fileAnswers << file;
+    const QString file = m_host->db.Path() + QStringLiteral("类别");
+    m_host->db.Messages().fileAnswers << file;
     button->menu()->actions().first()->trigger();
     QFile pdf(file + QStringLiteral(".pdf"));
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(4) == "%PDF");
     // Cancelling the file dialog writes nothing.
     button->menu()->actions().first()->trigger();
-    QVERIFY(m_db->Messages().shown.isEmpty());
+    QVERIFY(m_host->db.Messages().shown.isEmpty());
 }
 
 void TestModulePlugins::failingListKeepsTheFrameUsable()
@@ -362,10 +325,10 @@ void TestModulePlugins::failingListKeepsTheFrameUsable()
     QVERIFY(TIniFile(TUtils::MainIni())
                 .WriteString(QStringLiteral("OUTLOOKSQL"), QStringLiteral("供应商管理"),
                              QStringLiteral("select * from NO_SUCH_TABLE")));
-    QWidget* frame = ShowCommand(QStringLiteral("供应商管理"));
+    QWidget* frame = m_host->ShowCommand(QStringLiteral("供应商管理"));
     QVERIFY(frame);
-    QCOMPARE(m_db->Messages().shown.size(), 1);
-    QVERIFY(m_db->Messages().LastText().contains(QStringLiteral("NO_SUCH_TABLE")));
+    QCOMPARE(m_host->db.Messages().shown.size(), 1);
+    QVERIFY(m_host->db.Messages().LastText().contains(QStringLiteral("NO_SUCH_TABLE")));
     QVERIFY(!frame->findChild<DataSet*>(QStringLiteral("adoQmain"))->Active());
     // The toolbar and search bar are there all the same.
     QVERIFY(!frame->findChild<QToolBar*>(QStringLiteral("zqTb"))->actions().isEmpty());
