@@ -20,10 +20,10 @@ void CollectPreOrder(const QTreeWidgetItem* node, QStringList& keys)
         CollectPreOrder(node->child(i), keys);
 }
 
-QTreeWidgetItem* MakeNode(const DataSet& row)
+QTreeWidgetItem* MakeNode(qint64 id, const QString& name)
 {
-    auto* node = new QTreeWidgetItem(QStringList(row.Value(QStringLiteral("NoteName")).toString()));
-    node->setData(0, Qt::UserRole, row.Value(QStringLiteral("MeId")).toLongLong());
+    auto* node = new QTreeWidgetItem(QStringList(name));
+    node->setData(0, Qt::UserRole, id);
     return node;
 }
 
@@ -54,32 +54,42 @@ void TZqTree::GetTreeData()
     }
     if (!CurDBAction->SelectTable(sql, params, roots.get()))
         return;
+    // Every row read once and grouped by parent, instead of a query for each node's children;
+    // the order is that of the parent index.
+    std::unique_ptr<DataSet> rows(CurDBAction->CreateDataSet());
+    if (!CurDBAction->SelectTable(
+            QStringLiteral("select MeId, ParentId, NoteName from %1 order by ParentId, TreeFlag, MeId")
+                .arg(m_table),
+            {}, rows.get()))
+        return;
+    ChildRows children;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        children[rows->Value(QStringLiteral("ParentId")).toLongLong()].append(
+            {rows->Value(QStringLiteral("MeId")).toLongLong(),
+             rows->Value(QStringLiteral("NoteName")).toString()});
+    }
     QSet<qint64> placed;
     for (roots->First(); !roots->Eof(); roots->Next()) {
         const qint64 id = roots->Value(QStringLiteral("MeId")).toLongLong();
         if (placed.contains(id))
             continue;
         placed.insert(id);
-        QTreeWidgetItem* node = MakeNode(*roots);
+        QTreeWidgetItem* node = MakeNode(id, roots->Value(QStringLiteral("NoteName")).toString());
         m_tree->addTopLevelItem(node);
-        AddChildren(node, id, placed);
+        AddChildren(node, id, children, placed);
     }
 }
 
-void TZqTree::AddChildren(QTreeWidgetItem* parent, qint64 parentId, QSet<qint64>& placed)
+void TZqTree::AddChildren(QTreeWidgetItem* parent, qint64 parentId, const ChildRows& children,
+                          QSet<qint64>& placed)
 {
-    std::unique_ptr<DataSet> rows(CurDBAction->CreateDataSet());
-    if (!CurDBAction->SelectTable(QStringLiteral("select * from %1 where ParentId=?").arg(m_table),
-                                  {parentId}, rows.get()))
-        return;
-    for (rows->First(); !rows->Eof(); rows->Next()) {
-        const qint64 id = rows->Value(QStringLiteral("MeId")).toLongLong();
-        if (placed.contains(id))
+    for (const TreeRow& row : children.value(parentId)) {
+        if (placed.contains(row.id))
             continue;
-        placed.insert(id);
-        QTreeWidgetItem* node = MakeNode(*rows);
+        placed.insert(row.id);
+        QTreeWidgetItem* node = MakeNode(row.id, row.name);
         parent->addChild(node);
-        AddChildren(node, id, placed);
+        AddChildren(node, row.id, children, placed);
     }
 }
 

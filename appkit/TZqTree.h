@@ -3,6 +3,8 @@
 #include "DataSet.h"
 #include "appkit_export.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -68,7 +70,14 @@ protected:
     virtual QDialog* CreateItemDialog(QWidget* parent);
 
 private:
-    void AddChildren(QTreeWidgetItem* parent, qint64 parentId, QSet<qint64>& placed);
+    struct TreeRow
+    {
+        qint64 id;
+        QString name;
+    };
+    using ChildRows = QHash<qint64, QList<TreeRow>>;
+    static void AddChildren(QTreeWidgetItem* parent, qint64 parentId, const ChildRows& children,
+                            QSet<qint64>& placed);
     bool HasChildRows(qint64 meId) const;
 
     QString m_table;
