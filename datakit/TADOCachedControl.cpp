@@ -103,11 +103,11 @@ void TADOCachedControl::SetXh(const QString& fieldName)
 {
     const int column = RequireField(fieldName);
     for (int row = 0; row < m_rows.size(); ++row) {
-        if (m_rows[row].values.value(column).toLongLong() != row + 1 ||
-            m_rows[row].values.value(column).isNull())
-            SetRowValue(row, fieldName, row + 1);
+        const QVariant xh = m_rows.at(row).values.value(column);
+        if (xh.isNull() || xh.toLongLong() != row + 1)
+            WriteValue(row, column, row + 1);
     }
-    Changed();
+    Changed(); // one reset of the grid for all the renumbered rows
 }
 
 int TADOCachedControl::AppendRow(const QVariantHash& values)
@@ -137,12 +137,16 @@ void TADOCachedControl::SetValue(const QString& field, const QVariant& value)
 
 void TADOCachedControl::SetRowValue(int row, const QString& field, const QVariant& value)
 {
-    const int column = RequireField(field);
+    WriteValue(row, RequireField(field), value);
+    Changed();
+}
+
+void TADOCachedControl::WriteValue(int row, int column, const QVariant& value)
+{
     Row& target = m_rows[row];
     target.values[column] = value;
     if (target.state == Unchanged)
         target.state = Modified;
-    Changed();
 }
 
 void TADOCachedControl::DeleteRow()

@@ -109,6 +109,8 @@ private:
     class RowsModel;
 
     int RequireField(const QString& field) const;
+    // Changes a cell and marks its row changed, without telling the views.
+    void WriteValue(int row, int column, const QVariant& value);
     QStringList WritableColumns();
     void Changed();
 
