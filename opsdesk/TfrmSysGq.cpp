@@ -99,13 +99,11 @@ void TfrmSysGq::OnReenter()
     }
     switch (check) {
     case EmptyPassword:
-        Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("提示"),
-                               QStringLiteral("请输入密码！"), QMessageBox::Ok, QMessageBox::Ok);
+        Msg::Warn(QStringLiteral("请输入密码！"), QStringLiteral("提示"), this);
         m_password->setFocus();
         break;
     case WrongPassword:
-        Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("提示"),
-                               QStringLiteral("密码错误，请重新输入！"), QMessageBox::Ok, QMessageBox::Ok);
+        Msg::Warn(QStringLiteral("密码错误，请重新输入！"), QStringLiteral("提示"), this);
         m_password->setFocus();
         break;
     case Unlocked:
