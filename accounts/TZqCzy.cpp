@@ -23,6 +23,11 @@ Q_LOGGING_CATEGORY(lcAccounts, "opsdesk.accounts")
 
 TZqCzy* CurCzy = nullptr;
 
+QString CurrentOperatorName()
+{
+    return CurCzy ? CurCzy->CzyName() : QString();
+}
+
 namespace {
 
 QWidget* mainWindow()

@@ -146,3 +146,6 @@ private:
 
 // The program's current operator; null until the program makes it.
 ACCOUNTS_EXPORT extern TZqCzy* CurCzy;
+
+// Name of the logged-in operator, empty before the program has one (clerk fields, the lock).
+ACCOUNTS_EXPORT QString CurrentOperatorName();

@@ -32,8 +32,7 @@ TFrameSf::TFrameSf(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("FrameSf"));
     m_sfxm = new TZqDezuSfxm(this);
-    if (CurCzy)
-        m_clerk = CurCzy->CzyName();
+    m_clerk = CurrentOperatorName();
 
     m_btAdd = new QPushButton(QStringLiteral("添加"), this);
     m_btEdit = new QPushButton(QStringLiteral("修改"), this);

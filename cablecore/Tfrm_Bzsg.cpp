@@ -57,11 +57,6 @@ TZqDateEdit* DateEdit(QWidget* parent, const QString& name, bool editable)
     return edit;
 }
 
-QString OperatorName()
-{
-    return CurCzy ? CurCzy->CzyName() : QString();
-}
-
 // The step's state may have changed since the toolbar checked it: checked again inside the
 // save's transaction.
 bool Allowed(const QString& refusal, QWidget* form)
@@ -157,7 +152,7 @@ void Tfrm_BzsgSq::FormShow()
     SGGL_ID->setText(DataEntity()->KeyValue);
     DataEntity()->SetEdit(SG_NO);
     if (FormAction() == raAdd) {
-        SQR->setText(OperatorName());
+        SQR->setText(CurrentOperatorName());
         SQ_DATE->SetDate(QDate::currentDate());
     }
 }
@@ -220,7 +215,7 @@ void TfrmBzsgNote::FormShow()
         return;
     JB_DATE->SetDate(QDate::currentDate());
     if (!m_acceptance)
-        static_cast<QLineEdit*>(YWJBR)->setText(OperatorName());
+        static_cast<QLineEdit*>(YWJBR)->setText(CurrentOperatorName());
 }
 
 Tfrm_BzsgCb::Tfrm_BzsgCb(QWidget* parent) : TfrmBzsgNote(false, parent) {}

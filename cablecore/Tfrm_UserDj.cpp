@@ -35,11 +35,6 @@ namespace {
 
 const QString kHint = QStringLiteral("提示");
 
-QString OperatorName()
-{
-    return CurCzy ? CurCzy->CzyName() : QString();
-}
-
 } // namespace
 
 TUserDjFields::TUserDjFields(QWidget* page, bool dateEditable)
@@ -123,7 +118,7 @@ void TUserDjFields::Show(TZqForm_Jb* form, const QString& state)
     if (YHLB->findText(wanted) >= 0)
         YHLB->setCurrentIndex(YHLB->findText(wanted));
     if (form->FormAction() == raAdd) {
-        JBR->setText(OperatorName());
+        JBR->setText(CurrentOperatorName());
         BZ_DATE->SetDate(QDate::currentDate());
     }
 }

@@ -326,7 +326,7 @@ int TfrmMain::LockIntervalMs(const QString& flagValue)
 void TfrmMain::ShowOperatorStatus()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    m_panels[1]->setText(QStringLiteral(" 操作员:〖") + (CurCzy ? CurCzy->CzyName() : QString()) +
+    m_panels[1]->setText(QStringLiteral(" 操作员:〖") + CurrentOperatorName() +
                          QStringLiteral("〗") + QStringLiteral("登录时间：") +
                          DateFormats::DateText(now.date()) + QStringLiteral("  ") +
                          now.time().toString(QStringLiteral("HH:mm:ss")) + u'(' + GetCurWeek() + u')');

@@ -93,7 +93,7 @@ void TfrmSysGq::OnReenter()
 {
     Check check = WrongPassword;
     try {
-        check = CheckPassword(CurCzy ? CurCzy->CzyName() : QString(), m_password->text());
+        check = CheckPassword(CurrentOperatorName(), m_password->text());
     } catch (const std::exception& e) {
         qWarning() << "screen lock: password not checked:" << e.what();
     }
