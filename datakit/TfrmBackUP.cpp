@@ -1,0 +1,335 @@
+#include "TfrmBackUP.h"
+
+#include "DateFormats.h"
+#include "DosDateTime.h"
+#include "MessageSeam.h"
+#include "TBackupFile.h"
+#include "TIniFile.h"
+#include "TUtils.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString BackupCaption = QStringLiteral("备份...");
+const QString RestoreCaption = QStringLiteral("恢复...");
+
+QPushButton* Button(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QLineEdit* ReadOnlyEdit(const QString& name, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+} // namespace
+
+TfrmBackUP::TfrmBackUP(const QString& mode, TBackupFile* backupFile, QWidget* parent)
+    : TZqForm(parent), m_backup(backupFile)
+{
+    setObjectName(QStringLiteral("frmBackUP"));
+    auto* layout = new QVBoxLayout(this);
+    m_backupPanel = BuildBackupPanel();
+    m_restorePanel = BuildRestorePanel();
+    layout->addWidget(m_backupPanel);
+    layout->addWidget(m_restorePanel);
+    m_backupPanel->hide();
+    m_restorePanel->hide();
+    if (mode.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0) {
+        setWindowTitle(BackupCaption);
+        m_backupPanel->show();
+        FillItems();
+    } else if (mode.compare(QLatin1String("R"), Qt::CaseInsensitive) == 0) {
+        setWindowTitle(RestoreCaption);
+        m_restorePanel->show();
+        FillArchiveList();
+    }
+    m_backup->OnProgress = [this](const QString&, int percent, bool&) { Progress(percent); };
+    FinishSetup();
+}
+
+QString TfrmBackUP::BackupIni() const
+{
+    return TUtils::ResolvePath(QStringLiteral("backup.ini"));
+}
+
+QWidget* TfrmBackUP::BuildBackupPanel()
+{
+    auto* panel = new QWidget(this);
+    m_items = new QListWidget(panel);
+    m_items->setObjectName(QStringLiteral("chbBackUP"));
+    m_fileList = new QListWidget(panel);
+    m_fileList->setObjectName(QStringLiteral("flb"));
+    m_title = new QLineEdit(panel);
+    m_title->setObjectName(QStringLiteral("edTitle"));
+    m_defaultFolder = new QRadioButton(QStringLiteral("默认目录"), panel);
+    m_defaultFolder->setObjectName(QStringLiteral("rbMr"));
+    m_defaultFolder->setChecked(true);
+    m_customFolder = new QRadioButton(QStringLiteral("自定义目录"), panel);
+    m_customFolder->setObjectName(QStringLiteral("rbZdy"));
+    m_backupProgress = new QProgressBar(panel);
+    m_backupProgress->setObjectName(QStringLiteral("ProgressBar1"));
+    auto* backup = Button(QStringLiteral("备份[&B]"), QStringLiteral("btnBackup"), panel);
+    auto* cancel = Button(QStringLiteral("取消[&C]"), QStringLiteral("btnCancelBackup"), panel);
+    auto* all = Button(QStringLiteral("全选"), QStringLiteral("btnAll"), panel);
+
+    auto* lists = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("备份选择："), panel));
+    left->addWidget(m_items);
+    left->addWidget(all);
+    lists->addLayout(left);
+    lists->addWidget(m_fileList, 2);
+    auto* titleRow = new QFormLayout;
+    titleRow->addRow(QStringLiteral("备份标题："), m_title);
+    auto* folders = new QHBoxLayout;
+    folders->addWidget(m_defaultFolder);
+    folders->addWidget(m_customFolder);
+    folders->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(backup);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(panel);
+    layout->addLayout(lists);
+    layout->addLayout(titleRow);
+    layout->addLayout(folders);
+    layout->addWidget(m_backupProgress);
+    layout->addLayout(buttons);
+
+    connect(m_items, &QListWidget::itemClicked, this, [this] { RebuildFileList(); });
+    connect(m_items, &QListWidget::itemChanged, this, [this] { RebuildFileList(); });
+    connect(all, &QPushButton::clicked, this, [this] { CheckAll(); });
+    connect(backup, &QPushButton::clicked, this, [this] { DoBackup(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    return panel;
+}
+
+QWidget* TfrmBackUP::BuildRestorePanel()
+{
+    auto* panel = new QWidget(this);
+    m_folder = new QLineEdit(panel);
+    m_folder->setObjectName(QStringLiteral("edFolder"));
+    m_folder->setText(TUtils::AppPath() + QStringLiteral("backup"));
+    auto* browse = Button(QStringLiteral("..."), QStringLiteral("btnFolder"), panel);
+    m_archives = new QListWidget(panel);
+    m_archives->setObjectName(QStringLiteral("FileListBox1"));
+    m_fileName = ReadOnlyEdit(QStringLiteral("edFName"), panel);
+    m_archiveTitle = ReadOnlyEdit(QStringLiteral("EdBkTitle"), panel);
+    m_size = ReadOnlyEdit(QStringLiteral("edSize"), panel);
+    m_date = ReadOnlyEdit(QStringLiteral("edDate"), panel);
+    m_restoreProgress = new QProgressBar(panel);
+    m_restoreProgress->setObjectName(QStringLiteral("ProgressBar2"));
+    auto* restore = Button(QStringLiteral("恢复[&R]"), QStringLiteral("btnRestore"), panel);
+    auto* cancel = Button(QStringLiteral("取消[&C]"), QStringLiteral("btnCancelRestore"), panel);
+
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(m_folder);
+    folderRow->addWidget(browse);
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("文件："), m_fileName);
+    fields->addRow(QStringLiteral("标题："), m_archiveTitle);
+    fields->addRow(QStringLiteral("大小："), m_size);
+    fields->addRow(QString(), m_date);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(restore);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(panel);
+    layout->addLayout(folderRow);
+    layout->addWidget(m_archives);
+    layout->addLayout(fields);
+    layout->addWidget(m_restoreProgress);
+    layout->addLayout(buttons);
+
+    connect(browse, &QPushButton::clicked, this, [this] { ChooseFolder(); });
+    connect(m_folder, &QLineEdit::editingFinished, this, [this] { FillArchiveList(); });
+    connect(m_archives, &QListWidget::currentTextChanged, this, [this](const QString& name) {
+        ShowArchive(name.isEmpty() ? QString() : QDir(m_folder->text()).filePath(name));
+    });
+    connect(restore, &QPushButton::clicked, this, [this] { DoRestore(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    return panel;
+}
+
+void TfrmBackUP::FillItems()
+{
+    const TIniFile ini(BackupIni());
+    m_items->clear();
+    for (const QString& item : ini.ReadSection(QStringLiteral("备份内容"))) {
+        auto* entry = new QListWidgetItem(item, m_items);
+        entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+        entry->setCheckState(Qt::Unchecked);
+    }
+    const QString defaultTitle = DateFormats::DateText(QDate::currentDate()) + QStringLiteral("备份");
+    m_title->setText(ini.ReadString(QStringLiteral("备份标题"), QStringLiteral("标题"), defaultTitle));
+}
+
+QStringList TfrmBackUP::FileMasks() const
+{
+    const TIniFile ini(BackupIni());
+    QStringList masks;
+    for (int i = 0; i < m_items->count(); ++i) {
+        const QListWidgetItem* item = m_items->item(i);
+        if (item->checkState() != Qt::Checked)
+            continue;
+        for (const QString& key : ini.ReadSection(item->text()))
+            masks << (TUtils::AppPath() + key).toLower();
+    }
+    return masks;
+}
+
+void TfrmBackUP::RebuildFileList()
+{
+    m_fileList->clear();
+    m_fileList->addItems(FileMasks());
+}
+
+void TfrmBackUP::CheckAll()
+{
+    const QSignalBlocker blocker(m_items);
+    for (int i = 0; i < m_items->count(); ++i)
+        m_items->item(i)->setCheckState(Qt::Checked);
+}
+
+void TfrmBackUP::DoBackup()
+{
+    if (m_fileList->count() == 0) {
+        Msg::Current().Message(this, QMessageBox::Warning, QString(),
+                               QStringLiteral("对不起，请选择备份资料或参数设置错误！"), QMessageBox::Ok,
+                               QMessageBox::Ok);
+        return;
+    }
+    m_backup->BackupTitle = m_title->text();
+    m_backup->SaveFileID = true;
+    m_backup->SetBackupMode(TBackupFile::bmAll);
+    m_backup->CompressionLevel = TBackupFile::clFastest;
+    m_backup->MaxSize = 0;
+    const QString folder = TUtils::AppPath() + QStringLiteral("backup");
+    QDir().mkpath(folder);
+    QString archive = folder + u'/' + DateFormats::DateText(QDate::currentDate()) + QStringLiteral("备份.bck");
+    if (m_customFolder->isChecked()) {
+        archive = Msg::SaveFileName(BackupCaption, archive, QStringLiteral("Backup archives (*.bck)"), this);
+        if (archive.isEmpty())
+            return;
+    }
+    QStringList masks;
+    for (int i = 0; i < m_fileList->count(); ++i)
+        masks << m_fileList->item(i)->text();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = m_backup->Backup(masks, archive, false);
+    QApplication::restoreOverrideCursor();
+    if (ok) {
+        m_backupProgress->setValue(100);
+        Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("提示"), QStringLiteral("备份成功！"),
+                               QMessageBox::Ok, QMessageBox::Ok);
+    }
+    accept();
+}
+
+void TfrmBackUP::ChooseFolder()
+{
+    const QString folder = Msg::ExistingDirectory(RestoreCaption, m_folder->text(), this);
+    if (folder.isEmpty())
+        return;
+    m_folder->setText(folder);
+    FillArchiveList();
+}
+
+void TfrmBackUP::FillArchiveList()
+{
+    m_archives->clear();
+    m_archives->addItems(QDir(m_folder->text()).entryList({QStringLiteral("*.bck")}, QDir::Files, QDir::Name));
+}
+
+void TfrmBackUP::ShowArchive(const QString& path)
+{
+    m_fileName->setText(path);
+    m_archiveTitle->clear();
+    m_size->clear();
+    m_date->clear();
+    if (path.isEmpty())
+        return;
+    QStringList list;
+    QString title;
+    m_backup->GetArchiveTitle(path, &list, title);
+    m_archiveTitle->setText(title);
+    if (title.isEmpty())
+        return;
+    m_size->setText(QStringLiteral("%1 files, %2 KB total")
+                        .arg(m_backup->FileCount())
+                        .arg(qRound64(double(m_backup->TotalBytes()) / 1024.0)));
+    if (list.isEmpty()) {
+        m_date->setText(QStringLiteral("No extended file information in this archive"));
+        return;
+    }
+    for (const QString& line : std::as_const(list)) {
+        const QString file = line.section(u'\t', 0, 0);
+        const QString rest = line.section(u'\t', 1);
+        const qint32 dos = rest.section(u'=', 0, 0).toInt();
+        const QString size = rest.section(u'=', 1);
+        m_date->setText(QStringLiteral("%1 from %2, %3 bytes")
+                            .arg(file, DateFormats::DateText(DosDateTime::ToDateTime(dos).date()), size));
+    }
+}
+
+void TfrmBackUP::DoRestore()
+{
+    m_backup->RestoreMode = TBackupFile::rmAll;
+    m_backup->RestoreFullPath = false;
+    if (m_fileName->text().isEmpty()) {
+        Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("提示"),
+                               QStringLiteral("请选择要恢复的备份文件！"), QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    const auto answer = Msg::Current().Message(
+        this, QMessageBox::Question, QStringLiteral("提示"),
+        QStringLiteral("您是否确定要恢复数据？除非数据丢失或错误，否则建议不要随便恢复数据。因为这将丢失备份之后的数据！"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = m_backup->Restore(m_fileName->text(), QString());
+    QApplication::restoreOverrideCursor();
+    if (ok) {
+        m_restoreProgress->setValue(100);
+        Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("成功"), QStringLiteral("恢复成功！"),
+                               QMessageBox::Ok, QMessageBox::Ok);
+    }
+    accept();
+}
+
+void TfrmBackUP::Progress(int percent)
+{
+    QProgressBar* bar = windowTitle() == RestoreCaption ? m_restoreProgress : m_backupProgress;
+    if (bar->isVisible())
+        bar->setValue(percent);
+}
+
+void RunZqBackTools(const QString& mode, TBackupFile*& backupFile)
+{
+    if (!backupFile)
+        return;
+    TfrmBackUP dialog(mode, backupFile);
+    Msg::Exec(&dialog);
+    backupFile->OnProgress = nullptr;
+}

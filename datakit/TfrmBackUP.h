@@ -1,0 +1,61 @@
+#pragma once
+
+#include "datakit_export.h"
+
+#include "TZqForm.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+class TBackupFile;
+
+// Backs up the file groups of `backup.ini` into one archive and restores such an archive.
+// Mode "B" shows the backup panel, "R" the restore panel.
+class DATAKIT_EXPORT TfrmBackUP : public TZqForm
+{
+    Q_OBJECT
+public:
+    TfrmBackUP(const QString& mode, TBackupFile* backupFile, QWidget* parent = nullptr);
+
+    // The file masks of the checked items, as the backup would gather them.
+    QStringList FileMasks() const;
+    // What the restore panel shows of an archive (for the operator before the restore).
+    void ShowArchive(const QString& path);
+
+private:
+    QWidget* BuildBackupPanel();
+    QWidget* BuildRestorePanel();
+    void FillItems();
+    void RebuildFileList();
+    void CheckAll();
+    void DoBackup();
+    void ChooseFolder();
+    void FillArchiveList();
+    void DoRestore();
+    void Progress(int percent);
+    QString BackupIni() const;
+
+    TBackupFile* m_backup;
+    QWidget* m_backupPanel = nullptr;
+    QWidget* m_restorePanel = nullptr;
+    QListWidget* m_items = nullptr;    // chbBackUP
+    QListWidget* m_fileList = nullptr; // flb
+    QLineEdit* m_title = nullptr;      // edTitle
+    QRadioButton* m_defaultFolder = nullptr;
+    QRadioButton* m_customFolder = nullptr;
+    QProgressBar* m_backupProgress = nullptr;
+    QLineEdit* m_folder = nullptr;
+    QListWidget* m_archives = nullptr; // FileListBox1
+    QLineEdit* m_fileName = nullptr;   // edFName
+    QLineEdit* m_archiveTitle = nullptr;
+    QLineEdit* m_size = nullptr;
+    QLineEdit* m_date = nullptr;
+    QProgressBar* m_restoreProgress = nullptr;
+};
+
+// Opens the backup ("B") or restore ("R") dialog on `backupFile` and hands the same component back.
+DATAKIT_EXPORT void RunZqBackTools(const QString& mode, TBackupFile*& backupFile);

@@ -1,0 +1,516 @@
+#include "DosDateTime.h"
+#include "TArchiveError.h"
+#include "TBackupFile.h"
+#include "TestProgramFolder.h"
+#include "TfrmBackUP.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QtEndian>
+
+#include "DateFormats.h"
+
+namespace {
+
+QString DateFormats_Today()
+{
+    return DateFormats::DateText(QDate::currentDate());
+}
+
+QByteArray Int(qint32 value)
+{
+    const qint32 le = qToLittleEndian(value);
+    return QByteArray(reinterpret_cast<const char*>(&le), 4);
+}
+
+QByteArray Text(const QByteArray& bytes)
+{
+    return Int(qint32(bytes.size())) + bytes;
+}
+
+QByteArray RandomBytes(int size, quint32 seed)
+{
+    QRandomGenerator gen(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& c : bytes)
+        c = char(gen.bounded(256));
+    return bytes;
+}
+
+QByteArray Repeating(int size)
+{
+    QByteArray bytes;
+    while (bytes.size() < size)
+        bytes += "cable television subscriber register ";
+    return bytes.left(size);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The counts of the chunks of the archive's first real entry (after the header and the name).
+QList<qint32> ChunkCounts(const QByteArray& archive, int entryStart)
+{
+    QList<qint32> counts;
+    int pos = entryStart + 4; // past the marker
+    for (;;) {
+        const qint32 n = qFromLittleEndian<qint32>(archive.constData() + pos);
+        pos += 4;
+        if (n == 0)
+            break;
+        counts << n;
+        pos += qAbs(n);
+    }
+    return counts;
+}
+
+} // namespace
+
+class TestBackupFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void chunksOfALargeAndAnIncompressibleFile();
+    void storedBlockMatchesTheLayout();
+    void handMadeArchiveRestores();
+    void fileListIsFirstAndNotRestored();
+    void volumesAreAskedForAndRebuildEveryFile();
+    void newerModeKeepsNewerTargets();
+    void archiveIsNeverPackedIntoItself();
+    void emptyFileListGivesAValidArchive();
+    void craftedArchivesAreRefused_data();
+    void craftedArchivesAreRefused();
+    void truncatedArchiveRestoresNothing();
+    void restoreWithoutFolderGoesBackIntoTheProgramFolder();
+    void dialogBacksUpAndRestoresTheConfiguration();
+    void dialogShowsAnArchiveWithoutFileList();
+};
+
+void TestBackupFile::roundTrip_data()
+{
+    QTest::addColumn<QList<QByteArray>>("contents");
+    QTest::addColumn<int>("level");
+    QTest::newRow("one file") << QList<QByteArray>{Repeating(1000)} << int(TBackupFile::clDefault);
+    QTest::newRow("many files") << QList<QByteArray>{Repeating(10), Repeating(40000), "x", Repeating(16384)}
+                                << int(TBackupFile::clFastest);
+    QTest::newRow("empty file") << QList<QByteArray>{QByteArray()} << int(TBackupFile::clMax);
+    QTest::newRow("larger than one chunk, no compression")
+        << QList<QByteArray>{Repeating(16384 * 3 + 5)} << int(TBackupFile::clNone);
+    QTest::newRow("chinese text") << QList<QByteArray>{QStringLiteral("有线电视用户").toUtf8()}
+                                  << int(TBackupFile::clDefault);
+}
+
+void TestBackupFile::roundTrip()
+{
+    QFETCH(QList<QByteArray>, contents);
+    QFETCH(int, level);
+    TestProgramFolder folder;
+    QStringList names;
+    for (int i = 0; i < contents.size(); ++i)
+        names << folder.WriteFile(QStringLiteral("src/file%1.dat").arg(i), contents.at(i));
+
+    TBackupFile archive;
+    archive.BackupTitle = QStringLiteral("测试备份");
+    archive.CompressionLevel = TBackupFile::TCompressionLevel(level);
+    const QString archiveName = folder.FilePath(QStringLiteral("out.bck"));
+    QVERIFY(archive.Backup({folder.FilePath(QStringLiteral("src/*.dat"))}, archiveName));
+    QCOMPARE(archive.FileCount(), contents.size());
+
+    const QString dest = folder.FilePath(QStringLiteral("restored"));
+    QVERIFY(archive.Restore(archiveName, dest));
+    QCOMPARE(archive.RestoredCount(), contents.size());
+    for (int i = 0; i < contents.size(); ++i)
+        QCOMPARE(ReadAll(dest + QStringLiteral("/file%1.dat").arg(i)), contents.at(i));
+
+    QStringList list;
+    QString title;
+    archive.GetArchiveTitle(archiveName, &list, title);
+    QCOMPARE(title, QStringLiteral("测试备份"));
+    QVERIFY(folder.Messages().shown.isEmpty());
+}
+
+void TestBackupFile::chunksOfALargeAndAnIncompressibleFile()
+{
+    TestProgramFolder folder;
+    const QByteArray random = RandomBytes(16384 * 2 + 1, 7);
+    folder.WriteFile(QStringLiteral("src/r.bin"), random);
+    TBackupFile archive;
+    const QString archiveName = folder.FilePath(QStringLiteral("r.bck"));
+    QVERIFY(archive.Backup({folder.FilePath(QStringLiteral("src/r.bin"))}, archiveName));
+
+    const QByteArray bytes = ReadAll(archiveName);
+    const QByteArray name = folder.FilePath(QStringLiteral("src/r.bin")).toLower().toUtf8();
+    const int entryStart = 4 + 0 + 4 + 4 + 4 + name.size() + 4;
+    // Random blocks do not shrink and are stored; the one remaining byte fits its zlib stream.
+    const QList<qint32> counts = ChunkCounts(bytes, entryStart);
+    QCOMPARE(counts.size(), 3);
+    QCOMPARE(counts.at(0), -16384);
+    QCOMPARE(counts.at(1), -16384);
+    QCOMPARE(counts.at(2), 9);
+
+    QVERIFY(archive.Restore(archiveName, folder.FilePath(QStringLiteral("back"))));
+    QCOMPARE(ReadAll(folder.FilePath(QStringLiteral("back/r.bin"))), random);
+}
+
+void TestBackupFile::storedBlockMatchesTheLayout()
+{
+    // Level 0 gives zlib's stored block, whose bytes are known: the whole archive is fixed.
+    TestProgramFolder folder;
+    const QString path = folder.WriteFile(QStringLiteral("a.txt"), "hello");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QDateTime when(QDate(2024, 3, 5), QTime(10, 20, 30));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    TBackupFile archive;
+    archive.BackupTitle = QStringLiteral("T");
+    archive.CompressionLevel = TBackupFile::clNone;
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QVERIFY(archive.BackupToStream({path}, &out));
+
+    const QByteArray zlibStream = QByteArray::fromHex("7801010500faff68656c6c6f062c0215");
+    const qint32 dos = (44 << 9 | 3 << 5 | 5) << 16 | (10 << 11 | 20 << 5 | 15);
+    const QByteArray expected = Text("T") + Int(5) + Int(1) + Text(path.toLower().toUtf8()) + Int(dos) +
+                                QByteArray("EC2\0", 4) + Int(qint32(zlibStream.size())) + zlibStream + Int(0) +
+                                Int(0);
+    QCOMPARE(out.data().toHex(), expected.toHex());
+    QCOMPARE(DosDateTime::ToDateTime(dos), when);
+}
+
+void TestBackupFile::handMadeArchiveRestores()
+{
+    // An archive as another installation writes it: Windows path, code page 936 title, a stored
+    // chunk and a compressed one.
+    TestProgramFolder folder;
+    const QByteArray zlibStream = QByteArray::fromHex("7801010500faff68656c6c6f062c0215");
+    const QByteArray archiveBytes = Text(QByteArray::fromHex("b1b8b7dd")) + Int(8) + Int(1) +
+                                    Text("c:\\zq\\config\\app.ini") + Int((44 << 9 | 3 << 5 | 5) << 16) +
+                                    QByteArray("EC2\0", 4) + Int(-3) + "abc" + Int(qint32(zlibStream.size())) +
+                                    zlibStream + Int(0) + Int(0);
+    QBuffer in;
+    in.setData(archiveBytes);
+    in.open(QIODevice::ReadOnly);
+    TBackupFile archive;
+    QStringList list;
+    QString title;
+    archive.GetArchiveTitleFromStream(&in, &list, title);
+    QCOMPARE(title, QStringLiteral("备份"));
+    QCOMPARE(archive.TotalBytes(), qint64(8));
+    QVERIFY(list.isEmpty());
+
+    in.seek(0);
+    QVERIFY(archive.RestoreFromStream(&in, folder.FilePath(QStringLiteral("dest"))));
+    QCOMPARE(ReadAll(folder.FilePath(QStringLiteral("dest/app.ini"))), QByteArray("abchello"));
+    QCOMPARE(QFileInfo(folder.FilePath(QStringLiteral("dest/app.ini"))).lastModified().date(), QDate(2024, 3, 5));
+
+    archive.RestoreFullPath = true;
+    in.seek(0);
+    QVERIFY(archive.RestoreFromStream(&in, folder.FilePath(QStringLiteral("full"))));
+    QCOMPARE(ReadAll(folder.FilePath(QStringLiteral("full/zq/config/app.ini"))), QByteArray("abchello"));
+}
+
+void TestBackupFile::fileListIsFirstAndNotRestored()
+{
+    TestProgramFolder folder;
+    folder.WriteFile(QStringLiteral("src/a.ini"), "a=1");
+    folder.WriteFile(QStringLiteral("src/b.ini"), "b=22");
+    TBackupFile archive;
+    archive.SaveFileID = true;
+    archive.BackupTitle = QStringLiteral("list");
+    const QString archiveName = folder.FilePath(QStringLiteral("l.bck"));
+    QVERIFY(archive.Backup({folder.FilePath(QStringLiteral("src/*.ini"))}, archiveName));
+
+    const QByteArray bytes = ReadAll(archiveName);
+    QCOMPARE(qFromLittleEndian<qint32>(bytes.constData() + 4 + 4 + 4), 2); // file count without the list
+    QCOMPARE(bytes.mid(4 + 4 + 4 + 4 + 4, 9), QByteArray("FILE:LIST"));
+
+    QStringList list;
+    QString title;
+    archive.GetArchiveTitle(archiveName, &list, title);
+    QCOMPARE(list.size(), 2);
+    QVERIFY(list.at(0).startsWith(folder.FilePath(QStringLiteral("src/a.ini")).toLower() + u'\t'));
+    QVERIFY(list.at(0).endsWith(QStringLiteral("=3")));
+
+    const QString dest = folder.FilePath(QStringLiteral("out"));
+    QVERIFY(archive.Restore(archiveName, dest));
+    QCOMPARE(QDir(dest).entryList(QDir::Files), (QStringList{"a.ini", "b.ini"}));
+}
+
+void TestBackupFile::volumesAreAskedForAndRebuildEveryFile()
+{
+    TestProgramFolder folder;
+    const QByteArray big = RandomBytes(16384 * 5 + 100, 3);
+    const QByteArray small = Repeating(500);
+    folder.WriteFile(QStringLiteral("src/1.bin"), big);
+    folder.WriteFile(QStringLiteral("src/2.txt"), small);
+    TBackupFile archive;
+    archive.MaxSize = 16484 + 20000;
+    QList<quint16> asked;
+    archive.OnNeedDisk = [&](quint16 disk, bool& goOn) {
+        asked << disk;
+        goOn = true;
+    };
+    const QString archiveName = folder.FilePath(QStringLiteral("vol.bck"));
+    QVERIFY(archive.Backup({folder.FilePath(QStringLiteral("src/*"))}, archiveName));
+    QVERIFY(asked.size() >= 2);
+    QCOMPARE(asked.first(), quint16(2));
+    QVERIFY(QFile::exists(folder.FilePath(QStringLiteral("vol.002"))));
+    QVERIFY(QFile::exists(folder.FilePath(QStringLiteral("vol.003"))));
+    QCOMPARE(ReadAll(folder.FilePath(QStringLiteral("vol.002"))).left(4), QByteArray("EC2\0", 4));
+    for (const QString& volume : QDir(folder.Path()).entryList({"vol.*"}))
+        QVERIFY2(QFileInfo(folder.FilePath(volume)).size() <= archive.MaxSize + 100, qPrintable(volume));
+
+    const QList<quint16> askedWriting = asked;
+    asked.clear();
+    const QString dest = folder.FilePath(QStringLiteral("back"));
+    QVERIFY(archive.Restore(archiveName, dest));
+    QCOMPARE(asked, askedWriting);
+    QCOMPARE(ReadAll(dest + QStringLiteral("/1.bin")), big);
+    QCOMPARE(ReadAll(dest + QStringLiteral("/2.txt")), small);
+
+    // Declining the next volume ends the restore and writes nothing.
+    archive.OnNeedDisk = [](quint16, bool& goOn) { goOn = false; };
+    QFile::rename(folder.FilePath(QStringLiteral("vol.002")), folder.FilePath(QStringLiteral("moved.002")));
+    const QString dest2 = folder.FilePath(QStringLiteral("none"));
+    QVERIFY(!archive.Restore(archiveName, dest2));
+    QVERIFY(QDir(dest2).entryList(QDir::Files).isEmpty());
+}
+
+void TestBackupFile::newerModeKeepsNewerTargets()
+{
+    TestProgramFolder folder;
+    const QString source = folder.WriteFile(QStringLiteral("src/f.txt"), "archived");
+    const auto setTime = [](const QString& path, const QDateTime& t) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(t, QFileDevice::FileModificationTime));
+    };
+    const QDateTime archived(QDate(2024, 6, 1), QTime(12, 0, 0));
+    setTime(source, archived);
+    TBackupFile archive;
+    const QString archiveName = folder.FilePath(QStringLiteral("n.bck"));
+    QVERIFY(archive.Backup({source}, archiveName));
+    archive.RestoreMode = TBackupFile::rmNewer;
+
+    struct Case { QDateTime targetTime; QByteArray expected; };
+    const QList<Case> cases{{archived, "target"},
+                            {archived.addSecs(3600), "target"},
+                            {archived.addSecs(-3600), "archived"}};
+    for (const Case& c : cases) {
+        const QString target = folder.WriteFile(QStringLiteral("dest/f.txt"), "target");
+        setTime(target, c.targetTime);
+        QVERIFY(archive.Restore(archiveName, folder.FilePath(QStringLiteral("dest"))));
+        QCOMPARE(ReadAll(target), c.expected);
+    }
+}
+
+void TestBackupFile::archiveIsNeverPackedIntoItself()
+{
+    TestProgramFolder folder;
+    folder.WriteFile(QStringLiteral("data/a.txt"), "a");
+    folder.WriteFile(QStringLiteral("data/self.bck"), "old archive");
+    TBackupFile archive;
+    const QString archiveName = folder.FilePath(QStringLiteral("data/SELF.bck"));
+    QVERIFY(archive.Backup({folder.FilePath(QStringLiteral("data/*"))}, archiveName));
+    QCOMPARE(archive.FileCount(), 1);
+}
+
+void TestBackupFile::emptyFileListGivesAValidArchive()
+{
+    TestProgramFolder folder;
+    TBackupFile archive;
+    archive.BackupTitle = QStringLiteral("空");
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QVERIFY(archive.BackupToStream({folder.FilePath(QStringLiteral("nothing/*.x"))}, &out));
+    QCOMPARE(out.data(), Text(QByteArray::fromHex("bfd5")) + // 空 in code page 936
+                             Int(0) + Int(0) + Int(0));
+}
+
+void TestBackupFile::craftedArchivesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("entryName");
+    QTest::addColumn<QByteArray>("marker");
+    QTest::addColumn<bool>("fullPath");
+    QTest::addColumn<int>("error");
+    const QByteArray good("EC2\0", 4);
+    QTest::newRow("parent steps with full path") << QByteArray("c:\\x\\..\\..\\evil.txt") << good << true
+                                                 << int(TArchiveError::CannotReadArchive);
+    QTest::newRow("bare parent name") << QByteArray("..") << good << false << int(TArchiveError::CannotReadArchive);
+    QTest::newRow("wrong marker") << QByteArray("ok.txt") << QByteArray("ZIP\0", 4) << false
+                                  << int(TArchiveError::InvalidArchiveType);
+}
+
+void TestBackupFile::craftedArchivesAreRefused()
+{
+    QFETCH(QByteArray, entryName);
+    QFETCH(QByteArray, marker);
+    QFETCH(bool, fullPath);
+    QFETCH(int, error);
+    TestProgramFolder folder;
+    const QByteArray bytes = Text("t") + Int(3) + Int(1) + Text(entryName) + Int(0) + marker + Int(-3) + "bad" +
+                             Int(0) + Int(0);
+    QBuffer in;
+    in.setData(bytes);
+    in.open(QIODevice::ReadOnly);
+    TBackupFile archive;
+    archive.RestoreFullPath = fullPath;
+    int reported = 0;
+    archive.OnError = [&](int code, const QString&) { reported = code; };
+    const QString dest = folder.FilePath(QStringLiteral("inner/dest"));
+    QVERIFY(!archive.RestoreFromStream(&in, dest));
+    QCOMPARE(reported, error);
+    QVERIFY(!QFile::exists(folder.FilePath(QStringLiteral("evil.txt"))));
+    QVERIFY(!QFile::exists(folder.FilePath(QStringLiteral("inner/evil.txt"))));
+    QVERIFY(QDir(dest).entryList(QDir::Files).isEmpty());
+}
+
+void TestBackupFile::truncatedArchiveRestoresNothing()
+{
+    TestProgramFolder folder;
+    folder.WriteFile(QStringLiteral("src/a.txt"), Repeating(3000));
+    folder.WriteFile(QStringLiteral("src/b.txt"), RandomBytes(40000, 9));
+    const QString target = folder.WriteFile(QStringLiteral("dest/a.txt"), "keep me");
+    TBackupFile archive;
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QVERIFY(archive.BackupToStream({folder.FilePath(QStringLiteral("src/*.txt"))}, &out));
+
+    QBuffer in;
+    in.setData(out.data().left(out.data().size() - 100));
+    in.open(QIODevice::ReadOnly);
+    QVERIFY(!archive.RestoreFromStream(&in, folder.FilePath(QStringLiteral("dest"))));
+    QCOMPARE(archive.ErrorCode(), int(TArchiveError::CannotReadArchive));
+    QCOMPARE(folder.Messages().LastText(), QStringLiteral("Cannot read archive"));
+    QCOMPARE(ReadAll(target), QByteArray("keep me"));
+    QCOMPARE(QDir(folder.FilePath(QStringLiteral("dest"))).entryList(QDir::Files), QStringList{"a.txt"});
+}
+
+void TestBackupFile::restoreWithoutFolderGoesBackIntoTheProgramFolder()
+{
+    TestProgramFolder folder;
+    const QString ini = folder.WriteFile(QStringLiteral("Config/Backme.ini"), "v=1");
+    TBackupFile archive;
+    const QString archiveName = folder.FilePath(QStringLiteral("full.bck"));
+    QVERIFY(archive.Backup({folder.FilePath(QStringLiteral("Config/Backme.ini"))}, archiveName));
+    folder.WriteFile(QStringLiteral("Config/Backme.ini"), "v=2");
+    // The stored lower-case name finds the file of its real spelling.
+    QVERIFY(archive.Restore(archiveName, QString()));
+    QCOMPARE(ReadAll(ini), QByteArray("v=1"));
+
+    // Relative names go back below the program folder too.
+    QVERIFY(archive.Backup({folder.FilePath(QStringLiteral("Config/Backme.ini"))}, archiveName, true));
+    folder.WriteFile(QStringLiteral("Config/Backme.ini"), "v=3");
+    QVERIFY(archive.Restore(archiveName, QString()));
+    QCOMPARE(ReadAll(ini), QByteArray("v=1"));
+
+    // A full name of another folder is refused.
+    QBuffer in;
+    in.setData(Text("t") + Int(1) + Int(1) + Text("/tmp/elsewhere.txt") + Int(0) + QByteArray("EC2\0", 4) +
+               Int(-1) + "x" + Int(0) + Int(0));
+    in.open(QIODevice::ReadOnly);
+    QVERIFY(!archive.RestoreFromStream(&in, QString()));
+    QVERIFY(folder.Messages().LastText().contains(QStringLiteral("lies outside")));
+}
+
+namespace {
+
+template <typename T> T* Visible(QWidget& form, const QString& name)
+{
+    T* widget = form.findChild<T*>(name);
+    if (!widget || !widget->isVisible())
+        qFatal("no visible %s", qPrintable(name));
+    return widget;
+}
+
+QPushButton* ButtonByText(QWidget& form, const QString& text)
+{
+    for (QPushButton* button : form.findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->text() == text)
+            return button;
+    }
+    qFatal("no visible button %s", qPrintable(text));
+    return nullptr;
+}
+
+void ClickItem(QListWidget* list, const QString& text)
+{
+    const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(!items.isEmpty(), qPrintable(text));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+}
+
+} // namespace
+
+void TestBackupFile::dialogBacksUpAndRestoresTheConfiguration()
+{
+    TestProgramFolder folder;
+    const QString ini = folder.FilePath(QStringLiteral("Config/SYS_ZQ.ini"));
+    const QByteArray original = ReadAll(ini);
+    TBackupFile archive;
+    {
+        TfrmBackUP dialog(QStringLiteral("B"), &archive);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("备份..."));
+        QTest::mouseClick(ButtonByText(dialog, QStringLiteral("备份[&B]")), Qt::LeftButton);
+        QCOMPARE(folder.Messages().LastText(), QStringLiteral("对不起，请选择备份资料或参数设置错误！"));
+        QVERIFY(dialog.isVisible());
+
+        auto* items = Visible<QListWidget>(dialog, QStringLiteral("chbBackUP"));
+        ClickItem(items, QStringLiteral("系统配置"));
+        QTest::keyClick(items, Qt::Key_Space);
+        QCOMPARE(Visible<QListWidget>(dialog, QStringLiteral("flb"))->count(), 1);
+        QTest::mouseClick(ButtonByText(dialog, QStringLiteral("备份[&B]")), Qt::LeftButton);
+        QCOMPARE(folder.Messages().LastText(), QStringLiteral("备份成功！"));
+        QVERIFY(!dialog.isVisible());
+    }
+    const QString archiveName = DateFormats_Today() + QStringLiteral("备份.bck");
+    QVERIFY(QFile::exists(folder.FilePath(QStringLiteral("backup/") + archiveName)));
+
+    folder.WriteFile(QStringLiteral("Config/SYS_ZQ.ini"), "damaged");
+    TfrmBackUP dialog(QStringLiteral("R"), &archive);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    ClickItem(Visible<QListWidget>(dialog, QStringLiteral("FileListBox1")), archiveName);
+    QCOMPARE(Visible<QLineEdit>(dialog, QStringLiteral("EdBkTitle"))->text(), DateFormats_Today() + QStringLiteral("备份"));
+    QVERIFY(Visible<QLineEdit>(dialog, QStringLiteral("edSize"))->text().endsWith(QStringLiteral("KB total")));
+    folder.Messages().answers << QMessageBox::Yes;
+    QTest::mouseClick(ButtonByText(dialog, QStringLiteral("恢复[&R]")), Qt::LeftButton);
+    QCOMPARE(folder.Messages().LastText(), QStringLiteral("恢复成功！"));
+    QCOMPARE(ReadAll(ini), original);
+}
+
+void TestBackupFile::dialogShowsAnArchiveWithoutFileList()
+{
+    TestProgramFolder folder;
+    folder.WriteFile(QStringLiteral("backup/a.txt"), "a");
+    TBackupFile archive;
+    archive.BackupTitle = QStringLiteral("旧备份");
+    QVERIFY(archive.Backup({folder.FilePath(QStringLiteral("backup/a.txt"))}, folder.FilePath(QStringLiteral("backup/old.bck"))));
+    TfrmBackUP dialog(QStringLiteral("R"), &archive);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    ClickItem(Visible<QListWidget>(dialog, QStringLiteral("FileListBox1")), QStringLiteral("old.bck"));
+    QCOMPARE(Visible<QLineEdit>(dialog, QStringLiteral("edSize"))->text(), QStringLiteral("1 files, 0 KB total"));
+    QCOMPARE(Visible<QLineEdit>(dialog, QStringLiteral("edDate"))->text(),
+             QStringLiteral("No extended file information in this archive"));
+}
+
+QTEST_MAIN(TestBackupFile)
+#include "tst_backupfile.moc"
