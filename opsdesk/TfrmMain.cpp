@@ -5,6 +5,7 @@
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
+#include "TDataMenu.h"
 #include "TIniFile.h"
 #include "TNavBar.h"
 #include "TPluginManager.h"
@@ -244,6 +245,7 @@ void TfrmMain::CreateActions()
     if constexpr (!kHasUpgrade)
         Unavailable(SysAction(QStringLiteral("Sys_UpDate")), QStringLiteral("系统升级功能在本版本中不可用"));
     menu->setToolTipsVisible(true);
+    AddDataMenu(menuBar, this);
     static_cast<QVBoxLayout*>(layout())->setMenuBar(menuBar);
 }
 

@@ -1,3 +1,4 @@
+#include "DateFormats.h"
 #include "TConnectionString.h"
 #include "TDBAction.h"
 #include "TIniFile.h"
@@ -102,6 +103,7 @@ private slots:
     void screenLock();
     void skinChoice();
     void changeOperator();
+    void databaseBackupAndRestoreFromTheDataMenu();
 };
 
 void TestMainWindow::cleanup()
@@ -427,6 +429,51 @@ void TestMainWindow::changeOperator()
     QVERIFY(!CurCzy->FlashForm()); // no splash for a change of operator
     QCOMPARE(main->NavBar()->GroupCount(),
              TIniFile(TUtils::MainIni()).ReadSection(QStringLiteral("headers")).size());
+}
+
+void TestMainWindow::databaseBackupAndRestoreFromTheDataMenu()
+{
+    StartedProgram program;
+    QVERIFY(program.Run());
+    TfrmMain* main = program.Main();
+    TDBAction& db = program.db.Db();
+    db.Run(QStringLiteral("create table Tst_Note (Text VARCHAR(20))"));
+    db.Run(QStringLiteral("insert into Tst_Note values ('backed up')"));
+    auto& messages = program.db.Messages();
+
+    messages.dialogHandler = [](QDialog* dialog) {
+        dialog->findChild<QPushButton*>(QStringLiteral("btnBackup"))->click();
+        return dialog->result();
+    };
+    main->findChild<QAction*>(QStringLiteral("Data_DbBackup"))->trigger();
+    QCOMPARE(messages.LastText(), QStringLiteral("数据库备份完毕！"));
+    const QString file =
+        program.db.FilePath(QStringLiteral("backup/") + DateFormats::DateText(QDate::currentDate()) +
+                            QStringLiteral("备份.bck"));
+    QVERIFY(QFile::exists(file));
+
+    db.Run(QStringLiteral("insert into Tst_Note values ('after the backup')"));
+    messages.fileAnswers << file;
+    messages.answers << QMessageBox::Yes;
+    messages.dialogHandler = [](QDialog* dialog) {
+        dialog->findChild<QPushButton*>(QStringLiteral("btnFile"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("btnRestore"))->click();
+        return dialog->result();
+    };
+    main->findChild<QAction*>(QStringLiteral("Data_DbRestore"))->trigger();
+    QCOMPARE(messages.LastText(), QStringLiteral("数据库恢复完毕！"));
+    QCOMPARE(db.Scalar(QStringLiteral("select count(*) from Tst_Note")).toInt(), 1);
+
+    // Another operator is refused.
+    db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                          "values (50, 'ZQ', '收费员', ?, 2)"),
+           {TPasswordHash::Hash(QStringLiteral("abc"))});
+    messages.dialogHandler = loginAs(QStringLiteral("收费员"), QStringLiteral("abc"));
+    main->SysAction(QStringLiteral("Sys_ChangeCzy"))->trigger();
+    messages.dialogsShown.clear();
+    main->findChild<QAction*>(QStringLiteral("Data_DbRestore"))->trigger();
+    QCOMPARE(messages.LastText(), QStringLiteral("只有系统管理员才能备份或恢复数据。"));
+    QVERIFY(messages.dialogsShown.isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,0 +1,56 @@
+#include "TDataMenu.h"
+
+#include "GuardedSlot.h"
+#include "MessageSeam.h"
+#include "TBackupFile.h"
+#include "TZqCzy.h"
+#include "TZqDataAdmin.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <functional>
+
+namespace {
+
+bool AdministratorOnly(QWidget* owner)
+{
+    if (CurCzy && CurCzy->IsAdministrator())
+        return true;
+    Msg::Warn(QStringLiteral("只有系统管理员才能备份或恢复数据。"), QStringLiteral("提示"), owner);
+    return false;
+}
+
+void AddEntry(QMenu* menu, const char* name, const QString& caption, QWidget* owner,
+              const std::function<void()>& work)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setProperty("Category", QStringLiteral("系统"));
+    QObject::connect(action, &QAction::triggered, owner, [owner, work] {
+        if (AdministratorOnly(owner))
+            GuardedSlot(work, owner);
+    });
+}
+
+void RunFileTool(const QString& mode)
+{
+    TBackupFile archive;
+    archive.ManageTool(mode);
+}
+
+} // namespace
+
+void AddDataMenu(QMenuBar* menuBar, QWidget* owner)
+{
+    QMenu* menu = menuBar->addMenu(QStringLiteral("数据管理(&D)"));
+    menu->setObjectName(QStringLiteral("menuData"));
+    AddEntry(menu, "Data_DbBackup", QStringLiteral("数据库备份"), owner,
+             [] { TZqDataAdmin().BackOrReaData_Server(QStringLiteral("B")); });
+    AddEntry(menu, "Data_DbRestore", QStringLiteral("数据库恢复"), owner,
+             [] { TZqDataAdmin().BackOrReaData_Server(QStringLiteral("R")); });
+    menu->addSeparator();
+    AddEntry(menu, "Data_FileBackup", QStringLiteral("文件备份"), owner, [] { RunFileTool(QStringLiteral("B")); });
+    AddEntry(menu, "Data_FileRestore", QStringLiteral("文件恢复"), owner, [] { RunFileTool(QStringLiteral("R")); });
+}

@@ -1,0 +1,159 @@
+#include "TDatabaseBackup.h"
+
+#include "TDbError.h"
+#include "TZqADOConnection.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+namespace {
+
+sqlite3* HandleOf(const QString& connectionName)
+{
+    const QVariant handle = QSqlDatabase::database(connectionName, false).driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw TDbError(QStringLiteral("数据库连接不是嵌入式数据库。"));
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// A snapshot of the open database written to `file` through a new file beside it, so that a
+// failure leaves an earlier backup as it was.
+void SnapshotInto(TZqADOConnection& connection, const QString& file)
+{
+    const QString partial = file + QStringLiteral(".partial");
+    QFile::remove(partial);
+    try {
+        connection.Run(QStringLiteral("VACUUM INTO ?"), {partial});
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
+    QFile::remove(file);
+    if (!QFile::rename(partial, file)) {
+        QFile::remove(partial);
+        throw TDbError(QStringLiteral("无法写入备份文件：") + file);
+    }
+}
+
+// A scratch connection of its own on a database file.
+class FileConnection
+{
+public:
+    FileConnection(const QString& file, bool readOnly)
+        : m_name(QStringLiteral("backup-check-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(file);
+        if (readOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open())
+            throw TDbError(QStringLiteral("无法打开备份文件：") + file, QString(), db.lastError().text());
+    }
+    ~FileConnection()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QString Name() const { return m_name; }
+
+private:
+    QString m_name;
+};
+
+QString FirstValue(const QString& connectionName, const QString& sql)
+{
+    QSqlQuery query(QSqlDatabase::database(connectionName, false));
+    if (!query.exec(sql) || !query.next())
+        return QString();
+    return query.value(0).toString();
+}
+
+// The file holds an intact database of this system.
+void CheckBackupFile(const QString& file)
+{
+    if (!QFileInfo(file).isFile())
+        throw TDbError(QStringLiteral("备份文件不存在：") + file);
+    FileConnection check(file, true);
+    if (FirstValue(check.Name(), QStringLiteral("PRAGMA integrity_check")) != QLatin1String("ok"))
+        throw TDbError(QStringLiteral("备份文件已损坏或不是数据库：") + file);
+    const QString tables = FirstValue(
+        check.Name(), QStringLiteral("select count(*) from sqlite_master where type='table' and name='ZQS_SCHEMA_VERSION'"));
+    if (tables != QLatin1String("1"))
+        throw TDbError(QStringLiteral("备份文件不是本系统的数据库：") + file);
+}
+
+// Copies the whole database of `sourceFile` into the open connection, in one step.
+void CopyInto(const QString& connectionName, const QString& sourceFile)
+{
+    FileConnection source(sourceFile, true);
+    sqlite3* destination = HandleOf(connectionName);
+    sqlite3_backup* backup = sqlite3_backup_init(destination, "main", HandleOf(source.Name()), "main");
+    if (!backup)
+        throw TDbError(QStringLiteral("数据库正在使用，无法恢复。"), QString(),
+                       QString::fromUtf8(sqlite3_errmsg(destination)));
+    const int step = sqlite3_backup_step(backup, -1);
+    const int finish = sqlite3_backup_finish(backup);
+    if (step != SQLITE_DONE || finish != SQLITE_OK)
+        throw TDbError(QStringLiteral("数据库恢复未能完成。"), QString(),
+                       QString::fromUtf8(sqlite3_errstr(step != SQLITE_DONE ? step : finish)));
+}
+
+void BackupServer(TZqADOConnection& connection, const QString& databaseName, const QString& file)
+{
+    connection.Run(QStringLiteral("DECLARE @db sysname = ?, @file nvarchar(4000) = ?; "
+                                  "BACKUP DATABASE @db TO DISK = @file WITH INIT"),
+                   {databaseName, file});
+}
+
+void RestoreServer(TZqADOConnection& connection, const QString& databaseName, const QString& file)
+{
+    TZqADOConnection::CheckIdentifier(databaseName);
+    connection.Run(QStringLiteral("USE master"));
+    connection.Run(QStringLiteral("DECLARE @db sysname = ?, @file nvarchar(4000) = ?; "
+                                  "RESTORE DATABASE @db FROM DISK = @file "
+                                  "WITH FILE = 1, REPLACE, RECOVERY, NOUNLOAD, STATS = 10"),
+                   {databaseName, file});
+    // The system's own database again, so that the program goes on working.
+    connection.Run(QStringLiteral("USE ") + databaseName);
+}
+
+} // namespace
+
+QString TDatabaseBackup::KeptAsideFile(const TZqADOConnection& connection)
+{
+    return connection.DatabaseFile() + QStringLiteral(".before-restore");
+}
+
+void TDatabaseBackup::Backup(TZqADOConnection& connection, const QString& databaseName, const QString& file)
+{
+    if (connection.CurrentEngine() == TZqADOConnection::SqlServer) {
+        BackupServer(connection, databaseName, file);
+        return;
+    }
+    connection.FinishPendingReads();
+    SnapshotInto(connection, file);
+}
+
+void TDatabaseBackup::Restore(TZqADOConnection& connection, const QString& databaseName, const QString& file)
+{
+    if (connection.CurrentEngine() == TZqADOConnection::SqlServer) {
+        RestoreServer(connection, databaseName, file);
+        return;
+    }
+    CheckBackupFile(file);
+    connection.FinishPendingReads();
+    const QString keptAside = KeptAsideFile(connection);
+    SnapshotInto(connection, keptAside);
+    CopyInto(connection.ConnectionName(), file);
+    if (FirstValue(connection.ConnectionName(), QStringLiteral("PRAGMA integrity_check")) != QLatin1String("ok")) {
+        CopyInto(connection.ConnectionName(), keptAside);
+        throw TDbError(QStringLiteral("恢复后的数据库未通过检查，已保留原数据库。"));
+    }
+}
