@@ -84,6 +84,14 @@ QString VolumeName(const QString& archiveName, int number)
     return info.dir().filePath(base + QStringLiteral(".%1").arg(number, 3, 10, QLatin1Char('0')));
 }
 
+// Archives carry configuration with its stored secrets: owner-only before the first byte.
+void OpenVolumeForWriting(QFile& volume)
+{
+    if (!volume.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        !volume.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        throw TArchiveError(TArchiveError::CannotWriteArchive, volume.fileName());
+}
+
 bool IsRecursive(const QString& line)
 {
     return line.trimmed().endsWith(QLatin1String(" /s"), Qt::CaseInsensitive);
@@ -278,8 +286,7 @@ bool TBackupFile::RunBackup(const QStringList& files, QIODevice* stream, const Q
             m_io = stream;
         } else {
             m_volume = std::make_unique<QFile>(m_archiveName);
-            if (!m_volume->open(QIODevice::WriteOnly | QIODevice::Truncate))
-                throw TArchiveError(TArchiveError::CannotWriteArchive, m_archiveName);
+            OpenVolumeForWriting(*m_volume);
             m_io = m_volume.get();
         }
         WriteHeader(sources);
@@ -397,8 +404,7 @@ void TBackupFile::StartNextVolume()
     if (!AskForDisk(m_volumeNumber))
         return;
     m_volume = std::make_unique<QFile>(VolumeName(m_archiveName, m_volumeNumber));
-    if (!m_volume->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw TArchiveError(TArchiveError::CannotWriteArchive, m_volume->fileName());
+    OpenVolumeForWriting(*m_volume);
     m_io = m_volume.get();
 }
 

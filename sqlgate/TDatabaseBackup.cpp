@@ -29,6 +29,11 @@ void SnapshotInto(TZqADOConnection& connection, const QString& file)
 {
     const QString partial = file + QStringLiteral(".partial");
     QFile::remove(partial);
+    // The copy holds every password hash and all business data: owner-only before the first byte.
+    QFile empty(partial);
+    if (!empty.open(QIODevice::WriteOnly) || !empty.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        throw TDbError(QStringLiteral("无法写入备份文件：") + file);
+    empty.close();
     try {
         connection.Run(QStringLiteral("VACUUM INTO ?"), {partial});
     } catch (...) {

@@ -127,6 +127,7 @@ void TestBackupFile::roundTrip()
     const QString archiveName = folder.FilePath(QStringLiteral("out.bck"));
     QVERIFY(archive.Backup({folder.FilePath(QStringLiteral("src/*.dat"))}, archiveName));
     QCOMPARE(archive.FileCount(), contents.size());
+    QCOMPARE(QFile::permissions(archiveName) & 0x0077, QFileDevice::Permissions());
 
     const QString dest = folder.FilePath(QStringLiteral("restored"));
     QVERIFY(archive.Restore(archiveName, dest));

@@ -35,6 +35,7 @@ void TestDbBackup::restoreBringsBackTheBackupWhileAnotherConnectionIsOpen()
     const QString file = t.FilePath(QStringLiteral("backup/db.bck"));
     QDir().mkpath(t.FilePath(QStringLiteral("backup")));
     TDatabaseBackup::Backup(t.Db(), QStringLiteral("ZqData"), file);
+    QCOMPARE(QFile::permissions(file) & 0x0077, QFileDevice::Permissions());
 
     t.Db().ExecuteSQL(QStringLiteral("insert into Tst_Note values (?)"), {QStringLiteral("after")});
     TDBAction other;
