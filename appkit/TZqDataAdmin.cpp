@@ -1,10 +1,25 @@
 #include "TZqDataAdmin.h"
 
+#include "MessageSeam.h"
 #include "TfrmDBackUp_Server.h"
+#include "TfrmDataDel.h"
+#include "TfrmInitDataTool.h"
 
 TZqDataAdmin::TZqDataAdmin(QObject* parent) : QObject(parent) {}
 
 void TZqDataAdmin::BackOrReaData_Server(const QString& mode)
 {
     RunDbBackUpTools(mode);
+}
+
+void TZqDataAdmin::ShowDelData()
+{
+    TfrmDataDel dialog;
+    Msg::Exec(&dialog);
+}
+
+void TZqDataAdmin::InitData()
+{
+    TfrmInitDataTool dialog;
+    Msg::Exec(&dialog);
 }

@@ -16,6 +16,10 @@ public:
     TZqCzy* ZqCzy() const { return m_czy; }
     void SetZqCzy(TZqCzy* czy) { m_czy = czy; }
 
+    // The data-deletion window.
+    void ShowDelData();
+    // The data-initialisation tool.
+    void InitData();
     // The database backup ("B") or restore ("R") dialog.
     void BackOrReaData_Server(const QString& mode);
 

@@ -18,7 +18,7 @@ bool AdministratorOnly(QWidget* owner)
 {
     if (CurCzy && CurCzy->IsAdministrator())
         return true;
-    Msg::Warn(QStringLiteral("只有系统管理员才能备份或恢复数据。"), QStringLiteral("提示"), owner);
+    Msg::Warn(QStringLiteral("只有系统管理员才能使用数据管理功能。"), QStringLiteral("提示"), owner);
     return false;
 }
 
@@ -50,6 +50,9 @@ void AddDataMenu(QMenuBar* menuBar, QWidget* owner)
              [] { TZqDataAdmin().BackOrReaData_Server(QStringLiteral("B")); });
     AddEntry(menu, "Data_DbRestore", QStringLiteral("数据库恢复"), owner,
              [] { TZqDataAdmin().BackOrReaData_Server(QStringLiteral("R")); });
+    menu->addSeparator();
+    AddEntry(menu, "Data_Delete", QStringLiteral("资料删除"), owner, [] { TZqDataAdmin().ShowDelData(); });
+    AddEntry(menu, "Data_Init", QStringLiteral("数据初始化"), owner, [] { TZqDataAdmin().InitData(); });
     menu->addSeparator();
     AddEntry(menu, "Data_FileBackup", QStringLiteral("文件备份"), owner, [] { RunFileTool(QStringLiteral("B")); });
     AddEntry(menu, "Data_FileRestore", QStringLiteral("文件恢复"), owner, [] { RunFileTool(QStringLiteral("R")); });

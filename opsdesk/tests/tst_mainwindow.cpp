@@ -472,7 +472,7 @@ void TestMainWindow::databaseBackupAndRestoreFromTheDataMenu()
     main->SysAction(QStringLiteral("Sys_ChangeCzy"))->trigger();
     messages.dialogsShown.clear();
     main->findChild<QAction*>(QStringLiteral("Data_DbRestore"))->trigger();
-    QCOMPARE(messages.LastText(), QStringLiteral("只有系统管理员才能备份或恢复数据。"));
+    QCOMPARE(messages.LastText(), QStringLiteral("只有系统管理员才能使用数据管理功能。"));
     QVERIFY(messages.dialogsShown.isEmpty());
 }
 

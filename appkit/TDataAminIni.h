@@ -1,0 +1,24 @@
+#pragma once
+
+#include "appkit_export.h"
+
+#include "SqlStatement.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The configured statements of the data-administration windows in Sys/DataAmin.ini.
+namespace TDataAminIni {
+
+// The file's path in the program folder.
+APPKIT_EXPORT QString FileName();
+
+// The statements of a numbered section: as many as the section has keys, read under "1" to
+// that number (a key missing from that range gives an empty statement).
+APPKIT_EXPORT QStringList NumberedStatements(const QString& fileName, const QString& section);
+
+// The statement with every "$" (quoted or bare) as a placeholder bound to `value`.
+APPKIT_EXPORT SqlStatement WithRowKey(const QString& statement, const QVariant& value);
+
+} // namespace TDataAminIni

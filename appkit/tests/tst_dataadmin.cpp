@@ -1,0 +1,171 @@
+#include "DateFormats.h"
+#include "TDBAction.h"
+#include "TDataAminIni.h"
+#include "TZqDBGrid.h"
+#include "TestDatabase.h"
+#include "TfrmDataDel.h"
+#include "TfrmInitDataTool.h"
+#include "TmxOutlookBarPro.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QPushButton* VisibleButton(QWidget& form, const QString& text)
+{
+    for (QPushButton* button : form.findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+int Lines(TDBAction& db)
+{
+    return db.Scalar(QStringLiteral("select count(*) from DEZU_YW_WLXLGL")).toInt();
+}
+
+void AddLines(TDBAction& db, int count)
+{
+    for (int i = 1; i <= count; ++i)
+        db.Run(QStringLiteral("insert into DEZU_YW_WLXLGL (WLXLGL_ID, CLBH, CLDZ) values (?, ?, ?)"),
+               {i, QStringLiteral("XL%1").arg(i), QStringLiteral("地址$%1").arg(i)});
+}
+
+} // namespace
+
+class TestDataAdmin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void numberedStatements();
+    void rowKeyIsBound_data();
+    void rowKeyIsBound();
+    void deletionBehindTheDateGate();
+    void initialisationToolPasswordAndGroups();
+};
+
+void TestDataAdmin::numberedStatements()
+{
+    TestProgramFolder folder;
+    const QString file = folder.WriteFile(QStringLiteral("x.ini"), "[S]\n1=a\n2=b\n4=d\n");
+    QCOMPARE(TDataAminIni::NumberedStatements(file, QStringLiteral("S")), (QStringList{"a", "b", ""}));
+}
+
+void TestDataAdmin::rowKeyIsBound_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("bound");
+    QTest::newRow("bare") << "delete from T where ID=$" << "delete from T where ID=?" << 1;
+    QTest::newRow("quoted") << "delete from T where NO='$'" << "delete from T where NO=?" << 1;
+    QTest::newRow("twice") << "delete from T where A=$ or B='$'" << "delete from T where A=? or B=?" << 2;
+    QTest::newRow("none") << "delete from T" << "delete from T" << 0;
+}
+
+void TestDataAdmin::rowKeyIsBound()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, sql);
+    QFETCH(int, bound);
+    const SqlStatement s = TDataAminIni::WithRowKey(statement, QStringLiteral("x'$--"));
+    QCOMPARE(s.Text, sql);
+    QCOMPARE(s.Params.size(), bound);
+    for (const QVariant& v : s.Params)
+        QCOMPARE(v.toString(), QStringLiteral("x'$--"));
+}
+
+void TestDataAdmin::deletionBehindTheDateGate()
+{
+    TestDatabase t;
+    AddLines(t.Db(), 3);
+    TfrmDataDel window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* password = window.findChild<QLineEdit*>(QStringLiteral("edPw"));
+    QTest::keyClicks(password, QStringLiteral("907140"));
+    QTest::mouseClick(VisibleButton(window, QStringLiteral("确定")), Qt::LeftButton);
+    QVERIFY(password->isVisible()); // the gate stays shut
+    password->clear();
+    QTest::keyClicks(password, DateFormats::DateText(QDate::currentDate()));
+    QTest::mouseClick(VisibleButton(window, QStringLiteral("确定")), Qt::LeftButton);
+    QVERIFY(!password->isVisible());
+
+    auto* bar = window.findChild<TmxOutlookBarPro*>(QStringLiteral("OutMain"));
+    QTest::mouseClick(bar->Header(0)->Button(0), Qt::LeftButton);
+    auto* grid = window.findChild<TZqDBGrid*>(QStringLiteral("dbgMain"));
+    QCOMPARE(grid->model()->rowCount(), 3);
+
+    // The row clicked in the list is the one deleted.
+    int column = 0;
+    while (grid->isColumnHidden(column))
+        ++column;
+    const QRect second = grid->visualRect(grid->model()->index(1, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, second.center());
+    t.Messages().answers << QMessageBox::Yes;
+    QTest::mouseClick(VisibleButton(window, QStringLiteral("删除选中资料")), Qt::LeftButton);
+    QCOMPARE(Lines(t.Db()), 2);
+    QCOMPARE(t.Db().Scalar(QStringLiteral("select count(*) from DEZU_YW_WLXLGL where WLXLGL_ID=2")).toInt(), 0);
+    QCOMPARE(grid->model()->rowCount(), 2);
+
+    t.Messages().answers << QMessageBox::Yes;
+    QTest::mouseClick(VisibleButton(window, QStringLiteral("删除所有资料")), Qt::LeftButton);
+    QCOMPARE(Lines(t.Db()), 0);
+
+    // Nothing left: no question, nothing deleted.
+    const int shown = int(t.Messages().shown.size());
+    QTest::mouseClick(VisibleButton(window, QStringLiteral("删除所有资料")), Qt::LeftButton);
+    QCOMPARE(int(t.Messages().shown.size()), shown);
+}
+
+void TestDataAdmin::initialisationToolPasswordAndGroups()
+{
+    TestDatabase t;
+    AddLines(t.Db(), 2);
+    t.WriteFile(QStringLiteral("Sys/DataAmin.ini"),
+                QStringLiteral("[选项]\n网络线路资料=\n坏的组=\n[网络线路资料]\n1=delete from DEZU_YW_WLXLGL\n"
+                               "[坏的组]\n1=delete from Zq_Sys_Log\n2=delete from No_Such_Table\n")
+                    .toUtf8());
+    t.Db().Run(QStringLiteral("insert into Zq_Sys_Log (Lsm) values ('kept')"));
+    const int logRows = t.Db().Scalar(QStringLiteral("select count(*) from Zq_Sys_Log")).toInt();
+    TfrmInitDataTool tool;
+    tool.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tool));
+    auto* execute = VisibleButton(tool, QStringLiteral("执行(&M)"));
+    QVERIFY(!execute->isEnabled());
+    auto* password = tool.findChild<QLineEdit*>(QStringLiteral("pw"));
+    QTest::keyClicks(password, QStringLiteral("123"));
+    QTest::mouseClick(VisibleButton(tool, QStringLiteral("确定")), Qt::LeftButton);
+    QCOMPARE(t.Messages().LastText(), QStringLiteral("密码错误，请重新输入！"));
+    QVERIFY(!execute->isEnabled());
+    password->clear();
+    QTest::keyClicks(password, QStringLiteral("379")); // the installation's default
+    QTest::mouseClick(VisibleButton(tool, QStringLiteral("确定")), Qt::LeftButton);
+    QVERIFY(execute->isEnabled());
+
+    QTest::mouseClick(execute, Qt::LeftButton);
+    QCOMPARE(t.Messages().LastText(), QStringLiteral("请选择要删除数据的类型！"));
+
+    auto* types = tool.findChild<QListWidget*>(QStringLiteral("cbInitData"));
+    for (int row = 0; row < types->count(); ++row) {
+        QTest::mouseClick(types->viewport(), Qt::LeftButton, {}, types->visualItemRect(types->item(row)).center());
+        QTest::keyClick(types, Qt::Key_Space);
+    }
+    t.Messages().answers << QMessageBox::Yes;
+    QTest::mouseClick(execute, Qt::LeftButton);
+    QCOMPARE(Lines(t.Db()), 0);
+    // The failing group is rolled back whole.
+    QCOMPARE(t.Db().Scalar(QStringLiteral("select count(*) from Zq_Sys_Log")).toInt(), logRows);
+    QStringList texts;
+    for (const auto& s : t.Messages().shown)
+        texts << s.text;
+    QVERIFY(texts.contains(QStringLiteral("顺序号为：〖2〗的数据表有误！")));
+    QCOMPARE(t.Messages().LastText(), QStringLiteral("成功删除您所选择的类型数据！"));
+}
+
+QTEST_MAIN(TestDataAdmin)
+#include "tst_dataadmin.moc"
