@@ -1,5 +1,10 @@
 #include "TZqSoft.h"
 
+#include "TVersionFiles.h"
+#include "TfrmTgUpdate.h"
+
+#include <QSysInfo>
+
 #include "DataSet.h"
 #include "TDBAction.h"
 #include "TIniFile.h"
@@ -220,3 +225,14 @@ QString TZqSoft::TjbbTreeFile()
 }
 
 void TZqSoft::ShowAbout() {}
+
+void TZqSoft::ShowZqUpdate()
+{
+    RunZqUpDate();
+}
+
+// A workstation is known by its host name, the key the upgrader writes for it.
+bool TZqSoft::IsUpDate()
+{
+    return TVersionFiles::IsUpDate(QSysInfo::machineHostName());
+}

@@ -52,6 +52,11 @@ public:
     // Does nothing.
     void ShowAbout();
 
+    // The version-update dialog.
+    void ShowZqUpdate();
+    // Whether this workstation has not applied the newest imported upgrade yet.
+    bool IsUpDate();
+
 private:
     QString m_softName;
     QString m_softVersion;

@@ -1,0 +1,147 @@
+#include "TfrmTgUpdate.h"
+
+#include "DateFormats.h"
+#include "FormWidgets.h"
+#include "MessageSeam.h"
+#include "TDBAction.h"
+#include "TUtils.h"
+#include "TVersionFiles.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFilter = QStringLiteral("版本文件 (*.gup)");
+const QString kDefinitionHelp = QStringLiteral(
+    "版本定义把本机的程序目录及其 sys、RePort、RePort\\ZQ、ZqTjbb 目录中的文件打包成一个版本文件（.gup）。"
+    "请把版本文件发给开发商，开发商据此制作升级文件。");
+
+QPlainTextEdit* Memo(QWidget* parent, const QString& text)
+{
+    auto* memo = new QPlainTextEdit(text, parent);
+    memo->setReadOnly(true);
+    return memo;
+}
+
+QHBoxLayout* Buttons(const QList<QPushButton*>& buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
+} // namespace
+
+TfrmTgUpdate::TfrmTgUpdate(QWidget* parent) : TZqForm(parent), m_pages(new QTabWidget(this))
+{
+    setObjectName(QStringLiteral("frmTgUpdate"));
+    setWindowTitle(QStringLiteral("版本更新"));
+    m_pages->addTab(BuildUpgradePage(), QStringLiteral(" 软件升级 "));
+    m_pages->addTab(BuildDefinitionPage(), QStringLiteral("本地版本环境定义"));
+    m_pages->setCurrentIndex(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages);
+    resize(520, 340);
+    FinishSetup();
+}
+
+QWidget* TfrmTgUpdate::BuildUpgradePage()
+{
+    auto* page = new QWidget(m_pages);
+    auto* import = NamedButton(page, QStringLiteral("BitBtn5"), QStringLiteral("导入升级文件"));
+    auto* upgrade = NamedButton(page, QStringLiteral("bbSj"), QStringLiteral("自动升级"));
+    auto* quit = NamedButton(page, QStringLiteral("BitBtn2"), QStringLiteral("退出"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(QStringLiteral("【 操作说明】"), page));
+    layout->addWidget(Memo(page, QString()));
+    layout->addLayout(Buttons({import, upgrade, quit}));
+    connect(import, &QPushButton::clicked, this, [this] { ImportUpgrade(); });
+    connect(upgrade, &QPushButton::clicked, this, [this] { AutoUpgrade(); });
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    return page;
+}
+
+QWidget* TfrmTgUpdate::BuildDefinitionPage()
+{
+    auto* page = new QWidget(m_pages);
+    m_tips = new QLabel(QStringLiteral("正在定义系统版本，请稍候..."), page);
+    m_tips->setObjectName(QStringLiteral("lbTips"));
+    m_tips->setStyleSheet(QStringLiteral("color: red"));
+    m_tips->hide();
+    auto* define = NamedButton(page, QStringLiteral("BitBtn3"), QStringLiteral("版本定义"));
+    auto* quit = NamedButton(page, QStringLiteral("BitBtn4"), QStringLiteral("退出"));
+    auto* header = new QHBoxLayout;
+    header->addWidget(new QLabel(QStringLiteral("【 操作说明】"), page));
+    header->addWidget(m_tips);
+    header->addStretch();
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(header);
+    layout->addWidget(Memo(page, kDefinitionHelp));
+    layout->addLayout(Buttons({define, quit}));
+    connect(define, &QPushButton::clicked, this, [this] { DefineVersion(); });
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    return page;
+}
+
+QString TfrmTgUpdate::GetUpId() const
+{
+    return TVersionFiles::GetUpId();
+}
+
+void TfrmTgUpdate::SaveBlodFile(const QString& fileName, const QString& fieldName, DataSet* dataSet)
+{
+    if (!fileName.isEmpty())
+        CurDBAction->SendFileToDatabase(fileName, fieldName, dataSet);
+}
+
+void TfrmTgUpdate::DefineVersion()
+{
+    const QString suggested =
+        TUtils::AppPath() + DateFormats::DateText(QDate::currentDate()) + QStringLiteral("版本文件");
+    const QString chosen = Msg::SaveFileName(windowTitle(), suggested, kFilter, this);
+    if (chosen.isEmpty())
+        return;
+    m_tips->show();
+    m_tips->repaint();
+    const bool ok = TVersionFiles::DefineVersion(TVersionFiles::VersionFileName(chosen));
+    m_tips->hide();
+    if (ok)
+        Msg::Warn(QStringLiteral("已成功定义本地版本文件！"), QStringLiteral("提示"), this);
+}
+
+void TfrmTgUpdate::ImportUpgrade()
+{
+    // The upgrade file exists already: it is opened, not saved over.
+    const QString file = Msg::OpenFileName(windowTitle(), TUtils::AppPath(), kFilter, this);
+    if (file.isEmpty())
+        return;
+    try {
+        TVersionFiles::ImportUpgradeFile(file);
+    } catch (const std::exception& e) {
+        Msg::Error(QString::fromStdString(e.what()), windowTitle(), this);
+        return;
+    }
+    const auto answer = Msg::Ask(QStringLiteral("已成功导入软件升级文件！，您是否马上进行升级？"),
+                                 QStringLiteral("提示"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, this);
+    if (answer != QMessageBox::No)
+        AutoUpgrade();
+}
+
+// The upgrader program that applies an upgrade is not part of this system here.
+void TfrmTgUpdate::AutoUpgrade()
+{
+    Msg::Warn(QStringLiteral("系统找不到自动升级程序，请与开发商联系！"), QStringLiteral("提示"), this);
+}
+
+void RunZqUpDate()
+{
+    TfrmTgUpdate dialog;
+    Msg::Exec(&dialog);
+}

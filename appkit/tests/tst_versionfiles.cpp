@@ -1,0 +1,152 @@
+#include "TBackupFile.h"
+#include "TDBAction.h"
+#include "TVersionFiles.h"
+#include "TestDatabase.h"
+#include "TfrmTgUpdate.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+QPushButton* VisibleButton(QWidget& form, const QString& text)
+{
+    for (QPushButton* button : form.findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+QStringList Items(TDBAction& db)
+{
+    QStringList items;
+    auto query = db.Query(QStringLiteral("select ZqUpDateId, UdItem from Zq_Sys_UpDate order by ZqUpDateId"));
+    while (query->next())
+        items << query->value(0).toString() + u':' + query->value(1).toString();
+    return items;
+}
+
+} // namespace
+
+class TestVersionFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void versionFileName_data();
+    void versionFileName();
+    void environmentFilesAreTheFiveFoldersOnly();
+    void importsKeepOneNewestMarker();
+    void unreadableUpgradeFileWritesNothing();
+    void isUpDate();
+    void dialogDefinesAVersionAndImportsAnUpgrade();
+};
+
+void TestVersionFiles::versionFileName_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("upper case extension") << "/x/v.GUP" << "/x/v.GUP";
+    QTest::newRow("other extension") << "/x/v.up" << "/x/v.up.gup";
+    QTest::newRow("ends in gup without a dot") << "/x/versiongup" << "/x/versiongup";
+    QTest::newRow("no extension") << "/x/2026-12-14版本文件" << "/x/2026-12-14版本文件.gup";
+}
+
+void TestVersionFiles::versionFileName()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, name);
+    QCOMPARE(TVersionFiles::VersionFileName(chosen), name);
+}
+
+void TestVersionFiles::environmentFilesAreTheFiveFoldersOnly()
+{
+    TestProgramFolder folder;
+    folder.WriteFile(QStringLiteral("top.bin"), "1");
+    folder.WriteFile(QStringLiteral("RePort/a.fr3"), "2");
+    folder.WriteFile(QStringLiteral("RePort/ZQ/b.fr3"), "3");
+    folder.WriteFile(QStringLiteral("RePort/Other/c.fr3"), "4");
+    folder.WriteFile(QStringLiteral("ZqTjbb/d.ini"), "5");
+    folder.WriteFile(QStringLiteral("Config/e.ini"), "6");
+    QStringList relative;
+    for (const QString& file : TVersionFiles::EnvironmentFiles())
+        relative << file.mid(folder.Path().size());
+    QVERIFY(relative.contains(QStringLiteral("top.bin")));
+    QVERIFY(relative.contains(QStringLiteral("RePort/ZQ/b.fr3")));
+    QVERIFY(relative.contains(QStringLiteral("Sys/ZqTitle.jpg")));
+    QVERIFY(!relative.contains(QStringLiteral("RePort/Other/c.fr3")));
+    QVERIFY(!relative.contains(QStringLiteral("Config/e.ini")));
+    QVERIFY(relative.indexOf(QStringLiteral("top.bin")) < relative.indexOf(QStringLiteral("RePort/a.fr3")));
+}
+
+void TestVersionFiles::importsKeepOneNewestMarker()
+{
+    TestDatabase t;
+    const QString file = t.WriteFile(QStringLiteral("up1.gup"), QByteArray("\0upgrade\xff", 9));
+    const QDateTime first(QDate(2026, 12, 1), QTime(9, 0));
+    TVersionFiles::ImportUpgradeFile(file, first);
+    QCOMPARE(Items(t.Db()), (QStringList{"1:版本定义", "2:最新版本"}));
+    QCOMPARE(t.Db().Scalar(QStringLiteral("select UdBlod from Zq_Sys_UpDate where ZqUpDateId=1")).toByteArray(),
+             QByteArray("\0upgrade\xff", 9));
+    QCOMPARE(t.Db().Scalar(QStringLiteral("select UdItemValue from Zq_Sys_UpDate where ZqUpDateId=1")).toString(),
+             QStringLiteral("up1.gup"));
+
+    TVersionFiles::ImportUpgradeFile(file, first.addDays(1));
+    QCOMPARE(Items(t.Db()), (QStringList{"1:版本定义", "2:最新版本", "3:版本定义"}));
+    QCOMPARE(t.Db().Scalar(QStringLiteral("select UdDateTime from Zq_Sys_UpDate where ZqUpDateId=2")).toString(),
+             QStringLiteral("2026-12-02 09:00:00"));
+}
+
+void TestVersionFiles::unreadableUpgradeFileWritesNothing()
+{
+    TestDatabase t;
+    QVERIFY_THROWS_EXCEPTION(std::exception, TVersionFiles::ImportUpgradeFile(t.FilePath(QStringLiteral("none.gup"))));
+    QVERIFY(Items(t.Db()).isEmpty());
+}
+
+void TestVersionFiles::isUpDate()
+{
+    TestDatabase t;
+    QVERIFY(!TVersionFiles::IsUpDate(QStringLiteral("pc1")));
+    TVersionFiles::ImportUpgradeFile(t.WriteFile(QStringLiteral("u.gup"), "x"), QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+    QVERIFY(TVersionFiles::IsUpDate(QStringLiteral("pc1")));
+    t.Db().Run(QStringLiteral("insert into Zq_Sys_UpDate (ZqUpDateId, UdType, UdItem, UdItemValue, UdDateTime) "
+                              "values (9, '软件升级', '更新用户', 'pc1', '2026-12-01 09:00:00')"));
+    QVERIFY(!TVersionFiles::IsUpDate(QStringLiteral("pc1")));
+    QVERIFY(TVersionFiles::IsUpDate(QStringLiteral("pc2")));
+}
+
+void TestVersionFiles::dialogDefinesAVersionAndImportsAnUpgrade()
+{
+    TestDatabase t;
+    TfrmTgUpdate dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.findChild<QTabWidget*>()->currentIndex(), 1);
+
+    const QString chosen = t.FilePath(QStringLiteral("mine"));
+    t.Messages().fileAnswers << chosen;
+    QTest::mouseClick(VisibleButton(dialog, QStringLiteral("版本定义")), Qt::LeftButton);
+    QCOMPARE(t.Messages().LastText(), QStringLiteral("已成功定义本地版本文件！"));
+    QStringList list;
+    QString title;
+    TBackupFile archive;
+    archive.GetArchiveTitle(chosen + QStringLiteral(".gup"), &list, title);
+    QVERIFY(archive.FileCount() > 0);
+    // Names are relative to the program folder: restored elsewhere, they keep their place.
+    QVERIFY(archive.Restore(chosen + QStringLiteral(".gup"), QString()));
+
+    dialog.findChild<QTabWidget*>()->setCurrentIndex(0);
+    t.Messages().fileAnswers << chosen + QStringLiteral(".gup");
+    t.Messages().answers << QMessageBox::No;
+    QTest::mouseClick(VisibleButton(dialog, QStringLiteral("导入升级文件")), Qt::LeftButton);
+    QCOMPARE(Items(t.Db()).size(), 2);
+    QVERIFY(dialog.isVisible());
+
+    QTest::mouseClick(VisibleButton(dialog, QStringLiteral("自动升级")), Qt::LeftButton);
+    QCOMPARE(t.Messages().LastText(), QStringLiteral("系统找不到自动升级程序，请与开发商联系！"));
+}
+
+QTEST_MAIN(TestVersionFiles)
+#include "tst_versionfiles.moc"
