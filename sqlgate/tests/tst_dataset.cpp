@@ -5,6 +5,7 @@
 #include "TestDatabase.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTest>
 
 class TestDataSet : public QObject
@@ -18,6 +19,8 @@ private slots:
     void countLeavesOutTheOrder_data();
     void countLeavesOutTheOrder();
     void writeWhileReadingLeavesNoStaleSnapshot();
+    void saveWhileListHalfScrolled();
+    void countInBackgroundEqualsPlainCount();
     void locate();
     void reopenReturnsToKeyedRow();
     void editAppendDelete();
@@ -120,8 +123,8 @@ void TestDataSet::countLeavesOutTheOrder()
     QFETCH(QString, sql);
     QFETCH(QString, counted);
     QFETCH(int, count);
-    QCOMPARE(DataSet::CountStatement(sql),
-             QStringLiteral("select count(*) from (") + counted + QStringLiteral("\n) zq_count"));
+    QCOMPARE(DataSet::CountStatement(sql), QStringLiteral("select count(*) from (select 1 from (") + counted +
+                                               QStringLiteral("\n) limit -1) zq_count"));
     TestDatabase t;
     fill(t.Db(), 1000); // more than a data set reads when it opens: the database counts
     DataSet ds(&t.Db(), nullptr);
@@ -151,10 +154,71 @@ void TestDataSet::writeWhileReadingLeavesNoStaleSnapshot()
                                {9002, QStringLiteral("ours")}, true),
              1);
     QVERIFY(t.Messages().shown.isEmpty());
-    QVERIFY(reading.AllFetched());
-    QCOMPARE(reading.RecordCount(), 5000);
-    reading.Reopen();
+    QVERIFY(!reading.AllFetched());
+    reading.Last();
     QCOMPARE(reading.RecordCount(), 5002);
+    QCOMPARE(reading.FieldByName(QStringLiteral("Id")).AsInteger(), 9002);
+}
+
+// A save while a long list is open and half read: the list is not read further for it, and it
+// reads on from where it was after the save, holding no more rows than a few pages.
+void TestDataSet::saveWhileListHalfScrolled()
+{
+    TestDatabase t;
+    fill(t.Db(), 100000);
+    DataSet list(&t.Db(), nullptr);
+    list.SetSQL(QStringLiteral("select Id, Name from T where Id > ? order by Name"), {0});
+    list.Open();
+    DataSetModel model(&list);
+    while (model.rowCount() < 50000)
+        model.fetchMore(QModelIndex());
+    const qint64 read = list.RowsRead();
+    const int fetched = list.FetchedCount();
+    const QVariant at = list.RowValue(fetched - 1, 0);
+
+    t.Db().BeginTransaction();
+    QCOMPARE(t.Db().ExecuteSQL(QStringLiteral("update T set Amount = 0 where Id = ?"), {1}), 1);
+    t.Db().EndTransaction(true);
+    QCOMPARE(list.RowsRead(), read);
+    QCOMPARE(list.FetchedCount(), fetched);
+    QVERIFY(!list.AllFetched());
+
+    // It goes on after the rows it has; rows let go of come back when they are wanted.
+    QCOMPARE(list.RowValue(fetched - 1, 0), at);
+    QCOMPARE(
+        list.RowValue(fetched, 0).toInt(),
+        t.Db().Scalar(QStringLiteral("select Id from T order by Name limit 1 offset ?"), {fetched}).toInt());
+    list.Last();
+    QCOMPARE(list.FetchedCount(), 100000);
+    QVERIFY2(list.RowsKept() <= 16 * 512, qPrintable(QString::number(list.RowsKept())));
+    QCOMPARE(list.RowValue(0, 1).toString(), QStringLiteral("name1"));
+    QCOMPARE(list.RowValue(12345, 0).toInt(),
+             t.Db().Scalar(QStringLiteral("select Id from T order by Name limit 1 offset 12345")).toInt());
+    QVERIFY(list.Locate(QStringLiteral("Id"), 77777));
+    QCOMPARE(list.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("name77777"));
+}
+
+// The count that follows the first screen equals the plain count of the statement.
+void TestDataSet::countInBackgroundEqualsPlainCount()
+{
+    TestDatabase t;
+    fill(t.Db(), 3000);
+    DataSet list(&t.Db(), nullptr);
+    list.SetSQL(QStringLiteral("select T.*, U.Name as Other from T left join T U on U.Id = T.Id + 1 "
+                               "where T.Name like ? order by T.Name"),
+                {QStringLiteral("name1%")});
+    list.Open();
+    QCOMPARE(list.KnownCount(), -1);
+    QSignalSpy known(&list, &DataSet::CountKnown);
+    list.RequestCount();
+    QVERIFY(known.wait());
+    const int plain =
+        t.Db()
+            .Scalar(QStringLiteral("select count(*) from T where Name like ?"), {QStringLiteral("name1%")})
+            .toInt();
+    QCOMPARE(known.constFirst().constFirst().toInt(), plain);
+    QCOMPARE(list.KnownCount(), plain);
+    QVERIFY(!list.AllFetched());
 }
 
 void TestDataSet::locate()
