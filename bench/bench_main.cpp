@@ -647,14 +647,13 @@ void Bench::MeasureSearches()
 void Bench::MeasureFirstSaveWithListsOpen()
 {
     // The biggest lists open in their windows and read half-way, as an operator leaves them; then
-    // the first fee collection of the process. No save runs before it.
+    // the first fee collection of the process. No save runs before it. (The invoice list shares its
+    // window with the fee records: the clerk's fee records are the bigger list.)
     const QList<QPair<QString, QString>> lists = {
         {QStringLiteral("用户档案管理"), QString()},
-        {QStringLiteral("发票管理"), QString()},
+        {QStringLiteral("派工管理"), QString()},
         {QStringLiteral("今日收费资料"), QStringLiteral("收费人")},
     };
-    QStringList opened;
-    QList<qint64> readBefore;
     for (const auto& [item, clerkField] : lists) {
         TZqModuleFrame* frame = OpenFrame(item);
         if (!frame || !frame->adoQmain()->Active())
@@ -673,10 +672,17 @@ void Bench::MeasureFirstSaveWithListsOpen()
             model->fetchMore(QModelIndex());
         frame->DbgMain()->scrollTo(model->index(model->rowCount() - 1, 0));
         settle();
-        m_bigLists << list;
+        if (!m_bigLists.contains(list))
+            m_bigLists << list;
+    }
+    QStringList opened;
+    QList<qint64> readBefore;
+    for (const QPointer<DataSet>& list : std::as_const(m_bigLists)) {
         readBefore << list->RowsRead();
         opened << QStringLiteral("%1 (%2 of %3 rows read)")
-                      .arg(item)
+                      .arg(qobject_cast<TZqModuleFrame*>(list->parent())
+                               ? qobject_cast<TZqModuleFrame*>(list->parent())->Hint()
+                               : QString())
                       .arg(list->FetchedCount())
                       .arg(list->RecordCount());
     }

@@ -22,12 +22,14 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThreadPool>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcSql, "opsdesk.sql")
 
 namespace {
 
 constexpr int kBusyTimeoutMs = 15000;
+constexpr int kBackgroundDelayMs = 20;
 
 QString nextConnectionName()
 {
@@ -630,6 +632,10 @@ QVariantList readRow(QSqlQuery& query)
 void readOnOwnConnection(const QString& file, const QString& sql, const SqlParams& params, QVariantList* row,
                          QString* error)
 {
+    if (!QFileInfo::exists(file)) {
+        *error = QStringLiteral("数据库文件不存在：") + file; // opening would make an empty one
+        return;
+    }
     const QString name = nextConnectionName() + QStringLiteral("-read");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -671,11 +677,15 @@ void TZqADOConnection::ReadInBackground(const QString& sql, const SqlParams& par
     // Rows written in an open transaction are seen only by this connection.
     if (m_engine == SQLite && m_depth == 0 && !m_databaseFile.isEmpty()) {
         const QString file = m_databaseFile;
-        QThreadPool::globalInstance()->start([file, sql, params, deliver] {
-            QVariantList row;
-            QString error;
-            readOnOwnConnection(file, sql, params, &row, &error);
-            deliver(row, error);
+        // The worker starts once the screen has been painted: a long count running beside the
+        // first rows would only slow them down.
+        QTimer::singleShot(kBackgroundDelayMs, receiver, [file, sql, params, deliver] {
+            QThreadPool::globalInstance()->start([file, sql, params, deliver] {
+                QVariantList row;
+                QString error;
+                readOnOwnConnection(file, sql, params, &row, &error);
+                deliver(row, error);
+            });
         });
         return;
     }
