@@ -720,6 +720,9 @@ void DataSet::Post()
     } else {
         if (columns.isEmpty())
             throw TDbError(QStringLiteral("新记录没有任何字段值。"), m_sql);
+        // The rows of the statement as it stood: read after the insert they would hold the new row.
+        KeepAll();
+        FetchAll();
         m_connection->Run(QStringLiteral("insert into %1(%2) values(%3)")
                               .arg(m_tableName, columns.join(u','),
                                    QStringList(columns.size(), QStringLiteral("?")).join(u',')),
@@ -727,8 +730,6 @@ void DataSet::Post()
         if (keyColumn >= 0 && m_editValues.at(keyColumn).isNull() &&
             m_connection->CurrentEngine() == TZqADOConnection::SQLite)
             m_editValues[keyColumn] = m_connection->Scalar(QStringLiteral("select last_insert_rowid()"));
-        KeepAll();
-        FetchAll();
         StoreRow(m_fetched, m_editValues);
         m_current = m_fetched++;
         m_eof = false;
@@ -757,10 +758,11 @@ void DataSet::Delete()
     const int keyColumn = FieldIndex(m_keyField);
     if (keyColumn < 0)
         throw TDbError(QStringLiteral("找不到字段：") + m_keyField, m_sql);
-    m_connection->Run(QStringLiteral("delete from %1 where %2=?").arg(m_tableName, m_keyField),
-                      {RowAt(m_current).value(keyColumn)});
+    // The rows of the statement as it stood: read after the delete they would move up by one.
     KeepAll();
     FetchAll();
+    m_connection->Run(QStringLiteral("delete from %1 where %2=?").arg(m_tableName, m_keyField),
+                      {RowAt(m_current).value(keyColumn)});
     const int row = m_current;
     emit RowAboutToBeRemoved(row);
     RemoveRow(row);

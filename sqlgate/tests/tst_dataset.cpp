@@ -21,6 +21,7 @@ private slots:
     void writeWhileReadingLeavesNoStaleSnapshot();
     void saveWhileListHalfScrolled();
     void countInBackgroundEqualsPlainCount();
+    void editsOnHalfReadList();
     void locate();
     void reopenReturnsToKeyedRow();
     void editAppendDelete();
@@ -35,6 +36,15 @@ static void fill(TDBAction& db, int rows)
     db.ExecuteSQL(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<?) "
                                  "insert into T select i, 'name' || i, i * 1.5 from n"),
                   {rows});
+}
+
+// Opens a statement whose rows are written back to T by their Id.
+static void openOnT(DataSet& ds, const QString& sql)
+{
+    ds.SetTableName(QStringLiteral("T"));
+    ds.SetKeyField(QStringLiteral("Id"));
+    ds.SetSQL(sql);
+    ds.Open();
 }
 
 void TestDataSet::navigation()
@@ -221,6 +231,34 @@ void TestDataSet::countInBackgroundEqualsPlainCount()
     QVERIFY(!list.AllFetched());
 }
 
+// Rows added and removed through a data set not yet read to its end: each row once, none skipped.
+void TestDataSet::editsOnHalfReadList()
+{
+    TestDatabase t;
+    fill(t.Db(), 2000);
+    DataSet ds(&t.Db(), nullptr);
+    openOnT(ds, QStringLiteral("select Id, Name from T order by Id"));
+    QVERIFY(!ds.AllFetched());
+    ds.Append();
+    ds.SetFieldValue(QStringLiteral("Id"), 5000);
+    ds.SetFieldValue(QStringLiteral("Name"), QStringLiteral("added"));
+    ds.Post();
+    QCOMPARE(ds.RecordCount(), 2001);
+    QVERIFY(ds.Locate(QStringLiteral("Id"), 2000));
+
+    DataSet other(&t.Db(), nullptr);
+    openOnT(other, QStringLiteral("select Id, Name from T order by Id"));
+    QVERIFY(other.MoveTo(10));
+    other.Delete();
+    QCOMPARE(other.RecordCount(), 2000);
+    QList<int> ids;
+    for (other.First(); !other.Eof(); other.Next())
+        ids << other.FieldByName(QStringLiteral("Id")).AsInteger();
+    QCOMPARE(ids.size(), 2000);
+    QCOMPARE(ids.at(10), 12);
+    QCOMPARE(ids.constLast(), 5000);
+}
+
 void TestDataSet::locate()
 {
     TestDatabase t;
@@ -266,10 +304,7 @@ void TestDataSet::editAppendDelete()
     TestDatabase t;
     fill(t.Db(), 3);
     DataSet ds(&t.Db(), nullptr);
-    ds.SetTableName(QStringLiteral("T"));
-    ds.SetKeyField(QStringLiteral("Id"));
-    ds.SetSQL(QStringLiteral("select * from T order by Id"));
-    ds.Open();
+    openOnT(ds, QStringLiteral("select * from T order by Id"));
     ds.Next();
     ds.EditRow();
     ds.SetFieldValue(QStringLiteral("Name"), QStringLiteral("changed"));
