@@ -150,6 +150,8 @@ TZqModuleFrame::TZqModuleFrame(QWidget* parent) : TModuleFrameBase(parent)
     layout->addWidget(main);
 
     connect(m_list, &DataSet::Opened, this, &TZqModuleFrame::ListOpened);
+    connect(m_list, &DataSet::CountKnown, this,
+            [this](int count) { m_count->setText(QStringLiteral("共〖%1〗").arg(count)); });
     // Footer sums come from one aggregate statement, so a long list is not read to its end.
     TGridSqlSums::Follow(*m_grid, *m_list);
     connect(m_search, &TZqSearchPanel::OnSearch, this, &TZqModuleFrame::Searched);
@@ -255,7 +257,9 @@ void TZqModuleFrame::MSGModuleFrameCommand()
 
 void TZqModuleFrame::ListOpened()
 {
-    m_count->setText(QStringLiteral("共〖%1〗").arg(m_list->RecordCount()));
+    // An exact count of a long list takes a while: the rows are shown first, the count follows.
+    m_count->setText(QStringLiteral("共〖…〗"));
+    m_list->RequestCount();
 }
 
 void TZqModuleFrame::Searched()

@@ -72,21 +72,28 @@ QString TBenchReport::Markdown(const QString& title) const
     QString out = QStringLiteral("# %1\n\n").arg(title);
     for (const QString& line : m_context)
         out += QStringLiteral("- %1\n").arg(line);
-    out +=
-        QStringLiteral("\nTimes in milliseconds, median of the runs. \"engine\" is the sqlite3 command-line "
-                       "engine on the same file for the work named beside it; ratio = ours / engine.\n\n");
     out += QStringLiteral(
-        "| measurement | ours | engine | engine timed on | ratio | target | status | note |\n");
-    out += QStringLiteral("|---|---:|---:|---|---:|---:|---|---|\n");
+        "\nTimes in milliseconds (memory in MB), median of the runs unless the note says "
+        "otherwise. \"engine\" is the sqlite3 command-line engine on the same file for the work "
+        "named beside it; ratio = ours / engine. A figure above its target is marked ABOVE; a "
+        "figure over its absolute limit FAILS the benchmark.\n\n");
+    out += QStringLiteral(
+        "| measurement | ours | engine | engine timed on | ratio | target | limit | status | note |\n");
+    out += QStringLiteral("|---|---:|---:|---|---:|---:|---:|---|---|\n");
     for (const Row& r : m_rows) {
         const QString ratio = r.oursMs >= 0 && r.engineMs > 0 ? QString::number(r.oursMs / r.engineMs, 'f', 1)
                                                               : QStringLiteral("—");
         QString status = QStringLiteral("—");
-        if (r.oursMs >= 0 && r.targetMs >= 0)
-            status = r.oursMs <= r.targetMs ? QStringLiteral("ok") : QStringLiteral("ABOVE");
-        out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 |\n")
-                   .arg(r.name, Ms(r.oursMs), Ms(r.engineMs), r.engineWhat, ratio, Ms(r.targetMs), status,
-                        r.note);
+        if (r.oursMs >= 0 && (r.targetMs >= 0 || r.limitMs >= 0))
+            status = QStringLiteral("ok");
+        if (r.oursMs >= 0 && r.targetMs >= 0 && r.oursMs > r.targetMs)
+            status = QStringLiteral("ABOVE");
+        if (r.oursMs >= 0 && r.limitMs >= 0 && r.oursMs > r.limitMs)
+            status = QStringLiteral("FAIL");
+        const QString unit = r.unit == QLatin1String("ms") ? QString() : u' ' + r.unit;
+        out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |\n")
+                   .arg(r.name, Ms(r.oursMs) + unit, Ms(r.engineMs), r.engineWhat, ratio, Ms(r.targetMs),
+                        Ms(r.limitMs) + (r.limitMs >= 0 ? unit : QString()), status, r.note);
     }
     return out;
 }
@@ -99,4 +106,14 @@ QStringList TBenchReport::AboveTarget() const
             above << QStringLiteral("%1: %2 ms (target %3 ms)").arg(r.name, Ms(r.oursMs), Ms(r.targetMs));
     }
     return above;
+}
+
+QStringList TBenchReport::OverLimit() const
+{
+    QStringList over;
+    for (const Row& r : m_rows) {
+        if (r.oursMs >= 0 && r.limitMs >= 0 && r.oursMs > r.limitMs)
+            over << QStringLiteral("%1: %2 %3 (limit %4)").arg(r.name, Ms(r.oursMs), r.unit, Ms(r.limitMs));
+    }
+    return over;
 }

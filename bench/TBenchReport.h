@@ -15,7 +15,9 @@ public:
         double oursMs = -1;   // median; negative when not measured
         double engineMs = -1; // median of the engine's comparable work; negative when none
         QString engineWhat;   // what the engine was timed on
-        double targetMs = -1; // the figure ours must stay under
+        double targetMs = -1; // the figure ours should stay under, set by the engine's time
+        double limitMs = -1;  // the absolute limit: a figure over it fails, whatever the engine does
+        QString unit = QStringLiteral("ms");
         QString note;
     };
 
@@ -31,6 +33,8 @@ public:
     QString Markdown(const QString& title) const;
     // Rows above their target, for the summary.
     QStringList AboveTarget() const;
+    // Rows over their absolute limit: the benchmark fails.
+    QStringList OverLimit() const;
 
 private:
     QList<Row> m_rows;

@@ -20,6 +20,7 @@
 #include "TUtils.h"
 #include "TZqDBGrid.h"
 #include "TZqDezuSfApp.h"
+#include "TZqModuleFrame.h"
 #include "TZqSearchPanel.h"
 #include "TZq_DataEntity_Jb.h"
 #include "TfrmMain.h"
@@ -38,13 +39,18 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -63,6 +69,47 @@ void settle()
 {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Peak resident memory of this process so far, in MB (VmHWM).
+double peakMemoryMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+TBenchReport::Row peakMemoryRow(const QString& name)
+{
+    TBenchReport::Row row;
+    row.name = name;
+    row.unit = QStringLiteral("MB");
+    row.oursMs = peakMemoryMb();
+    row.limitMs = 500;
+    row.engineWhat = QStringLiteral("(absolute limit)");
+    return row;
+}
+
+// Waits until the count label and the footer sums of a module frame are known; the time waited,
+// negative when they did not come within a minute.
+double waitForFollowers(QWidget* frame)
+{
+    auto* count = frame->findChild<QLabel*>(QStringLiteral("lbNum"));
+    auto* grid = frame->findChild<TZqDBGrid*>(QStringLiteral("DbgMain"));
+    QElapsedTimer t;
+    t.start();
+    while ((count && count->text().contains(u'…')) || (grid && grid->FooterSumsPending())) {
+        if (t.elapsed() > 60000)
+            return -1;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
+    return msSince(t);
 }
 
 void copyTree(const QString& from, const QString& to)
@@ -108,8 +155,15 @@ public:
 private:
     bool PrepareFolder();
     void MeasureStart();
+    void MeasureFreshStart();
     void MeasureLists();
     void MeasureSearches();
+    void MeasureFirstSaveWithListsOpen();
+    void MeasureScrollToEnd();
+    // The module frame of the item, opened in the main window; null when it did not open.
+    TZqModuleFrame* OpenFrame(const QString& item);
+    QString GroupOf(const QString& item) const;
+    void AddFollowers(const QString& name, double ms, const QStringList& statements, const QString& note);
     void MeasureDetail();
     void MeasureRegistration();
     void MeasureFeeCollection();
@@ -119,12 +173,16 @@ private:
     double Median(const std::function<double()>& once);
     // Median over the runs of the engine's summed time for the statements; negative on failure.
     double EngineMedian(const QStringList& statements, QString* error = nullptr, int times = -1);
+    // A list's or search's first screen beside the engine's first rows of the same statement.
     void AddList(const QString& name, double ours, const QString& sql, const QString& note,
-                 const QString& sums = QString());
+                 double limitMs = 500);
     void AddSave(const QString& name, double ours, const QString& failure, const QString& note);
     // The clerk takes exactly what is due, with an invoice when a number is given, and saves;
     // false with the message shown.
     bool PayInFull(TFrameSf* frame, const QString& invoiceNo, QString* failure);
+    // A maintenance fee collected in full from the next active subscriber after *subscriber (which
+    // becomes that subscriber); the time of the save, negative on failure.
+    double CollectFee(QWidget* host, qint64* subscriber, QString* failure);
 
     QTemporaryDir m_folder;
     QString m_work;
@@ -134,6 +192,7 @@ private:
     TBenchReport m_report;
     QStringList m_context;
     qint64 m_subscribers = 0;
+    QList<QPointer<DataSet>> m_bigLists; // module lists kept open for the save and the scroll
 };
 
 double Bench::Median(const std::function<double()>& once)
@@ -251,24 +310,72 @@ void Bench::MeasureStart()
     m_report.Add(row);
 }
 
-void Bench::AddList(const QString& name, double ours, const QString& sql, const QString& note,
-                    const QString& sums)
+void Bench::MeasureFreshStart()
+{
+    // A new process each run, as the operator starts the program: loading the libraries, the
+    // connection and the schema check, up to the login window.
+    QList<double> times;
+    QString failure;
+    for (int i = 0; i < runs; ++i) {
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::SeparateChannels);
+        QElapsedTimer t;
+        t.start();
+        probe.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--probe-start"), m_folder.path()});
+        bool shown = false;
+        while (probe.waitForReadyRead(30000)) {
+            if (probe.readAllStandardOutput().contains("login-window")) {
+                shown = true;
+                break;
+            }
+        }
+        const double ms = msSince(t);
+        probe.waitForFinished(10000);
+        if (!shown) {
+            failure = QString::fromUtf8(probe.readAllStandardError()).left(200);
+            break;
+        }
+        times << ms;
+    }
+    TBenchReport::Row row;
+    row.name = QStringLiteral("start-up in a fresh process, to the login window");
+    row.oursMs = failure.isEmpty() ? TBenchReport::Median(times) : -1;
+    row.limitMs = 500;
+    row.engineWhat = QStringLiteral("(absolute limit)");
+    row.note = failure.isEmpty() ? QStringLiteral("%1 runs, no warm-up").arg(times.size())
+                                 : QStringLiteral("failed: ") + failure;
+    m_report.Add(row);
+}
+
+void Bench::AddFollowers(const QString& name, double ms, const QStringList& statements, const QString& note)
+{
+    TBenchReport::Row row;
+    row.name = name;
+    row.oursMs = ms;
+    QString error;
+    row.engineMs = EngineMedian(statements, &error);
+    row.engineWhat = QStringLiteral("the count%1")
+                         .arg(statements.size() > 1 ? QStringLiteral(" + footer sums") : QString());
+    if (row.engineMs >= 0)
+        row.targetMs = 2 * row.engineMs + 100;
+    row.note = note + (error.isEmpty() ? QString() : QStringLiteral("; engine: ") + error);
+    m_report.Add(row);
+}
+
+void Bench::AddList(const QString& name, double ours, const QString& sql, const QString& note, double limitMs)
 {
     QString error;
     TBenchReport::Row row;
     row.name = name;
     row.oursMs = ours;
-    QStringList work{TEngineTimer::FirstRows(sql, kFirstRows), DataSet::CountStatement(sql)};
-    if (!sums.isEmpty())
-        work << sums;
-    row.engineMs = EngineMedian(work, &error);
+    row.engineMs = EngineMedian({TEngineTimer::FirstRows(sql, kFirstRows)}, &error);
     const double full = EngineMedian({sql}, nullptr, 0);
-    row.engineWhat = QStringLiteral("first %1 rows + the list's count%2 (full statement: %3)")
-                         .arg(kFirstRows)
-                         .arg(sums.isEmpty() ? QString() : QStringLiteral(" + footer sums"))
-                         .arg(TBenchReport::Ms(full));
+    row.engineWhat =
+        QStringLiteral("first %1 rows (full statement: %2)").arg(kFirstRows).arg(TBenchReport::Ms(full));
     if (row.engineMs >= 0)
-        row.targetMs = 2 * row.engineMs + 100;
+        row.targetMs = 1.5 * row.engineMs + 50;
+    row.limitMs = limitMs;
     row.note = note + (error.isEmpty() ? QString() : QStringLiteral("; engine: ") + error);
     m_report.Add(row);
 }
@@ -282,6 +389,28 @@ void Bench::AddSave(const QString& name, double ours, const QString& failure, co
     row.engineWhat = QStringLiteral("(absolute target)");
     row.note = ours < 0 ? QStringLiteral("failed: ") + failure : note;
     m_report.Add(row);
+}
+
+double Bench::CollectFee(QWidget* host, qint64* subscriber, QString* failure)
+{
+    DataSet user(CurDBAction, nullptr);
+    CurDBAction->SelectDataSet(QStringLiteral("select YHGL_ID, YH_NAME, YHLB, YE from DEZU_YW_YHGL "
+                                              "where STATE=1 and YHGL_ID>? order by YHGL_ID limit 1"),
+                               {*subscriber}, &user);
+    if (user.IsEmpty())
+        return -1;
+    *subscriber = user.Value(QStringLiteral("YHGL_ID")).toLongLong();
+    std::unique_ptr<TFrameSf> frame(TFrameSf::FrameShow(host, faAdd));
+    frame->InitShow(QStringLiteral("收取维护费"), QString::number(*subscriber),
+                    user.Value(QStringLiteral("YHLB")).toString(),
+                    user.Value(QStringLiteral("YH_NAME")).toString(),
+                    user.Value(QStringLiteral("YE")).toString());
+    user.Close();
+    QElapsedTimer t;
+    t.start();
+    if (!PayInFull(frame.get(), QString(), failure))
+        return -1;
+    return msSince(t);
 }
 
 bool Bench::PayInFull(TFrameSf* frame, const QString& invoiceNo, QString* failure)
@@ -325,59 +454,46 @@ void Bench::MeasureLists()
         double ms = -1;
         bool viaFrame = false;
         TZqDBGrid* grid = nullptr;
-        QString sums;
+        QStringList followers{DataSet::CountStatement(sql)};
+        double followMs = -1;
         if (main && !ini.ReadString(QStringLiteral("插件名称"), item).isEmpty()) {
-            QList<double> firstShown;
+            QList<double> waited;
             ms = Median([&]() -> double {
                 main->OpenModule(QString(), QString()); // the item opened last would not open again
                 settle();
                 QElapsedTimer t;
                 t.start();
-                main->OpenModule(group, item);
-                TModuleFrameBase* frame = nullptr;
-                for (TModuleFrameBase* f : main->ClientPanel()->findChildren<TModuleFrameBase*>()) {
-                    if (f->isVisible())
-                        frame = f;
-                }
-                auto* list = frame ? frame->findChild<DataSet*>(QStringLiteral("adoQmain")) : nullptr;
-                grid = frame ? frame->findChild<TZqDBGrid*>(QStringLiteral("DbgMain")) : nullptr;
+                TZqModuleFrame* frame = OpenFrame(item);
+                auto* list = frame ? frame->adoQmain() : nullptr;
+                grid = frame ? frame->DbgMain() : nullptr;
                 if (!list || !grid || !list->Active())
                     return -1;
-                // The first rows are painted before the timers run (footer sums come from one).
+                // The first screen: the rows painted, the count and the sums still on their way.
                 QCoreApplication::sendPostedEvents();
                 grid->viewport()->repaint();
-                firstShown << msSince(t);
-                settle();
-                grid->viewport()->repaint();
-                return msSince(t);
+                const double shown = msSince(t);
+                const double wait = waitForFollowers(frame);
+                waited << (wait < 0 ? -1 : shown + wait);
+                return shown;
             });
             if (ms >= 0 && grid) {
-                firstShown.removeFirst(); // the warm-up
-                QStringList fields;
-                for (const TGridColumn& column : grid->Columns()) {
-                    if (column.footer == TFooterKind::Sum &&
-                        !fields.contains(column.fieldName, Qt::CaseInsensitive))
-                        fields << column.fieldName;
-                }
+                waited.removeFirst(); // the warm-up
+                followMs = TBenchReport::Median(waited);
+                const QStringList fields = TGridSqlSums::SumFields(*grid);
                 if (!fields.isEmpty() &&
                     ini.ReadString(QStringLiteral("DGFOOTER"), item) == QStringLiteral("Y"))
-                    sums = TGridSqlSums::Statement({sql, {}}, fields).Text;
-                note += QString(note.isEmpty() ? "" : "; ") +
-                        QStringLiteral("first rows shown after %1 ms, then idle")
-                            .arg(TBenchReport::Ms(TBenchReport::Median(firstShown)));
+                    followers << TGridSqlSums::Statement({sql, {}}, fields, true).Text;
             }
             viaFrame = ms >= 0;
         }
         if (!viaFrame) {
-            // The frame's own parts: the list query into its grid model, the count label.
+            // The frame's own parts: the list query into its grid model.
             QWidget window;
             auto* layout = new QVBoxLayout(&window);
-            auto* count = new QLabel(&window);
             DataSet list(CurDBAction, nullptr);
             DataSetModel model(&list);
             auto* grid = new TZqDBGrid(&window);
             grid->setModel(&model);
-            layout->addWidget(count);
             layout->addWidget(grid);
             window.resize(1200, 800);
             window.show();
@@ -388,49 +504,59 @@ void Bench::MeasureLists()
                 QElapsedTimer t;
                 t.start();
                 CurDBAction->SelectDataSet(sql, &list);
-                count->setText(QStringLiteral("共〖%1〗").arg(list.RecordCount()));
-                settle();
+                QCoreApplication::sendPostedEvents();
                 grid->viewport()->repaint();
                 return msSince(t);
             });
             note += QString(note.isEmpty() ? "" : "; ") +
-                    QStringLiteral("module frame not available: data set, grid model and count label alone");
+                    QStringLiteral("module frame not available: data set and grid model alone");
         } else {
             note += QString(note.isEmpty() ? "" : "; ") + QStringLiteral("through the module frame");
         }
-        AddList(QStringLiteral("list ") + item, ms, sql, note, sums);
+        AddList(QStringLiteral("list ") + item, ms, sql, note);
+        if (viaFrame)
+            AddFollowers(
+                QStringLiteral("list ") + item + QStringLiteral(": count label and footer sums known"),
+                followMs, followers, QStringLiteral("from the opening; input is not held up meanwhile"));
     }
+}
+
+TZqModuleFrame* Bench::OpenFrame(const QString& item)
+{
+    TfrmMain* main = m_program ? m_program->MainWindow() : nullptr;
+    if (!main)
+        return nullptr;
+    main->OpenModule(GroupOf(item), item);
+    for (TZqModuleFrame* frame : main->ClientPanel()->findChildren<TZqModuleFrame*>()) {
+        if (frame->isVisible() && frame->Hint() == item)
+            return frame;
+    }
+    return nullptr;
+}
+
+QString Bench::GroupOf(const QString& item) const
+{
+    const TIniFile ini(TUtils::MainIni());
+    for (const QString& group : kMainGroups) {
+        if (ini.ReadSection(group).contains(item))
+            return group;
+    }
+    return QString();
 }
 
 void Bench::MeasureSearches()
 {
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* panel = new TZqSearchPanel(&window);
-    auto* count = new QLabel(&window);
-    DataSet list(CurDBAction, nullptr);
-    DataSetModel model(&list);
-    auto* grid = new TZqDBGrid(&window);
-    grid->setModel(&model);
-    layout->addWidget(panel);
-    layout->addWidget(count);
-    layout->addWidget(grid);
-    panel->SetSearchResult(&list);
-    window.resize(1200, 800);
-    window.show();
-    settle();
-
     const QDate today = QDate::currentDate();
     const QString number = TDataGenerator::SubscriberNo(std::max<qint64>(1, m_subscribers / 2));
     struct Case
     {
         QString name;
-        QString key; // the module's search key; the bench's own when the module has no such field
+        QString key; // the module whose window searches; the bench's own fields where it has none
         QString field;
         QString value;
         QDate from = {};
         QDate to = {};
-        int runs = 0; // 0: the bench's runs
+        double limitMs = 500;
     };
     const QString users = QStringLiteral("用户档案管理");
     const QString fees = QStringLiteral("今日收费资料");
@@ -442,18 +568,27 @@ void Bench::MeasureSearches()
         {QStringLiteral("search installation date range (one month)"), users, QStringLiteral("报装日期"),
          QString(), today.addYears(-4), today.addYears(-4).addMonths(1)},
         {QStringLiteral("search fee date range (last month)"), fees, QStringLiteral("收费日期"), QString(),
-         today.addMonths(-1), today},
+         today.addMonths(-1), today, 100},
         {QStringLiteral("search fee records by clerk"), fees, QStringLiteral("收费人"),
-         QStringLiteral("王丽")},
+         QStringLiteral("王丽"), QDate(), QDate(), 100},
         {QStringLiteral("search fee records by subscriber number"), fees, QStringLiteral("用户编号"), number,
-         QDate(), QDate(), 1},
+         QDate(), QDate(), 100},
+        {QStringLiteral("search fee records by subscriber name"), fees, QStringLiteral("用户名称"),
+         QStringLiteral("张"), QDate(), QDate(), 100},
     };
     const TSearchDefinitions definitions;
     for (const Case& c : cases) {
+        TZqModuleFrame* frame = OpenFrame(c.key);
+        if (!frame) {
+            m_report.AddGap(c.name, QStringLiteral("the module window %1 did not open").arg(c.key));
+            continue;
+        }
+        TZqSearchPanel* panel = frame->ZqSearchPanel1();
         const bool own = !definitions.Captions(c.key).contains(c.field);
-        panel->SetTableName(own ? (c.key == users ? QStringLiteral("基准_用户") : QStringLiteral("基准_收费"))
-                                : c.key);
-        panel->Init();
+        if (own) {
+            panel->SetTableName(c.key == users ? QStringLiteral("基准_用户") : QStringLiteral("基准_收费"));
+            panel->Init();
+        }
         panel->CBFieldName()->setCurrentText(c.field);
         if (c.from.isValid()) {
             panel->CBExpresstion()->setCurrentText(QStringLiteral("包含于"));
@@ -467,30 +602,129 @@ void Bench::MeasureSearches()
             m_report.AddGap(c.name, QStringLiteral("the search bar gave no statement: ") + m_seam.LastText());
             continue;
         }
-        const int usualRuns = runs;
-        if (c.runs > 0)
-            runs = c.runs;
+        DataSet* list = frame->adoQmain();
+        TZqDBGrid* grid = frame->DbgMain();
+        QList<double> waited;
         const double ms = Median([&]() -> double {
-            list.Close();
+            list->Close();
             settle();
             QElapsedTimer t;
             t.start();
-            panel->DoSearch();
-            if (!list.Active())
+            panel->SearchButton()->click(); // the search, then the frame's layout and footer again
+            if (!list->Active())
                 return -1;
-            count->setText(QStringLiteral("共〖%1〗").arg(list.RecordCount()));
-            settle();
+            QCoreApplication::sendPostedEvents();
             grid->viewport()->repaint();
-            return msSince(t);
+            const double shown = msSince(t);
+            const double wait = waitForFollowers(frame);
+            waited << (wait < 0 ? -1 : shown + wait);
+            return shown;
         });
+        const QString sql = TEngineTimer::Inline(statement.Text, statement.Params);
         AddList(
-            c.name, ms, TEngineTimer::Inline(statement.Text, statement.Params),
-            QStringLiteral("search bar (%1) into data set and grid; %2 rows%3")
-                .arg(own ? QStringLiteral("the bench's search key") : QStringLiteral("search key ") + c.key)
-                .arg(list.RecordCount())
-                .arg(c.runs > 0 ? QStringLiteral("; %1 run").arg(c.runs) : QString()));
-        runs = usualRuns;
+            c.name, ms, sql,
+            QStringLiteral("search bar of the %1 window (%2); %3 rows")
+                .arg(c.key, own ? QStringLiteral("the bench's search key") : QStringLiteral("its own field"))
+                .arg(list->RecordCount()),
+            c.limitMs);
+        if (ms >= 0) {
+            waited.removeFirst();
+            QStringList followers{DataSet::CountStatement(sql)};
+            const QStringList fields = TGridSqlSums::SumFields(*grid);
+            if (!fields.isEmpty() && grid->FooterRowCount() > 0)
+                followers << TGridSqlSums::Statement({sql, {}}, fields, true).Text;
+            AddFollowers(c.name + QStringLiteral(": count label and footer sums known"),
+                         TBenchReport::Median(waited), followers,
+                         QStringLiteral("from the search; input is not held up meanwhile"));
+        }
+        if (own) {
+            panel->SetTableName(c.key);
+            panel->Init();
+        }
     }
+}
+
+void Bench::MeasureFirstSaveWithListsOpen()
+{
+    // The biggest lists open in their windows and read half-way, as an operator leaves them; then
+    // the first fee collection of the process. No save runs before it. (The invoice list shares its
+    // window with the fee records: the clerk's fee records are the bigger list.)
+    const QList<QPair<QString, QString>> lists = {
+        {QStringLiteral("用户档案管理"), QString()},
+        {QStringLiteral("派工管理"), QString()},
+        {QStringLiteral("今日收费资料"), QStringLiteral("收费人")},
+    };
+    for (const auto& [item, clerkField] : lists) {
+        TZqModuleFrame* frame = OpenFrame(item);
+        if (!frame || !frame->adoQmain()->Active())
+            continue;
+        if (!clerkField.isEmpty()) {
+            // All the fee records of one clerk: the biggest fee list an operator opens.
+            TZqSearchPanel* panel = frame->ZqSearchPanel1();
+            panel->CBFieldName()->setCurrentText(clerkField);
+            panel->SearchParam()->setText(QStringLiteral("王丽"));
+            panel->SearchButton()->click();
+        }
+        DataSet* list = frame->adoQmain();
+        auto* model = frame->DbgMain()->model();
+        const int half = std::min(list->RecordCount() / 2, 200000);
+        while (list->FetchedCount() < half && model->canFetchMore(QModelIndex()))
+            model->fetchMore(QModelIndex());
+        frame->DbgMain()->scrollTo(model->index(model->rowCount() - 1, 0));
+        settle();
+        if (!m_bigLists.contains(list))
+            m_bigLists << list;
+    }
+    QStringList opened;
+    QList<qint64> readBefore;
+    for (const QPointer<DataSet>& list : std::as_const(m_bigLists)) {
+        readBefore << list->RowsRead();
+        opened << QStringLiteral("%1 (%2 of %3 rows read)")
+                      .arg(qobject_cast<TZqModuleFrame*>(list->parent())
+                               ? qobject_cast<TZqModuleFrame*>(list->parent())->Hint()
+                               : QString())
+                      .arg(list->FetchedCount())
+                      .arg(list->RecordCount());
+    }
+    QWidget host;
+    QString failure;
+    qint64 subscriber = std::max<qint64>(1, m_subscribers / 5);
+    const double ms = CollectFee(&host, &subscriber, &failure);
+    qint64 readDuring = 0;
+    for (int i = 0; i < m_bigLists.size(); ++i)
+        readDuring += m_bigLists.at(i) ? m_bigLists.at(i)->RowsRead() - readBefore.at(i) : 0;
+    TBenchReport::Row row;
+    row.name = QStringLiteral("first save of the process with the biggest lists open (fee collection)");
+    row.oursMs = ms;
+    row.limitMs = 50;
+    row.engineWhat = QStringLiteral("(absolute limit)");
+    row.note = ms < 0
+                   ? QStringLiteral("failed: ") + failure
+                   : QStringLiteral("one run, no warm-up; open: %1; rows the lists read during the save: %2")
+                         .arg(opened.join(QStringLiteral(", ")))
+                         .arg(readDuring);
+    m_report.Add(row);
+}
+
+void Bench::MeasureScrollToEnd()
+{
+    // Every big list read to its end as a grid scrolls: the rows held stay a few pages.
+    QStringList notes;
+    QElapsedTimer t;
+    t.start();
+    for (const QPointer<DataSet>& list : std::as_const(m_bigLists)) {
+        if (!list || !list->Active())
+            continue;
+        DataSetModel model(list);
+        while (model.canFetchMore(QModelIndex()))
+            model.fetchMore(QModelIndex());
+        notes << QStringLiteral("%1 rows, %2 held").arg(list->FetchedCount()).arg(list->RowsKept());
+    }
+    TBenchReport::Row row =
+        peakMemoryRow(QStringLiteral("peak memory with the big lists scrolled to their end"));
+    row.note = QStringLiteral("scrolling took %1 ms: %2")
+                   .arg(TBenchReport::Ms(msSince(t)), notes.join(QStringLiteral("; ")));
+    m_report.Add(row);
 }
 
 void Bench::MeasureDetail()
@@ -580,28 +814,7 @@ void Bench::MeasureFeeCollection()
     QWidget host;
     qint64 next = std::max<qint64>(1, m_subscribers / 3);
     QString failure;
-    const double ms = Median([&]() -> double {
-        DataSet user(CurDBAction, nullptr);
-        CurDBAction->SelectDataSet(QStringLiteral("select YHGL_ID, YH_NAME, YHLB, YE from DEZU_YW_YHGL "
-                                                  "where STATE=1 and YHGL_ID>? order by YHGL_ID limit 1"),
-                                   {next}, &user);
-        if (user.IsEmpty())
-            return -1;
-        next = user.Value(QStringLiteral("YHGL_ID")).toLongLong();
-        auto* frame = TFrameSf::FrameShow(&host, faAdd);
-        frame->InitShow(QStringLiteral("收取维护费"), QString::number(next),
-                        user.Value(QStringLiteral("YHLB")).toString(),
-                        user.Value(QStringLiteral("YH_NAME")).toString(),
-                        user.Value(QStringLiteral("YE")).toString());
-        user.Close();
-        QElapsedTimer t;
-        t.start();
-        if (!PayInFull(frame, QString(), &failure))
-            return -1;
-        const double elapsed = msSince(t);
-        delete frame;
-        return elapsed;
-    });
+    const double ms = Median([&]() -> double { return CollectFee(&host, &next, &failure); });
     AddSave(QStringLiteral("fee collection saved (maintenance fee)"), ms, failure,
             QStringLiteral("fee frame save: items, fee record, balance"));
 }
@@ -614,6 +827,9 @@ void Bench::Write()
     m_report.SetContext(m_context);
     const QString text = m_report.Markdown(QStringLiteral("Benchmark %1 on %2").arg(date, host));
     std::printf("%s\n", text.toUtf8().constData());
+    const QStringList over = m_report.OverLimit();
+    if (!over.isEmpty())
+        std::printf("%s\n", qPrintable(QStringLiteral("OVER THE LIMIT:\n  ") + over.join(u"\n  ")));
     const QStringList above = m_report.AboveTarget();
     std::printf("%s\n", above.isEmpty()
                             ? "every measured figure is within its target"
@@ -684,21 +900,50 @@ int Bench::Run()
         std::printf("lists done\n");
         std::fflush(stdout);
         MeasureSearches();
+        std::printf("searches done\n");
+        std::fflush(stdout);
+        MeasureFirstSaveWithListsOpen();
+        MeasureScrollToEnd();
         MeasureDetail();
         MeasureRegistration();
         MeasureFeeCollection();
+        MeasureFreshStart();
     } catch (const TDbError& e) {
         std::fprintf(stderr, "benchmark stopped: %s %s\n%s\n", qPrintable(e.Message()),
                      qPrintable(e.DriverText()), qPrintable(e.Statement()));
         m_report.AddGap(QStringLiteral("benchmark stopped"), e.Message());
     }
+    m_report.Add(peakMemoryRow(QStringLiteral("peak memory of the whole run")));
     Write();
     m_program.reset();
     settle();
     Msg::Install(nullptr);
     for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::remove(m_work + suffix);
-    return 0;
+    return m_report.OverLimit().isEmpty() ? 0 : 1;
+}
+
+// The child of the fresh-process start-up: starts the program in the given program folder and
+// says so when the login window shows, then ends at once.
+int probeStart(const QString& folder)
+{
+    TUtils::SetProgramRoot(folder);
+    RecordingMessageSeam seam;
+    seam.dialogHandler = [](QDialog* dialog) {
+        if (dialog->objectName() == QStringLiteral("frmLogin")) {
+            dialog->show();
+            QCoreApplication::processEvents();
+            std::fputs("login-window\n", stdout);
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+        return int(QDialog::Rejected);
+    };
+    Msg::Install(&seam);
+    TProgramStart program;
+    program.Start();
+    std::fputs("no login window\n", stderr);
+    return 1;
 }
 
 } // namespace
@@ -708,6 +953,8 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--probe-start")
+        return probeStart(QString::fromLocal8Bit(argv[2]));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Measures the program on a generated database."));
     parser.addHelpOption();

@@ -19,9 +19,11 @@ public:
     TGridSqlSums() = delete;
 
     // "select sum(cast(round(F*100, 0) as bigint)) ... from (<list>) ZqSums", the list without a
-    // final ORDER BY that chooses no rows (SQL Server refuses one in a derived table).
+    // final ORDER BY that chooses no rows (SQL Server refuses one in a derived table). On the
+    // embedded engine the list stands in "select F, ... from (<list>) limit -1", which names only
+    // the summed columns, so the engine leaves out the joins that add no rows.
     // Field names must be plain names (TDbError otherwise).
-    static SqlStatement Statement(const SqlStatement& list, const QStringList& fields);
+    static SqlStatement Statement(const SqlStatement& list, const QStringList& fields, bool embedded);
     // The sums by field name; raises TDbError when the statement fails.
     static QHash<QString, Money> Compute(IZqDbConnection* connection, const SqlStatement& list,
                                          const QStringList& fields);
@@ -30,7 +32,10 @@ public:
     static void Apply(TZqDBGrid& grid, IZqDbConnection* connection, const SqlStatement& list);
 
     // Keeps the grid's footer sums by SQL for the data set it shows: now, when the data set is
-    // open, and each time it opens again (after a search). A failing sum statement leaves the
+    // open, and each time it opens again (after a search). The sums are computed without holding
+    // up the list; the footer shows "…" until they come. A failing sum statement leaves the
     // footer empty and is logged; it never stops the list.
     static void Follow(TZqDBGrid& grid, DataSet& data);
+    // The grid's footer-sum fields, each once.
+    static QStringList SumFields(const TZqDBGrid& grid);
 };

@@ -152,6 +152,18 @@ bool TSearchDefinitions::IsRange(const QString& comparison)
     return comparison == kBetween || comparison == kNotBetween;
 }
 
+QString TSearchDefinitions::EscapeLike(const QString& value)
+{
+    QString escaped;
+    escaped.reserve(value.size());
+    for (const QChar c : value) {
+        if (c == u'%' || c == u'_' || c == u'[' || c == u'\\')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
 TSearchBuild TSearchDefinitions::Build(const QString& table, const TSearchField& field,
                                        const TSearchInput& input)
 {
@@ -164,8 +176,16 @@ TSearchBuild TSearchDefinitions::Build(const QString& table, const TSearchField&
     SqlStatement s;
     s.Text = QStringLiteral("select * from ") + table + QStringLiteral("  where ") + field.column;
     if (!field.IsNumber() && !field.IsDate()) {
-        s.Text += QStringLiteral(" like ?");
-        s.Params << (input.fuzzy ? u'%' + value + u'%' : value + u'%');
+        const QString pattern = EscapeLike(value);
+        s.Text += QStringLiteral(" like ? escape '\\'");
+        s.Params << (input.fuzzy ? u'%' + pattern + u'%' : pattern + u'%');
+        if (!input.fuzzy && input.prefixRange) {
+            // Every value that begins with the text sorts at or after it, in the column's case-blind
+            // order as in LIKE's: the range keeps the same rows, and the engine can then use the
+            // index (also through a view's outer join, which the comparison makes an inner one).
+            s.Text += QStringLiteral(" and ") + field.column + QStringLiteral(" >= ? collate nocase");
+            s.Params << value;
+        }
     } else {
         QString op;
         for (const auto& entry : operators()) {

@@ -29,6 +29,9 @@ struct DATAKIT_EXPORT TSearchInput
     bool fuzzy = false; // text fields: match anywhere instead of at the start
     QDate dateStart;    // date fields: the value, or the lower bound of a range
     QDate dateEnd;      // date fields: the upper bound of a range
+    // Text fields whose column holds text on the embedded engine: a search at the start also
+    // names the range of the values from the typed text up, which the engine finds by the index.
+    bool prefixRange = false;
 };
 
 // The outcome of building a search: a statement, or a message for the operator and no
@@ -69,10 +72,13 @@ public:
     // Whether a comparison of a date field takes a range (two dates).
     static bool IsRange(const QString& comparison);
 
-    // "select * from T  where C ... order by C", the values as parameters. An empty text
+    // "select * from T  where C ... order by C", the values as parameters. A text value matches
+    // itself: "%", "_", "[" and the escape character "\" in it are escaped. An empty text
     // value (for other than date fields), a number field value that is no number, or a table
     // or column that is no plain name gives a message instead.
     static TSearchBuild Build(const QString& table, const TSearchField& field, const TSearchInput& input);
+    // The value with "%", "_", "[" and "\" escaped by "\", for "like ? escape '\'".
+    static QString EscapeLike(const QString& value);
 
 private:
     QString m_fileName;

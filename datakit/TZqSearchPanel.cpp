@@ -154,13 +154,36 @@ SqlStatement TZqSearchPanel::PreSearch()
     input.fuzzy = m_mistiness->isChecked();
     input.dateStart = m_dateStart->date();
     input.dateEnd = m_dateEnd->date();
-    const TSearchBuild build =
-        TSearchDefinitions::Build(definitions.Table(m_tableName), CurrentField(), input);
+    const QString table = definitions.Table(m_tableName);
+    const TSearchField field = CurrentField();
+    input.prefixRange = HoldsText(table, field.column);
+    const TSearchBuild build = TSearchDefinitions::Build(table, field, input);
     if (!build.HasStatement()) {
         Msg::Info(build.message, build.caption, this);
         return {};
     }
     return build.statement;
+}
+
+bool TZqSearchPanel::HoldsText(const QString& table, const QString& column)
+{
+    TZqADOConnection* connection = GConnection()->GetConnection();
+    if (!connection || column.isEmpty() || !TZqADOConnection::IsPlainIdentifier(table))
+        return false;
+    try {
+        if (connection->CurrentEngine() != TZqADOConnection::SQLite)
+            return false;
+        for (const TColumnInfo& info : connection->TableColumns(table)) {
+            if (info.name.compare(column, Qt::CaseInsensitive) != 0)
+                continue;
+            // The engine's rule for a column of text.
+            const QString type = info.declaredType.toUpper();
+            return type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT")) ||
+                   type.contains(QLatin1String("CLOB"));
+        }
+    } catch (const TDbError&) {
+    }
+    return false;
 }
 
 bool TZqSearchPanel::ExecuteSearch(const SqlStatement& statement)

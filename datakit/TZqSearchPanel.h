@@ -62,6 +62,8 @@ private:
     void FieldChanged();
     void ComparisonChanged();
     TSearchField CurrentField() const;
+    // Whether the column of the table holds text by its declared type, on the embedded engine.
+    static bool HoldsText(const QString& table, const QString& column);
     TSearchDefinitions Definitions() const { return TSearchDefinitions(m_searchFile); }
 
     QString m_tableName;

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <functional>
+
 DataSet::DataSet(QObject* parent) : QObject(parent) {}
 
 DataSet::DataSet(TZqADOConnection* connection, QObject* parent) : QObject(parent), m_connection(connection) {}
@@ -35,6 +37,20 @@ void DataSet::SetSQL(const QString& sql, const SqlParams& params)
     m_params = params;
 }
 
+namespace {
+
+constexpr int kPageRows = 512;
+// Pages kept in memory per data set: a grid shows a few dozen rows, a scan moves forward.
+constexpr int kKeptPages = 16;
+
+const QVariantList& noRow()
+{
+    static const QVariantList empty;
+    return empty;
+}
+
+} // namespace
+
 void DataSet::Open()
 {
     if (!m_connection)
@@ -46,12 +62,16 @@ void DataSet::Open()
     for (int i = 0; i < record.count(); ++i)
         m_fields << record.fieldName(i);
     m_state = Browse;
+    ++m_serial;
     if (query->isSelect()) {
         m_pending = std::move(query);
-        if (m_connection->CurrentEngine() == TZqADOConnection::SQLite)
+        m_more = true;
+        if (m_connection->CurrentEngine() == TZqADOConnection::SQLite) {
             m_connection->RegisterPending(this);
-        else
-            FetchAll(); // one active statement per connection on SQL Server
+        } else {
+            KeepAll(); // one active statement per connection on SQL Server
+            FetchAll();
+        }
     } else {
         m_knownCount = 0;
     }
@@ -63,38 +83,88 @@ void DataSet::Close()
 {
     const bool wasActive = m_state != Inactive;
     m_pending.reset();
-    m_rows.clear();
+    m_again.reset();
+    m_againAt = -1;
+    m_pages.clear();
+    m_used.clear();
+    m_keepAll = false;
+    m_fetched = 0;
+    m_more = false;
     m_fields.clear();
     m_knownCount = -1;
+    m_counting = false;
     m_current = -1;
     m_eof = m_bof = true;
     m_state = Inactive;
     m_editValues.clear();
     m_editChanged.clear();
-    if (wasActive)
+    if (wasActive) {
+        ++m_serial;
         emit Closed();
+    }
 }
 
 // Reading rows ------------------------------------------------------------------------------
 
+bool DataSet::CanReadFromRow() const
+{
+    const QString head = m_sql.trimmed().left(6).toLower();
+    return m_connection && m_connection->CurrentEngine() == TZqADOConnection::SQLite &&
+           (head.startsWith(QStringLiteral("select")) || head.startsWith(QStringLiteral("with")));
+}
+
+std::unique_ptr<QSqlQuery> DataSet::QueryFrom(int row) const
+{
+    if (row == 0)
+        return m_connection->Query(m_sql, m_params);
+    SqlParams params = m_params;
+    params << row;
+    return m_connection->Query(FromRowStatement(m_sql), params);
+}
+
+QVariantList DataSet::ReadRow(QSqlQuery& query) const
+{
+    const int columns = int(m_fields.size());
+    QVariantList row;
+    row.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        row << query.value(c);
+    ++m_rowsRead;
+    return row;
+}
+
+void DataSet::SuspendReading() const
+{
+    m_again.reset();
+    m_againAt = -1;
+    if (!m_pending)
+        return;
+    if (!CanReadFromRow()) {
+        FetchAll();
+        return;
+    }
+    m_pending.reset();
+}
+
 int DataSet::FetchMore(int count) const
 {
-    if (!m_pending || count <= 0)
+    if (!m_more || count <= 0)
         return 0;
-    const int first = int(m_rows.size());
-    const int columns = int(m_fields.size());
+    if (!m_pending) {
+        m_pending = QueryFrom(m_fetched);
+        m_connection->RegisterPending(const_cast<DataSet*>(this));
+    }
+    const int first = m_fetched;
     int fetched = 0;
     while (fetched < count) {
         if (!m_pending->next()) {
             m_pending.reset();
-            m_knownCount = int(m_rows.size());
+            m_more = false;
+            m_knownCount = m_fetched;
             break;
         }
-        QVariantList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row << m_pending->value(c);
-        m_rows << row;
+        StoreRow(m_fetched, ReadRow(*m_pending));
+        ++m_fetched;
         ++fetched;
     }
     if (fetched > 0)
@@ -104,24 +174,123 @@ int DataSet::FetchMore(int count) const
 
 void DataSet::FetchAll() const
 {
-    while (m_pending)
+    while (m_more)
         FetchMore(1024);
+}
+
+void DataSet::Touch(int page) const
+{
+    if (!m_used.isEmpty() && m_used.constLast() == page)
+        return;
+    m_used.removeOne(page);
+    m_used.append(page);
+    while (!m_keepAll && m_used.size() > kKeptPages)
+        m_pages[m_used.takeFirst()].clear();
+}
+
+void DataSet::StoreRow(int row, const QVariantList& values) const
+{
+    const int page = row / kPageRows;
+    while (m_pages.size() <= page)
+        m_pages.append(QList<QVariantList>());
+    const int at = row % kPageRows;
+    if (at > 0 && m_pages.at(page).isEmpty())
+        LoadPage(page); // the page was let go while it was being filled
+    QList<QVariantList>& rows = m_pages[page];
+    if (at < rows.size())
+        rows[at] = values;
+    else if (at == rows.size())
+        rows.append(values);
+    Touch(page);
+}
+
+void DataSet::LoadPage(int page) const
+{
+    const int first = page * kPageRows;
+    if (!m_again || m_againAt != first) {
+        m_again = QueryFrom(first);
+        m_againAt = first;
+        m_connection->RegisterPending(const_cast<DataSet*>(this));
+    }
+    QList<QVariantList> rows;
+    const int last = qMin(first + kPageRows, m_fetched);
+    while (m_againAt < last && m_again->next()) {
+        rows << ReadRow(*m_again);
+        ++m_againAt;
+    }
+    if (m_againAt < last) {
+        m_again.reset(); // the rows changed since: what is left shows empty
+        m_againAt = -1;
+    }
+    m_pages[page] = rows;
+    Touch(page);
+}
+
+const QVariantList& DataSet::RowAt(int row) const
+{
+    if (row < 0 || row >= m_fetched)
+        return noRow();
+    const int page = row / kPageRows;
+    if (m_pages.at(page).isEmpty())
+        LoadPage(page);
+    else
+        Touch(page);
+    const QList<QVariantList>& rows = m_pages.at(page);
+    const int at = row % kPageRows;
+    return at < rows.size() ? rows.at(at) : noRow();
+}
+
+int DataSet::RowsKept() const
+{
+    int rows = 0;
+    for (const QList<QVariantList>& page : m_pages)
+        rows += int(page.size());
+    return rows;
+}
+
+void DataSet::KeepAll() const
+{
+    if (m_keepAll)
+        return;
+    m_keepAll = true;
+    for (int page = 0; page < m_pages.size(); ++page) {
+        if (m_pages.at(page).isEmpty() && page * kPageRows < m_fetched)
+            LoadPage(page);
+    }
+}
+
+void DataSet::RemoveRow(int row)
+{
+    // Only on data sets kept whole: the later rows move up by one.
+    int page = row / kPageRows;
+    m_pages[page].removeAt(row % kPageRows);
+    for (; page + 1 < m_pages.size(); ++page) {
+        if (m_pages.at(page + 1).isEmpty())
+            break;
+        m_pages[page].append(m_pages[page + 1].takeFirst());
+    }
+    --m_fetched;
+    if (!m_pages.isEmpty() && m_pages.constLast().isEmpty() &&
+        (m_pages.size() - 1) * kPageRows >= m_fetched) {
+        m_used.removeOne(int(m_pages.size()) - 1);
+        m_pages.removeLast();
+    }
 }
 
 bool DataSet::EnsureRow(int row) const
 {
     if (row < 0)
         return false;
-    while (row >= m_rows.size() && m_pending)
-        FetchMore(qMax(256, int(row - m_rows.size() + 1)));
-    return row < m_rows.size();
+    while (row >= m_fetched && m_more)
+        FetchMore(qMax(256, row - m_fetched + 1));
+    return row < m_fetched;
 }
 
 QVariant DataSet::RowValue(int row, int column) const
 {
     if (!EnsureRow(row) || column < 0 || column >= m_fields.size())
         return QVariant();
-    return m_rows.at(row).value(column);
+    return RowAt(row).value(column);
 }
 
 // Navigation --------------------------------------------------------------------------------
@@ -163,9 +332,9 @@ void DataSet::Prior()
 void DataSet::Last()
 {
     FetchAll();
-    m_current = int(m_rows.size()) - 1;
-    m_eof = m_rows.isEmpty();
-    m_bof = m_rows.isEmpty();
+    m_current = m_fetched - 1;
+    m_eof = m_fetched == 0;
+    m_bof = m_fetched == 0;
 }
 
 bool DataSet::MoveTo(int row)
@@ -200,11 +369,10 @@ int DataSet::RecNo() const
 
 namespace {
 
-// Where the statement's last top-level ORDER BY begins (outside quotes, comments and
-// parentheses); -1 when there is none or a LIMIT or OFFSET follows it.
-qsizetype trailingOrderBy(const QString& sql)
+// Calls `word` with the position of every word outside quotes, comments and parentheses, until
+// it returns false; false when the text ends inside a quote or comment.
+bool forTopLevelWords(const QString& sql, const std::function<bool(qsizetype)>& word)
 {
-    qsizetype found = -1;
     int depth = 0;
     for (qsizetype i = 0; i < sql.size(); ++i) {
         const QChar c = sql.at(i);
@@ -212,7 +380,7 @@ qsizetype trailingOrderBy(const QString& sql)
             const QChar close = c == u'[' ? QChar(u']') : c;
             i = sql.indexOf(close, i + 1);
             if (i < 0)
-                return -1;
+                return false;
         } else if (c == u'-' && sql.mid(i, 2) == QStringLiteral("--")) {
             i = sql.indexOf(u'\n', i);
             if (i < 0)
@@ -220,7 +388,7 @@ qsizetype trailingOrderBy(const QString& sql)
         } else if (c == u'/' && sql.mid(i, 2) == QStringLiteral("/*")) {
             i = sql.indexOf(QStringLiteral("*/"), i + 2);
             if (i < 0)
-                return -1;
+                return false;
             ++i;
         } else if (c == u'(') {
             ++depth;
@@ -228,18 +396,52 @@ qsizetype trailingOrderBy(const QString& sql)
             --depth;
         } else if (depth == 0 && c.isLetter() &&
                    (i == 0 || !(sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == u'_'))) {
-            static const QRegularExpression orderBy(QStringLiteral("order\\s+by\\b"),
-                                                    QRegularExpression::CaseInsensitiveOption);
-            static const QRegularExpression limit(QStringLiteral("(limit|offset)\\b"),
-                                                  QRegularExpression::CaseInsensitiveOption);
-            constexpr auto here = QRegularExpression::AnchorAtOffsetMatchOption;
-            if (orderBy.match(sql, i, QRegularExpression::NormalMatch, here).hasMatch())
-                found = i;
-            else if (found >= 0 && limit.match(sql, i, QRegularExpression::NormalMatch, here).hasMatch())
-                return -1;
+            if (!word(i))
+                break;
         }
     }
-    return found;
+    return true;
+}
+
+bool wordAt(const QString& sql, qsizetype i, const QRegularExpression& pattern)
+{
+    return pattern
+        .match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
+        .hasMatch();
+}
+
+const QRegularExpression& limitWord()
+{
+    static const QRegularExpression limit(QStringLiteral("(limit|offset)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return limit;
+}
+
+// Where the statement's last top-level ORDER BY begins; -1 when there is none or a LIMIT or
+// OFFSET follows it.
+qsizetype trailingOrderBy(const QString& sql)
+{
+    static const QRegularExpression orderBy(QStringLiteral("order\\s+by\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    qsizetype found = -1;
+    const bool complete = forTopLevelWords(sql, [&](qsizetype i) {
+        if (wordAt(sql, i, orderBy))
+            found = i;
+        else if (found >= 0 && wordAt(sql, i, limitWord()))
+            found = -2;
+        return found != -2;
+    });
+    return complete && found >= 0 ? found : -1;
+}
+
+bool hasTopLevelLimit(const QString& sql)
+{
+    bool found = false;
+    const bool complete = forTopLevelWords(sql, [&](qsizetype i) {
+        found = wordAt(sql, i, limitWord());
+        return !found;
+    });
+    return found || !complete;
 }
 
 } // namespace
@@ -258,31 +460,72 @@ QString DataSet::WithoutTrailingOrderBy(const QString& sql)
 QString DataSet::CountStatement(const QString& sql)
 {
     // The order does not change the count, and without it the engine counts through an index
-    // instead of reading and sorting every row of the list.
-    return QStringLiteral("select count(*) from (") + WithoutTrailingOrderBy(sql) +
-           QStringLiteral("\n) zq_count");
+    // instead of reading and sorting every row of the list. "limit -1" keeps the inner select
+    // apart, so the engine drops the outer joins of a view whose columns it does not need.
+    return QStringLiteral("select count(*) from (select 1 from (") + WithoutTrailingOrderBy(sql) +
+           QStringLiteral("\n) limit -1) zq_count");
+}
+
+QString DataSet::FromRowStatement(const QString& sql)
+{
+    QString inner = sql.trimmed();
+    while (inner.endsWith(u';'))
+        inner.chop(1);
+    if (hasTopLevelLimit(inner))
+        return QStringLiteral("select * from (") + inner + QStringLiteral("\n) limit -1 offset ?");
+    return inner + QStringLiteral("\nlimit -1 offset ?");
+}
+
+int DataSet::KnownCount() const
+{
+    if (m_state == Inactive)
+        return 0;
+    return m_more ? m_knownCount : m_fetched;
 }
 
 int DataSet::RecordCount() const
 {
-    if (m_state == Inactive)
-        return 0;
-    if (!m_pending)
-        return int(m_rows.size());
-    if (m_knownCount < 0) {
-        // Counting in the database is far cheaper than reading every row of a large list.
-        const QString head = m_sql.trimmed().left(6).toLower();
-        if (head.startsWith(QStringLiteral("select")) || head.startsWith(QStringLiteral("with"))) {
-            try {
-                m_knownCount = m_connection->Scalar(CountStatement(m_sql), m_params).toInt();
-            } catch (const TDbError&) {
-                FetchAll();
-            }
-        } else {
+    if (KnownCount() >= 0)
+        return KnownCount();
+    // Counting in the database is far cheaper than reading every row of a large list.
+    if (CanReadFromRow()) {
+        try {
+            m_knownCount = m_connection->Scalar(CountStatement(m_sql), m_params).toInt();
+        } catch (const TDbError&) {
             FetchAll();
         }
+    } else {
+        FetchAll();
     }
-    return m_pending ? m_knownCount : int(m_rows.size());
+    return KnownCount();
+}
+
+void DataSet::RequestCount()
+{
+    if (KnownCount() >= 0 || !CanReadFromRow()) {
+        const quint64 serial = m_serial;
+        QMetaObject::invokeMethod(
+            this,
+            [this, serial] {
+                if (serial == m_serial)
+                    emit CountKnown(RecordCount());
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (m_counting)
+        return;
+    m_counting = true;
+    const quint64 serial = m_serial;
+    m_connection->ReadInBackground(CountStatement(m_sql), m_params, this,
+                                   [this, serial](const QVariantList& row, const QString& error) {
+                                       if (serial != m_serial)
+                                           return;
+                                       m_counting = false;
+                                       if (error.isEmpty() && !row.isEmpty() && m_knownCount < 0 && m_more)
+                                           m_knownCount = row.constFirst().toInt();
+                                       emit CountKnown(RecordCount());
+                                   });
 }
 
 // Fields ------------------------------------------------------------------------------------
@@ -300,9 +543,9 @@ QVariant DataSet::CurrentValue(int column) const
 {
     if ((m_state == Edit || m_state == Insert) && column < m_editValues.size())
         return m_editValues.at(column);
-    if (m_current < 0 || m_current >= m_rows.size())
+    if (m_current < 0 || m_current >= m_fetched)
         return QVariant();
-    return m_rows.at(m_current).value(column);
+    return RowAt(m_current).value(column);
 }
 
 TField DataSet::FieldByName(const QString& name) const
@@ -369,7 +612,7 @@ bool DataSet::Locate(const QString& fields, const QVariant& value, bool caseInse
     for (int row = 0; EnsureRow(row); ++row) {
         bool all = true;
         for (int i = 0; i < columns.size() && all; ++i)
-            all = SameValue(m_rows.at(row).value(columns.at(i)), values.at(i), caseInsensitive);
+            all = SameValue(RowAt(row).value(columns.at(i)), values.at(i), caseInsensitive);
         if (all)
             return MoveTo(row);
     }
@@ -380,7 +623,7 @@ bool DataSet::Reopen()
 {
     QVariant key;
     if (m_state != Inactive && !m_keyField.isEmpty() && HasField(m_keyField) && m_current >= 0)
-        key = m_rows.at(m_current).value(FieldIndex(m_keyField));
+        key = RowAt(m_current).value(FieldIndex(m_keyField));
     const int row = m_current;
     Open();
     if (key.isValid() && !key.isNull() && Locate(m_keyField, key))
@@ -418,7 +661,7 @@ void DataSet::EditRow()
         return;
     if (m_current < 0)
         throw TDbError(QStringLiteral("数据集没有当前记录。"), m_sql);
-    m_editValues = m_rows.at(m_current);
+    m_editValues = RowAt(m_current);
     m_editChanged = QList<bool>(m_fields.size(), false);
     m_state = Edit;
 }
@@ -467,16 +710,19 @@ void DataSet::Post()
             QStringList sets;
             for (const QString& column : std::as_const(columns))
                 sets << column + QStringLiteral("=?");
-            values << m_rows.at(m_current).value(keyColumn);
+            values << RowAt(m_current).value(keyColumn);
             m_connection->Run(
                 QStringLiteral("update %1 set %2 where %3=?").arg(m_tableName, sets.join(u','), m_keyField),
                 values);
-            m_rows[m_current] = m_editValues;
+            StoreRow(m_current, m_editValues);
             emit RowChanged(m_current);
         }
     } else {
         if (columns.isEmpty())
             throw TDbError(QStringLiteral("新记录没有任何字段值。"), m_sql);
+        // The rows of the statement as it stood: read after the insert they would hold the new row.
+        KeepAll();
+        FetchAll();
         m_connection->Run(QStringLiteral("insert into %1(%2) values(%3)")
                               .arg(m_tableName, columns.join(u','),
                                    QStringList(columns.size(), QStringLiteral("?")).join(u',')),
@@ -484,9 +730,8 @@ void DataSet::Post()
         if (keyColumn >= 0 && m_editValues.at(keyColumn).isNull() &&
             m_connection->CurrentEngine() == TZqADOConnection::SQLite)
             m_editValues[keyColumn] = m_connection->Scalar(QStringLiteral("select last_insert_rowid()"));
-        FetchAll();
-        m_rows << m_editValues;
-        m_current = int(m_rows.size()) - 1;
+        StoreRow(m_fetched, m_editValues);
+        m_current = m_fetched++;
         m_eof = false;
         emit RowAppended(m_current);
     }
@@ -513,19 +758,21 @@ void DataSet::Delete()
     const int keyColumn = FieldIndex(m_keyField);
     if (keyColumn < 0)
         throw TDbError(QStringLiteral("找不到字段：") + m_keyField, m_sql);
-    m_connection->Run(QStringLiteral("delete from %1 where %2=?").arg(m_tableName, m_keyField),
-                      {m_rows.at(m_current).value(keyColumn)});
+    // The rows of the statement as it stood: read after the delete they would move up by one.
+    KeepAll();
     FetchAll();
+    m_connection->Run(QStringLiteral("delete from %1 where %2=?").arg(m_tableName, m_keyField),
+                      {RowAt(m_current).value(keyColumn)});
     const int row = m_current;
     emit RowAboutToBeRemoved(row);
-    m_rows.removeAt(row);
+    RemoveRow(row);
     if (m_knownCount > 0)
         --m_knownCount;
     emit RowRemoved(row);
-    if (m_rows.isEmpty()) {
+    if (m_fetched == 0) {
         m_current = -1;
         m_eof = true;
-    } else if (m_current >= m_rows.size()) {
-        m_current = int(m_rows.size()) - 1;
+    } else if (m_current >= m_fetched) {
+        m_current = m_fetched - 1;
     }
 }

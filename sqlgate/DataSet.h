@@ -22,9 +22,11 @@ enum class TDataSetType : int { dstQuery, dstTable, dstStoredProc, dstCommand };
 // The result of one statement, navigated like the original query object: First, Next,
 // Eof, fields by name, Locate, and Reopen returning to the row with the same key.
 // Rows are read from the driver on demand, so a large result shows its first rows at
-// once; RecordCount is known without reading them all. Before the connection writes,
-// it reads the rest of every open data set, so no half-read statement holds an old
-// snapshot of the file.
+// once; RecordCount is known without reading them all, and RequestCount counts on a reading
+// connection of its own. Rows are kept in pages and only the pages used last stay in memory:
+// a page read before is read again when it is needed. Before the connection writes, every open
+// data set lets go of its statement (no half-read statement holds an old snapshot of the file)
+// and takes up the reading again after the rows it has read, when more rows are wanted.
 // With TableName and KeyField set, the current row can be edited and posted back.
 class SQLGATE_EXPORT DataSet : public QObject
 {
@@ -61,9 +63,19 @@ public:
     bool Bof() const;
     bool IsEmpty() const;
     int RecordCount() const;
+    // The record count when it is known without asking the database; -1 otherwise.
+    int KnownCount() const;
+    // Counts the rows without holding up the caller (on a reading connection of its own where the
+    // engine allows it); CountKnown follows, also when the count was known already.
+    void RequestCount();
+    // Changes with every opening and closing: a result computed for an earlier opening is stale.
+    quint64 OpenSerial() const { return m_serial; }
     // The statement RecordCount runs in the database for a statement not yet read to its end:
-    // a count over it, without a trailing ORDER BY (kept when a LIMIT or OFFSET follows).
+    // a count over it, without a trailing ORDER BY (kept when a LIMIT or OFFSET follows). The
+    // inner select names no column, so the engine leaves out the joins that add no rows.
     static QString CountStatement(const QString& sql);
+    // The statement that reads the rows of `sql` from the row `offset` (one more `?` at the end).
+    static QString FromRowStatement(const QString& sql);
     // The statement without its closing semicolons and its last top-level ORDER BY, which
     // stays when a LIMIT or OFFSET follows it (it then chooses the rows). Quotes, comments and
     // sub-queries are skipped.
@@ -107,14 +119,22 @@ public:
     void Delete();
 
     // Access for grid models: rows read so far and reading more.
-    int FetchedCount() const { return int(m_rows.size()); }
-    bool AllFetched() const { return !m_pending; }
+    int FetchedCount() const { return m_fetched; }
+    bool AllFetched() const { return !m_more; }
     int FetchMore(int count) const;
     void FetchAll() const;
     QVariant RowValue(int row, int column) const;
+    // Rows that came from the database since the data set was made (also rows read again).
+    qint64 RowsRead() const { return m_rowsRead; }
+    // Rows held in memory now.
+    int RowsKept() const;
+    // Lets go of the statement being read (before the connection writes); the reading goes on
+    // after the rows read so far when more rows are wanted.
+    void SuspendReading() const;
 
 signals:
     void Opened();
+    void CountKnown(int count);
     void Closed();
     void RowsFetched(int first, int last);
     void RowAboutToBeRemoved(int row);
@@ -124,6 +144,16 @@ signals:
 
 private:
     bool EnsureRow(int row) const;
+    // The row, read again when its page was let go; an empty row when it is gone.
+    const QVariantList& RowAt(int row) const;
+    void StoreRow(int row, const QVariantList& values) const;
+    void LoadPage(int page) const;
+    void Touch(int page) const;
+    void KeepAll() const;
+    void RemoveRow(int row);
+    bool CanReadFromRow() const;
+    std::unique_ptr<QSqlQuery> QueryFrom(int row) const;
+    QVariantList ReadRow(QSqlQuery& query) const;
     QVariant CurrentValue(int column) const;
     void RequireWritable() const;
     static bool SameValue(const QVariant& cell, const QVariant& wanted, bool caseInsensitive);
@@ -134,9 +164,19 @@ private:
     SqlParams m_params;
     State m_state = Inactive;
     QStringList m_fields;
-    mutable QList<QVariantList> m_rows;
-    mutable std::unique_ptr<QSqlQuery> m_pending;
+    // Rows in pages of kPageRows; a page let go is empty. m_used: kept pages, used last at the end.
+    mutable QList<QList<QVariantList>> m_pages;
+    mutable QList<int> m_used;
+    mutable bool m_keepAll = false;
+    mutable int m_fetched = 0;
+    mutable bool m_more = false;
+    mutable std::unique_ptr<QSqlQuery> m_pending; // positioned at row m_fetched
+    mutable std::unique_ptr<QSqlQuery> m_again;   // reading a page again, at row m_againAt
+    mutable int m_againAt = -1;
+    mutable qint64 m_rowsRead = 0;
     mutable int m_knownCount = -1;
+    quint64 m_serial = 0;
+    bool m_counting = false;
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;

@@ -142,7 +142,7 @@ void TDatabaseBackup::Backup(TZqADOConnection& connection, const QString& databa
         BackupServer(connection, databaseName, file);
         return;
     }
-    connection.FinishPendingReads();
+    connection.SuspendPendingReads();
     SnapshotInto(connection, file);
 }
 
@@ -153,7 +153,7 @@ void TDatabaseBackup::Restore(TZqADOConnection& connection, const QString& datab
         return;
     }
     CheckBackupFile(file);
-    connection.FinishPendingReads();
+    connection.SuspendPendingReads();
     const QString keptAside = KeptAsideFile(connection);
     SnapshotInto(connection, keptAside);
     CopyInto(connection.ConnectionName(), file);

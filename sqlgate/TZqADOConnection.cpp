@@ -21,12 +21,15 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThreadPool>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcSql, "opsdesk.sql")
 
 namespace {
 
 constexpr int kBusyTimeoutMs = 15000;
+constexpr int kBackgroundDelayMs = 20;
 
 QString nextConnectionName()
 {
@@ -196,8 +199,10 @@ void TZqADOConnection::Close()
     for (DataSet* dataset : findChildren<DataSet*>(Qt::FindDirectChildrenOnly))
         dataset->Close();
     for (const QPointer<DataSet>& dataset : std::as_const(m_pendingReads)) {
-        if (dataset)
+        if (dataset) {
             dataset->m_pending.reset();
+            dataset->m_again.reset();
+        }
     }
     m_pendingReads.clear();
     if (m_engine != NoEngine && m_depth > 0) {
@@ -302,7 +307,7 @@ std::unique_ptr<QSqlQuery> TZqADOConnection::Query(const QString& sql, const Sql
 int TZqADOConnection::Run(const QString& sql, const SqlParams& params)
 {
     Open();
-    FinishPendingReads();
+    SuspendPendingReads();
     const auto query = Query(sql, params);
     return query->numRowsAffected();
 }
@@ -404,7 +409,7 @@ int TZqADOConnection::ExecuteNonQuery(const QString& sql, const SqlParams& param
 bool TZqADOConnection::BeginTransaction()
 {
     Open();
-    FinishPendingReads();
+    SuspendPendingReads();
     if (m_depth == 0) {
         if (m_engine == SQLite) {
             // The write lock first: two workstations then queue instead of failing later.
@@ -429,7 +434,7 @@ void TZqADOConnection::EndTransaction(bool commit)
         m_depth = 0;
         return;
     }
-    FinishPendingReads();
+    SuspendPendingReads();
     if (m_depth > 1) {
         --m_depth;
         const QString name = QStringLiteral("zq_sp%1").arg(m_depth);
@@ -601,14 +606,106 @@ void TZqADOConnection::RegisterPending(DataSet* dataset)
         m_pendingReads.append(dataset);
 }
 
-void TZqADOConnection::FinishPendingReads()
+void TZqADOConnection::SuspendPendingReads()
 {
     const auto pending = m_pendingReads;
     m_pendingReads.clear();
     for (const QPointer<DataSet>& dataset : pending) {
         if (dataset)
-            dataset->FetchAll();
+            dataset->SuspendReading();
     }
+}
+
+namespace {
+
+QVariantList readRow(QSqlQuery& query)
+{
+    QVariantList row;
+    if (query.next()) {
+        for (int c = 0; c < query.record().count(); ++c)
+            row << query.value(c);
+    }
+    return row;
+}
+
+// One statement on a connection of its own to the database file; the connection is gone after.
+void readOnOwnConnection(const QString& file, const QString& sql, const SqlParams& params, QVariantList* row,
+                         QString* error)
+{
+    if (!QFileInfo::exists(file)) {
+        *error = QStringLiteral("数据库文件不存在：") + file; // opening would make an empty one
+        return;
+    }
+    const QString name = nextConnectionName() + QStringLiteral("-read");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        if (!db.open()) {
+            *error = errorText(db.lastError());
+        } else {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            bool ok = query.prepare(sql);
+            for (const QVariant& value : params)
+                query.addBindValue(bindable(value));
+            ok = ok && query.exec();
+            if (ok)
+                *row = readRow(query);
+            else
+                *error = errorText(query.lastError());
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+void TZqADOConnection::ReadInBackground(const QString& sql, const SqlParams& params, QObject* receiver,
+                                        RowCallback done)
+{
+    const QPointer<QObject> target(receiver);
+    auto deliver = [target, done](const QVariantList& row, const QString& error) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [target, done, row, error] {
+                if (target)
+                    done(row, error);
+            },
+            Qt::QueuedConnection);
+    };
+    // Rows written in an open transaction are seen only by this connection.
+    if (m_engine == SQLite && m_depth == 0 && !m_databaseFile.isEmpty()) {
+        const QString file = m_databaseFile;
+        // The worker starts once the screen has been painted: a long count running beside the
+        // first rows would only slow them down.
+        QTimer::singleShot(kBackgroundDelayMs, receiver, [file, sql, params, deliver] {
+            QThreadPool::globalInstance()->start([file, sql, params, deliver] {
+                QVariantList row;
+                QString error;
+                readOnOwnConnection(file, sql, params, &row, &error);
+                deliver(row, error);
+            });
+        });
+        return;
+    }
+    const QPointer<TZqADOConnection> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, sql, params, target, done] {
+            if (!self || !target)
+                return;
+            QVariantList row;
+            QString error;
+            try {
+                const auto query = self->Query(sql, params);
+                row = readRow(*query);
+            } catch (const TDbError& e) {
+                error = e.Message();
+            }
+            done(row, error);
+        },
+        Qt::QueuedConnection);
 }
 
 // The process-wide connection ---------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 #include <QSqlQuery>
@@ -102,8 +103,16 @@ public:
     QList<TColumnInfo> TableColumns(const QString& table);
     bool TableExists(const QString& table);
 
-    // Reads the rest of every open data set of this connection (before a write).
-    void FinishPendingReads();
+    // Every open data set of this connection lets go of the statement it reads (before a
+    // write); none is read further for it.
+    void SuspendPendingReads();
+
+    // Runs a statement that gives one row without holding up the caller: on the embedded engine
+    // outside a transaction on a reading connection of its own in a worker thread, otherwise on
+    // this connection once the event loop runs. `done` gets the row (empty when there is none)
+    // or the error text, on the receiver's thread; it is not called when the receiver is gone.
+    using RowCallback = std::function<void(const QVariantList& row, const QString& error)>;
+    void ReadInBackground(const QString& sql, const SqlParams& params, QObject* receiver, RowCallback done);
 
 protected:
     // Opens the driver connection; the dialog of the stored string may replace it.

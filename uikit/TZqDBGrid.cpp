@@ -443,6 +443,7 @@ void TZqDBGrid::SetFooterFont(const QFont& font)
 void TZqDBGrid::SetFooterSumSource(TFooterSumSource source)
 {
     m_sumSource = source;
+    m_sumsPending = false;
     m_sums.clear();
     m_sumsDirty = true;
     ScheduleSums();
@@ -499,9 +500,19 @@ void TZqDBGrid::EnsureSums() const
     m_summing = false;
 }
 
+void TZqDBGrid::SetFooterSumsPending()
+{
+    m_sumSource = TFooterSumSource::External;
+    m_sums.clear();
+    m_sumsDirty = false;
+    m_sumsPending = true;
+    m_footer->update();
+}
+
 void TZqDBGrid::SetFooterSums(const QHash<QString, Money>& sums, const QStringList& integralFields)
 {
     m_sumSource = TFooterSumSource::External;
+    m_sumsPending = false;
     m_sums.clear();
     for (auto it = sums.begin(); it != sums.end(); ++it) {
         FooterValue value;
@@ -532,6 +543,8 @@ QString TZqDBGrid::FooterTextFor(int index, bool compute) const
     if (!m_sumActive || !FooterShown() || index < 0 || index >= m_columns.size() ||
         m_columns.at(index).footer != TFooterKind::Sum)
         return QString();
+    if (m_sumsPending)
+        return QStringLiteral("…");
     if (compute)
         EnsureSums();
     else if (m_sumsDirty && m_sumSource == TFooterSumSource::Model)

@@ -90,6 +90,9 @@ public:
     // Sums computed elsewhere, by field name; the source becomes External. Sums of the fields
     // named integral are shown without decimals.
     void SetFooterSums(const QHash<QString, Money>& sums, const QStringList& integralFields = {});
+    // Sums computed elsewhere are on their way: the footer columns show "…" until SetFooterSums.
+    void SetFooterSumsPending();
+    bool FooterSumsPending() const { return m_sumsPending; }
     // The sum of a footer column; nothing for a column without a footer sum or without a sum
     // (its field missing from the data, or not among the sums handed over).
     std::optional<Money> FooterSum(int index) const;
@@ -165,6 +168,7 @@ private:
     TFooterSumSource m_sumSource = TFooterSumSource::Model;
     mutable QHash<QString, FooterValue> m_sums; // by upper-cased field name
     mutable bool m_sumsDirty = true;
+    bool m_sumsPending = false;
     bool m_sumScheduled = false;
     mutable bool m_summing = false;
 

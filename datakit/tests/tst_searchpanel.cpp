@@ -109,6 +109,10 @@ private slots:
     void orderDialogCancelKeepsFile();
     void orderDialogSaves();
     void earlierCodePageFile();
+    void prefixSearchKeepsItsRows_data();
+    void prefixSearchKeepsItsRows();
+    void countAndSumsEqualPlainStatements_data();
+    void countAndSumsEqualPlainStatements();
     void orderByCut_data();
     void orderByCut();
     void gridOverLongList();
@@ -128,16 +132,18 @@ void TestSearchPanel::statements_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QVariantList>("params");
     const QString t = QStringLiteral("select * from V_USER  where ");
-    QTest::newRow("text begins with") << "YHMC$STRING"
-                                      << "等于"
-                                      << " 张 " << false << t + "YHMC like ? order by YHMC" << texts({"张%"});
+    QTest::newRow("text begins with")
+        << "YHMC$STRING"
+        << "等于"
+        << " 张 " << false << t + "YHMC like ? escape '\\' order by YHMC" << texts({"张%"});
     QTest::newRow("text fuzzy") << "YHMC$string"
                                 << "等于"
-                                << "张" << true << t + "YHMC like ? order by YHMC" << texts({"%张%"});
+                                << "张" << true << t + "YHMC like ? escape '\\' order by YHMC"
+                                << texts({"%张%"});
     QTest::newRow("text with quote stays a value")
         << "YHMC$STRING"
         << "等于"
-        << "O'Brien" << false << t + "YHMC like ? order by YHMC" << texts({"O'Brien%"});
+        << "O'Brien" << false << t + "YHMC like ? escape '\\' order by YHMC" << texts({"O'Brien%"});
     QTest::newRow("number equal") << "JE$NUMBER"
                                   << "等于"
                                   << "12.5" << false << t + "JE = ? order by JE" << QVariantList{12.5};
@@ -286,9 +292,11 @@ void TestSearchPanel::comparisonsPerType()
         TSearchDefinitions::Build(QStringLiteral("(select * from OA_Notice where JSR='7') a"),
                                   TSearchField::Parse(QStringLiteral("x"), QStringLiteral("a.BT$STRING")),
                                   {QStringLiteral("等于"), "x"});
-    QCOMPARE(build.statement.Text,
-             QStringLiteral(
-                 "select * from (select * from OA_Notice where JSR='7') a  where a.BT like ? order by a.BT"));
+    QCOMPARE(
+        build.statement.Text,
+        QStringLiteral(
+            "select * from (select * from OA_Notice where JSR='7') a  where a.BT like ? escape '\\' order by "
+            "a.BT"));
 }
 
 void TestSearchPanel::initWithSubstitute()
@@ -307,7 +315,10 @@ void TestSearchPanel::initWithSubstitute()
     f.panel.SearchParam()->setText(QStringLiteral("张"));
     const SqlStatement s = f.panel.PreSearch();
     // Fields of the substitute section, table of the key itself.
-    QCOMPARE(s.Text, QStringLiteral("select * from T_SEARCH  where YHMC like ? order by YHMC"));
+    // A text column: the range of values from the typed text up lets the engine use an index.
+    QCOMPARE(s.Text, QStringLiteral("select * from T_SEARCH  where YHMC like ? escape '\\' and YHMC >= ? "
+                                    "collate nocase order by YHMC"));
+    QCOMPARE(s.Params, texts({"张%", "张"}));
 
     // A caption whose definition lacks "$" has no column: the search is refused.
     fields->setCurrentIndex(3);
@@ -492,6 +503,130 @@ void TestSearchPanel::earlierCodePageFile()
     QCOMPARE(f.panel.CBFieldName()->itemText(0), QStringLiteral("名称"));
 }
 
+void TestSearchPanel::prefixSearchKeepsItsRows_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("fuzzy");
+    for (const char* typed : {"ab", "AB", "aB%", "a%", "50%", "a_c", "a_", "O'Br", "o'", "x\\y", "x\\", "[a",
+                              "张", "张三", "Ä", "ä", "zz"}) {
+        QTest::addRow("starts %s", typed) << QString::fromUtf8(typed) << false;
+        QTest::addRow("contains %s", typed) << QString::fromUtf8(typed) << true;
+    }
+}
+
+// Values with the wildcards, the escape character, quotes and mixed case: a value matches itself,
+// and the range beside a search at the start keeps exactly the rows of the search without it,
+// in a case-blind column, in a column that compares by bytes and through a view's outer join.
+void TestSearchPanel::prefixSearchKeepsItsRows()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, fuzzy);
+    TestDatabase db;
+    db.Db().ExecuteSQL(
+        QStringLiteral("create table P_NAME (ID INTEGER PRIMARY KEY, NC VARCHAR(20) COLLATE NOCASE, "
+                       "NB VARCHAR(20))"));
+    db.Db().ExecuteSQL(QStringLiteral("create index IX_P_NC on P_NAME(NC)"));
+    db.Db().ExecuteSQL(QStringLiteral("create table P_FEE (FID INTEGER PRIMARY KEY, PID INTEGER)"));
+    db.Db().ExecuteSQL(QStringLiteral("create view V_P_FEE as select f.FID, p.NC, p.NB from P_FEE f "
+                                      "left join P_NAME p on p.ID = f.PID"));
+    const QStringList values{"ab",    "AB",  "Abc", "aBx", "a%b",  "a%",      "abc%",   "50%",
+                             "500",   "a_c", "abc", "a_",  "ax",   "O'Brien", "o'neil", "x\\y",
+                             "x\\",   "xy",  "[a]", "a",   "张三", "张三丰",  "张",     "Äpfel",
+                             "äpfel", "zz",  "Zz",  "",    "b",    "zzz"};
+    for (int i = 0; i < values.size(); ++i) {
+        db.Db().ExecuteSQL(QStringLiteral("insert into P_NAME (ID, NC, NB) values (?, ?, ?)"),
+                           {i + 1, values.at(i), values.at(i)});
+        db.Db().ExecuteSQL(QStringLiteral("insert into P_FEE (FID, PID) values (?, ?)"), {i + 1, i + 1});
+    }
+    db.Db().ExecuteSQL(QStringLiteral("insert into P_FEE (FID, PID) values (?, ?)"), {999, 999}); // no name
+
+    // LIKE folds the case of ASCII letters only.
+    auto fold = [](const QString& text) {
+        QString folded = text;
+        for (QChar& c : folded) {
+            if (c.unicode() < 128)
+                c = c.toLower();
+        }
+        return folded;
+    };
+    QStringList expected;
+    for (const QString& value : values) {
+        if (fuzzy ? fold(value).contains(fold(typed)) : fold(value).startsWith(fold(typed)))
+            expected << value;
+    }
+    expected.sort();
+    for (const QString& table : {QStringLiteral("P_NAME"), QStringLiteral("V_P_FEE")}) {
+        for (const QString& columnName : {QStringLiteral("NC"), QStringLiteral("NB")}) {
+            for (const bool range : {false, true}) {
+                TSearchInput input{QStringLiteral("等于"), typed, fuzzy};
+                input.prefixRange = range;
+                const TSearchBuild build = TSearchDefinitions::Build(
+                    table, TSearchField::Parse(QStringLiteral("x"), columnName + QStringLiteral("$STRING")),
+                    input);
+                QVERIFY(build.HasStatement());
+                QCOMPARE(build.statement.Text.contains(QLatin1String(">=")), range && !fuzzy);
+                DataSet data(&db.Db(), nullptr);
+                data.SetSQL(build.statement.Text, build.statement.Params);
+                data.Open();
+                QStringList found = column(data, columnName);
+                found.sort();
+                QVERIFY2(found == expected, qPrintable(table + u' ' + columnName + u' ' + found.join(u'|') +
+                                                       QStringLiteral(" <> ") + expected.join(u'|')));
+            }
+        }
+    }
+}
+
+void TestSearchPanel::countAndSumsEqualPlainStatements_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("table") << "select * from C_FEE where JE > 1 order by ID";
+    QTest::newRow("outer join to a key") << "select * from V_C_FEE where NAME like 'n1%' order by NAME";
+    QTest::newRow("outer join that adds rows") << "select f.*, n.NOTE from C_FEE f left join C_NOTE n on "
+                                                  "n.FID = f.ID order by f.ID";
+    QTest::newRow("order before a limit") << "select * from V_C_FEE order by JE desc limit 7";
+}
+
+// The count and the footer sums, in the shapes that let the engine leave out joins, equal the plain
+// count and sums of the same list.
+void TestSearchPanel::countAndSumsEqualPlainStatements()
+{
+    QFETCH(QString, sql);
+    TestDatabase db;
+    db.Db().ExecuteSQL(
+        QStringLiteral("create table C_NAME (ID INTEGER PRIMARY KEY, NAME VARCHAR(20) COLLATE NOCASE)"));
+    db.Db().ExecuteSQL(
+        QStringLiteral("create table C_FEE (ID INTEGER PRIMARY KEY, NID INTEGER, JE NUMERIC(12,2))"));
+    db.Db().ExecuteSQL(QStringLiteral("create table C_NOTE (FID INTEGER, NOTE VARCHAR(20))"));
+    db.Db().ExecuteSQL(QStringLiteral("create view V_C_FEE as select f.*, n.NAME from C_FEE f "
+                                      "left join C_NAME n on n.ID = f.NID"));
+    db.Db().ExecuteSQL(
+        QStringLiteral("insert into C_NAME with recursive k(i) as (select 1 union all select i + 1 "
+                       "from k where i < 300) select i, 'n' || i from k"));
+    db.Db().ExecuteSQL(
+        QStringLiteral("insert into C_FEE with recursive k(i) as (select 1 union all select i + 1 "
+                       "from k where i < 2000) select i, i % 350, (i % 97) / 4.0 from k"));
+    db.Db().ExecuteSQL(QStringLiteral("insert into C_NOTE select ID, 'a' from C_FEE where ID % 3 = 0 "
+                                      "union all select ID, 'b' from C_FEE where ID % 6 = 0"));
+    const qint64 count = db.Db().Scalar(QStringLiteral("select count(*) from (") + sql + u')').toLongLong();
+    const qint64 fen =
+        db.Db()
+            .Scalar(QStringLiteral("select sum(cast(round(JE*100, 0) as bigint)) from (") + sql + u')')
+            .toLongLong();
+    QVERIFY(count > 0);
+    QCOMPARE(db.Db().Scalar(DataSet::CountStatement(sql)).toLongLong(), count);
+    QCOMPARE(
+        TGridSqlSums::Compute(&db.Db(), {sql, {}}, {QStringLiteral("JE")}).value(QStringLiteral("JE")).Fen(),
+        fen);
+    DataSet data(&db.Db(), nullptr);
+    data.SetSQL(sql);
+    data.Open();
+    QSignalSpy known(&data, &DataSet::CountKnown);
+    data.RequestCount();
+    QVERIFY(known.wait());
+    QCOMPARE(known.constFirst().constFirst().toLongLong(), count);
+}
+
 void TestSearchPanel::orderByCut_data()
 {
     QTest::addColumn<QString>("sql");
@@ -516,9 +651,12 @@ void TestSearchPanel::orderByCut()
 {
     QFETCH(QString, sql);
     QFETCH(QString, cut);
-    QCOMPARE(TGridSqlSums::Statement({sql, {}}, {QStringLiteral("A")}).Text,
+    QCOMPARE(TGridSqlSums::Statement({sql, {}}, {QStringLiteral("A")}, false).Text,
              QStringLiteral("select sum(cast(round(A*100, 0) as bigint)) as ZqSum0 from (") + cut +
                  QStringLiteral(") ZqSums"));
+    QCOMPARE(TGridSqlSums::Statement({sql, {}}, {QStringLiteral("A")}, true).Text,
+             QStringLiteral("select sum(cast(round(A*100, 0) as bigint)) as ZqSum0 from (select A from (") +
+                 cut + QStringLiteral("\n) limit -1) ZqSums"));
 }
 
 void TestSearchPanel::gridOverLongList()
@@ -553,20 +691,21 @@ void TestSearchPanel::gridOverLongList()
     QVERIFY2(data.FetchedCount() < 5000, qPrintable(QString::number(data.FetchedCount())));
     QCOMPARE(grid.model()->index(0, 1).data().toString(), QStringLiteral("U1"));
     QCOMPARE(data.RecordCount(), kRows);
-    QCOMPARE(grid.FooterSum(1).value_or(Money::FromFen(-1)).Fen(), expectedFen);
+    QTRY_COMPARE(grid.FooterSum(1).value_or(Money::FromFen(-1)).Fen(), expectedFen);
     QCOMPARE(grid.FooterText(1), Money::FromFen(expectedFen).ToString());
 
     // A new statement (a search) brings new sums; a failing sum statement leaves them empty.
     data.SetSQL(QStringLiteral("select * from T_LONG where ID <= ?"), {3});
     data.Open();
-    QCOMPARE(grid.FooterText(1), QStringLiteral("0.06"));
+    QCOMPARE(grid.FooterText(1), QStringLiteral("…"));
+    QTRY_COMPARE(grid.FooterText(1), QStringLiteral("0.06"));
     // The sums cover the rows the list shows: an order before a limit chooses those rows.
     data.SetSQL(QStringLiteral("select * from T_LONG order by ID desc limit ?"), {2});
     data.Open();
-    QCOMPARE(grid.FooterText(1), QStringLiteral("0.99"));
+    QTRY_COMPARE(grid.FooterText(1), QStringLiteral("0.99"));
     data.SetSQL(QStringLiteral("select ID, YHMC from T_LONG where ID = ?"), {5});
     data.Open();
-    QCOMPARE(grid.FooterText(1), QString());
+    QTRY_COMPARE(grid.FooterText(1), QString());
 
     // Summed over the model instead: every row is read, and the sum is the same to the fen.
     data.SetSQL(list.Text, list.Params);

@@ -149,8 +149,8 @@ void TestModulePlugins::everyNavigationCommandOpensItsList()
         }
         QVERIFY2(list->Active(), qPrintable(command));
         // Empty, but for the rows installed with the system (subscriber categories).
-        QCOMPARE(frame->findChild<QLabel*>(QStringLiteral("lbNum"))->text(),
-                 QStringLiteral("共〖%1〗").arg(list->RecordCount()));
+        QTRY_COMPARE(frame->findChild<QLabel*>(QStringLiteral("lbNum"))->text(),
+                     QStringLiteral("共〖%1〗").arg(list->RecordCount()));
         auto* search = frame->findChild<TZqSearchPanel*>(QStringLiteral("ZqSearchPanel1"));
         QVERIFY2(search->CBFieldName()->count() > 0, qPrintable(command));
         auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("zqTb"));
@@ -256,8 +256,8 @@ void TestModulePlugins::shippedLayoutsShowTheirLists()
     // Today's fee list shows the sum of what was collected in its footer.
     QWidget* fees = m_host->ShowCommand(QStringLiteral("今日收费资料"));
     auto* grid = fees->findChild<TZqDBGrid*>(QStringLiteral("DbgMain"));
-    QCOMPARE(fees->findChild<QLabel*>(QStringLiteral("lbNum"))->text(), QStringLiteral("共〖1〗"));
-    QCOMPARE(grid->FooterText(grid->ColumnOfField(QStringLiteral("SFJE"))), QStringLiteral("12.50"));
+    QTRY_COMPARE(fees->findChild<QLabel*>(QStringLiteral("lbNum"))->text(), QStringLiteral("共〖1〗"));
+    QTRY_COMPARE(grid->FooterText(grid->ColumnOfField(QStringLiteral("SFJE"))), QStringLiteral("12.50"));
 }
 
 void TestModulePlugins::documentListReloadsItsLines()
@@ -287,7 +287,7 @@ void TestModulePlugins::documentListReloadsItsLines()
     QCOMPARE(lines->Value(QStringLiteral("gNAME")).toString(), QStringLiteral("分支器"));
     grid->setCurrentIndex(grid->model()->index(1, 0));
     QCOMPARE(lines->RecordCount(), 2);
-    QCOMPARE(frame->findChild<QLabel*>(QStringLiteral("lbNum"))->text(), QStringLiteral("共〖2〗"));
+    QTRY_COMPARE(frame->findChild<QLabel*>(QStringLiteral("lbNum"))->text(), QStringLiteral("共〖2〗"));
     // The lines grid keeps its fixed columns.
     auto* lineGrid = frame->findChild<TZqDBGrid*>(QStringLiteral("DBGridEh1"));
     QCOMPARE(lineGrid->Column(3).title, QStringLiteral("数量"));
@@ -336,7 +336,7 @@ void TestModulePlugins::failingListKeepsTheFrameUsable()
     search->SearchParam()->setText(QStringLiteral("甲"));
     search->DoSearch();
     QVERIFY(frame->findChild<DataSet*>(QStringLiteral("adoQmain"))->Active());
-    QCOMPARE(frame->findChild<QLabel*>(QStringLiteral("lbNum"))->text(), QStringLiteral("共〖0〗"));
+    QTRY_COMPARE(frame->findChild<QLabel*>(QStringLiteral("lbNum"))->text(), QStringLiteral("共〖0〗"));
 }
 
 QTEST_MAIN(TestModulePlugins)

@@ -5,6 +5,7 @@
 #include "TestDatabase.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTest>
 
 class TestDataSet : public QObject
@@ -18,6 +19,9 @@ private slots:
     void countLeavesOutTheOrder_data();
     void countLeavesOutTheOrder();
     void writeWhileReadingLeavesNoStaleSnapshot();
+    void saveWhileListHalfScrolled();
+    void countInBackgroundEqualsPlainCount();
+    void editsOnHalfReadList();
     void locate();
     void reopenReturnsToKeyedRow();
     void editAppendDelete();
@@ -32,6 +36,15 @@ static void fill(TDBAction& db, int rows)
     db.ExecuteSQL(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<?) "
                                  "insert into T select i, 'name' || i, i * 1.5 from n"),
                   {rows});
+}
+
+// Opens a statement whose rows are written back to T by their Id.
+static void openOnT(DataSet& ds, const QString& sql)
+{
+    ds.SetTableName(QStringLiteral("T"));
+    ds.SetKeyField(QStringLiteral("Id"));
+    ds.SetSQL(sql);
+    ds.Open();
 }
 
 void TestDataSet::navigation()
@@ -120,8 +133,8 @@ void TestDataSet::countLeavesOutTheOrder()
     QFETCH(QString, sql);
     QFETCH(QString, counted);
     QFETCH(int, count);
-    QCOMPARE(DataSet::CountStatement(sql),
-             QStringLiteral("select count(*) from (") + counted + QStringLiteral("\n) zq_count"));
+    QCOMPARE(DataSet::CountStatement(sql), QStringLiteral("select count(*) from (select 1 from (") + counted +
+                                               QStringLiteral("\n) limit -1) zq_count"));
     TestDatabase t;
     fill(t.Db(), 1000); // more than a data set reads when it opens: the database counts
     DataSet ds(&t.Db(), nullptr);
@@ -151,10 +164,99 @@ void TestDataSet::writeWhileReadingLeavesNoStaleSnapshot()
                                {9002, QStringLiteral("ours")}, true),
              1);
     QVERIFY(t.Messages().shown.isEmpty());
-    QVERIFY(reading.AllFetched());
-    QCOMPARE(reading.RecordCount(), 5000);
-    reading.Reopen();
+    QVERIFY(!reading.AllFetched());
+    reading.Last();
     QCOMPARE(reading.RecordCount(), 5002);
+    QCOMPARE(reading.FieldByName(QStringLiteral("Id")).AsInteger(), 9002);
+}
+
+// A save while a long list is open and half read: the list is not read further for it, and it
+// reads on from where it was after the save, holding no more rows than a few pages.
+void TestDataSet::saveWhileListHalfScrolled()
+{
+    TestDatabase t;
+    fill(t.Db(), 100000);
+    DataSet list(&t.Db(), nullptr);
+    list.SetSQL(QStringLiteral("select Id, Name from T where Id > ? order by Name"), {0});
+    list.Open();
+    DataSetModel model(&list);
+    while (model.rowCount() < 50000)
+        model.fetchMore(QModelIndex());
+    const qint64 read = list.RowsRead();
+    const int fetched = list.FetchedCount();
+    const QVariant at = list.RowValue(fetched - 1, 0);
+
+    t.Db().BeginTransaction();
+    QCOMPARE(t.Db().ExecuteSQL(QStringLiteral("update T set Amount = 0 where Id = ?"), {1}), 1);
+    t.Db().EndTransaction(true);
+    QCOMPARE(list.RowsRead(), read);
+    QCOMPARE(list.FetchedCount(), fetched);
+    QVERIFY(!list.AllFetched());
+
+    // It goes on after the rows it has; rows let go of come back when they are wanted.
+    QCOMPARE(list.RowValue(fetched - 1, 0), at);
+    QCOMPARE(
+        list.RowValue(fetched, 0).toInt(),
+        t.Db().Scalar(QStringLiteral("select Id from T order by Name limit 1 offset ?"), {fetched}).toInt());
+    list.Last();
+    QCOMPARE(list.FetchedCount(), 100000);
+    QVERIFY2(list.RowsKept() <= 16 * 512, qPrintable(QString::number(list.RowsKept())));
+    QCOMPARE(list.RowValue(0, 1).toString(), QStringLiteral("name1"));
+    QCOMPARE(list.RowValue(12345, 0).toInt(),
+             t.Db().Scalar(QStringLiteral("select Id from T order by Name limit 1 offset 12345")).toInt());
+    QVERIFY(list.Locate(QStringLiteral("Id"), 77777));
+    QCOMPARE(list.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("name77777"));
+}
+
+// The count that follows the first screen equals the plain count of the statement.
+void TestDataSet::countInBackgroundEqualsPlainCount()
+{
+    TestDatabase t;
+    fill(t.Db(), 3000);
+    DataSet list(&t.Db(), nullptr);
+    list.SetSQL(QStringLiteral("select T.*, U.Name as Other from T left join T U on U.Id = T.Id + 1 "
+                               "where T.Name like ? order by T.Name"),
+                {QStringLiteral("name1%")});
+    list.Open();
+    QCOMPARE(list.KnownCount(), -1);
+    QSignalSpy known(&list, &DataSet::CountKnown);
+    list.RequestCount();
+    QVERIFY(known.wait());
+    const int plain =
+        t.Db()
+            .Scalar(QStringLiteral("select count(*) from T where Name like ?"), {QStringLiteral("name1%")})
+            .toInt();
+    QCOMPARE(known.constFirst().constFirst().toInt(), plain);
+    QCOMPARE(list.KnownCount(), plain);
+    QVERIFY(!list.AllFetched());
+}
+
+// Rows added and removed through a data set not yet read to its end: each row once, none skipped.
+void TestDataSet::editsOnHalfReadList()
+{
+    TestDatabase t;
+    fill(t.Db(), 2000);
+    DataSet ds(&t.Db(), nullptr);
+    openOnT(ds, QStringLiteral("select Id, Name from T order by Id"));
+    QVERIFY(!ds.AllFetched());
+    ds.Append();
+    ds.SetFieldValue(QStringLiteral("Id"), 5000);
+    ds.SetFieldValue(QStringLiteral("Name"), QStringLiteral("added"));
+    ds.Post();
+    QCOMPARE(ds.RecordCount(), 2001);
+    QVERIFY(ds.Locate(QStringLiteral("Id"), 2000));
+
+    DataSet other(&t.Db(), nullptr);
+    openOnT(other, QStringLiteral("select Id, Name from T order by Id"));
+    QVERIFY(other.MoveTo(10));
+    other.Delete();
+    QCOMPARE(other.RecordCount(), 2000);
+    QList<int> ids;
+    for (other.First(); !other.Eof(); other.Next())
+        ids << other.FieldByName(QStringLiteral("Id")).AsInteger();
+    QCOMPARE(ids.size(), 2000);
+    QCOMPARE(ids.at(10), 12);
+    QCOMPARE(ids.constLast(), 5000);
 }
 
 void TestDataSet::locate()
@@ -202,10 +304,7 @@ void TestDataSet::editAppendDelete()
     TestDatabase t;
     fill(t.Db(), 3);
     DataSet ds(&t.Db(), nullptr);
-    ds.SetTableName(QStringLiteral("T"));
-    ds.SetKeyField(QStringLiteral("Id"));
-    ds.SetSQL(QStringLiteral("select * from T order by Id"));
-    ds.Open();
+    openOnT(ds, QStringLiteral("select * from T order by Id"));
     ds.Next();
     ds.EditRow();
     ds.SetFieldValue(QStringLiteral("Name"), QStringLiteral("changed"));
