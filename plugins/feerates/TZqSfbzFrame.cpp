@@ -157,6 +157,10 @@ void TZqSfbzFrame::MSGModuleFrameCommand()
         m_list->SetConnection(CurDBAction);
     GuardedSlot([this] { TZqPro_Fun::InitFmt(Hint(), true, m_list, m_grid); }, this);
     TZqPro_Fun::InitActionToToolButton(m_toolBar, m_actions, Hint());
+    // The list shows the command's statement again: no node is chosen.
+    m_title->setText(QStringLiteral(" "));
+    m_yhlbId->setText(QStringLiteral("0"));
+    m_ywlbId->setText(QStringLiteral("0"));
     GuardedSlot([this] { GetTreeData(); }, this);
 }
 

@@ -49,6 +49,12 @@ TfrmSfbz_Add::TfrmSfbz_Add(QWidget* parent) : TZqForm_Jb(parent)
 
 TfrmSfbz_Add::~TfrmSfbz_Add() = default;
 
+void TfrmSfbz_Add::FormShow()
+{
+    if (const auto amount = TFeeStandards::ParseAmount(m_amount->text()))
+        m_amount->setText(amount->ToString());
+}
+
 void TfrmSfbz_Add::Save()
 {
     if (!AmountOf(m_amount, QStringLiteral("收费标准"), this))

@@ -12,6 +12,9 @@ public:
     explicit TfrmSfbz_Add(QWidget* parent = nullptr);
     ~TfrmSfbz_Add() override;
 
+protected:
+    void FormShow() override;
+
 private:
     void Save();
 

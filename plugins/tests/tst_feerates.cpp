@@ -1,5 +1,7 @@
 #include "DataSet.h"
+#include "TConfigFile.h"
 #include "TDBAction.h"
+#include "TUtils.h"
 #include "TFrameSf.h"
 #include "TLoadedPlugins.h"
 #include "TZqDBGrid.h"
@@ -9,9 +11,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -107,6 +111,7 @@ private slots:
     void allCategoriesInOneTransaction();
     void businessTypesAndFeeItems();
     void changedStandardSeedsNextRegistration();
+    void layoutSharedWithAllWorkstations();
 
 private:
     QTreeWidgetItem* Node(const QString& type, const QString& category = {}) const;
@@ -503,6 +508,48 @@ void tst_feerates::changedStandardSeedsNextRegistration()
     add->trigger();
     // 初装费 123.45 and 材料费 50 of the category.
     QCOMPARE(receivable, QStringLiteral("173.45"));
+}
+
+// "共享给所有工作站" of the list's menu stores the module's layout; another workstation's older
+// copy is replaced by it at start.
+void tst_feerates::layoutSharedWithAllWorkstations()
+{
+    auto& seam = m_host->db.Messages();
+    auto* grid = Named<TZqDBGrid>(m_frame, QStringLiteral("DbgMain"));
+    // The context-menu event that a right click gives.
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                 grid->viewport()->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(grid->viewport(), &rightClick);
+    QMenu* menu = nullptr;
+    for (QMenu* candidate : m_frame->findChildren<QMenu*>()) {
+        if (candidate->isVisible())
+            menu = candidate;
+    }
+    QVERIFY(menu);
+    QAction* share = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("共享给所有工作站"))
+            share = action;
+    }
+    QVERIFY(share);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(share).center());
+    QCOMPARE(seam.shown.size(), 1);
+    QCOMPARE(seam.shown.at(0).icon, QMessageBox::Information);
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from JB_ConfigFile where FileName='SYS/收费标准管理.FMT'")), 1);
+
+    const QString file = TUtils::ResolvePath(QStringLiteral("Sys/收费标准管理.fmt"));
+    QFile local(file);
+    QVERIFY(local.open(QIODevice::ReadOnly));
+    const QByteArray shared = local.readAll();
+    local.close();
+    QVERIFY(local.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    local.write("{}");
+    local.flush();
+    QVERIFY(local.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+    local.close();
+    QCOMPARE(TConfigFile::FetchAll(QStringLiteral(".fmt")), 1);
+    QVERIFY(local.open(QIODevice::ReadOnly));
+    QCOMPARE(local.readAll(), shared);
 }
 
 QTEST_MAIN(tst_feerates)
