@@ -127,8 +127,17 @@ TZqModuleFrame::TZqModuleFrame(QWidget* parent) : TModuleFrameBase(parent)
     n1->setObjectName(QStringLiteral("N1"));
     QAction* n2 = m_popup->addAction(QStringLiteral("显示选项设置"));
     n2->setObjectName(QStringLiteral("N2"));
+    QAction* share = m_popup->addAction(QStringLiteral("共享给所有工作站"));
+    share->setObjectName(QStringLiteral("N3"));
     connect(n1, &QAction::triggered, this, [this] { m_fmt->RunFmtTool(Hint()); });
     connect(n2, &QAction::triggered, this, [this] { TZqPro_Fun::SetViewItem(Hint(), m_grid); });
+    connect(share, &QAction::triggered, this, [this] {
+        try {
+            TZqPro_Fun::ShareLayout(Hint());
+        } catch (const std::exception& e) {
+            showFailure(e);
+        }
+    });
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_popup->popup(m_grid->viewport()->mapToGlobal(pos)); });
 

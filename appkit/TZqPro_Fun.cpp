@@ -3,6 +3,7 @@
 #include "ControlProps.h"
 #include "DataSet.h"
 #include "MessageSeam.h"
+#include "TConfigFile.h"
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TDialect.h"
@@ -67,6 +68,31 @@ QStringList TZqPro_Fun::LayoutCandidates(const QString& item, bool sqlServer, bo
     return files;
 }
 
+QString TZqPro_Fun::LayoutFile(const QString& item)
+{
+    const TIniFile ini(TUtils::MainIni());
+    const QStringList candidates = LayoutCandidates(
+        item, IsSqlServer(), isYes(ini.ReadString(kPerRole, item, QStringLiteral("N"))), CurrentRole());
+    for (const QString& file : candidates) {
+        if (QFile::exists(file))
+            return file;
+    }
+    return QString();
+}
+
+bool TZqPro_Fun::ShareLayout(const QString& item)
+{
+    const QString file = LayoutFile(item);
+    if (file.isEmpty()) {
+        Msg::Warn(QStringLiteral("〖") + item + QStringLiteral("〗还没有保存的表格格式，请先在“设置...”中保存!"),
+                  QStringLiteral("提示"));
+        return false;
+    }
+    TConfigFile::SaveConfigFile(file);
+    Msg::Info(QStringLiteral("表格格式已共享，其他工作站下次启动时取用。"), QStringLiteral("提示"));
+    return true;
+}
+
 QString TZqPro_Fun::ListStatement(const QString& item, bool sqlServer)
 {
     TIniFile ini(TUtils::MainIni());
@@ -105,15 +131,7 @@ QString TZqPro_Fun::InitFmt(const QString& item, bool open, DataSet* dataSet, TZ
 
     const bool sqlServer = IsSqlServer();
     if (grid) {
-        const QStringList candidates = LayoutCandidates(
-            item, sqlServer, isYes(ini.ReadString(kPerRole, item, QStringLiteral("N"))), CurrentRole());
-        QString chosen;
-        for (const QString& file : candidates) {
-            if (QFile::exists(file)) {
-                chosen = file;
-                break;
-            }
-        }
+        const QString chosen = LayoutFile(item);
         // A layout that does not load leaves the columns as they were.
         if (chosen.isEmpty())
             grid->ClearColumns();

@@ -29,6 +29,13 @@ public:
 
     // The layout files InitFmt tries, in order.
     static QStringList LayoutCandidates(const QString& item, bool sqlServer, bool perRole, int role);
+    // The layout file the command's grid loads: the first of LayoutCandidates that exists
+    // (empty when none does).
+    static QString LayoutFile(const QString& item);
+    // "共享给所有工作站": uploads the command's layout file to the configuration-file store,
+    // from which the other workstations fetch it at their next start. False after a message
+    // when the command has no layout file.
+    static bool ShareLayout(const QString& item);
     // The list statement of the command: the "_S" key first on SQL Server, then the plain key.
     static QString ListStatement(const QString& item, bool sqlServer);
     // Whether the connection's dialect reports SQL Server.

@@ -4,6 +4,7 @@
 #include "DateFormats.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
+#include "TConfigFile.h"
 #include "TDBAction.h"
 #include "TDataMenu.h"
 #include "TIniFile.h"
@@ -126,6 +127,11 @@ TfrmMain::TfrmMain(QWidget* parent) : TZqForm(parent)
     });
     m_tmGq->setInterval(LockIntervalMs(lockFlag));
 
+    // Grid layouts shared from another workstation replace older local copies.
+    RunGuarded(QString(), [] {
+        if (CurDBAction && CurDBAction->TableExists(QStringLiteral("JB_ConfigFile")))
+            TConfigFile::FetchAll(QStringLiteral(".fmt"));
+    });
     LoadPlugins();
     m_views = new TViewManager(m_plugins, m_pnYw, this);
     ViewManager = m_views;

@@ -1,0 +1,128 @@
+#include "TfrmFz_Add.h"
+
+#include "DataSet.h"
+#include "FormWidgets.h"
+#include "GuardedSlot.h"
+#include "MessageSeam.h"
+#include "TDBAction.h"
+#include "TFeeStandards.h"
+#include "TJbDialogButtons.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kStandards =
+    QStringLiteral("select *  from V_DEZU_JB_SFBB_FZ where YWLBID_FZ=? and YHLBID_FZ=?");
+
+} // namespace
+
+TfrmFz_Add::TfrmFz_Add(QWidget* parent) : TZqForm_Jb(parent)
+{
+    m_item = new QComboBox(this);
+    m_item->setObjectName(QStringLiteral("SFXMW"));
+    m_amount = NamedEdit(this, QStringLiteral("NEWBZW"));
+    m_byFormula = new QCheckBox(QStringLiteral("使用公式计算"), this);
+    m_byFormula->setObjectName(QStringLiteral("CXJS_FLAGW"));
+    m_formula = new QPlainTextEdit(this);
+    m_formula->setObjectName(QStringLiteral("JSGSW"));
+    m_formula->setEnabled(false);
+    m_formula->setMaximumHeight(60);
+    m_all = new QCheckBox(QStringLiteral("该业务所有用户类别使用该标准"), this);
+    m_all->setObjectName(QStringLiteral("cbAll"));
+    m_key = HiddenEdit(this, QStringLiteral("YWSFFZGL_IDW"), QStringLiteral("0"));
+    m_yhlbId = HiddenEdit(this, QStringLiteral("YHLBID_FZW"), QStringLiteral("0"));
+    m_ywlbId = HiddenEdit(this, QStringLiteral("YWLBID_FZW"), QStringLiteral("0"));
+    m_sfbzId = HiddenEdit(this, QStringLiteral("SFBZID_FZW"), QStringLiteral("0"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("收费项目："), m_item);
+    form->addRow(QStringLiteral("使用标准："), m_amount);
+    form->addRow(QString(), m_byFormula);
+    form->addRow(QStringLiteral("计算公式："), m_formula);
+    form->addRow(QString(), m_all);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(JbDialogButtons(this, [this] { Save(); }));
+
+    connect(m_byFormula, &QCheckBox::toggled, m_formula, &QWidget::setEnabled);
+    connect(m_item, &QComboBox::activated, this, [this] { GuardedSlot([this] { ItemChosen(); }, this); });
+    FinishSetup();
+}
+
+TfrmFz_Add::~TfrmFz_Add() = default;
+
+void TfrmFz_Add::FormShow()
+{
+    m_item->clear();
+    m_item->addItems(CurDBAction->GetDbFileValueToItems(QStringLiteral("DEZU_JB_SFBZ"), QStringLiteral("XMMC"),
+                                                        QString()));
+    if (FormAction() == raEdit) {
+        m_item->setCurrentIndex(m_item->findText(CurDBAction->GetFileValue(
+            QStringLiteral("DEZU_JB_SFBZ"), QStringLiteral("XMMC"), QStringLiteral("where SFBZ_ID=?"),
+            {m_sfbzId->text().toLongLong()})));
+        if (const auto amount = TFeeStandards::ParseAmount(m_amount->text()))
+            m_amount->setText(amount->ToString());
+    } else {
+        m_item->setCurrentIndex(-1);
+        const QString ids = DataEntity()->CsTmp;
+        const qsizetype split = ids.indexOf(u'_');
+        m_yhlbId->setText(split < 0 ? ids : ids.left(split));
+        m_ywlbId->setText(split < 0 ? QString() : ids.mid(split + 1));
+    }
+    m_formula->setEnabled(m_byFormula->isChecked());
+}
+
+void TfrmFz_Add::ItemChosen()
+{
+    CurDBAction->GetSerData(QStringLiteral("select * from DEZU_JB_SFBZ where XMMC=?"), {m_item->currentText()});
+    DataSet* row = CurDBAction->SerData();
+    if (row->IsEmpty())
+        return;
+    m_amount->setText(Money::FromDouble(row->Value(QStringLiteral("SFBZ")).toDouble()).ToString());
+    m_sfbzId->setText(row->Value(QStringLiteral("SFBZ_ID")).toString());
+}
+
+void TfrmFz_Add::Save()
+{
+    if (m_item->currentIndex() < 0 || m_item->currentText().isEmpty()) {
+        Msg::Warn(QStringLiteral("请选择收费项目类型！"), QStringLiteral("提示"), this);
+        m_item->setFocus();
+        return;
+    }
+    const std::optional<Money> amount = AmountOf(m_amount, QStringLiteral("使用标准"), this);
+    if (!amount)
+        return;
+    if (m_all->isChecked()) {
+        if (SaveToAllCategories(*amount))
+            accept();
+        return;
+    }
+    if (FormAction() == raAdd &&
+        CurDBAction->CheckSameValue(kStandards, {m_ywlbId->text().toLongLong(), m_yhlbId->text().toLongLong()},
+                                    QStringLiteral("XMMC"), m_item->currentText())) {
+        Msg::Warn(QStringLiteral("该项目已存在！"), QStringLiteral("提示"), this);
+        return;
+    }
+    if (Submit())
+        accept();
+}
+
+bool TfrmFz_Add::SaveToAllCategories(Money amount)
+{
+    if (Msg::Ask(QStringLiteral("您现在选择更新该业务的所有用户类别的收费标准，是否确定继续？"), QStringLiteral("提示"),
+                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes)
+        return false;
+    try {
+        TFeeStandards::AddBzToAllYhlb(m_ywlbId->text().toLongLong(), m_sfbzId->text().toLongLong(), amount,
+                                      m_byFormula->isChecked(), m_formula->toPlainText());
+        return true;
+    } catch (const std::exception& e) {
+        Msg::Error(QStringLiteral("对不起,数据保存失败!\n") + ErrorText(e), QStringLiteral("提示"), this);
+        return false;
+    }
+}

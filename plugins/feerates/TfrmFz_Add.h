@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Money.h"
+#include "TZqForm_Jb.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+// The fee standard of one item for one business type and subscriber category, or, with
+// "该业务所有用户类别使用该标准", for every category in use.
+class TfrmFz_Add : public TZqForm_Jb
+{
+    Q_OBJECT
+public:
+    explicit TfrmFz_Add(QWidget* parent = nullptr);
+    ~TfrmFz_Add() override;
+
+protected:
+    void FormShow() override;
+
+private:
+    void ItemChosen();
+    void Save();
+    bool SaveToAllCategories(Money amount);
+
+    QComboBox* m_item;
+    QLineEdit* m_amount;
+    QCheckBox* m_byFormula;
+    QPlainTextEdit* m_formula;
+    QCheckBox* m_all;
+    QLineEdit* m_key;
+    QLineEdit* m_yhlbId;
+    QLineEdit* m_ywlbId;
+    QLineEdit* m_sfbzId;
+};

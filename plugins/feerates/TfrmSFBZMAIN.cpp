@@ -1,0 +1,32 @@
+#include "TfrmSFBZMAIN.h"
+
+#include "DataSet.h"
+#include "MessageSeam.h"
+#include "TFeeStandards.h"
+#include "TfrmSfbz_Add.h"
+
+TfrmSFBZMAIN::TfrmSFBZMAIN(QWidget* parent)
+    : TfrmJbListMain({QStringLiteral("收费标准管理"),
+                      QStringLiteral("select * from DEZU_JB_SFBZ"),
+                      {{QStringLiteral("XMMC"), QStringLiteral("项目名称"), 120},
+                       {QStringLiteral("LB"), QStringLiteral("类别"), 90},
+                       {QStringLiteral("SFBZ"), QStringLiteral("标准"), 70},
+                       {QStringLiteral("JJDW"), QStringLiteral("单位"), 50},
+                       {QStringLiteral("REMARK"), QStringLiteral("说明"), 200}},
+                      [] { return new TfrmSfbz_Add; },
+                      [](DataSet* row) {
+                          return TFeeStandards::WhyNotDeleteSfbz(row->Value(QStringLiteral("SFBZ_ID")).toLongLong());
+                      }},
+                     parent)
+{
+    setObjectName(QStringLiteral("frmSFBZMAIN"));
+}
+
+TfrmSFBZMAIN::~TfrmSFBZMAIN() = default;
+
+bool RunSFBZGL(QWidget* parent)
+{
+    TfrmSFBZMAIN window(parent);
+    Msg::Exec(&window);
+    return true;
+}
