@@ -125,8 +125,10 @@ TfrmMain::TfrmMain(QWidget* parent) : TZqForm(parent)
 
     QString lockFlag;
     RunGuarded(QString(), [this, &lockFlag] {
-        lockFlag =
-            m_puFlag->GetFlagValue(TZqPuFlag::ParameterGroup, QStringLiteral("程序自动挂起时间(分钟)"));
+        // A database made before the flags existed has no table to read or create them in.
+        if (CurDBAction && CurDBAction->TableExists(QStringLiteral("Zq_Db_PuFlag")))
+            lockFlag =
+                m_puFlag->GetFlagValue(TZqPuFlag::ParameterGroup, QStringLiteral("程序自动挂起时间(分钟)"));
     });
     m_tmGq->setInterval(LockIntervalMs(lockFlag));
     // Every key and mouse input of the program restarts the idle lock's interval.
