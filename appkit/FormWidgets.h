@@ -2,10 +2,13 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QString>
+#include <QTableView>
 
 #include <functional>
 
@@ -46,4 +49,23 @@ inline void AddSettingsMenu(QAbstractScrollArea* grid, const std::function<void(
     QObject::connect(menu->addAction(QStringLiteral("设置...")), &QAction::triggered, grid, settings);
     QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
                      [grid, menu](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
+}
+
+// A read-only list grid: whole rows, one at a time, the last column stretched.
+inline void ListGrid(QTableView* grid)
+{
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setStretchLastSection(true);
+}
+
+// Buttons in a row at the right.
+inline QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* button : buttons)
+        row->addWidget(button);
+    return row;
 }

@@ -1,6 +1,7 @@
 #include "TZqForm_Jb.h"
 
 #include "ControlHelpers.h"
+#include "EntitySave.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TColumnRules.h"
@@ -13,21 +14,6 @@
 #include "TZqBhgl.h"
 
 #include <memory>
-
-namespace {
-
-void duplicateMessage(const QString& value)
-{
-    Msg::Warn(QStringLiteral("对不起，已存在〖") + value + QStringLiteral("〗的资料!"),
-              QStringLiteral("提示"));
-}
-
-void saveFailedMessage(const QString& detail)
-{
-    Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + detail, QStringLiteral("提示"));
-}
-
-} // namespace
 
 TZqForm_Jb::TZqForm_Jb(QWidget* parent)
     : TZqForm(parent), m_sqlControl(new TSQLControl(this)), m_bhgl(new TZqBhgl(this))
@@ -135,7 +121,7 @@ bool TZqForm_Jb::Submit(const FollowUp& followUp)
             if (check &&
                 CurDBAction->CheckTbHaveData(entity->TableName, entity->SameField, entity->CheckSameValue)) {
                 transaction.Rollback();
-                duplicateMessage(entity->CheckSameValue);
+                DuplicateMessage(entity->CheckSameValue);
                 return false;
             }
         }
@@ -152,22 +138,11 @@ bool TZqForm_Jb::Submit(const FollowUp& followUp)
             m_sqlControl->SetConditionExp(entity->KeyField + QStringLiteral("=?"),
                                           {entity->ZqQuery()->Value(entity->KeyField)});
         DoBeforGetSQL();
-        const SqlStatement statement = m_sqlControl->GetSQL();
-        statementText = statement.Text;
-        CurDBAction->Run(statement.Text, statement.Params);
-        if (!DoFollowUpWrites() || (followUp && !followUp())) {
-            transaction.Rollback();
-            if (numbering)
-                ShowPreview();
-            return false;
-        }
-        transaction.Commit();
-        return true;
-    } catch (const TDbError& e) {
-        const QString statement = e.Statement().isEmpty() ? statementText : e.Statement();
-        saveFailedMessage(statement.isEmpty() ? e.Message() : statement);
+        if (WriteRecord(CurDBAction, transaction, m_sqlControl->GetSQL(), statementText,
+                        [&] { return DoFollowUpWrites() && (!followUp || followUp()); }))
+            return true;
     } catch (const std::exception& e) {
-        saveFailedMessage(QString::fromUtf8(e.what()));
+        SaveFailedMessage(e, statementText);
     }
     if (numbering)
         ShowPreview();

@@ -2,7 +2,7 @@
 
 #include "MessageSeam.h"
 #include "TDBAction.h"
-#include "TIniFile.h"
+#include "TEntityParams.h"
 #include "TUtils.h"
 #include "TZqBhgl.h"
 #include "TZqForm_Jb.h"
@@ -76,28 +76,8 @@ DataSet* TZq_DataEntity_Jb::GetQuery(const QString& sql)
 
 bool TZq_DataEntity_Jb::GetIniParams()
 {
-    const TIniFile ini(TUtils::ResolvePath(QStringLiteral("sys\\EntityParams.ini")));
-    TableName = ini.ReadString(m_caption, QStringLiteral("表名")).trimmed();
-    KeyField = ini.ReadString(m_caption, QStringLiteral("主键")).trimmed();
-    DeleteMessage = ini.ReadString(m_caption, QStringLiteral("删除提示"));
-    NumberFlag = ini.ReadString(m_caption, QStringLiteral("编号标识")).trimmed();
-    SameField = ini.ReadString(m_caption, QStringLiteral("检查是否相同字段")).trimmed();
-    // Without its section the dialog could only build broken statements.
-    if (!ini.SectionExists(m_caption)) {
-        Msg::Warn(QStringLiteral("对不起，实体参数文件中没有〖") + m_caption + QStringLiteral("〗的设置!"),
-                  QStringLiteral("提示"));
-        return false;
-    }
-    const bool named = TZqADOConnection::IsPlainIdentifier(TableName) &&
-                       TZqADOConnection::IsPlainIdentifier(KeyField) &&
-                       (SameField.isEmpty() || TZqADOConnection::IsPlainIdentifier(SameField));
-    if (!named) {
-        Msg::Warn(QStringLiteral("对不起，实体参数〖") + m_caption +
-                      QStringLiteral("〗的表名、主键或检查字段不正确!"),
-                  QStringLiteral("提示"));
-        return false;
-    }
-    return true;
+    return TEntityParams::ReadInto(*this, TUtils::ResolvePath(QStringLiteral("sys\\EntityParams.ini")),
+                                   m_caption);
 }
 
 void TZq_DataEntity_Jb::Add()

@@ -270,15 +270,33 @@ void TADOCachedControl::ApplyUpdates()
             CurDBAction->Run(insert, values);
         }
     }
+    // The rows count as saved only when the outermost transaction commits: a caller's
+    // rollback keeps the changes, so a retried save writes them again.
+    CurDBAction->AfterCommit(
+        this, [this, applied = m_rows, deleted = m_deletedKeys] { MarkSaved(applied, deleted); });
     transaction.Commit();
+}
 
+void TADOCachedControl::MarkSaved(QList<Row> applied, const QVariantList& deleted)
+{
     const int keyColumn = qMax(0, FieldIndex(m_idName));
-    for (Row& row : m_rows) {
+    for (Row& row : applied) {
         row.state = Unchanged;
         row.originalKey = row.values.value(keyColumn);
     }
-    m_readRows = m_rows;
-    m_deletedKeys.clear();
+    m_readRows = applied;
+    for (const QVariant& key : deleted)
+        m_deletedKeys.removeOne(key);
+    // A row changed again after the apply keeps waiting for the next one.
+    for (Row& row : m_rows) {
+        for (const Row& saved : std::as_const(applied)) {
+            if (saved.values == row.values) {
+                row.state = Unchanged;
+                row.originalKey = saved.originalKey;
+                break;
+            }
+        }
+    }
 }
 
 void TADOCachedControl::CancelUpdates()

@@ -85,8 +85,9 @@ public:
     // True while changes wait to be applied.
     bool HasChanges() const;
     // Writes every change in one transaction (a savepoint inside the caller's): deleted rows,
-    // changed rows, then new rows. On failure nothing is written, the cache keeps its changes
-    // and the error (TDbError) passes to the caller.
+    // changed rows, then new rows. The rows count as saved once the outermost transaction
+    // commits; until then, and after a rollback, the cache keeps its changes. On failure
+    // nothing is written and the error (TDbError) passes to the caller.
     void ApplyUpdates();
     // Back to the rows as read.
     void CancelUpdates();
@@ -111,6 +112,8 @@ private:
     int RequireField(const QString& field) const;
     // Changes a cell and marks its row changed, without telling the views.
     void WriteValue(int row, int column, const QVariant& value);
+    // The applied rows are now what the table holds.
+    void MarkSaved(QList<Row> applied, const QVariantList& deleted);
     QStringList WritableColumns();
     void Changed();
 

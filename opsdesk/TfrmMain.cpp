@@ -9,17 +9,21 @@
 #include "TDataMenu.h"
 #include "TIniFile.h"
 #include "TNavBar.h"
+#include "TNumbering.h"
 #include "TPluginManager.h"
 #include "TSkinData.h"
 #include "TUtils.h"
 #include "TViewManager.h"
 #include "TZqCzy.h"
+#include "TZqPuFlag.h"
 #include "TZqSoft.h"
 #include "TZqSplitter.h"
+#include "TfrmNumbering_Main.h"
 #include "TfrmSysGq.h"
 #include "Tfrm_SkinSelect.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
@@ -92,6 +96,9 @@ TfrmMain::TfrmMain(QWidget* parent) : TZqForm(parent)
     m_skins->setObjectName(QStringLiteral("SkinData1"));
     m_plugins = new TPluginManager(this);
     m_plugins->setObjectName(QStringLiteral("upfPluginManager1"));
+    m_puFlag = new TZqPuFlag(this);
+    m_puFlag->setObjectName(QStringLiteral("ZqPuFlag1"));
+    m_puFlag->SetConnection(CurDBAction);
     BuildForm();
     CreateActions();
     FinishSetup();
@@ -118,14 +125,16 @@ TfrmMain::TfrmMain(QWidget* parent) : TZqForm(parent)
     ShowOperatorStatus();
 
     QString lockFlag;
-    RunGuarded(QString(), [&lockFlag] {
+    RunGuarded(QString(), [this, &lockFlag] {
+        // A database made before the flags existed has no table to read or create them in.
         if (CurDBAction && CurDBAction->TableExists(QStringLiteral("Zq_Db_PuFlag")))
-            lockFlag = CurDBAction->GetFileValue(
-                QStringLiteral("Zq_Db_PuFlag"), QStringLiteral("PuValue"),
-                QStringLiteral("where Fz_Flag=? and PuFlag=?"),
-                {QStringLiteral("参数设置内容"), QStringLiteral("程序自动挂起时间(分钟)")});
+            lockFlag =
+                m_puFlag->GetFlagValue(TZqPuFlag::ParameterGroup, QStringLiteral("程序自动挂起时间(分钟)"));
     });
     m_tmGq->setInterval(LockIntervalMs(lockFlag));
+    // Every key and mouse input of the program restarts the idle lock's interval.
+    qApp->installEventFilter(this);
+    NoteUserActivity();
 
     // Grid layouts shared from another workstation replace older local copies.
     RunGuarded(QString(), [] {
@@ -250,9 +259,44 @@ void TfrmMain::CreateActions()
                     QStringLiteral("修改密码功能在本版本中不可用"));
     if constexpr (!kHasUpgrade)
         Unavailable(SysAction(QStringLiteral("Sys_UpDate")), QStringLiteral("系统升级功能在本版本中不可用"));
+    AddToolMenu(menu);
     menu->setToolTipsVisible(true);
     AddDataMenu(menuBar, this);
     static_cast<QVBoxLayout*>(layout())->setMenuBar(menuBar);
+}
+
+void TfrmMain::AddToolMenu(QMenu* menu)
+{
+    // The settings every workstation shares: document-numbering rules and public flags.
+    struct Tool
+    {
+        const char* name;
+        QString caption;
+        std::function<void()> work;
+    };
+    const Tool tools[] = {
+        {"Sys_Numbering", QStringLiteral("编号方式管理"),
+         [this] {
+             TNumbering numbering;
+             TfrmNumbering_Main::ShowManagerForm(&numbering, this);
+         }},
+        {"Sys_PuFlag", QStringLiteral("公共项目标识管理"), [this] { m_puFlag->ManageTool(this); }},
+        {"Sys_Parameter", QStringLiteral("参数设置"), [this] { m_puFlag->SetParameterTool(this); }},
+    };
+    // Between the system actions and the separator before "退出系统".
+    const QList<QAction*> present = menu->actions();
+    QAction* separator = present.size() >= 2 ? present[present.size() - 2] : nullptr;
+    menu->insertSeparator(separator);
+    for (const Tool& tool : tools) {
+        auto* action = new QAction(tool.caption, this);
+        action->setObjectName(QString::fromLatin1(tool.name));
+        action->setProperty("Category", kCategory);
+        const QString caption = tool.caption;
+        const auto work = tool.work;
+        connect(action, &QAction::triggered, this, [this, caption, work] { RunGuarded(caption, work); });
+        m_actions << action;
+        menu->insertAction(separator, action);
+    }
 }
 
 QAction* TfrmMain::SysAction(const QString& name) const
@@ -334,10 +378,10 @@ int TfrmMain::LockIntervalMs(const QString& flagValue)
 void TfrmMain::ShowOperatorStatus()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    m_panels[1]->setText(QStringLiteral(" 操作员:〖") + CurrentOperatorName() +
-                         QStringLiteral("〗") + QStringLiteral("登录时间：") +
-                         DateFormats::DateText(now.date()) + QStringLiteral("  ") +
-                         now.time().toString(QStringLiteral("HH:mm:ss")) + u'(' + GetCurWeek() + u')');
+    m_panels[1]->setText(QStringLiteral(" 操作员:〖") + CurrentOperatorName() + QStringLiteral("〗") +
+                         QStringLiteral("登录时间：") + DateFormats::DateText(now.date()) +
+                         QStringLiteral("  ") + now.time().toString(QStringLiteral("HH:mm:ss")) + u'(' +
+                         GetCurWeek() + u')');
 }
 
 QString TfrmMain::StatusText(int panel) const
@@ -451,12 +495,39 @@ void TfrmMain::OnPassword()
 void TfrmMain::OnLock()
 {
     m_tmGq->stop();
+    if (m_locked)
+        return;
+    m_locked = true;
     // Declining the exit question must not unlock the window: the lock comes back.
     for (;;) {
         TfrmSysGq lock(this);
         if (Msg::Exec(&lock) != TfrmSysGq::ExitRequested || close())
-            return;
+            break;
     }
+    m_locked = false;
+}
+
+void TfrmMain::NoteUserActivity()
+{
+    // No interval (flag 0) means no idle lock; input behind the lock does not count.
+    if (m_locked || m_closing || m_tmGq->interval() <= 0)
+        return;
+    m_tmGq->start();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        NoteUserActivity();
+        break;
+    default:
+        break;
+    }
+    return TZqForm::eventFilter(watched, event);
 }
 
 void TfrmMain::OnSkinSelect()

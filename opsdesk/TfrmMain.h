@@ -10,6 +10,7 @@
 #include <functional>
 
 class QAction;
+class QMenu;
 class QLabel;
 class QStatusBar;
 class QTimer;
@@ -17,6 +18,7 @@ class TNavBar;
 class TPluginManager;
 class TSkinData;
 class TViewManager;
+class TZqPuFlag;
 class TZqSoft;
 class TZqSplitter;
 
@@ -38,8 +40,8 @@ public:
     void LoadNavBar();
     // Derives the navigation bar's colours from the client panel's colour.
     void ApplyNavBarColors();
-    // Called on mouse and key activity; the lock does not start by itself.
-    void NoteUserActivity() {}
+    // Called on mouse and key activity: the idle lock counts its interval from now.
+    void NoteUserActivity();
     // Rebuilds status panel 1 for the operator now logged in.
     void ShowOperatorStatus();
 
@@ -60,6 +62,7 @@ public:
     TZqSoft* Soft() const { return m_soft; }
     TSkinData* Skins() const { return m_skins; }
     QTimer* LockTimer() const { return m_tmGq; }
+    TZqPuFlag* PuFlag() const { return m_puFlag; }
     QAction* SysAction(const QString& name) const;
     QString LastItem() const { return m_lastItem; }
     // What was missing or failed while the window was made.
@@ -78,6 +81,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -89,6 +93,7 @@ private:
     void OnTimer();
     void Note(const QString& text);
     void RunGuarded(const QString& caption, const std::function<void()>& work);
+    void AddToolMenu(QMenu* menu);
 
     QLabel* m_imgTitle = nullptr;
     TNavBar* m_nbMain = nullptr;
@@ -102,12 +107,14 @@ private:
     TPluginManager* m_plugins = nullptr;
     TViewManager* m_views = nullptr;
     TZqSoft* m_soft = nullptr;
+    TZqPuFlag* m_puFlag = nullptr;
     TSkinData* m_skins = nullptr;
     QString m_lastItem;
     QStringList m_notes;
     bool m_hasBanner = false;
     bool m_shown = false;
     bool m_closing = false;
+    bool m_locked = false;
 };
 
 // The view manager of the main window; null while there is none.

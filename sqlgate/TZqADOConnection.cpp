@@ -212,6 +212,7 @@ void TZqADOConnection::Close()
         }
     }
     m_depth = 0;
+    m_afterCommit.clear();
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::database(m_name, false).close();
     m_engine = NoEngine;
@@ -435,6 +436,17 @@ void TZqADOConnection::EndTransaction(bool commit)
         return;
     }
     SuspendPendingReads();
+    // Work waiting for the commit follows the level: an inner commit hands it outwards, a
+    // rollback drops what this level (and any inner one) registered.
+    const int level = m_depth;
+    if (commit) {
+        for (CommitWork& item : m_afterCommit) {
+            if (item.level >= level)
+                item.level = level - 1;
+        }
+    } else {
+        m_afterCommit.removeIf([level](const CommitWork& item) { return item.level >= level; });
+    }
     if (m_depth > 1) {
         --m_depth;
         const QString name = QStringLiteral("zq_sp%1").arg(m_depth);
@@ -448,6 +460,8 @@ void TZqADOConnection::EndTransaction(bool commit)
         return;
     }
     m_depth = 0;
+    QList<CommitWork> committed;
+    committed.swap(m_afterCommit);
     if (m_engine == SQLite) {
         if (commit) {
             try {
@@ -462,16 +476,31 @@ void TZqADOConnection::EndTransaction(bool commit)
         } else {
             ExecControl(QStringLiteral("ROLLBACK"));
         }
-        return;
-    }
-    QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    if (commit && !db.commit()) {
-        const QString text = errorText(db.lastError());
-        db.rollback();
-        throw TDbError(text, QStringLiteral("COMMIT"), text);
+    } else {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (commit && !db.commit()) {
+            const QString text = errorText(db.lastError());
+            db.rollback();
+            throw TDbError(text, QStringLiteral("COMMIT"), text);
+        }
+        if (!commit)
+            db.rollback();
     }
     if (!commit)
-        db.rollback();
+        return;
+    for (const CommitWork& item : std::as_const(committed)) {
+        if (item.context)
+            item.work();
+    }
+}
+
+void TZqADOConnection::AfterCommit(QObject* context, std::function<void()> work)
+{
+    if (m_depth == 0) {
+        work();
+        return;
+    }
+    m_afterCommit.append({m_depth, context, std::move(work)});
 }
 
 void TZqADOConnection::RollbackAll()

@@ -88,6 +88,10 @@ public:
     bool InTransaction() const { return m_depth > 0; }
     // Rolls back every open level.
     void RollbackAll();
+    // Runs `work` once what the current level wrote is committed by the outermost transaction
+    // (at once when none is open). Dropped when that level or an outer one rolls back, or when
+    // `context` is gone.
+    void AfterCommit(QObject* context, std::function<void()> work);
 
     // Next key of table.keyField from the counter table, in one step that holds the write
     // lock, inside the caller's transaction when one is open. Names are upper-cased.
@@ -133,6 +137,13 @@ private:
     QPointer<DataSet> m_temp;
     int m_depth = 0;
     QList<QPointer<DataSet>> m_pendingReads;
+    struct CommitWork
+    {
+        int level;
+        QPointer<QObject> context;
+        std::function<void()> work;
+    };
+    QList<CommitWork> m_afterCommit;
 
     friend class DataSet;
 };

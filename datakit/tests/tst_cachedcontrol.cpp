@@ -204,6 +204,35 @@ private slots:
         QCOMPARE(stored(f.Db()), (QStringList{"1:甲:7", "2:乙:7", "1:别的:8"}));
     }
 
+    // The document's save fails after its rows were applied: the cache keeps them, and the
+    // retried save writes the master with its rows.
+    void retryAfterCallersRollback()
+    {
+        Fixture f;
+        f.rows.First();
+        f.rows.DelData();
+        f.add("丙");
+        f.rows.First();
+        f.rows.SetValue(QStringLiteral("NAME"), QStringLiteral("乙改"));
+        auto save = [&f](bool fail) {
+            TDbTransaction transaction;
+            f.Db().Run(
+                QStringLiteral("insert into TST_DETAIL (D_ID, M_ID, XH, NAME) values (100, 9, 1, '主')"));
+            f.rows.ApplyUpdates();
+            if (fail)
+                throw TDbError(QStringLiteral("票据写入失败"));
+            transaction.Commit();
+        };
+        QVERIFY_THROWS_EXCEPTION(TDbError, save(true));
+        QVERIFY(!f.Db().InTransaction());
+        QCOMPARE(stored(f.Db()), (QStringList{"1:甲:7", "2:乙:7", "1:别的:8"}));
+        QVERIFY(f.rows.HasChanges());
+
+        save(false);
+        QCOMPARE(stored(f.Db()), (QStringList{"1:乙改:7", "2:丙:7", "1:别的:8", "1:主:9"}));
+        QVERIFY(!f.rows.HasChanges());
+    }
+
     // Rows added from code get a key and the master key; a discarded row's key stays used.
     void codeRowsAndCancel()
     {

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -101,6 +102,8 @@ private slots:
     void lockInterval_data();
     void lockInterval();
     void screenLock();
+    void idleLock();
+    void settingsWindows();
     void skinChoice();
     void changeOperator();
     void databaseBackupAndRestoreFromTheDataMenu();
@@ -177,8 +180,9 @@ void TestMainWindow::mainWindowAfterLogin()
     QCOMPARE(main->NavBar()->ItemImage(0, 0), ini.ReadInteger(groups[0], main->NavBar()->Items(0)[0]));
 
     QVERIFY(main->StatusText(1).startsWith(QStringLiteral(" 操作员:〖admin〗登录时间：")));
-    QCOMPARE(main->LockTimer()->interval(), 60000);
-    QVERIFY(!main->LockTimer()->isActive());
+    // The idle lock counts the installed 30 minutes from the start.
+    QCOMPARE(main->LockTimer()->interval(), 30 * 60000);
+    QVERIFY(main->LockTimer()->isActive());
     // An action whose window this build lacks says so.
     for (const QString& name : {QStringLiteral("Sys_Password"), QStringLiteral("Sys_UpDate")}) {
         const QAction* action = main->SysAction(name);
@@ -369,6 +373,67 @@ void TestMainWindow::screenLock()
     QCOMPARE(locks, 2);
     QVERIFY(!main->isVisible());
     QCOMPARE(logRows(program.db.Db(), QStringLiteral("退出系统")), 1);
+}
+
+void TestMainWindow::idleLock()
+{
+    {
+        StartedProgram program;
+        QVERIFY(program.Run());
+        TfrmMain* main = program.Main();
+        int locks = 0;
+        program.db.Messages().dialogHandler = [&locks](QDialog*) {
+            ++locks;
+            return int(QDialog::Rejected);
+        };
+        main->LockTimer()->stop();
+        main->LockTimer()->setInterval(30);
+        // Input restarts the interval; without input the lock starts by itself.
+        QTest::keyClick(main, Qt::Key_Shift);
+        QVERIFY(main->LockTimer()->isActive());
+        QTRY_COMPARE(locks, 1);
+        QVERIFY(!main->LockTimer()->isActive());
+        QTest::keyClick(main, Qt::Key_Shift);
+        QVERIFY(main->LockTimer()->isActive());
+        main->LockTimer()->stop();
+    }
+    // A flag of 0 minutes means no idle lock.
+    StartedProgram program;
+    program.db.Db().Run(QStringLiteral("update Zq_Db_PuFlag set PuValue='0' where PuFlag=?"),
+                        {QStringLiteral("程序自动挂起时间(分钟)")});
+    QVERIFY(program.Run());
+    QVERIFY(!program.Main()->LockTimer()->isActive());
+    QTest::keyClick(program.Main(), Qt::Key_Shift);
+    QVERIFY(!program.Main()->LockTimer()->isActive());
+}
+
+// The numbering rules and the public flags open from the system menu.
+void TestMainWindow::settingsWindows()
+{
+    StartedProgram program;
+    QVERIFY(program.Run());
+    TfrmMain* main = program.Main();
+    auto& messages = program.db.Messages();
+    messages.Clear();
+    int rules = -1;
+    messages.dialogHandler = [&rules](QDialog* dialog) {
+        dialog->show();
+        if (auto* grid = dialog->findChild<QTableView*>(QStringLiteral("DBGrid1")))
+            rules = grid->model()->rowCount();
+        dialog->hide();
+        return int(QDialog::Rejected);
+    };
+    for (const QString& name : {QStringLiteral("Sys_Numbering"), QStringLiteral("Sys_PuFlag")}) {
+        QAction* action = main->SysAction(name);
+        QVERIFY(action && action->isEnabled());
+        QCOMPARE(action->property("Category").toString(), QStringLiteral("系统"));
+        action->trigger();
+        QVERIFY(rules >= 1);
+        rules = -1;
+    }
+    QCOMPARE(messages.dialogsShown,
+             (QStringList{QStringLiteral("编号方式管理"), QStringLiteral("公共项目标识管理")}));
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.LastText()));
 }
 
 void TestMainWindow::skinChoice()

@@ -10,6 +10,7 @@
 #include "TZqDBGrid.h"
 #include "TZqSearchPanel.h"
 #include "TestDatabase.h"
+#include "UserInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +21,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -99,6 +103,7 @@ private slots:
     void documentListReloadsItsLines();
     void printButtonExportsPdf();
     void failingListKeepsTheFrameUsable();
+    void subscriberDataChange();
 
 private:
     std::unique_ptr<TLoadedPlugins> m_host;
@@ -337,6 +342,46 @@ void TestModulePlugins::failingListKeepsTheFrameUsable()
     search->DoSearch();
     QVERIFY(frame->findChild<DataSet*>(QStringLiteral("adoQmain"))->Active());
     QTRY_COMPARE(frame->findChild<QLabel*>(QStringLiteral("lbNum"))->text(), QStringLiteral("共〖0〗"));
+}
+
+// "资料变更" of the subscriber list corrects an item of the current subscriber with its audit row.
+void TestModulePlugins::subscriberDataChange()
+{
+    m_host->db.Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, BZDZ, STATE) "
+                                       "values (41, 'N41', '赵六', '东街1号', 1)"));
+    QWidget* frame = m_host->ShowCommand(QStringLiteral("用户档案管理"));
+    QVERIFY(frame);
+    auto* list = frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
+    QCOMPARE(list->RecordCount(), 1);
+    auto& seam = m_host->db.Messages();
+    seam.dialogHandler = [](QDialog* dialog) {
+        dialog->show();
+        auto* items = dialog->findChild<QListWidget*>(QStringLiteral("lbBgxm"));
+        const QList<QListWidgetItem*> address =
+            items->findItems(QStringLiteral("报装地址"), Qt::MatchExactly);
+        if (address.size() != 1)
+            return int(QDialog::Rejected);
+        QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualItemRect(address[0]).center());
+        auto* memoNew = dialog->findChild<QPlainTextEdit*>(QStringLiteral("mmNew"));
+        RetypeText(memoNew, QStringLiteral("西街2号"));
+        for (const QString caption : {QStringLiteral("保存[&S]"), QStringLiteral("退出[&C]")}) {
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text() == caption)
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+        }
+        dialog->hide();
+        return dialog->result();
+    };
+    auto* action = frame->findChild<QAction*>(QStringLiteral("DATE_EDIT"));
+    QVERIFY(action && action->isEnabled());
+    action->trigger();
+    QCOMPARE(seam.dialogsShown, QStringList{QStringLiteral("用户资料变更")});
+    QCOMPARE(seam.LastText(), QStringLiteral("成功修改资料!"));
+    QCOMPARE(list->Value(QStringLiteral("BZDZ")).toString(), QStringLiteral("西街2号"));
+    QCOMPARE(m_host->db.Db().ExecuteString(QStringLiteral(
+                 "select ObjType||':'||ObjID||':'||BGXM||':'||NR_OLD||'>'||NR_NEW from Zq_Db_DataChange")),
+             QStringLiteral("用户资料变更:41:报装地址:东街1号>西街2号"));
 }
 
 QTEST_MAIN(TestModulePlugins)

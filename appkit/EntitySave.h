@@ -1,0 +1,44 @@
+#pragma once
+
+#include "MessageSeam.h"
+#include "SqlStatement.h"
+#include "TDbError.h"
+#include "TDbTransaction.h"
+#include "TZqADOConnection.h"
+
+#include <exception>
+
+// Pieces of the entity dialogs' saves (basic-data framework and entity manager).
+
+inline void DuplicateMessage(const QString& value)
+{
+    Msg::Warn(QStringLiteral("对不起，已存在〖") + value + QStringLiteral("〗的资料!"),
+              QStringLiteral("提示"));
+}
+
+// "对不起,数据保存失败!" with the failing statement (or the error's text when there is none).
+inline void SaveFailedMessage(const std::exception& error, const QString& statementText)
+{
+    QString detail = QString::fromUtf8(error.what());
+    if (const auto* db = dynamic_cast<const TDbError*>(&error)) {
+        const QString statement = db->Statement().isEmpty() ? statementText : db->Statement();
+        detail = statement.isEmpty() ? db->Message() : statement;
+    }
+    Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + detail, QStringLiteral("提示"));
+}
+
+// Writes the record's statement, then the follow-up writes, and commits; a follow-up that
+// refuses rolls the whole save back and gives false. Errors pass to the caller.
+template <typename FollowUps>
+bool WriteRecord(TZqADOConnection* connection, TDbTransaction& transaction, const SqlStatement& statement,
+                 QString& statementText, FollowUps&& followUps)
+{
+    statementText = statement.Text;
+    connection->Run(statement.Text, statement.Params);
+    if (!followUps()) {
+        transaction.Rollback();
+        return false;
+    }
+    transaction.Commit();
+    return true;
+}

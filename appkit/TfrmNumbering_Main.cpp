@@ -1,0 +1,362 @@
+#include "TfrmNumbering_Main.h"
+
+#include "DataSet.h"
+#include "DataSetModel.h"
+#include "DateFormats.h"
+#include "FormWidgets.h"
+#include "GuardedSlot.h"
+#include "MessageSeam.h"
+#include "TNumbering.h"
+#include "TZqADOConnection.h"
+#include "TZqBhgl.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFoldedCaption = QStringLiteral("预览[&P]>>");
+const QString kUnfoldedCaption = QStringLiteral("预览[&P]<<");
+
+QLineEdit* namedEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    return edit;
+}
+
+} // namespace
+
+TfrmNumbering_Main::TfrmNumbering_Main(TNumbering* numbering, QWidget* parent)
+    : TZqForm(parent), m_numbering(numbering), m_rules(new DataSet(this)),
+      m_model(new DataSetModel(m_rules, this)), m_grid(new QTableView(this))
+{
+    setWindowTitle(QStringLiteral("编号方式管理"));
+    m_model->SetCaption(QStringLiteral("Numbering_Name"), QStringLiteral("编号名称"));
+    m_model->SetCaption(QStringLiteral("Numbering_Desc"), QStringLiteral("说明"));
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setModel(m_model);
+    ListGrid(m_grid);
+    auto* add = new QPushButton(QStringLiteral("添加"), this);
+    auto* edit = new QPushButton(QStringLiteral("修改"), this);
+    auto* quit = new QPushButton(QStringLiteral("退出[&E]"), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid);
+    layout->addLayout(ButtonRow({add, edit, quit}));
+
+    connect(add, &QPushButton::clicked, this, [this] { GuardedSlot([this] { AddRule(); }, this); });
+    connect(edit, &QPushButton::clicked, this, [this] { GuardedSlot([this] { EditRule(); }, this); });
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { GuardedSlot([this] { EditRule(); }, this); });
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& index) {
+                if (index.isValid())
+                    m_rules->MoveTo(index.row());
+            });
+    resize(480, 320);
+    FinishSetup();
+}
+
+TfrmNumbering_Main::~TfrmNumbering_Main() = default;
+
+void TfrmNumbering_Main::ShowManagerForm(TNumbering* numbering, QWidget* parent)
+{
+    TfrmNumbering_Main form(numbering, parent);
+    Msg::Exec(&form);
+}
+
+void TfrmNumbering_Main::Reload()
+{
+    if (!m_numbering)
+        return;
+    TZqADOConnection::CheckIdentifier(m_numbering->TableName());
+    m_numbering->Connection()->SelectDataSet(QStringLiteral("select * from ") + m_numbering->TableName(),
+                                             m_rules);
+    for (int column = 0; column < m_rules->FieldCount(); ++column) {
+        const QString name = m_rules->FieldName(column);
+        m_grid->setColumnHidden(column,
+                                name.compare(QStringLiteral("Numbering_Name"), Qt::CaseInsensitive) != 0 &&
+                                    name.compare(QStringLiteral("Numbering_Desc"), Qt::CaseInsensitive) != 0);
+    }
+}
+
+void TfrmNumbering_Main::showEvent(QShowEvent* event)
+{
+    TZqForm::showEvent(event);
+    GuardedSlot([this] { Reload(); }, this);
+}
+
+void TfrmNumbering_Main::closeEvent(QCloseEvent* event)
+{
+    m_rules->Close();
+    TZqForm::closeEvent(event);
+}
+
+void TfrmNumbering_Main::AddRule()
+{
+    TfrmNumbering_Set editor(m_numbering, m_rules, false, this);
+    if (Msg::Exec(&editor) == QDialog::Accepted)
+        Reload();
+}
+
+void TfrmNumbering_Main::EditRule()
+{
+    if (!m_rules->Active() || m_rules->IsEmpty())
+        return;
+    TfrmNumbering_Set editor(m_numbering, m_rules, true, this);
+    if (Msg::Exec(&editor) == QDialog::Accepted)
+        Reload();
+}
+
+// Rule editor -------------------------------------------------------------------------------
+
+TfrmNumbering_Set::TfrmNumbering_Set(TNumbering* numbering, DataSet* rules, bool editMode, QWidget* parent)
+    : TZqForm(parent), m_numbering(numbering), m_rules(rules), m_editMode(editMode),
+      m_name(namedEdit(this, "Numbering_NameW")), m_flag(namedEdit(this, "Numbering_FlagW")),
+      m_desc(namedEdit(this, "Numbering_DescW")), m_last(new QSpinBox(this)), m_length(new QSpinBox(this)),
+      m_patchery(new QCheckBox(QStringLiteral("流水号前补零"), this)),
+      m_cycle(new QCheckBox(QStringLiteral("循环"), this)),
+      m_useDate(new QCheckBox(QStringLiteral("使用日期"), this)), m_dateGroup(new QGroupBox(this)),
+      m_dateFormat(namedEdit(this, "DateFormatStringW")),
+      m_rgCycle(new QGroupBox(QStringLiteral(" 循环 "), this)),
+      m_prefix(namedEdit(this, "Numbering_PrefixW")), m_postfix(namedEdit(this, "Numbering_PostfixW")),
+      m_result(new QLabel(this)), m_preview(new QTableWidget(2, 4, this)),
+      m_previewButton(new QPushButton(kFoldedCaption, this))
+{
+    setWindowTitle(QStringLiteral("编号方式设置"));
+    m_last->setObjectName(QStringLiteral("LastNumberW"));
+    m_last->setRange(0, 999999999);
+    m_last->setValue(1);
+    m_length->setObjectName(QStringLiteral("NumberLengthW"));
+    m_length->setRange(1, 18);
+    m_length->setValue(6);
+    m_patchery->setObjectName(QStringLiteral("PatcheryW"));
+    m_patchery->setChecked(true);
+    m_cycle->setObjectName(QStringLiteral("cbCycle"));
+    m_cycle->setChecked(true);
+    m_cycle->setEnabled(false);
+    m_useDate->setObjectName(QStringLiteral("cbUseDate"));
+    m_useDate->setChecked(true);
+    m_dateFormat->setText(QStringLiteral("yymmdd"));
+    m_rgCycle->setObjectName(QStringLiteral("rgCycle"));
+    m_result->setObjectName(QStringLiteral("lbResult"));
+    m_preview->setObjectName(QStringLiteral("sgPreview"));
+    m_preview->horizontalHeader()->hide();
+    m_preview->verticalHeader()->hide();
+    m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_previewButton->setObjectName(QStringLiteral("btPreview"));
+
+    auto* names = new QFormLayout;
+    names->addRow(QStringLiteral("编号名称："), m_name);
+    names->addRow(QStringLiteral("编号标识："), m_flag);
+    names->addRow(QStringLiteral("编号描述："), m_desc);
+
+    auto* serialBox = new QGroupBox(QStringLiteral(" 流水号 "), this);
+    auto* serial = new QFormLayout(serialBox);
+    serial->addRow(QStringLiteral("最后值："), m_last);
+    serial->addRow(QStringLiteral("长度："), m_length);
+    serial->addRow(m_patchery);
+    serial->addRow(m_cycle);
+
+    auto* cycleLayout = new QHBoxLayout(m_rgCycle);
+    const QString cycleCaptions[3] = {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")};
+    for (int i = 0; i < 3; ++i) {
+        m_cycles[i] = new QRadioButton(cycleCaptions[i], m_rgCycle);
+        cycleLayout->addWidget(m_cycles[i]);
+    }
+    m_cycles[2]->setChecked(true);
+    auto* date = new QFormLayout(m_dateGroup);
+    date->addRow(QStringLiteral("日期格式："), m_dateFormat);
+    date->addRow(new QLabel(QStringLiteral("格式为年yyyy或yy，月mm，日dd"), m_dateGroup));
+    date->addRow(m_rgCycle);
+
+    auto* affixBox = new QGroupBox(QStringLiteral(" 前后缀 "), this);
+    auto* affix = new QFormLayout(affixBox);
+    affix->addRow(QStringLiteral("前缀："), m_prefix);
+    affix->addRow(QStringLiteral("后缀："), m_postfix);
+
+    auto* resultRow = new QHBoxLayout;
+    resultRow->addWidget(new QLabel(QStringLiteral("最终格式："), this));
+    resultRow->addWidget(m_result, 1);
+
+    auto* save = new QPushButton(QStringLiteral("保存[&S]"), this);
+    auto* cancel = new QPushButton(QStringLiteral("取消[&C]"), this);
+    QHBoxLayout* buttons = ButtonRow({save, cancel});
+    buttons->insertWidget(0, m_previewButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(names);
+    layout->addWidget(serialBox);
+    layout->addWidget(m_useDate);
+    layout->addWidget(m_dateGroup);
+    layout->addWidget(affixBox);
+    layout->addLayout(resultRow);
+    layout->addWidget(m_preview);
+    layout->addLayout(buttons);
+    m_preview->hide();
+
+    if (m_editMode)
+        LoadRow();
+    connect(m_useDate, &QCheckBox::clicked, this, [this] { UseDateClicked(); });
+    connect(m_previewButton, &QPushButton::clicked, this, [this] { TogglePreview(); });
+    connect(save, &QPushButton::clicked, this, [this] { GuardedSlot([this] { Save(); }, this); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    FinishSetup();
+}
+
+TfrmNumbering_Set::~TfrmNumbering_Set() = default;
+
+void TfrmNumbering_Set::LoadRow()
+{
+    if (!m_rules || !m_rules->Active() || m_rules->IsEmpty())
+        return;
+    auto text = [this](const char* name) { return m_rules->FieldByName(QLatin1String(name)).AsString(); };
+    auto number = [this](const char* name) { return m_rules->FieldByName(QLatin1String(name)).AsInteger(); };
+    m_name->setText(text("Numbering_Name"));
+    m_flag->setText(text("Numbering_Flag"));
+    m_desc->setText(text("Numbering_Desc"));
+    m_last->setValue(int(number("LastNumber")));
+    m_length->setValue(int(number("NumberLength")));
+    m_patchery->setChecked(number("Patchery") == 1);
+    m_prefix->setText(text("Numbering_Prefix"));
+    m_postfix->setText(text("Numbering_Postfix"));
+    m_dateFormat->setText(text("DateFormatString"));
+    const int cycle = int(number("Numbering_Cycle"));
+    m_useDate->setChecked(!text("DateFormatString").trimmed().isEmpty());
+    if (cycle >= 1 && cycle <= 3)
+        m_cycles[cycle - 1]->setChecked(true);
+    m_cycle->setChecked(cycle > 0);
+    m_cycle->setEnabled(!m_useDate->isChecked());
+    m_dateGroup->setEnabled(m_useDate->isChecked());
+}
+
+void TfrmNumbering_Set::UseDateClicked()
+{
+    m_cycle->setChecked(m_useDate->isChecked());
+    m_cycle->setEnabled(!m_useDate->isChecked());
+    m_dateGroup->setEnabled(m_useDate->isChecked());
+}
+
+QString TfrmNumbering_Set::SampleNumber() const
+{
+    const QString date =
+        m_useDate->isChecked() ? TNumbering::FormatDate(TZqBhgl::Today(), m_dateFormat->text()) : QString();
+    const QString serial = m_patchery->isChecked()
+                               ? TNumbering::GetZeroNumber(m_length->value(), m_last->value())
+                               : QString::number(m_last->value());
+    return m_prefix->text() + date + serial + m_postfix->text();
+}
+
+void TfrmNumbering_Set::TogglePreview()
+{
+    if (m_preview->isVisible()) {
+        m_preview->hide();
+        m_previewButton->setText(kFoldedCaption);
+        return;
+    }
+    const QStringList titles{QStringLiteral("前缀"), QStringLiteral("日期"), QStringLiteral("流水号"),
+                             QStringLiteral("后缀")};
+    const QString date =
+        m_useDate->isChecked() ? TNumbering::FormatDate(TZqBhgl::Today(), m_dateFormat->text()) : QString();
+    const QString serial = m_patchery->isChecked()
+                               ? TNumbering::GetZeroNumber(m_length->value(), m_last->value())
+                               : QString::number(m_last->value());
+    const QStringList parts{m_prefix->text(), date, serial, m_postfix->text()};
+    for (int column = 0; column < 4; ++column) {
+        m_preview->setItem(0, column, new QTableWidgetItem(titles[column]));
+        m_preview->setItem(1, column, new QTableWidgetItem(parts[column]));
+    }
+    m_result->setText(SampleNumber());
+    m_preview->show();
+    m_previewButton->setText(kUnfoldedCaption);
+}
+
+bool TfrmNumbering_Set::Save()
+{
+    if (!m_numbering)
+        return false;
+    const QString flag = m_flag->text().trimmed();
+    // A rule is found by its flag: an empty flag or one another rule holds could never be issued.
+    if (flag.isEmpty()) {
+        Msg::Warn(QStringLiteral("请输入编号标识!"), QStringLiteral("提示"), this);
+        m_flag->setFocus();
+        return false;
+    }
+    const QString table = m_numbering->TableName();
+    const QString keyField = m_numbering->KeyField();
+    TZqADOConnection::CheckIdentifier(table);
+    TZqADOConnection::CheckIdentifier(keyField);
+    const QVariant ownKey = m_editMode ? m_rules->Value(keyField) : QVariant(-1);
+    IZqDbConnection* connection = m_numbering->Connection();
+    if (connection
+            ->ExecuteString(QStringLiteral("select count(*) from %1 where Numbering_Flag=? and %2<>?")
+                                .arg(table, keyField),
+                            {flag, ownKey})
+            .toInt() > 0) {
+        Msg::Warn(QStringLiteral("对不起，已存在〖") + flag + QStringLiteral("〗的编号标识!"),
+                  QStringLiteral("提示"), this);
+        m_flag->setFocus();
+        return false;
+    }
+    if (!Msg::Confirm(QStringLiteral("您所的设置编号格式为 【") + SampleNumber() +
+                          QStringLiteral("】！,您是否同意?"),
+                      QStringLiteral("提示"), this))
+        return false;
+
+    int cycle = 0;
+    QString dateFormat = m_dateFormat->text().trimmed();
+    if (m_useDate->isChecked()) {
+        for (int i = 0; i < 3; ++i) {
+            if (m_cycles[i]->isChecked())
+                cycle = i + 1;
+        }
+    } else {
+        cycle = m_cycle->isChecked() ? 8 : 0;
+        dateFormat.clear();
+    }
+    const QString today = DateFormats::DateText(TZqBhgl::Today());
+    SqlParams values{flag,
+                     m_name->text().trimmed(),
+                     m_desc->text(),
+                     m_prefix->text().trimmed(),
+                     m_postfix->text().trimmed(),
+                     dateFormat,
+                     cycle,
+                     m_last->value(),
+                     m_length->value(),
+                     m_patchery->isChecked() ? 1 : 0};
+    if (m_editMode) {
+        values << ownKey;
+        connection->ExecuteNonQuery(
+            QStringLiteral("update %1 set Numbering_Flag=?, Numbering_Name=?, Numbering_Desc=?, "
+                           "Numbering_Prefix=?, Numbering_Postfix=?, DateFormatString=?, Numbering_Cycle=?, "
+                           "LastNumber=?, NumberLength=?, Patchery=? where %2=?")
+                .arg(table, keyField),
+            values, true);
+    } else {
+        // A new rule counts its period from today.
+        values.prepend(m_numbering->GetID());
+        values << today << today;
+        connection->ExecuteNonQuery(
+            QStringLiteral(
+                "insert into %1 (%2, Numbering_Flag, Numbering_Name, Numbering_Desc, Numbering_Prefix, "
+                "Numbering_Postfix, DateFormatString, Numbering_Cycle, LastNumber, NumberLength, "
+                "Patchery, Numbering_Valid, LastDate, ResetDate) "
+                "values (?,?,?,?,?,?,?,?,?,?,?,1,?,?)")
+                .arg(table, keyField),
+            values, true);
+    }
+    accept();
+    return true;
+}

@@ -1,0 +1,151 @@
+#include "DataSet.h"
+#include "TDBAction.h"
+#include "TZqCzy.h"
+#include "TZqPuFlag.h"
+#include "TestDatabase.h"
+#include "TfrmZqParameter.h"
+#include "TfrmZqPuFlag_Main.h"
+#include "UserInput.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+int flagRows(TDBAction& db, const QString& group, const QString& flag)
+{
+    return db
+        .Scalar(QStringLiteral("select count(*) from Zq_Db_PuFlag where Fz_Flag=? and PuFlag=?"),
+                {group, flag})
+        .toInt();
+}
+
+} // namespace
+
+class tst_puflag : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void readCreatesWithDefault_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("account set") << "帐套用户资料"
+                                     << "未设置";
+        QTest::newRow("account set with blanks") << " 帐套用户资料 "
+                                                 << "未设置";
+        QTest::newRow("parameters") << "参数设置内容"
+                                    << "1";
+        QTest::newRow("options") << "选项参数设置"
+                                 << "1";
+    }
+    void readCreatesWithDefault()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, value);
+        TestDatabase f;
+        TZqPuFlag flags;
+        const QString name = QStringLiteral("单位名称");
+        QCOMPARE(flags.GetFlagValue(group, name), value);
+        QCOMPARE(flagRows(f.Db(), group, name), 1); // stored with the group as written
+        QCOMPARE(flags.GetFlagValue(group, name), value);
+        QCOMPARE(flagRows(f.Db(), group, name), 1);
+
+        QVERIFY(flags.UpdateFlagValue(group, name, QStringLiteral("有线电视站")));
+        QCOMPARE(TZqPuFlag().GetFlagValue(group, name), QStringLiteral("有线电视站"));
+        QVERIFY(f.Messages().shown.isEmpty());
+    }
+
+    void installedLockInterval()
+    {
+        TestDatabase f;
+        QCOMPARE(TZqPuFlag().GetFlagValue(QStringLiteral("参数设置内容"),
+                                          QStringLiteral("程序自动挂起时间(分钟)")),
+                 QStringLiteral("30"));
+    }
+
+    // The manager adds a flag of the chosen group through its dialog; names are upper-cased.
+    void managerAddsFlag()
+    {
+        TestDatabase f;
+        TZqCzy czy;
+        czy.InitZqxt();
+        QVERIFY(czy.Login(QStringLiteral("admin"), QStringLiteral("907140")));
+        CurCzy = &czy;
+        const auto restore = qScopeGuard([] { CurCzy = nullptr; });
+        TZqPuFlag flags;
+        TfrmZqPuFlag_Main manager(&flags);
+        manager.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&manager));
+        QCOMPARE(manager.Group(), QStringLiteral("参数设置内容"));
+        const int before = manager.Flags()->RecordCount();
+        QVERIFY(before >= 1);
+
+        f.Messages().dialogHandler = [&f](QDialog* dialog) {
+            dialog->show();
+            [&] {
+                QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("Fz_FlagW"))->currentText(),
+                         QStringLiteral("参数设置内容"));
+            }();
+            TypeText(dialog->findChild<QLineEdit*>(QStringLiteral("flag")), QStringLiteral("  max_rows "));
+            QTest::mouseClick(ButtonByText(dialog, QStringLiteral("确认[&Y]")), Qt::LeftButton);
+            TypeText(dialog->findChild<QLineEdit*>(QStringLiteral("value")), QStringLiteral("500"));
+            f.Messages().answers << QMessageBox::Yes;
+            QTest::mouseClick(ButtonByText(dialog, QStringLiteral("确认[&Y]")), Qt::LeftButton);
+            dialog->hide();
+            return dialog->result();
+        };
+        QTest::mouseClick(ButtonByText(&manager, QStringLiteral("添加(&A)")), Qt::LeftButton);
+        QCOMPARE(f.Messages().shown.first().text, QStringLiteral("对不起，值不能为空！"));
+        QCOMPARE(manager.Flags()->RecordCount(), before + 1);
+        QCOMPARE(flags.GetFlagValue(QStringLiteral("参数设置内容"), QStringLiteral("MAX_ROWS")),
+                 QStringLiteral("500"));
+        manager.close();
+    }
+
+    // The parameter dialog: an option unchecked and a value typed over are stored by "确定[&S]".
+    void parameterDialog()
+    {
+        TestDatabase f;
+        TZqPuFlag flags;
+        QCOMPARE(flags.GetFlagValue(TZqPuFlag::OptionGroup, QStringLiteral("登录时是否提示提醒资料")),
+                 QStringLiteral("1"));
+        f.Messages().dialogHandler = [](QDialog* dialog) {
+            dialog->show();
+            auto* options = dialog->findChild<QListWidget*>(QStringLiteral("clbXx"));
+            options->setFocus();
+            options->setCurrentRow(0);
+            QTest::keyClick(options->viewport(), Qt::Key_Space);
+            auto* other = dialog->findChild<QTableWidget*>(QStringLiteral("dbgOther"));
+            other->setFocus();
+            other->setCurrentCell(0, 1);
+            QTest::keyClick(other->viewport(), Qt::Key_F2);
+            auto* editor = other->viewport()->findChild<QLineEdit*>();
+            [&] { QVERIFY(editor); }();
+            if (!editor)
+                return int(QDialog::Rejected);
+            RetypeText(editor, QStringLiteral("45"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents(); // the view takes the edit from its event loop
+            QTest::mouseClick(ButtonByText(dialog, QStringLiteral("确定[&S]")), Qt::LeftButton);
+            dialog->hide();
+            return dialog->result();
+        };
+        flags.SetParameterTool();
+        QCOMPARE(flags.GetFlagValue(TZqPuFlag::OptionGroup, QStringLiteral("登录时是否提示提醒资料")),
+                 QStringLiteral("0"));
+        QCOMPARE(flags.GetFlagValue(TZqPuFlag::ParameterGroup, QStringLiteral("程序自动挂起时间(分钟)")),
+                 QStringLiteral("45"));
+    }
+};
+
+QTEST_MAIN(tst_puflag)
+#include "tst_puflag.moc"
