@@ -20,13 +20,13 @@ QStringList NumberedStatements(const QString& fileName, const QString& section)
     return statements;
 }
 
-SqlStatement WithRowKey(const QString& statement, const QVariant& value)
+SqlStatement WithMarkerBound(const QString& statement, QChar marker, const QVariant& value)
 {
     SqlStatement result;
     QString sql = statement;
-    sql.replace(QStringLiteral("'$'"), QStringLiteral("$"));
+    sql.replace(u'\'' + QString(marker) + u'\'', QString(marker));
     for (const QChar c : std::as_const(sql)) {
-        if (c == u'$') {
+        if (c == marker) {
             result.Text += u'?';
             result.Params << value;
         } else {
@@ -34,6 +34,11 @@ SqlStatement WithRowKey(const QString& statement, const QVariant& value)
         }
     }
     return result;
+}
+
+SqlStatement WithRowKey(const QString& statement, const QVariant& value)
+{
+    return WithMarkerBound(statement, u'$', value);
 }
 
 } // namespace TDataAminIni

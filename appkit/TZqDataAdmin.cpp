@@ -3,6 +3,7 @@
 #include "MessageSeam.h"
 #include "TfrmDBackUp_Server.h"
 #include "TfrmDataDel.h"
+#include "TfrmData_Warn.h"
 #include "TfrmInitDataTool.h"
 
 TZqDataAdmin::TZqDataAdmin(QObject* parent) : QObject(parent) {}
@@ -22,4 +23,9 @@ void TZqDataAdmin::InitData()
 {
     TfrmInitDataTool dialog;
     Msg::Exec(&dialog);
+}
+
+void TZqDataAdmin::ShowWarnData()
+{
+    RunKcWarnData();
 }

@@ -16,6 +16,8 @@ public:
     TZqCzy* ZqCzy() const { return m_czy; }
     void SetZqCzy(TZqCzy* czy) { m_czy = czy; }
 
+    // The reminder window.
+    void ShowWarnData();
     // The data-deletion window.
     void ShowDelData();
     // The data-initialisation tool.

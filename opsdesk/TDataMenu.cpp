@@ -51,6 +51,7 @@ void AddDataMenu(QMenuBar* menuBar, QWidget* owner)
     AddEntry(menu, "Data_DbRestore", QStringLiteral("数据库恢复"), owner,
              [] { TZqDataAdmin().BackOrReaData_Server(QStringLiteral("R")); });
     menu->addSeparator();
+    AddEntry(menu, "Data_Warn", QStringLiteral("提醒资料"), owner, [] { TZqDataAdmin().ShowWarnData(); });
     AddEntry(menu, "Data_Delete", QStringLiteral("资料删除"), owner, [] { TZqDataAdmin().ShowDelData(); });
     AddEntry(menu, "Data_Init", QStringLiteral("数据初始化"), owner, [] { TZqDataAdmin().InitData(); });
     menu->addSeparator();

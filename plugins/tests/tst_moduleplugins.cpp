@@ -251,6 +251,8 @@ void TestModulePlugins::shippedLayoutsShowTheirLists()
     QVERIFY(!layouts.isEmpty());
     for (const QString& file : layouts) {
         const QString command = QFileInfo(file).completeBaseName();
+        if (command.startsWith(QStringLiteral("提醒_")))
+            continue; // the reminder window's layouts, not a module's
         QWidget* frame = m_host->ShowCommand(command);
         QVERIFY2(frame, qPrintable(command));
         auto* grid = frame->findChild<TZqDBGrid*>(QStringLiteral("DbgMain"));

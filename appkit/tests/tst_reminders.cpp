@@ -1,0 +1,101 @@
+#include "TDBAction.h"
+#include "TZqDBGrid.h"
+#include "TZqPuFlag.h"
+#include "TestDatabase.h"
+#include "TfrmData_Warn.h"
+#include "TmxOutlookBarPro.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+void AddSubscriber(TDBAction& db, int id, const QString& no, int state, const QString& lastFee)
+{
+    db.Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE) values (?, ?, ?, ?)"),
+           {id, no, QStringLiteral("用户") + no, state});
+    if (!lastFee.isEmpty())
+        db.Run(QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID, YHID_SFRECORD, Yw_Type, SF_DATE) "
+                              "values (?, ?, '收取维护费', ?)"),
+               {id, id, lastFee});
+}
+
+QString Shown(TZqDBGrid* grid)
+{
+    QStringList rows;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        rows << grid->model()->index(r, 0).data().toString();
+    return rows.join(u',');
+}
+
+} // namespace
+
+class TestReminders : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startReminderListsTheDueFees();
+    void flagValueIsBoundOnce();
+    void reminderWithoutStatementChangesNothing();
+};
+
+void TestReminders::startReminderListsTheDueFees()
+{
+    TestDatabase t;
+    const QString thisYear = QString::number(QDate::currentDate().year());
+    AddSubscriber(t.Db(), 1, QStringLiteral("A001"), 1, thisYear + QStringLiteral("-01-05"));
+    AddSubscriber(t.Db(), 2, QStringLiteral("A002"), 1, QStringLiteral("2020-03-01"));
+    AddSubscriber(t.Db(), 3, QStringLiteral("A003"), 1, QString());
+    AddSubscriber(t.Db(), 4, QStringLiteral("A004"), 2, QStringLiteral("2020-03-01")); // suspended
+    TZqPuFlag flags;
+    flags.UpdateFlagValue(TZqPuFlag::OptionGroup, QStringLiteral("登录时是否提示提醒资料"), QStringLiteral("1"));
+    flags.GetFlagValue(TZqPuFlag::OptionGroup, QStringLiteral("登录时是否提示提醒资料"));
+
+    TfrmData_Warn window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* grid = window.findChild<TZqDBGrid*>(QStringLiteral("dbgDb"));
+    QCOMPARE(window.CurrentReminder(), QStringLiteral("维护费到期用户"));
+    QCOMPARE(Shown(grid), QStringLiteral("A002,A003"));
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("pnNum"))->text(), QStringLiteral("共〖2〗"));
+    QCOMPARE(grid->Columns().first().title, QStringLiteral("用户编号"));
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        QVERIFY2(grid->ModelColumn(i) >= 0, qPrintable(grid->Column(i).fieldName));
+    auto* showAtStart = window.findChild<QCheckBox*>(QStringLiteral("cbTx"));
+    QVERIFY(showAtStart->isChecked());
+
+    QTest::mouseClick(showAtStart, Qt::LeftButton);
+    QCOMPARE(flags.GetFlagValue(TZqPuFlag::OptionGroup, QStringLiteral("登录时是否提示提醒资料")), QStringLiteral("0"));
+}
+
+void TestReminders::flagValueIsBoundOnce()
+{
+    TestDatabase t;
+    AddSubscriber(t.Db(), 1, QStringLiteral("B1"), 1, QStringLiteral("2020-01-01"));
+    AddSubscriber(t.Db(), 2, QStringLiteral("B2"), 1, QString::number(QDate::currentDate().year() - 1) + "-06-01");
+    TZqPuFlag flags;
+    flags.GetFlagValue(TZqPuFlag::ParameterGroup, QStringLiteral("欠费提醒年数"));
+    flags.UpdateFlagValue(TZqPuFlag::ParameterGroup, QStringLiteral("欠费提醒年数"), QStringLiteral("2"));
+    TfrmData_Warn window;
+    window.show();
+    auto* bar = window.findChild<TmxOutlookBarPro*>(QStringLiteral("OutMain"));
+    QTest::mouseClick(bar->Header(0)->Button(1), Qt::LeftButton);
+    QCOMPARE(window.CurrentReminder(), QStringLiteral("欠费多年用户"));
+    QCOMPARE(Shown(window.findChild<TZqDBGrid*>(QStringLiteral("dbgDb"))), QStringLiteral("B1"));
+
+}
+
+void TestReminders::reminderWithoutStatementChangesNothing()
+{
+    TestDatabase t;
+    t.WriteFile(QStringLiteral("Sys/DbTips.ini"),
+                QStringLiteral("[headers]\n提醒=0\n[提醒]\n无语句=0\n").toUtf8());
+    TfrmData_Warn window;
+    window.OpenReminder(QStringLiteral("无语句"));
+    QCOMPARE(window.CurrentReminder(), QStringLiteral("显示数据"));
+    QVERIFY(t.Messages().shown.isEmpty());
+}
+
+QTEST_MAIN(TestReminders)
+#include "tst_reminders.moc"
