@@ -249,6 +249,12 @@ bool TIniFile::UpdateFile()
         m_error = file.errorString();
         return false;
     }
+    // The temporary file gets its mode before any byte is in it; the rename keeps it.
+    if (m_ownerOnly && !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
+        m_error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
     if (!WriteBytes(file, bytes)) {
         m_error = file.errorString();
         file.cancelWriting();

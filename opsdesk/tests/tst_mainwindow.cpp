@@ -1,6 +1,7 @@
 #include "DateFormats.h"
 #include "TConnectionString.h"
 #include "TDBAction.h"
+#include "TDeploySettings.h"
 #include "TIniFile.h"
 #include "TModuleFrameBase.h"
 #include "TNavBar.h"
@@ -45,10 +46,15 @@ std::function<int(QDialog*)> loginAs(const QString& name, const QString& passwor
 const QString kAdmin = QStringLiteral("admin");
 const QString kAdminPassword = QStringLiteral("907140");
 
-// The test database as the stored connection, so that the start opens it.
+// The test database as the stored connection, so that the start opens it. The administrator
+// has long replaced the installed password by his own (which happens to read kAdminPassword),
+// so the login goes straight on to the main window.
 void storeTestConnection()
 {
     QVERIFY(TStoredConnection::Store(QStringLiteral("SQLite"), TestDatabase::ConnectionString()));
+    QVERIFY(TDeploySettings::SetValue(QStringLiteral("AdminPassword"), QStringLiteral("installed-only")));
+    CurDBAction->Run(QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? where CZYNAME=?"),
+                     {TPasswordHash::Hash(kAdminPassword), kAdmin});
 }
 
 int logRows(TDBAction& db, const QString& text)

@@ -149,8 +149,11 @@ void TestConnect::unusableStoredStringShowsDialog()
         TIniFile(ini).WriteString(kSection, QStringLiteral("CurConnection"), QStringLiteral("Nothing"));
     else if (setup == QStringLiteral("garbage"))
         TIniFile(ini).WriteString(kSection, QStringLiteral("SQLite"), QStringLiteral("AAECAwQFBgcICQ=="));
-    else
+    else {
+        folder.SetDeploySetting(QStringLiteral("CipherKey"), QStringLiteral("first key"));
+        QVERIFY(TStoredConnection::Store(QStringLiteral("SQLite"), QStringLiteral("Provider=SQLite;Data Source=Data/opsdesk.db")));
         folder.SetDeploySetting(QStringLiteral("CipherKey"), QStringLiteral("another key"));
+    }
     TDBAction db;
     QVERIFY(!db.TestConnect());
     QVERIFY(!db.Connected());

@@ -222,7 +222,10 @@ void TestDbAction::executeSqlFailureInTransaction()
     QCOMPARE(result, -1);
     QCOMPARE(t.Messages().shown.size(), 1);
     const auto& shown = t.Messages().shown.first();
-    QCOMPARE(shown.text, QStringLiteral("对不起,数据保存失败!\n") + sql);
+    // The cause is named; the statement stays in the log.
+    QVERIFY2(shown.text.startsWith(QStringLiteral("对不起,数据保存失败!\n")), qPrintable(shown.text));
+    QVERIFY2(shown.text.contains(QStringLiteral("UNIQUE")), qPrintable(shown.text));
+    QVERIFY(!shown.text.contains(sql));
     QCOMPARE(shown.caption, QStringLiteral("提示"));
     QCOMPARE(shown.icon, QMessageBox::Warning);
     QCOMPARE(shown.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
