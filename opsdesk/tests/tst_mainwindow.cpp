@@ -10,6 +10,7 @@
 #include "TSkinData.h"
 #include "TStoredConnection.h"
 #include "TUtils.h"
+#include "TZqGridLayout.h"
 #include "TZqCzy.h"
 #include "TestDatabase.h"
 #include "TestPluginFiles.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -293,11 +295,19 @@ void TestMainWindow::startsWithWhatItHas()
     const QString notes = main->StartupNotes().join(u'\n');
     QVERIFY2(notes.contains(QStringLiteral("ZqTitle.jpg")), qPrintable(notes));
     QVERIFY2(notes.contains(QStringLiteral("插件名称")), qPrintable(notes));
-    QVERIFY2(notes.contains(QStringLiteral("SYS_ZQ.ini")) == iniMissing, qPrintable(notes));
+    // Missing or damaged, the main configuration file is named.
+    QVERIFY2(notes.contains(QStringLiteral("SYS_ZQ.ini")), qPrintable(notes));
+    QVERIFY2(notes.contains(QStringLiteral("SYS_ZQ.ini 已损坏")) != iniMissing, qPrintable(notes));
     QVERIFY2(notes.contains(QStringLiteral("libthrows.so")), qPrintable(notes));
     QVERIFY2(notes.contains(QStringLiteral("libnoexports.so")), qPrintable(notes));
     QVERIFY(!main->StatusText(2).isEmpty());
     QCOMPARE(main->LastItem(), QString()); // no "开始启动" left: nothing opens
+
+    // A grid layout found damaged while the program runs is named too.
+    const QString layout = db.WriteFile(QStringLiteral("Sys/派工管理.fmt"), "{\"format\": 3");
+    QVERIFY(!TZqGridLayout::Load(layout));
+    auto* panel = main->findChild<QLabel*>(QStringLiteral("StatusPanel2"));
+    QVERIFY2(panel->toolTip().contains(QStringLiteral("Sys/派工管理.fmt")), qPrintable(panel->toolTip()));
 
     main->NavBar()->ItemButton(QStringLiteral("用户业务"), QStringLiteral("派工管理"))->click();
     QCOMPARE(main->StatusText(0), QStringLiteral("派工管理"));
