@@ -128,7 +128,7 @@ bool TZqCzy::Login(bool showSplash)
         dialog.Prepare();
     } catch (const TDbError& e) {
         qCWarning(lcAccounts) << "login dialog:" << e.Message() << e.DriverText();
-        Msg::Error(e.Message(), QStringLiteral("登录"));
+        Msg::Error(e.ShownText(), QStringLiteral("登录"));
         return false;
     } catch (const std::exception& e) {
         Msg::Error(QString::fromLocal8Bit(e.what()), QStringLiteral("登录"));

@@ -102,7 +102,7 @@ void TfrmLogin::OnLogin()
         LoginNow();
     } catch (const TDbError& e) {
         m_state->setText(QStringLiteral("连接网络错误！"));
-        Msg::Error(e.Message(), QStringLiteral("登录"), this);
+        Msg::Error(e.ShownText(), QStringLiteral("登录"), this);
     } catch (const std::exception& e) {
         m_state->setText(QStringLiteral("连接网络错误！"));
         Msg::Error(QString::fromLocal8Bit(e.what()), QStringLiteral("登录"), this);

@@ -12,7 +12,11 @@
 #include "TSQLControl.h"
 #include "TZqBhgl.h"
 
+#include <QLoggingCategory>
+
 #include <memory>
+
+Q_LOGGING_CATEGORY(lcEntityForm, "opsdesk.appkit.entityform")
 
 namespace {
 
@@ -164,8 +168,10 @@ bool TZqForm_Jb::Submit(const FollowUp& followUp)
         transaction.Commit();
         return true;
     } catch (const TDbError& e) {
+        // The operator is told why; the statement goes to the log only.
         const QString statement = e.Statement().isEmpty() ? statementText : e.Statement();
-        saveFailedMessage(statement.isEmpty() ? e.Message() : statement);
+        qCWarning(lcEntityForm).noquote() << "save failed:" << e.DriverText() << "|" << statement;
+        saveFailedMessage(e.ShownText());
     } catch (const std::exception& e) {
         saveFailedMessage(QString::fromUtf8(e.what()));
     }

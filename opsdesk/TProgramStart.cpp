@@ -93,7 +93,7 @@ bool TProgramStart::Start()
         return true;
     } catch (const TDbError& e) {
         qCWarning(lcStart) << "start-up failed:" << e.Message() << e.DriverText();
-        Msg::Error(e.Message(), QStringLiteral("启动"));
+        Msg::Error(e.ShownText(), QStringLiteral("启动"));
     } catch (const std::exception& e) {
         qCWarning(lcStart) << "start-up failed:" << e.what();
         Msg::Error(QString::fromUtf8(e.what()), QStringLiteral("启动"));

@@ -8,5 +8,10 @@ TDbError::TDbError(const QString& message, const QString& statement, const QStri
 
 QString TDbError::ShownText() const
 {
-    return m_problem == TDbProblem::None ? m_message : TDbProblem::Text(m_problem);
+    if (m_problem != TDbProblem::None)
+        return TDbProblem::Text(m_problem);
+    // Errors raised with the statement in front: the statement is for the log.
+    if (!m_statement.isEmpty() && m_message.startsWith(m_statement) && m_message.size() > m_statement.size())
+        return m_message.mid(m_statement.size());
+    return m_message;
 }
