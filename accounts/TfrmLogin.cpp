@@ -126,6 +126,8 @@ void TfrmLogin::LoginNow()
     m_state->setText(QStringLiteral("正在连接网络......"));
     m_state->repaint();
     m_czy->InitZqxt();
+    const TRdCZY before = m_czy->RdCzy();
+    const bool wasLoggedIn = m_czy->LoggedIn();
     if (!m_czy->Login(name, password)) {
         m_password->setFocus();
         m_state->setText(QStringLiteral("连接网络错误！"));
@@ -134,6 +136,8 @@ void TfrmLogin::LoginNow()
     if (TZqCzy::IsInstalledPassword(password)) {
         password = m_czy->RequireNewPassword(this);
         if (password.isEmpty()) {
+            // Not completed: the operator before (if any) stays, as after any refused login.
+            m_czy->RestoreOperator(before, wasLoggedIn);
             m_password->clear();
             m_password->setFocus();
             m_state->setText(QStringLiteral("请先把初始密码改为您自己的密码。"));

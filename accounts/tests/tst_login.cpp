@@ -649,7 +649,10 @@ void TestLogin::installedPasswordIsReplacedBeforeEntry()
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
         return dialog->result();
     };
+    QVERIFY(m_czy->Login(QStringLiteral("张三"), QStringLiteral("zs123")));
     QVERIFY(!m_czy->Login(false));
+    QCOMPARE(m_czy->CzyName(), QStringLiteral("张三")); // the operator before stays
+    QVERIFY(!m_czy->IsAdministrator());
     QCOMPARE(refusals, (QStringList{QStringLiteral("请输入新密码。"), QStringLiteral("两次输入的新密码不一致，请重新输入。"),
                                     QStringLiteral("新密码不能与初始密码相同。")}));
     QCOMPARE(m_db->Db().Scalar(sql).toString(), installed);

@@ -172,6 +172,14 @@ void TestMainWindow::mainWindowAfterLogin()
     QVERIFY2(main->StartupNotes().isEmpty(), qPrintable(main->StartupNotes().join(u'\n')));
     QVERIFY(!CurCzy->FlashForm());
 
+    // The start gave the installation a key string of its own; the files holding secrets are
+    // readable by their owner only.
+    QVERIFY(!TDeploySettings::CipherKey().isEmpty());
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    for (const QString& file : {TDeploySettings::FileName(), program.db.FilePath(QStringLiteral("Config/App.ini")),
+                                program.db.FilePath(QStringLiteral("Config/OptionList.ini"))})
+        QVERIFY2((QFile::permissions(file) & others) == QFile::Permissions(), qPrintable(file));
+
     // The bar shows what the main INI file lists, in file order.
     TIniFile ini(TUtils::MainIni());
     const QStringList groups = ini.ReadSection(QStringLiteral("headers"));
