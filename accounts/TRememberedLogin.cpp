@@ -1,11 +1,10 @@
 #include "TRememberedLogin.h"
 
+#include "TDeploySettings.h"
 #include "TIniFile.h"
 #include "TUtils.h"
 #include "TZqCzy.h"
 #include "TZqEncrypt.h"
-
-#include <QFile>
 
 namespace {
 
@@ -20,11 +19,15 @@ QString TRememberedLogin::FileName()
 
 bool TRememberedLogin::IsStoredForm(const QString& text)
 {
+    return IsStoredFormUnder(text, TDeploySettings::CipherKey());
+}
+
+bool TRememberedLogin::IsStoredFormUnder(const QString& text, const QString& keyString)
+{
     if (text.isEmpty() || text.size() % 4 != 0)
         return false;
-    const TZqEncrypt cipher;
-    const QString clear = cipher.Decrypt(text);
-    if (clear.isEmpty() || cipher.Encrypt(clear) != text)
+    const QString clear = TZqEncrypt::DecryptWithKey(text, keyString);
+    if (clear.isEmpty() || TZqEncrypt::EncryptWithKey(clear, keyString) != text)
         return false;
     for (const QChar c : clear) {
         if (!c.isPrint() || c == QChar::ReplacementCharacter)
@@ -39,11 +42,18 @@ TRememberedLogin TRememberedLogin::Read()
     TRememberedLogin login;
     login.name = ini.ReadString(kSection, QStringLiteral("DUN"));
     if (!ini.ValueExists(kSection, QStringLiteral("DPW"))) {
-        login.password = TZqCzy::DefaultLoginPassword();
+        login.candidates << TZqCzy::DefaultLoginPassword();
     } else {
         const QString stored = ini.ReadString(kSection, QStringLiteral("DPW"));
-        login.password = IsStoredForm(stored) ? TZqEncrypt().Decrypt(stored) : stored;
+        for (const QString& key : TDeploySettings::CipherKeysToTry()) {
+            if (IsStoredFormUnder(stored, key))
+                login.candidates << TZqEncrypt::DecryptWithKey(stored, key);
+        }
+        if (!stored.isEmpty())
+            login.candidates << stored;
     }
+    login.candidates.removeDuplicates();
+    login.password = login.candidates.value(0);
     login.remember = ini.ReadString(kSection, QStringLiteral("CFLAG"), QStringLiteral("N")) == u'Y';
     return login;
 }
@@ -52,10 +62,9 @@ bool TRememberedLogin::Write(const QString& name, const QString& password, bool 
 {
     TIniFile ini(FileName());
     ini.SetAutoSave(false);
+    ini.SetOwnerOnly(true);
     ini.WriteString(kSection, QStringLiteral("DUN"), name);
     ini.WriteString(kSection, QStringLiteral("DPW"), remember ? TZqEncrypt().Encrypt(password) : QString());
     ini.WriteString(kSection, QStringLiteral("CFLAG"), remember ? QStringLiteral("Y") : QStringLiteral("N"));
-    const bool saved = ini.UpdateFile();
-    QFile::setPermissions(ini.FileName(), QFile::ReadOwner | QFile::WriteOwner);
-    return saved;
+    return ini.UpdateFile();
 }

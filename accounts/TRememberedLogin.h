@@ -3,6 +3,7 @@
 #include "accounts_export.h"
 
 #include <QString>
+#include <QStringList>
 
 // The login remembered on this machine: section "DLOGIN" of Config/OptionList.ini with the
 // last operator name ("DUN"), the password in the cipher's stored form ("DPW", empty when
@@ -11,17 +12,22 @@ class ACCOUNTS_EXPORT TRememberedLogin
 {
 public:
     QString name;
-    QString password; // as typed, deciphered from the file
+    QString password; // the likeliest of the candidates
+    // What "DPW" may stand for, likeliest first: deciphered under the current key string,
+    // under the empty one of earlier installations, or kept in clear by one of them. The
+    // login box takes the one that opens the operator.
+    QStringList candidates;
     bool remember = false;
 
-    // Reads the section. Without "DPW" the password is the default login password; a "DPW"
-    // that an earlier installation kept in clear is taken as it stands.
+    // Reads the section. Without "DPW" the candidate is the default login password.
     static TRememberedLogin Read();
-    // Writes the section after a successful login; the file is left readable by its owner only.
+    // Writes the section after a successful login under the current key string; the file is
+    // readable by its owner only from its first write.
     static bool Write(const QString& name, const QString& password, bool remember);
 
     static QString FileName();
-    // True when the text is a stored form of the cipher (it deciphers and enciphers back to itself
-    // into printable text).
+    // True when the text is a stored form of the cipher under the current key string (it
+    // deciphers and enciphers back to itself into printable text).
     static bool IsStoredForm(const QString& text);
+    static bool IsStoredFormUnder(const QString& text, const QString& keyString);
 };

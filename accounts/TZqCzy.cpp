@@ -12,6 +12,7 @@
 #include "TUtils.h"
 #include "TfrmFlash.h"
 #include "TfrmLogin.h"
+#include "TfrmNewPassword.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -74,6 +75,47 @@ QString TZqCzy::DefaultLoginPassword()
     return TDeploySettings::Value(QStringLiteral("DefaultLoginPassword"), QStringLiteral("907140"));
 }
 
+bool TZqCzy::IsInstalledPassword(const QString& password)
+{
+    return password == TDeploySettings::Value(QStringLiteral("AdminPassword"), QStringLiteral("907140"));
+}
+
+bool TZqCzy::PasswordOpens(const QString& name, const QString& password)
+{
+    if (!CurDBAction || name.trimmed().isEmpty() || password.trimmed().isEmpty())
+        return false;
+    try {
+        const QVariant stored =
+            CurDBAction->Scalar(QStringLiteral("select CZYPASSWORD from ZQ_SYS_CZY where ZQXTFLAG=? and CZYNAME=?"),
+                                {m_rd.SoftFlag, name.trimmed()});
+        return stored.isValid() && TPasswordHash::Verify(password, stored.toString()).ok;
+    } catch (const TDbError& e) {
+        qCWarning(lcAccounts) << "password check:" << e.Message() << e.DriverText();
+        return false;
+    }
+}
+
+QString TZqCzy::RequireNewPassword(QWidget* parent)
+{
+    TfrmNewPassword dialog(this, parent);
+    if (Msg::Exec(&dialog) != QDialog::Accepted)
+        return QString();
+    return dialog.NewPassword();
+}
+
+bool TZqCzy::SetOwnPassword(const QString& password)
+{
+    if (!m_loggedIn || !CurDBAction)
+        return false;
+    const QString hash = TPasswordHash::Hash(password);
+    // Only over the password this login verified: a change made meanwhile elsewhere wins.
+    if (CurDBAction->ExecuteSQL(QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? where SN_CZY=? and CZYPASSWORD=?"),
+                                {hash, m_rd.Czy.Sn_Czy, m_rd.Czy.CzyPassword}, true) != 1)
+        return false;
+    m_rd.Czy.CzyPassword = hash;
+    return true;
+}
+
 QString TZqCzy::UnsetPasswordMark()
 {
     return QStringLiteral("*unset*");
@@ -86,7 +128,7 @@ bool TZqCzy::Login(bool showSplash)
         dialog.Prepare();
     } catch (const TDbError& e) {
         qCWarning(lcAccounts) << "login dialog:" << e.Message() << e.DriverText();
-        Msg::Error(e.Message(), QStringLiteral("登录"));
+        Msg::Error(e.ShownText(), QStringLiteral("登录"));
         return false;
     } catch (const std::exception& e) {
         Msg::Error(QString::fromLocal8Bit(e.what()), QStringLiteral("登录"));

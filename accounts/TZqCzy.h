@@ -88,6 +88,24 @@ public:
     // its message and changes nothing.
     bool Login(const QString& name, const QString& password);
 
+    // True when the password as typed opens the named operator of the system flag; shows
+    // nothing and changes nothing (the login box prefills only such a password).
+    bool PasswordOpens(const QString& name, const QString& password);
+    // True when the password is the one the installation gave its administrator.
+    static bool IsInstalledPassword(const QString& password);
+    // Asks the logged-in operator for a new password in place of the installed one and
+    // stores it; the new password, or empty when the operator gave none.
+    virtual QString RequireNewPassword(QWidget* parent);
+    // Puts back the operator who was current before a login that was not completed.
+    void RestoreOperator(const TRdCZY& czy, bool loggedIn)
+    {
+        m_rd.Czy = czy;
+        m_loggedIn = loggedIn;
+    }
+    // Replaces the logged-in operator's password by a hash of `password`; false when the
+    // stored password changed meanwhile or the write failed.
+    bool SetOwnPassword(const QString& password);
+
     // Reads the software record (first row of Zq_Sys_SoftAbout) and gives the installed
     // administrator his password when it is not set yet. Database errors pass to the caller.
     void InitZqxt(const QString& unused = QString());

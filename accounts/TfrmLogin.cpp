@@ -56,6 +56,14 @@ TfrmLogin::TfrmLogin(TZqCzy* czy, bool showSplash, QWidget* parent)
     connect(m_cancel, &QPushButton::clicked, this, &TfrmLogin::OnCancel);
     connect(m_name->lineEdit(), &QLineEdit::returnPressed, m_password, [this] { m_password->setFocus(); });
     connect(m_password, &QLineEdit::returnPressed, this, &TfrmLogin::OnLogin);
+    // A filled-in password belongs to its operator: choosing another one empties it.
+    connect(m_name, &QComboBox::editTextChanged, this, [this](const QString& name) {
+        if (!m_prefilledFor.isEmpty() && name != m_prefilledFor) {
+            m_prefilledFor.clear();
+            m_password->clear();
+        }
+    });
+    connect(m_password, &QLineEdit::textEdited, this, [this] { m_prefilledFor.clear(); });
     FinishSetup();
 }
 
@@ -70,7 +78,17 @@ void TfrmLogin::Prepare()
                                                         QStringLiteral("CZYNAME"), QString()));
     const TRememberedLogin remembered = TRememberedLogin::Read();
     m_name->setEditText(remembered.name);
-    m_password->setText(remembered.password);
+    // Only a password that still opens this operator is filled in: never a stale one, and
+    // never the installed one once the operator has his own.
+    m_password->clear();
+    m_prefilledFor.clear();
+    for (const QString& candidate : remembered.candidates) {
+        if (m_czy->PasswordOpens(remembered.name, candidate)) {
+            m_password->setText(candidate);
+            m_prefilledFor = remembered.name;
+            break;
+        }
+    }
     m_remember->setChecked(remembered.remember);
     if (!m_password->text().trimmed().isEmpty())
         m_ok->setFocus();
@@ -84,7 +102,7 @@ void TfrmLogin::OnLogin()
         LoginNow();
     } catch (const TDbError& e) {
         m_state->setText(QStringLiteral("连接网络错误！"));
-        Msg::Error(e.Message(), QStringLiteral("登录"), this);
+        Msg::Error(e.ShownText(), QStringLiteral("登录"), this);
     } catch (const std::exception& e) {
         m_state->setText(QStringLiteral("连接网络错误！"));
         Msg::Error(QString::fromLocal8Bit(e.what()), QStringLiteral("登录"), this);
@@ -94,7 +112,7 @@ void TfrmLogin::OnLogin()
 void TfrmLogin::LoginNow()
 {
     const QString name = m_name->currentText();
-    const QString password = m_password->text();
+    QString password = m_password->text();
     if (name.trimmed().isEmpty()) {
         Msg::Warn(QStringLiteral("请输入您的姓名或代码，再单击“确定”。"), QStringLiteral("登录"), this);
         m_name->setFocus();
@@ -108,10 +126,23 @@ void TfrmLogin::LoginNow()
     m_state->setText(QStringLiteral("正在连接网络......"));
     m_state->repaint();
     m_czy->InitZqxt();
+    const TRdCZY before = m_czy->RdCzy();
+    const bool wasLoggedIn = m_czy->LoggedIn();
     if (!m_czy->Login(name, password)) {
         m_password->setFocus();
         m_state->setText(QStringLiteral("连接网络错误！"));
         return;
+    }
+    if (TZqCzy::IsInstalledPassword(password)) {
+        password = m_czy->RequireNewPassword(this);
+        if (password.isEmpty()) {
+            // Not completed: the operator before (if any) stays, as after any refused login.
+            m_czy->RestoreOperator(before, wasLoggedIn);
+            m_password->clear();
+            m_password->setFocus();
+            m_state->setText(QStringLiteral("请先把初始密码改为您自己的密码。"));
+            return;
+        }
     }
     m_succeeded = true;
     TRememberedLogin::Write(name, password, m_remember->isChecked());

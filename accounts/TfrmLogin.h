@@ -37,6 +37,7 @@ private:
     bool m_showSplash;
     bool m_succeeded = false;
     int m_skinIndex = 1;
+    QString m_prefilledFor; // the operator the filled-in password opens
     QComboBox* m_name;
     QLineEdit* m_password;
     QCheckBox* m_remember;

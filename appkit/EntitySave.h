@@ -6,6 +6,8 @@
 #include "TDbTransaction.h"
 #include "TZqADOConnection.h"
 
+#include <QDebug>
+
 #include <exception>
 
 // Pieces of the entity dialogs' saves (basic-data framework and entity manager).
@@ -16,13 +18,14 @@ inline void DuplicateMessage(const QString& value)
               QStringLiteral("提示"));
 }
 
-// "对不起,数据保存失败!" with the failing statement (or the error's text when there is none).
+// "对不起,数据保存失败!" with the cause; the failing statement goes to the log only.
 inline void SaveFailedMessage(const std::exception& error, const QString& statementText)
 {
     QString detail = QString::fromUtf8(error.what());
     if (const auto* db = dynamic_cast<const TDbError*>(&error)) {
         const QString statement = db->Statement().isEmpty() ? statementText : db->Statement();
-        detail = statement.isEmpty() ? db->Message() : statement;
+        qWarning().noquote() << "save failed:" << db->DriverText() << "|" << statement;
+        detail = db->ShownText();
     }
     Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + detail, QStringLiteral("提示"));
 }

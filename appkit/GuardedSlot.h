@@ -5,11 +5,12 @@
 
 #include <exception>
 
-// The text an operator is shown for an error: a database error's own message.
+// The text an operator is shown for an error: a database error's own message, or why the
+// database could not be used (the statement stays in the log).
 inline QString ErrorText(const std::exception& e)
 {
     if (const auto* db = dynamic_cast<const TDbError*>(&e))
-        return db->Message();
+        return db->ShownText();
     return QString::fromUtf8(e.what());
 }
 

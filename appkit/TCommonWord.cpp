@@ -43,7 +43,7 @@ QString TCommonWord::SelectCommonWord(const QString& type)
         Msg::Exec(&picker);
         return picker.Result();
     } catch (const TDbError& e) {
-        Msg::Error(e.Message());
+        Msg::Error(e.ShownText());
         return QString();
     }
 }

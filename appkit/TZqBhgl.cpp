@@ -186,32 +186,37 @@ bool TZqBhgl::ReseTBHGL()
 
 QString TZqBhgl::GetBH(const QString& flag)
 {
+    // Only a preview: the number is issued, under the rule's lock, by UPdateBH.
     m_flag = flag;
     if (!GetDefTableData())
         return QString();
-    ReseTBHGL();
+    m_plan = Plan(m_rule, m_dateText);
     m_lastCode = m_plan.Code;
     return m_lastCode;
 }
 
-void TZqBhgl::UPdateBH(const QString& flag)
+QString TZqBhgl::UPdateBH(const QString& flag)
 {
-    DataSet query(&db(), nullptr);
-    if (!db().SelectTable(kSelectRule, {flag}, &query) || query.IsEmpty())
-        return;
-    const qint64 next = query.FieldByName(QStringLiteral("Ls_num")).AsInteger() + 1;
-    query.Close();
-    db().ExecuteSQL(QStringLiteral("update Zq_Db_BhData set Now_num=?,Ls_num=? where Bh_flag=?"),
-                    {next, next, flag}, true);
+    try {
+        return Issue(flag, false);
+    } catch (const TDbError& e) {
+        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.ShownText(), QStringLiteral("提示"));
+        return QString();
+    }
 }
 
 QString TZqBhgl::IssueBH(const QString& flag)
+{
+    return Issue(flag, true);
+}
+
+QString TZqBhgl::Issue(const QString& flag, bool showMissing)
 {
     m_flag = flag;
     TDbTransaction transaction(&db());
     // Touch the row first: the lock is then held from the read to the write.
     db().Run(QStringLiteral("update Zq_Db_BhData set Ls_num=Ls_num where Bh_flag=?"), {flag});
-    if (!GetDefTableData()) {
+    if (!LoadRule(showMissing)) {
         transaction.Rollback();
         return QString();
     }

@@ -72,11 +72,13 @@ public:
     QString LastCode() const { return m_lastCode; }
     bool ResetFlag() const { return m_plan.Reset; }
 
-    // The next code of the rule; brings the stored period to the date (restarting the serial
-    // where the type says so). Empty after "没有指定编号表" when the rule does not exist.
+    // The code the rule would give next; writes nothing, so two callers may see the same
+    // one. Empty after "没有指定编号表" when the rule does not exist.
     QString GetBH(const QString& flag);
-    // Records that the next serial of the rule was consumed.
-    void UPdateBH(const QString& flag);
+    // Issues the next code of the rule as IssueBH does and returns it: the code really
+    // issued, which differs from GetBH's when another caller came first. Empty when the rule
+    // does not exist or the write failed (after its message).
+    QString UPdateBH(const QString& flag);
     // GetBH and UPdateBH in one step inside the caller's transaction (or one of its own), with
     // the rule's row locked before it is read. Empty after the message when the rule does not
     // exist; database errors pass to the caller.
@@ -111,6 +113,7 @@ public:
 
 private:
     bool LoadRule(bool showMissing);
+    QString Issue(const QString& flag, bool showMissing);
 
     QString m_dateText;
     QString m_flag;

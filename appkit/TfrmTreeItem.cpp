@@ -82,7 +82,7 @@ void TTreeItemEditor::Save()
         m_tree->SaveItem(m_actType, m_meId->text(), m_parentId->text(), m_noteName->text(),
                          m_remark->toPlainText());
     } catch (const TDbError& e) {
-        Msg::Error(e.Message(), QStringLiteral("错误"), m_dialog);
+        Msg::Error(e.ShownText(), QStringLiteral("错误"), m_dialog);
         return;
     }
     m_saved = true;

@@ -58,6 +58,8 @@ namespace {
 
 const QString kAdmin = QStringLiteral("admin");
 const QString kAdminPassword = QStringLiteral("907140"); // the AdminPassword default
+// The first login replaces the installed password by this one; the later runs log in with it.
+const QString kBenchPassword = QStringLiteral("bench-own-1");
 constexpr int kFirstRows = 256;                          // rows a data set reads when it opens
 
 double msSince(const QElapsedTimer& t)
@@ -187,6 +189,7 @@ private:
     QTemporaryDir m_folder;
     QString m_work;
     RecordingMessageSeam m_seam;
+    QString m_password = kAdminPassword;
     std::unique_ptr<TEngineTimer> m_engine;
     std::unique_ptr<TProgramStart> m_program;
     TBenchReport m_report;
@@ -276,11 +279,19 @@ void Bench::MeasureStart()
         m_program.reset();
         settle();
         m_seam.Clear();
-        m_seam.dialogHandler = [](QDialog* dialog) {
+        m_seam.dialogHandler = [this](QDialog* dialog) {
+            if (dialog->objectName() == QStringLiteral("frmNewPassword")) {
+                for (const char* name : {"edNewPassword", "edConfirmPassword"})
+                    dialog->findChild<QLineEdit*>(QLatin1String(name))->setText(kBenchPassword);
+                dialog->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+                if (dialog->result() == QDialog::Accepted)
+                    m_password = kBenchPassword;
+                return dialog->result();
+            }
             if (dialog->objectName() != QStringLiteral("frmLogin"))
                 return int(QDialog::Rejected);
             dialog->findChild<QComboBox*>(QStringLiteral("cbCzyName"))->setCurrentText(kAdmin);
-            dialog->findChild<QLineEdit*>(QStringLiteral("edPassword"))->setText(kAdminPassword);
+            dialog->findChild<QLineEdit*>(QStringLiteral("edPassword"))->setText(m_password);
             dialog->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
             return dialog->result();
         };

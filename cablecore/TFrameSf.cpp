@@ -214,7 +214,7 @@ bool TFrameSf::SaveData()
                 return false;
             }
         } catch (const TDbError& e) {
-            Msg::Warn(e.Message(), QStringLiteral("提示"), this);
+            Msg::Warn(e.ShownText(), QStringLiteral("提示"), this);
             return false;
         }
         // The caller's transaction rolled back what the last save wrote: save it afresh.
@@ -240,7 +240,7 @@ bool TFrameSf::SaveData()
         WriteAll(result);
     } catch (const TDbError& e) {
         qCWarning(lcFee) << "fee save failed:" << e.Message() << e.DriverText() << e.Statement();
-        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.Message(), QStringLiteral("提示"), this);
+        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.ShownText(), QStringLiteral("提示"), this);
         return false;
     }
     return true;

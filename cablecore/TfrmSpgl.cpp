@@ -91,7 +91,7 @@ void TfrmSpgl::Save()
     try {
         TZqSpgl::Insert(record);
     } catch (const TDbError& e) {
-        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.Message(), QStringLiteral("提示"), this);
+        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.ShownText(), QStringLiteral("提示"), this);
         return;
     }
     m_spglId->setText(record.SPGL_ID);

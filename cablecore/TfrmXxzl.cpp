@@ -138,7 +138,7 @@ void RunShowXxzl(const QString& userId)
         window.Load(userId);
     } catch (const TDbError& e) {
         qCWarning(lcXxzl) << "detail read failed:" << e.Message() << e.DriverText();
-        Msg::Warn(e.Message(), QStringLiteral("提示"), &window);
+        Msg::Warn(e.ShownText(), QStringLiteral("提示"), &window);
         return;
     }
     Msg::Exec(&window);

@@ -3,7 +3,10 @@
 #include "MessageSeam.h"
 #include "TDBAction.h"
 #include "TDbError.h"
+#include "TDeploySettings.h"
 #include "TIniFile.h"
+#include "TRememberedLogin.h"
+#include "TStoredConnection.h"
 #include "TUtils.h"
 #include "TZqCzy.h"
 #include "TZqSoft.h"
@@ -11,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
 
 #include <exception>
@@ -35,11 +39,25 @@ TProgramStart::~TProgramStart()
     }
 }
 
+void TProgramStart::ProtectSecrets()
+{
+    // Stored secrets are enciphered under a key string of this installation, not the
+    // empty one every installation shares.
+    if (!TDeploySettings::EnsureCipherKey())
+        qCWarning(lcStart) << "no cipher key could be stored in" << TDeploySettings::FileName();
+    // The shipped copies were not made owner-only; later writes keep what is set here.
+    for (const QString& file : {TStoredConnection::IniFile(), TRememberedLogin::FileName()}) {
+        if (QFile::exists(file))
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
 bool TProgramStart::Start()
 {
     try {
         // Parts of the system open files through ".\": they rely on the program folder.
         QDir::setCurrent(TUtils::AppPath());
+        ProtectSecrets();
         m_czy = new TZqCzy(this);
         CurCzy = m_czy;
         m_db = new TDBAction(this);
@@ -75,7 +93,7 @@ bool TProgramStart::Start()
         return true;
     } catch (const TDbError& e) {
         qCWarning(lcStart) << "start-up failed:" << e.Message() << e.DriverText();
-        Msg::Error(e.Message(), QStringLiteral("启动"));
+        Msg::Error(e.ShownText(), QStringLiteral("启动"));
     } catch (const std::exception& e) {
         qCWarning(lcStart) << "start-up failed:" << e.what();
         Msg::Error(QString::fromUtf8(e.what()), QStringLiteral("启动"));

@@ -29,6 +29,9 @@ public:
     TfrmMain* MainWindow() const { return m_main; }
 
 private:
+    // A cipher key of this installation, and the files that hold secrets owner-only.
+    static void ProtectSecrets();
+
     QPointer<TZqCzy> m_czy;
     QPointer<TDBAction> m_db;
     QPointer<TfrmMain> m_main;

@@ -1,6 +1,7 @@
 #include "TfrmMain.h"
 
 #include "ChineseWords.h"
+#include "TConfigProblems.h"
 #include "DateFormats.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
@@ -102,6 +103,10 @@ TfrmMain::TfrmMain(QWidget* parent) : TZqForm(parent)
     BuildForm();
     CreateActions();
     FinishSetup();
+    // Configuration found damaged before the window and while it runs (grid layouts).
+    for (const QString& text : TConfigProblems::All())
+        Note(text);
+    connect(TConfigProblems::Instance(), &TConfigProblems::Reported, this, &TfrmMain::Note);
 
     LoadBanner();
     RunGuarded(QString(), [this] { m_skins->LoadFromCollection(CurCzy ? CurCzy->GetMySkinId() : 0); });

@@ -75,9 +75,11 @@ int TDBAction::ExecuteSQL(const QString& sql, const SqlParams& params, bool inTr
         const int rows = Run(sql, params);
         EndTransaction(true);
         return rows;
-    } catch (const TDbError&) {
+    } catch (const TDbError& e) {
         // A failed commit is rolled back too, and counts as a failure: nothing was saved.
-        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + sql, QStringLiteral("提示"));
+        // The operator is told why; the statement is in the log.
+        qCWarning(lcSql).noquote() << "save failed:" << e.DriverText() << "|" << sql;
+        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.ShownText(), QStringLiteral("提示"));
         try {
             if (TransactionDepth() > depthBefore)
                 EndTransaction(false);

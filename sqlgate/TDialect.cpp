@@ -90,12 +90,12 @@ QString TDialect::FormatString(const QString& text) const
 
 QString TMSSQLDialect::FormatDate(const QString& text) const
 {
-    return text.isEmpty() ? kNull : u'\'' + text + u'\'';
+    return text.isEmpty() ? kNull : quoted(text);
 }
 
 QString TMSSQLDialect::FormatDateTime(const QString& text) const
 {
-    return u'\'' + text + u'\'';
+    return quoted(text);
 }
 
 QString TMSSQLDialect::Now() const

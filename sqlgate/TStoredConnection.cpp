@@ -1,5 +1,6 @@
 #include "TStoredConnection.h"
 
+#include "TConnectionString.h"
 #include "TIniFile.h"
 #include "TUtils.h"
 #include "TZqEncrypt.h"
@@ -17,8 +18,10 @@ QString TStoredConnection::IniFile()
     return TUtils::ResolvePath(QStringLiteral("Config/App.ini"));
 }
 
-QString TStoredConnection::Load()
+QString TStoredConnection::Load(bool* underOldKey)
 {
+    if (underOldKey)
+        *underOldKey = false;
     const TIniFile ini(IniFile());
     const QString keyName = ini.ReadString(kSection, QStringLiteral("CurConnection"));
     if (keyName.isEmpty())
@@ -26,17 +29,34 @@ QString TStoredConnection::Load()
     const QString stored = ini.ReadString(kSection, keyName);
     if (stored.isEmpty())
         return QString();
-    return TZqEncrypt().Decrypt(stored);
+    const QString plain = TZqEncrypt::DecryptStored(
+        stored,
+        [](const QString& text) {
+            const auto kind = TConnectionString::KindOf(text);
+            return kind != TConnectionString::Empty && kind != TConnectionString::UnknownKind;
+        },
+        underOldKey);
+    // Noise when nothing reads: the connection then fails and the dialog is offered.
+    return plain.isEmpty() ? TZqEncrypt().Decrypt(stored) : plain;
 }
+
+bool TStoredConnection::RewriteUnderCurrentKey()
+{
+    bool underOldKey = false;
+    const QString plain = Load(&underOldKey);
+    if (!underOldKey)
+        return true;
+    return Store(TIniFile(IniFile()).ReadString(kSection, QStringLiteral("CurConnection")), plain);
+}
+
 
 bool TStoredConnection::Store(const QString& keyName, const QString& plainText)
 {
     const QString file = IniFile();
     TIniFile ini(file);
     ini.SetAutoSave(false);
+    ini.SetOwnerOnly(true);
     ini.WriteString(kSection, QStringLiteral("CurConnection"), keyName);
     ini.WriteString(kSection, keyName, TZqEncrypt().Encrypt(plainText));
-    const bool ok = ini.UpdateFile();
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    return ok;
+    return ini.UpdateFile();
 }

@@ -13,7 +13,11 @@ public:
 
     static QString IniFile();
     // The deciphered active string; empty when the file, the key or the value is missing.
-    static QString Load();
+    // A string stored under the cipher's earlier (empty) key string still reads.
+    static QString Load(bool* underOldKey = nullptr);
+    // Writes the active string again under the current key string when it was stored under
+    // an earlier one; true when nothing needed doing or the write succeeded.
+    static bool RewriteUnderCurrentKey();
     // Enciphers and stores `plainText` under `keyName`, makes it the active one and keeps
     // the file readable by its owner only.
     static bool Store(const QString& keyName, const QString& plainText);

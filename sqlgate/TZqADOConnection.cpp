@@ -3,6 +3,7 @@
 #include "TConnectionString.h"
 #include "TDbError.h"
 #include "TDialect.h"
+#include "TfrmDbWait.h"
 #include "TSchemaRunner.h"
 #include "TStoredConnection.h"
 #include "TfrmUdl.h"
@@ -10,17 +11,21 @@
 #include "MessageSeam.h"
 #include "TUtils.h"
 
+#include <QApplication>
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -30,6 +35,9 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 15000;
 constexpr int kBackgroundDelayMs = 20;
+// While the database is opened: how long one try waits for a lock, and the pause between tries.
+constexpr int kProbeTimeoutMs = 100;
+constexpr int kProbeRetryMs = 300;
 
 QString nextConnectionName()
 {
@@ -147,21 +155,29 @@ void TZqADOConnection::OpenEmbedded(const QString& file)
     if (QFileInfo(path).isRelative())
         path = TUtils::ResolvePath(path);
     path = QFileInfo(path).absoluteFilePath();
-    QDir().mkpath(QFileInfo(path).path());
+    PrepareEmbeddedFile(path);
 
     {
         QSqlDatabase db = databaseFor(m_name, QStringLiteral("QSQLITE"));
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        // Short at first: a database held by another program is told at once, not after the
+        // long wait that writes of other workstations get.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kProbeTimeoutMs));
         if (!db.open()) {
             const QString text = errorText(db.lastError());
             qCWarning(lcSql) << "opening the database file failed:" << path << text;
-            throw TDbError(QStringLiteral("无法打开数据库文件：") + path, QString(), text);
+            const TDbProblem::Kind kind = TDbProblem::FromError(db.lastError());
+            throw TDbError(kind == TDbProblem::None ? QStringLiteral("无法打开数据库文件：") + path
+                                                    : TDbProblem::Text(kind, path),
+                           QString(), text, kind);
         }
     }
     m_engine = SQLite;
     m_databaseFile = path;
+    m_opening = true;
+    const auto opened = qScopeGuard([this] { m_opening = false; });
     try {
+        ProbeEmbedded();
         ExecControl(QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
         // Several workstations read while one writes. Where the file system cannot hold a
         // WAL file the database stays in its rollback journal.
@@ -175,6 +191,67 @@ void TZqADOConnection::OpenEmbedded(const QString& file)
     } catch (...) {
         Close();
         throw;
+    }
+}
+
+void TZqADOConnection::PrepareEmbeddedFile(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    // The program's own data folder is made on first start; a folder elsewhere that is
+    // missing (a network drive not connected) is reported, not made anew.
+    const QString root = QDir(TUtils::AppPath()).absolutePath() + u'/';
+    if (!QFileInfo(folder).isDir() && (folder + u'/').startsWith(root))
+        TUtils::MakeOwnerOnlyFolder(folder);
+    const TDbProblem::Kind kind = TDbProblem::CheckFile(path);
+    if (kind != TDbProblem::None) {
+        qCWarning(lcSql) << "database file not usable:" << path << kind;
+        throw TDbError(TDbProblem::Text(kind, path), QString(), QString(), kind);
+    }
+    if (!QFileInfo::exists(path)) {
+        // Made owner-only before the engine writes a byte; its journals take the same mode.
+        QFile created(path);
+        if (!created.open(QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+            qCWarning(lcSql) << "database file not made:" << path << created.errorString();
+    }
+}
+
+void TZqADOConnection::ReportDamaged()
+{
+    // Once per connection, and not while opening: the start-up says it in its own way.
+    if (m_opening || m_damagedReported || m_engine != SQLite)
+        return;
+    m_damagedReported = true;
+    Msg::Error(TDbProblem::Text(TDbProblem::Damaged, m_databaseFile), QStringLiteral("数据库错误"));
+}
+
+void TZqADOConnection::ProbeEmbedded()
+{
+    std::unique_ptr<TfrmDbWait> wait;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        try {
+            // A read finds a damaged file; the write lock, taken and let go, one held elsewhere.
+            Scalar(QStringLiteral("select count(*) from sqlite_master"));
+            ExecControl(QStringLiteral("BEGIN IMMEDIATE"));
+            ExecControl(QStringLiteral("ROLLBACK"));
+            return;
+        } catch (const TDbError& e) {
+            const TDbProblem::Kind kind = e.Problem();
+            if (kind != TDbProblem::Locked)
+                throw TDbError(kind == TDbProblem::None ? e.Message() : TDbProblem::Text(kind, m_databaseFile),
+                               e.Statement(), e.DriverText(), kind);
+        }
+        const QString text = TDbProblem::Text(TDbProblem::Locked, m_databaseFile);
+        if (!wait && qobject_cast<QApplication*>(QCoreApplication::instance()))
+            wait = std::make_unique<TfrmDbWait>(text);
+        const bool goOn = wait ? wait->Pause(kProbeRetryMs) : waited.elapsed() < kBusyTimeoutMs;
+        if (!wait)
+            QThread::msleep(kProbeRetryMs);
+        if (!goOn) {
+            qCWarning(lcSql) << "database held by another program; waiting given up:" << m_databaseFile;
+            throw TDbError(text, QString(), QString(), TDbProblem::Locked);
+        }
     }
 }
 
@@ -249,17 +326,21 @@ bool TZqADOConnection::TestConnect()
 {
     if (m_connectionString.isEmpty())
         SetConnectionString(TStoredConnection::Load());
+    m_lastProblem.clear();
     try {
         Open();
+        TStoredConnection::RewriteUnderCurrentKey();
         return true;
     } catch (const TSchemaError& e) {
         // The dialog cannot mend this; the operator is told why before choosing anew.
         qCWarning(lcSql) << "schema not applied:" << e.Message() << e.DriverText() << e.Statement();
-        Msg::Error(e.Message(), QStringLiteral("错误"));
+        Msg::Error(e.ShownText(), QStringLiteral("错误"));
     } catch (const TDbError& e) {
         qCWarning(lcSql) << "stored connection does not open:" << e.Message() << e.DriverText();
         if (TConnectionString::KindOf(m_connectionString) == TConnectionString::JetKind)
             Msg::Warn(kJetMessage, QStringLiteral("信息提示"));
+        else if (e.Problem() != TDbProblem::None)
+            m_lastProblem = e.ShownText();
     }
     if (!ShowConnectionDialog())
         return false;
@@ -270,13 +351,14 @@ bool TZqADOConnection::TestConnect()
         return true;
     } catch (const TDbError& e) {
         qCWarning(lcSql) << "new connection does not open:" << e.Message() << e.DriverText();
+        Msg::Error(e.ShownText(), QStringLiteral("错误"));
         return false;
     }
 }
 
 bool TZqADOConnection::ShowConnectionDialog()
 {
-    return ShowUdl();
+    return ShowUdl(m_lastProblem);
 }
 
 // Statements --------------------------------------------------------------------------------
@@ -300,7 +382,10 @@ std::unique_ptr<QSqlQuery> TZqADOConnection::Query(const QString& sql, const Sql
     if (!ok) {
         const QString text = errorText(query->lastError());
         qCWarning(lcSql).noquote() << "statement failed:" << text << "|" << sql;
-        throw TDbError(text, sql, text);
+        const TDbProblem::Kind kind = TDbProblem::FromError(query->lastError());
+        if (kind == TDbProblem::Damaged)
+            ReportDamaged();
+        throw TDbError(text, sql, text, kind);
     }
     return query;
 }
@@ -390,7 +475,7 @@ int TZqADOConnection::ExecuteNonQuery(const QString& sql, const SqlParams& param
     try {
         BeginTransaction();
     } catch (const TDbError& e) {
-        throw TDbError(sql + e.Message(), sql, e.DriverText());
+        throw TDbError(sql + e.Message(), sql, e.DriverText(), e.Problem());
     }
     try {
         const int rows = Run(sql, params);
@@ -401,7 +486,7 @@ int TZqADOConnection::ExecuteNonQuery(const QString& sql, const SqlParams& param
             EndTransaction(false);
         } catch (const TDbError&) {
         }
-        throw TDbError(sql + e.Message(), sql, e.DriverText());
+        throw TDbError(sql + e.Message(), sql, e.DriverText(), e.Problem());
     }
 }
 

@@ -59,6 +59,10 @@ public:
     void SetConnectionString(const QString& text) override;
     bool TestConnect() override;
 
+    // Why the stored connection did not open at the last TestConnect, in plain words; empty
+    // when it opened or the reason is not known.
+    QString LastProblem() const { return m_lastProblem; }
+
     // Replaces the kept dialect; the connection owns the new one.
     void SetDialect(TDialect* dialect);
 
@@ -126,6 +130,13 @@ private:
     void RegisterPending(DataSet* dataset);
     void ExecControl(const QString& sql);
     void OpenEmbedded(const QString& file);
+    // Makes the program's data folder and a new database file owner-only; raises TDbError
+    // when the file cannot be used.
+    void PrepareEmbeddedFile(const QString& path);
+    // Reads and locks the opened file once: a damaged file is named; while another program
+    // holds it a window says so and waits until it is free or the operator gives up.
+    void ProbeEmbedded();
+    void ReportDamaged();
     void OpenSqlServer();
 
     QString m_name;
@@ -133,6 +144,9 @@ private:
     Engine m_engine = NoEngine;
     QString m_databaseFile;
     bool m_applySchema = true;
+    bool m_opening = false;
+    bool m_damagedReported = false;
+    QString m_lastProblem;
     std::unique_ptr<TDialect> m_dialect;
     QPointer<DataSet> m_temp;
     int m_depth = 0;

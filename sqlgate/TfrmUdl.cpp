@@ -47,7 +47,7 @@ struct WaitCursor
 
 } // namespace
 
-TfrmUdl::TfrmUdl(QWidget* parent) : QDialog(parent), ADOConn(new TZqADOConnection(this))
+TfrmUdl::TfrmUdl(QWidget* parent, const QString& reason) : QDialog(parent), ADOConn(new TZqADOConnection(this))
 {
     setObjectName(QStringLiteral("frmUdl"));
     setWindowTitle(QStringLiteral("数据库设置"));
@@ -58,6 +58,13 @@ TfrmUdl::TfrmUdl(QWidget* parent) : QDialog(parent), ADOConn(new TZqADOConnectio
     ADOConn->SetApplySchemaOnOpen(false);
 
     auto* layout = new QVBoxLayout(this);
+    if (!reason.isEmpty()) {
+        auto* why = new QLabel(QStringLiteral("当前的数据库无法使用：") + reason, this);
+        why->setObjectName(QStringLiteral("lbReason"));
+        why->setWordWrap(true);
+        why->setStyleSheet(QStringLiteral("color: #b00000;"));
+        layout->addWidget(why);
+    }
 
     m_embedded = new QRadioButton(QStringLiteral("内置数据库"), this);
     m_embedded->setObjectName(QStringLiteral("rbEmbedded"));
@@ -209,6 +216,7 @@ QString TfrmUdl::EmbeddedPathForStorage() const
 bool TfrmUdl::TestConnection(const QString& text)
 {
     WaitCursor wait;
+    m_testProblem.clear();
     try {
         ADOConn->Close();
         ADOConn->SetConnectionString(text);
@@ -217,6 +225,8 @@ bool TfrmUdl::TestConnection(const QString& text)
         return true;
     } catch (const TDbError& e) {
         qCWarning(lcSql) << "test connection failed:" << e.Message() << e.DriverText();
+        if (e.Problem() != TDbProblem::None)
+            m_testProblem = e.ShownText();
         ADOConn->Close();
         return false;
     }
@@ -237,7 +247,8 @@ void TfrmUdl::OkClicked()
         // The embedded database is made and brought to the schema by this test.
         ADOConn->SetApplySchemaOnOpen(true);
         if (!TestConnection(stored)) {
-            info(this, QStringLiteral("测试连接失败,请重新测试或选用其他的服务器"));
+            info(this, QStringLiteral("测试连接失败,请重新测试或选用其他的服务器") +
+                           (m_testProblem.isEmpty() ? QString() : u'\n' + m_testProblem));
             return;
         }
     } else {
@@ -280,9 +291,9 @@ void TfrmUdl::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-bool ShowUdl()
+bool ShowUdl(const QString& reason)
 {
-    TfrmUdl dialog;
+    TfrmUdl dialog(nullptr, reason);
     Msg::Exec(&dialog);
     return dialog.Result();
 }

@@ -17,7 +17,8 @@ class SQLGATE_EXPORT TfrmUdl : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmUdl(QWidget* parent = nullptr);
+    // `reason` says why the stored connection did not open (shown above the choices).
+    explicit TfrmUdl(QWidget* parent = nullptr, const QString& reason = QString());
     ~TfrmUdl() override;
 
     // True once a tested connection has been stored.
@@ -54,8 +55,9 @@ private:
     QLineEdit* m_database;
     TZqADOConnection* ADOConn;
     bool m_result = false;
+    QString m_testProblem;
 };
 
 // Shows the database dialog; true only when this showing ended with a tested and stored
 // connection.
-SQLGATE_EXPORT bool ShowUdl();
+SQLGATE_EXPORT bool ShowUdl(const QString& reason = QString());

@@ -1,5 +1,6 @@
 #include "TestProgramFolder.h"
 
+#include "TConfigProblems.h"
 #include "TIniFile.h"
 #include "TUtils.h"
 
@@ -31,6 +32,7 @@ TestProgramFolder::TestProgramFolder()
     qputenv("OPSDESK_SETTINGS_FILE", QFile::encodeName(m_dir.path() + QStringLiteral("/.settings/settings.ini")));
     TUtils::SetProgramRoot(m_dir.path());
     Msg::Install(&m_messages);
+    TConfigProblems::Clear();
 }
 
 TestProgramFolder::~TestProgramFolder()

@@ -1,9 +1,25 @@
 #include "TDeploySettings.h"
 
+#include "GcryptInit.h"
 #include "TIniFile.h"
+#include "TUtils.h"
+
+#include <gcrypt.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
+
+Q_LOGGING_CATEGORY(lcDeploy, "opsdesk.deploy")
+
+namespace {
+
+const QString kSection = QStringLiteral("Deployment");
+const QString kCipherKey = QStringLiteral("CipherKey");
+constexpr int kKeyBytes = 24;
+
+} // namespace
 
 QString TDeploySettings::FileName()
 {
@@ -19,10 +35,45 @@ QString TDeploySettings::FileName()
 QString TDeploySettings::Value(const QString& key, const QString& def)
 {
     const TIniFile ini(FileName());
-    return ini.ReadString(QStringLiteral("Deployment"), key, def);
+    return ini.ReadString(kSection, key, def);
+}
+
+bool TDeploySettings::SetValue(const QString& key, const QString& value)
+{
+    const QString file = FileName();
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!TUtils::MakeOwnerOnlyFolder(folder)) {
+        qCWarning(lcDeploy) << "settings folder not made:" << folder;
+        return false;
+    }
+    TIniFile ini(file);
+    ini.SetOwnerOnly(true);
+    if (!ini.WriteString(kSection, key, value)) {
+        qCWarning(lcDeploy) << "settings not written:" << file << ini.ErrorString();
+        return false;
+    }
+    return true;
 }
 
 QString TDeploySettings::CipherKey()
 {
-    return Value(QStringLiteral("CipherKey"));
+    return Value(kCipherKey);
+}
+
+bool TDeploySettings::EnsureCipherKey()
+{
+    if (!CipherKey().isEmpty())
+        return true;
+    EnsureGcrypt();
+    QByteArray bytes(kKeyBytes, '\0');
+    gcry_randomize(bytes.data(), static_cast<size_t>(bytes.size()), GCRY_STRONG_RANDOM);
+    return SetValue(kCipherKey, QString::fromLatin1(bytes.toBase64()));
+}
+
+QStringList TDeploySettings::CipherKeysToTry()
+{
+    const QString current = CipherKey();
+    if (current.isEmpty())
+        return {QString()};
+    return {current, QString()};
 }

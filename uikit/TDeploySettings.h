@@ -3,6 +3,7 @@
 #include "uikit_export.h"
 
 #include <QString>
+#include <QStringList>
 
 // Settings of one installation that must not live in the program folder: the cipher's
 // key string and the passwords that used to be built into the program.
@@ -16,7 +17,15 @@ public:
     static QString FileName();
     // Value of `key`, or `def` when the file or the key is missing.
     static QString Value(const QString& key, const QString& def = QString());
+    // Writes a key; the file and a folder made for it are readable by their owner only.
+    static bool SetValue(const QString& key, const QString& value);
 
-    // The cipher's key string; empty by default, under which all existing stored forms were made.
+    // The cipher's key string; empty until EnsureCipherKey has made one.
     static QString CipherKey();
+    // Gives the installation a random key string when it has none yet; false when the
+    // settings file cannot be written (the empty key string then stays in use).
+    static bool EnsureCipherKey();
+    // Key strings under which a stored form may have been written, current first: the
+    // stored forms of earlier installations were all made with the empty key string.
+    static QStringList CipherKeysToTry();
 };

@@ -1,5 +1,6 @@
 #include "TIniFile.h"
 
+#include "TConfigProblems.h"
 #include "TextCodec.h"
 
 #include <QFile>
@@ -13,6 +14,17 @@ const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 bool isHeader(const QString& trimmed)
 {
     return trimmed.startsWith(u'[') && trimmed.endsWith(u']') && trimmed.size() >= 2;
+}
+
+// Text files hold no control characters but line ends and tabs, and decode cleanly.
+bool looksDamaged(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || c == QChar::ReplacementCharacter)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -34,6 +46,7 @@ void TIniFile::Load()
     if (!file.open(QIODevice::ReadOnly)) {
         m_readable = false;
         m_error = file.errorString();
+        TConfigProblems::Report(m_fileName, false, m_error);
         return;
     }
     QByteArray bytes = file.readAll();
@@ -43,6 +56,8 @@ void TIniFile::Load()
     }
     m_gb18030 = !TextCodec::IsValidUtf8(bytes);
     const QString text = m_gb18030 ? TextCodec::FromGb18030(bytes) : QString::fromUtf8(bytes);
+    if (looksDamaged(text))
+        TConfigProblems::Report(m_fileName, true);
     if (text.contains(QStringLiteral("\r\n")))
         m_newline = QStringLiteral("\r\n");
     m_endsWithNewline = text.isEmpty() || text.endsWith(u'\n');
@@ -247,6 +262,12 @@ bool TIniFile::UpdateFile()
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         m_error = file.errorString();
+        return false;
+    }
+    // The temporary file gets its mode before any byte is in it; the rename keeps it.
+    if (m_ownerOnly && !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
+        m_error = file.errorString();
+        file.cancelWriting();
         return false;
     }
     if (!WriteBytes(file, bytes)) {

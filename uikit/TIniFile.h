@@ -47,6 +47,9 @@ public:
     bool DeleteKey(const QString& section, const QString& key);
 
     void SetAutoSave(bool on) { m_autoSave = on; }
+    // Files holding secrets: every write leaves the file readable by its owner only, and a
+    // new file is never readable by others, not even for a moment.
+    void SetOwnerOnly(bool on) { m_ownerOnly = on; }
     bool UpdateFile();
 
 protected:
@@ -82,6 +85,7 @@ private:
     bool m_bom = false;
     bool m_gb18030 = false;
     bool m_readable = true;
+    bool m_ownerOnly = false;
     bool m_autoSave = true;
     QString m_error;
 };

@@ -1,6 +1,7 @@
 #include "TPasswordHash.h"
 
 #include "GcryptInit.h"
+#include "TDeploySettings.h"
 #include "TZqEncrypt.h"
 
 #include <gcrypt.h>
@@ -11,6 +12,8 @@ namespace {
 
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
 constexpr unsigned long kIterations = 100000;
+// A stored hash asking for more is refused: a crafted row must not hold up every login.
+constexpr unsigned long kMaxIterations = 1000000;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 
@@ -55,14 +58,16 @@ bool TPasswordHash::IsHash(const QString& stored)
 TPasswordHash::Check TPasswordHash::Verify(const QString& password, const QString& stored)
 {
     if (!IsHash(stored)) {
-        const TZqEncrypt cipher;
-        const bool ok = constantTimeEqual(cipher.Encrypt(password).toLatin1(), stored.toLatin1());
+        // Stored forms in the operator table were made under the empty key string.
+        bool ok = false;
+        for (const QString& key : TDeploySettings::CipherKeysToTry())
+            ok = constantTimeEqual(TZqEncrypt::EncryptWithKey(password, key).toLatin1(), stored.toLatin1()) || ok;
         return {ok, ok};
     }
     const QStringList parts = stored.split(u'$');
     bool numeric = false;
     const unsigned long iterations = parts.value(1).toULong(&numeric);
-    if (parts.size() != 4 || !numeric || iterations == 0)
+    if (parts.size() != 4 || !numeric || iterations == 0 || iterations > kMaxIterations)
         return {};
     const QByteArray salt = QByteArray::fromBase64(parts.at(2).toLatin1());
     const QByteArray expected = QByteArray::fromBase64(parts.at(3).toLatin1());

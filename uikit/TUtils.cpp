@@ -81,3 +81,15 @@ void TUtils::SetProgramRoot(const QString& folder)
 {
     programRoot() = folder.isEmpty() ? QString() : QDir(folder).absolutePath();
 }
+
+bool TUtils::MakeOwnerOnlyFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return true;
+    const QString absolute = info.absoluteFilePath();
+    QDir parent = QFileInfo(absolute).dir();
+    if (!parent.exists() && !QDir().mkpath(parent.path()))
+        return false;
+    return parent.mkdir(QFileInfo(absolute).fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}

@@ -23,6 +23,10 @@ public:
     // resolved to the file that exists; parts not found keep the spelling given.
     static QString ResolvePath(const QString& specPath);
 
+    // Makes the folder (and its missing parents) when it does not exist; the folder itself
+    // is made readable by its owner only. True when it exists afterwards.
+    static bool MakeOwnerOnlyFolder(const QString& path);
+
     // Points the program folder elsewhere (tests); an empty folder restores the default.
     static void SetProgramRoot(const QString& folder);
 };

@@ -121,3 +121,20 @@ QString TZqEncrypt::DecryptWithKey(const QString& s, const QString& keyString)
         return {};
     return TextCodec::FromGb18030(cfb8(cipherBytes, keyString, true));
 }
+
+QString TZqEncrypt::DecryptStored(const QString& s, const std::function<bool(const QString&)>& plausible,
+                                  bool* underOldKey)
+{
+    const QStringList keys = TDeploySettings::CipherKeysToTry();
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QString plain = DecryptWithKey(s, keys.at(i));
+        if (!plain.isEmpty() && plausible(plain)) {
+            if (underOldKey)
+                *underOldKey = i > 0;
+            return plain;
+        }
+    }
+    if (underOldKey)
+        *underOldKey = false;
+    return QString();
+}

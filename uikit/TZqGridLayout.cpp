@@ -1,5 +1,7 @@
 #include "TZqGridLayout.h"
 
+#include "TConfigProblems.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -107,7 +109,16 @@ bool TZqGridLayout::Save(const QString& path, const QList<TGridColumn>& columns,
 std::optional<QList<TGridColumn>> TZqGridLayout::Load(const QString& path, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists())
+            TConfigProblems::Report(path, false, file.errorString());
         return fail(error, file.errorString());
-    return FromBytes(file.readAll(), error);
+    }
+    QString why;
+    auto columns = FromBytes(file.readAll(), &why);
+    if (!columns) {
+        TConfigProblems::Report(path, true, why);
+        return fail(error, why);
+    }
+    return columns;
 }

@@ -1,6 +1,7 @@
 #include "DataSet.h"
 #include "TDBAction.h"
 #include "TDbError.h"
+#include "TDeploySettings.h"
 #include "TIniFile.h"
 #include "TPasswordHash.h"
 #include "TRememberedLogin.h"
@@ -48,8 +49,21 @@ struct DialogInput
 
 // Fills the dialog's inputs, presses "确定" (or "取消"), and closes it with "取消" when the
 // login was refused, as an operator giving up would.
+const QString kOwnPassword = QStringLiteral("own-pass-1");
+
+// Answers the request for a new password after the installed one with kOwnPassword.
+int setOwnPassword(QDialog* dialog)
+{
+    for (const char* name : {"edNewPassword", "edConfirmPassword"})
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QLatin1String(name)), kOwnPassword);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+    return dialog->result();
+}
+
 int driveLogin(QDialog* dialog, const DialogInput& input)
 {
+    if (dialog->objectName() == QStringLiteral("frmNewPassword"))
+        return setOwnPassword(dialog);
     auto* name = dialog->findChild<QComboBox*>(QStringLiteral("cbCzyName"));
     auto* password = dialog->findChild<QLineEdit*>(QStringLiteral("edPassword"));
     auto* remember = dialog->findChild<QCheckBox*>(QStringLiteral("cbRemember"));
@@ -103,6 +117,10 @@ private slots:
     void logSizeCheck_data();
     void logSizeCheck();
     void splashAfterStartUpLogin();
+    void installedPasswordIsReplacedBeforeEntry();
+    void prefillOnlyWhatOpensTheOperator();
+    void rememberedPasswordNeedsTheSettingsFile();
+    void emptyKeyStoredFormIsReadAndRewritten();
     void skinNumberAndInputMethod();
     void outsideLibraries();
 
@@ -306,7 +324,8 @@ void TestLogin::loginCases()
     QFETCH(QString, caption);
 
     QCOMPARE(DialogLogin({name, password, false, cancel, enter}), result);
-    QCOMPARE(m_db->Messages().dialogsShown, QStringList{QStringLiteral("登录")});
+    // The installed password of the administrator is replaced on the way (tested below).
+    QCOMPARE(m_db->Messages().dialogsShown.value(0), QStringLiteral("登录"));
     if (message.isEmpty()) {
         QVERIFY(m_db->Messages().shown.isEmpty());
     } else {
@@ -602,6 +621,121 @@ void TestLogin::splashAfterStartUpLogin()
     // A change of operator shows no splash.
     QVERIFY(DialogLogin({QStringLiteral("admin"), QStringLiteral("907140")}, false));
     QVERIFY(!m_czy->FlashForm());
+}
+
+void TestLogin::installedPasswordIsReplacedBeforeEntry()
+{
+    const QString sql = QStringLiteral("select CZYPASSWORD from ZQ_SYS_CZY where CZYNAME='admin'");
+    const QString installed = m_db->Db().Scalar(sql).toString();
+    auto& messages = m_db->Messages();
+
+    // Refusals inside the request: empty, not repeated alike, the installed one again; then
+    // giving up leaves the installed password and no login.
+    QStringList refusals;
+    messages.dialogHandler = [&](QDialog* dialog) {
+        if (dialog->objectName() == QStringLiteral("frmLogin"))
+            return driveLogin(dialog, {QStringLiteral("admin"), QStringLiteral("907140")});
+        auto* fresh = dialog->findChild<QLineEdit*>(QStringLiteral("edNewPassword"));
+        auto* again = dialog->findChild<QLineEdit*>(QStringLiteral("edConfirmPassword"));
+        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("btnOk"));
+        for (const auto& [a, b] : {std::pair{"", ""}, std::pair{"abc1", "abc2"}, std::pair{"907140", "907140"}}) {
+            fresh->clear();
+            again->clear();
+            QTest::keyClicks(fresh, QLatin1String(a));
+            QTest::keyClicks(again, QLatin1String(b));
+            QTest::mouseClick(ok, Qt::LeftButton);
+            refusals << messages.LastText();
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+        return dialog->result();
+    };
+    QVERIFY(m_czy->Login(QStringLiteral("张三"), QStringLiteral("zs123")));
+    QVERIFY(!m_czy->Login(false));
+    QCOMPARE(m_czy->CzyName(), QStringLiteral("张三")); // the operator before stays
+    QVERIFY(!m_czy->IsAdministrator());
+    QCOMPARE(refusals, (QStringList{QStringLiteral("请输入新密码。"), QStringLiteral("两次输入的新密码不一致，请重新输入。"),
+                                    QStringLiteral("新密码不能与初始密码相同。")}));
+    QCOMPARE(m_db->Db().Scalar(sql).toString(), installed);
+    QVERIFY(LogRows().isEmpty());
+
+    // A new password of his own: stored as a hash, the installed one no longer opens.
+    QVERIFY(DialogLogin({QStringLiteral("admin"), QStringLiteral("907140")}));
+    QCOMPARE(messages.dialogsShown.mid(messages.dialogsShown.size() - 2),
+             (QStringList{QStringLiteral("登录"), QStringLiteral("修改初始密码")}));
+    const QString stored = m_db->Db().Scalar(sql).toString();
+    QVERIFY(TPasswordHash::IsHash(stored));
+    QVERIFY(TPasswordHash::Verify(kOwnPassword, stored).ok);
+    QVERIFY(!m_czy->PasswordOpens(QStringLiteral("admin"), QStringLiteral("907140")));
+
+    // The next login with it goes straight in.
+    messages.Clear();
+    QVERIFY(DialogLogin({QStringLiteral("admin"), kOwnPassword}));
+    QCOMPARE(messages.dialogsShown, QStringList{QStringLiteral("登录")});
+}
+
+void TestLogin::prefillOnlyWhatOpensTheOperator()
+{
+    auto prefilled = [this] {
+        TfrmLogin dialog(m_czy.get(), false);
+        dialog.Prepare();
+        return dialog.findChild<QLineEdit*>(QStringLiteral("edPassword"))->text();
+    };
+    // The installed password is offered while it opens the administrator ...
+    QCOMPARE(prefilled(), QStringLiteral("907140"));
+    // ... and no more once he has his own.
+    m_db->Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? where CZYNAME='admin'"),
+                   {TPasswordHash::Hash(QStringLiteral("mine"))});
+    QCOMPARE(prefilled(), QString());
+
+    // A remembered password is offered while it opens its operator, and is taken away when
+    // another operator is chosen.
+    QVERIFY(DialogLogin({QStringLiteral("张三"), QStringLiteral("zs123"), true}));
+    TfrmLogin dialog(m_czy.get(), false);
+    dialog.Prepare();
+    auto* password = dialog.findChild<QLineEdit*>(QStringLiteral("edPassword"));
+    QCOMPARE(password->text(), QStringLiteral("zs123"));
+    auto* name = dialog.findChild<QComboBox*>(QStringLiteral("cbCzyName"));
+    name->lineEdit()->selectAll();
+    QTest::keyClicks(name->lineEdit(), QStringLiteral("admin"));
+    QCOMPARE(password->text(), QString());
+    m_db->Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? where CZYNAME=?"),
+                   {TPasswordHash::Hash(QStringLiteral("changed")), QStringLiteral("张三")});
+    QCOMPARE(prefilled(), QString());
+}
+
+void TestLogin::rememberedPasswordNeedsTheSettingsFile()
+{
+    QVERIFY(TDeploySettings::EnsureCipherKey());
+    QVERIFY(DialogLogin({QStringLiteral("张三"), QStringLiteral("zs123"), true}));
+    const QString stored = TIniFile(TRememberedLogin::FileName()).ReadString("DLOGIN", "DPW");
+    QCOMPARE(TZqEncrypt().Decrypt(stored), QStringLiteral("zs123"));
+    // Whoever reads the program folder without the settings file gets nothing.
+    QVERIFY(TZqEncrypt::DecryptWithKey(stored, QString()) != QStringLiteral("zs123"));
+    QVERIFY(QFile::remove(TDeploySettings::FileName()));
+    QVERIFY(!TRememberedLogin::Read().candidates.contains(QStringLiteral("zs123")));
+    TfrmLogin dialog(m_czy.get(), false);
+    dialog.Prepare();
+    QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("edPassword"))->text(), QString());
+}
+
+void TestLogin::emptyKeyStoredFormIsReadAndRewritten()
+{
+    // Remembered by an earlier installation under the empty key string.
+    TIniFile ini(TRememberedLogin::FileName());
+    ini.WriteString("DLOGIN", "DUN", QStringLiteral("张三"));
+    ini.WriteString("DLOGIN", "DPW", TZqEncrypt::EncryptWithKey(QStringLiteral("zs123"), QString()));
+    ini.WriteString("DLOGIN", "CFLAG", QStringLiteral("Y"));
+    QVERIFY(TDeploySettings::EnsureCipherKey());
+
+    TfrmLogin dialog(m_czy.get(), false);
+    dialog.Prepare();
+    QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("edPassword"))->text(), QStringLiteral("zs123"));
+
+    // The next write uses the installation's key string.
+    QVERIFY(DialogLogin({QStringLiteral("张三"), QStringLiteral("zs123"), true}));
+    const QString stored = TIniFile(TRememberedLogin::FileName()).ReadString("DLOGIN", "DPW");
+    QVERIFY(TZqEncrypt::DecryptWithKey(stored, QString()) != QStringLiteral("zs123"));
+    QCOMPARE(TZqEncrypt::DecryptWithKey(stored, TDeploySettings::CipherKey()), QStringLiteral("zs123"));
 }
 
 void TestLogin::skinNumberAndInputMethod()

@@ -9,12 +9,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -169,7 +171,7 @@ private slots:
         QCOMPARE(engine.PreviewBH(QStringLiteral("ONE")), code);
         QCOMPARE(engine.IssueBH(QStringLiteral("ONE")), code);
         QCOMPARE(engine.GetBH(QStringLiteral("TWO")), code);
-        engine.UPdateBH(QStringLiteral("TWO"));
+        QCOMPARE(engine.UPdateBH(QStringLiteral("TWO")), code);
 
         for (const QString flag : {QStringLiteral("ONE"), QStringLiteral("TWO")}) {
             QCOMPARE(stored(folder.Db(), flag, QStringLiteral("Ls_num")).toInt(), storedNum);
@@ -203,6 +205,49 @@ private slots:
         QCOMPARE(first.PreviewBH(QStringLiteral("SN")), second.PreviewBH(QStringLiteral("SN")));
         QCOMPARE(first.IssueBH(QStringLiteral("SN")), QStringLiteral("A0001B"));
         QCOMPARE(second.IssueBH(QStringLiteral("SN")), QStringLiteral("A0002B"));
+    }
+
+    // GetBH only shows what would come; UPdateBH issues and says what it really issued.
+    void twoStepNumberingIssuesOnUpdate()
+    {
+        RuleDatabase folder;
+        insertRule(folder.Db(), QStringLiteral("SN"), {1, QString(), QString(), QString(), 4, 0});
+        TZqBhgl first;
+        TZqBhgl second;
+        QCOMPARE(first.GetBH(QStringLiteral("SN")), QStringLiteral("A0001B"));
+        QCOMPARE(second.GetBH(QStringLiteral("SN")), QStringLiteral("A0001B"));
+        QCOMPARE(stored(folder.Db(), QStringLiteral("SN"), QStringLiteral("Ls_num")).toInt(), 0);
+        QCOMPARE(second.UPdateBH(QStringLiteral("SN")), QStringLiteral("A0001B"));
+        QCOMPARE(first.UPdateBH(QStringLiteral("SN")), QStringLiteral("A0002B"));
+        QCOMPARE(first.LastCode(), QStringLiteral("A0002B"));
+        QVERIFY(first.UPdateBH(QStringLiteral("NONE")).isEmpty());
+        QVERIFY(folder.Messages().shown.isEmpty());
+    }
+
+    // Eight processes on one database, each issuing 300 codes the two-step way.
+    void concurrentProcessesNeverShareANumber()
+    {
+        RuleDatabase folder;
+        insertRule(folder.Db(), QStringLiteral("SN"), {1, QString(), QString(), QString(), 6, 0});
+        constexpr int kProcesses = 8;
+        constexpr int kEach = 300;
+        std::vector<std::unique_ptr<QProcess>> workers;
+        for (int i = 0; i < kProcesses; ++i) {
+            auto worker = std::make_unique<QProcess>();
+            worker->start(QStringLiteral(BHGL_WORKER),
+                          {folder.DatabaseFile(), QStringLiteral("SN"), QString::number(kEach)});
+            workers.push_back(std::move(worker));
+        }
+        QStringList codes;
+        for (auto& worker : workers) {
+            QVERIFY(worker->waitForFinished(120000));
+            QVERIFY2(worker->exitCode() == 0, worker->readAllStandardError().constData());
+            codes << QString::fromUtf8(worker->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        }
+        QCOMPARE(codes.size(), kProcesses * kEach);
+        codes.removeDuplicates();
+        QCOMPARE(codes.size(), kProcesses * kEach);
+        QCOMPARE(stored(folder.Db(), QStringLiteral("SN"), QStringLiteral("Ls_num")).toInt(), kProcesses * kEach);
     }
 
     // Another workstation cannot read the serial while a save holds it: it waits (here: fails

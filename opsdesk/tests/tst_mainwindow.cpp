@@ -1,6 +1,7 @@
 #include "DateFormats.h"
 #include "TConnectionString.h"
 #include "TDBAction.h"
+#include "TDeploySettings.h"
 #include "TIniFile.h"
 #include "TModuleFrameBase.h"
 #include "TNavBar.h"
@@ -9,6 +10,7 @@
 #include "TSkinData.h"
 #include "TStoredConnection.h"
 #include "TUtils.h"
+#include "TZqGridLayout.h"
 #include "TZqCzy.h"
 #include "TestDatabase.h"
 #include "TestPluginFiles.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -46,10 +49,15 @@ std::function<int(QDialog*)> loginAs(const QString& name, const QString& passwor
 const QString kAdmin = QStringLiteral("admin");
 const QString kAdminPassword = QStringLiteral("907140");
 
-// The test database as the stored connection, so that the start opens it.
+// The test database as the stored connection, so that the start opens it. The administrator
+// has long replaced the installed password by his own (which happens to read kAdminPassword),
+// so the login goes straight on to the main window.
 void storeTestConnection()
 {
     QVERIFY(TStoredConnection::Store(QStringLiteral("SQLite"), TestDatabase::ConnectionString()));
+    QVERIFY(TDeploySettings::SetValue(QStringLiteral("AdminPassword"), QStringLiteral("installed-only")));
+    CurDBAction->Run(QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? where CZYNAME=?"),
+                     {TPasswordHash::Hash(kAdminPassword), kAdmin});
 }
 
 int logRows(TDBAction& db, const QString& text)
@@ -166,6 +174,14 @@ void TestMainWindow::mainWindowAfterLogin()
     QVERIFY(main->HasBanner());
     QVERIFY2(main->StartupNotes().isEmpty(), qPrintable(main->StartupNotes().join(u'\n')));
     QVERIFY(!CurCzy->FlashForm());
+
+    // The start gave the installation a key string of its own; the files holding secrets are
+    // readable by their owner only.
+    QVERIFY(!TDeploySettings::CipherKey().isEmpty());
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    for (const QString& file : {TDeploySettings::FileName(), program.db.FilePath(QStringLiteral("Config/App.ini")),
+                                program.db.FilePath(QStringLiteral("Config/OptionList.ini"))})
+        QVERIFY2((QFile::permissions(file) & others) == QFile::Permissions(), qPrintable(file));
 
     // The bar shows what the main INI file lists, in file order.
     TIniFile ini(TUtils::MainIni());
@@ -291,11 +307,19 @@ void TestMainWindow::startsWithWhatItHas()
     const QString notes = main->StartupNotes().join(u'\n');
     QVERIFY2(notes.contains(QStringLiteral("ZqTitle.jpg")), qPrintable(notes));
     QVERIFY2(notes.contains(QStringLiteral("插件名称")), qPrintable(notes));
-    QVERIFY2(notes.contains(QStringLiteral("SYS_ZQ.ini")) == iniMissing, qPrintable(notes));
+    // Missing or damaged, the main configuration file is named.
+    QVERIFY2(notes.contains(QStringLiteral("SYS_ZQ.ini")), qPrintable(notes));
+    QVERIFY2(notes.contains(QStringLiteral("SYS_ZQ.ini 已损坏")) != iniMissing, qPrintable(notes));
     QVERIFY2(notes.contains(QStringLiteral("libthrows.so")), qPrintable(notes));
     QVERIFY2(notes.contains(QStringLiteral("libnoexports.so")), qPrintable(notes));
     QVERIFY(!main->StatusText(2).isEmpty());
     QCOMPARE(main->LastItem(), QString()); // no "开始启动" left: nothing opens
+
+    // A grid layout found damaged while the program runs is named too.
+    const QString layout = db.WriteFile(QStringLiteral("Sys/派工管理.fmt"), "{\"format\": 3");
+    QVERIFY(!TZqGridLayout::Load(layout));
+    auto* panel = main->findChild<QLabel*>(QStringLiteral("StatusPanel2"));
+    QVERIFY2(panel->toolTip().contains(QStringLiteral("Sys/派工管理.fmt")), qPrintable(panel->toolTip()));
 
     main->NavBar()->ItemButton(QStringLiteral("用户业务"), QStringLiteral("派工管理"))->click();
     QCOMPARE(main->StatusText(0), QStringLiteral("派工管理"));

@@ -1,3 +1,4 @@
+#include "DataSet.h"
 #include "TConnectionString.h"
 #include "TDBAction.h"
 #include "TDialect.h"
@@ -6,7 +7,16 @@
 #include "TestProgramFolder.h"
 #include "TfrmUdl.h"
 
+#include "TDeploySettings.h"
 #include "TIniFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
 
 #include <QComboBox>
 #include <QFile>
@@ -39,6 +49,12 @@ private slots:
     void dialogReportsFailedServerTest();
     void serverListOnlyWhenEmpty();
     void localServerStoredWithComputerName();
+    void unusableDatabaseIsExplained_data();
+    void unusableDatabaseIsExplained();
+    void lockedDatabaseWaitsVisibly();
+    void firstStartMakesOwnerOnlyFiles();
+    void emptyKeyConnectionIsRewritten();
+    void damageFoundLaterIsNamed();
 };
 
 static const QString kSection = QStringLiteral("数据库连接");
@@ -149,8 +165,11 @@ void TestConnect::unusableStoredStringShowsDialog()
         TIniFile(ini).WriteString(kSection, QStringLiteral("CurConnection"), QStringLiteral("Nothing"));
     else if (setup == QStringLiteral("garbage"))
         TIniFile(ini).WriteString(kSection, QStringLiteral("SQLite"), QStringLiteral("AAECAwQFBgcICQ=="));
-    else
+    else {
+        folder.SetDeploySetting(QStringLiteral("CipherKey"), QStringLiteral("first key"));
+        QVERIFY(TStoredConnection::Store(QStringLiteral("SQLite"), QStringLiteral("Provider=SQLite;Data Source=Data/opsdesk.db")));
         folder.SetDeploySetting(QStringLiteral("CipherKey"), QStringLiteral("another key"));
+    }
     TDBAction db;
     QVERIFY(!db.TestConnect());
     QVERIFY(!db.Connected());
@@ -288,6 +307,207 @@ void TestConnect::localServerStoredWithComputerName()
 {
     QCOMPARE(TfrmUdl::StoredServerName(QStringLiteral("(local)")), QSysInfo::machineHostName());
     QCOMPARE(TfrmUdl::StoredServerName(QStringLiteral(" srv ")), QStringLiteral(" srv "));
+}
+
+namespace {
+
+const QString kDbFile = QStringLiteral("Data/opsdesk.db");
+
+// The shipped database made once and closed, so that it can be spoilt.
+void makeDatabase()
+{
+    TDBAction db;
+    QVERIFY(db.TestConnect());
+}
+
+// The reason the database dialog shows; the dialog is then cancelled.
+QString reasonShown(TestProgramFolder& folder)
+{
+    QString reason = QStringLiteral("(no dialog)");
+    folder.Messages().dialogHandler = [&reason](QDialog* dialog) {
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("lbReason"));
+        reason = label ? label->text() : QString();
+        return int(QDialog::Rejected);
+    };
+    TDBAction db;
+    if (db.TestConnect())
+        return QStringLiteral("(opened)");
+    return reason;
+}
+
+// Another program holding the write lock of the file until released.
+struct ForeignLock
+{
+    QString name = QStringLiteral("foreign-lock");
+    explicit ForeignLock(const QString& file)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    void Release()
+    {
+        if (!QSqlDatabase::contains(name))
+            return;
+        {
+            QSqlDatabase db = QSqlDatabase::database(name);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    ~ForeignLock() { Release(); }
+};
+
+QWidget* waitWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("frmDbWait") && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestConnect::unusableDatabaseIsExplained_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("not a database") << "damaged" << "已损坏";
+    QTest::newRow("truncated") << "truncated" << "已损坏";
+    QTest::newRow("read-only file") << "read-only file" << "数据库文件是只读的";
+    QTest::newRow("read-only folder") << "read-only folder" << "文件夹不允许写入";
+    QTest::newRow("missing folder") << "missing folder" << "找不到数据库所在的文件夹";
+    QTest::newRow("locked, given up") << "locked" << "被其他程序占用";
+}
+
+void TestConnect::unusableDatabaseIsExplained()
+{
+    QFETCH(QString, condition);
+    QFETCH(QString, said);
+    TestProgramFolder folder;
+    const QString file = folder.FilePath(kDbFile);
+    std::unique_ptr<ForeignLock> lock;
+    if (condition == QStringLiteral("damaged")) {
+        folder.WriteFile(kDbFile, QByteArray(4096, 'x'));
+    } else if (condition == QStringLiteral("missing folder")) {
+        QTemporaryDir elsewhere;
+        TStoredConnection::Store(QStringLiteral("SQLite"),
+                                 TConnectionString::Embedded(elsewhere.path() + QStringLiteral("/gone/x.db")));
+    } else {
+        makeDatabase();
+        if (condition == QStringLiteral("truncated"))
+            QVERIFY(QFile::resize(file, QFileInfo(file).size() / 2));
+        else if (condition == QStringLiteral("read-only file"))
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+        else if (condition == QStringLiteral("read-only folder"))
+            QVERIFY(QFile::setPermissions(QFileInfo(file).path(), QFile::ReadOwner | QFile::ExeOwner));
+        else
+            lock = std::make_unique<ForeignLock>(file);
+    }
+    if (lock) {
+        // The operator gives up as soon as the waiting window shows.
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, [poll] {
+            if (QWidget* w = waitWindow()) {
+                QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+                poll->deleteLater();
+            }
+        });
+        poll->start(20);
+    }
+    const QString reason = reasonShown(folder);
+    QFile::setPermissions(QFileInfo(file).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY2(reason.contains(said), qPrintable(reason));
+    QVERIFY(!reason.contains(QStringLiteral("select")));
+    QVERIFY(!waitWindow());
+}
+
+void TestConnect::lockedDatabaseWaitsVisibly()
+{
+    TestProgramFolder folder;
+    makeDatabase();
+    ForeignLock lock(folder.FilePath(kDbFile));
+    bool seen = false;
+    QTimer::singleShot(5000, [&lock] { lock.Release(); }); // never hang, whatever happens
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, [&] {
+        if (waitWindow() && !seen) {
+            seen = true;
+            QVERIFY(waitWindow()->findChild<QLabel*>(QStringLiteral("lbWait"))->text().contains(
+                QStringLiteral("被其他程序占用")));
+            lock.Release(); // the other program lets go
+        }
+    });
+    poll->start(20);
+    TDBAction db;
+    QVERIFY(db.TestConnect());
+    delete poll;
+    QVERIFY(seen);
+    QVERIFY(folder.Messages().dialogsShown.isEmpty());
+    QVERIFY(!waitWindow());
+}
+
+void TestConnect::firstStartMakesOwnerOnlyFiles()
+{
+    TestProgramFolder folder;
+    QDir(folder.FilePath(QStringLiteral("Data"))).removeRecursively();
+    TDBAction db;
+    QVERIFY(db.TestConnect());
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                        QFile::WriteOther | QFile::ExeOther;
+    for (const QString& path : {folder.FilePath(QStringLiteral("Data")), folder.FilePath(kDbFile),
+                                folder.FilePath(kDbFile + QStringLiteral("-wal"))})
+        QVERIFY2((QFile::permissions(path) & others) == QFile::Permissions(), qPrintable(path));
+}
+
+void TestConnect::emptyKeyConnectionIsRewritten()
+{
+    TestProgramFolder folder;
+    const QString plain = QStringLiteral("Provider=SQLite;Data Source=Data/opsdesk.db");
+    QVERIFY(TStoredConnection::Store(QStringLiteral("SQLite"), plain)); // under the empty key
+    QVERIFY(TDeploySettings::EnsureCipherKey());
+    const QString ini = folder.FilePath(QStringLiteral("Config/App.ini"));
+    QCOMPARE(TStoredConnection::Load(), plain);
+    TDBAction db;
+    QVERIFY(db.TestConnect());
+    const QString stored = TIniFile(ini).ReadString(kSection, QStringLiteral("SQLite"));
+    QVERIFY(TZqEncrypt::DecryptWithKey(stored, QString()) != plain);
+    QCOMPARE(TZqEncrypt::DecryptWithKey(stored, TDeploySettings::CipherKey()), plain);
+    QCOMPARE(QFile::permissions(ini) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    QCOMPARE(QFile::permissions(TDeploySettings::FileName()) & (QFile::ReadOther | QFile::ReadGroup),
+             QFile::Permissions());
+}
+
+void TestConnect::damageFoundLaterIsNamed()
+{
+    TestProgramFolder folder;
+    {
+        TDBAction db;
+        QVERIFY(db.TestConnect());
+        db.Run(QStringLiteral("create table Spoilt (V TEXT)"));
+        for (int i = 0; i < 400; ++i)
+            db.Run(QStringLiteral("insert into Spoilt values (?)"), {QString(200, QChar(u'a' + i % 26))});
+    }
+    // Data pages overwritten; the file's first pages and its schema stay readable.
+    QFile file(folder.FilePath(kDbFile));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(file.size() - 8 * 4096));
+    file.write(QByteArray(4 * 4096, '\x5a'));
+    file.close();
+
+    TDBAction db;
+    QVERIFY(db.TestConnect());
+    for (int i = 0; i < 2; ++i) {
+        DataSet rows(&db, nullptr);
+        QVERIFY(!db.SelectTable(QStringLiteral("select count(*), max(V) from Spoilt"), &rows));
+    }
+    QStringList texts;
+    for (const auto& shown : std::as_const(folder.Messages().shown))
+        texts << shown.text;
+    QCOMPARE(texts.filter(QStringLiteral("数据库文件已损坏")).size(), 1);
 }
 
 QTEST_MAIN(TestConnect)

@@ -33,6 +33,7 @@ private slots:
     void guardRollsBackUnlessCommitted();
     void executeSqlFailureInTransaction();
     void executeSqlFailureInsideOuterTransaction();
+    void saveOnReadOnlyDatabaseNamesTheCause();
     void executeSqlWithoutTransactionRaises();
     void executeNonQueryFailureCarriesStatement();
     void boundParametersAreNotSpliced();
@@ -206,6 +207,26 @@ void TestDbAction::guardRollsBackUnlessCommitted()
     QCOMPARE(db.ExecuteString(QStringLiteral("select count(*) from T")), QStringLiteral("1"));
 }
 
+void TestDbAction::saveOnReadOnlyDatabaseNamesTheCause()
+{
+    TestDatabase t;
+    TDBAction& db = t.Db();
+    db.Run(QStringLiteral("PRAGMA query_only=1")); // the engine refuses writes as for a read-only file
+    const QString sql = QStringLiteral("insert into Zq_Sys_Log (Log_Id, Lsm) values (?, ?)");
+    QCOMPARE(db.ExecuteSQL(sql, {1, QStringLiteral("x")}, true), -1);
+    try {
+        db.ExecuteNonQuery(sql, {2, QStringLiteral("y")});
+        QFAIL("no error");
+    } catch (const TDbError& e) {
+        QCOMPARE(e.Problem(), TDbProblem::ReadOnlyFile);
+        QVERIFY(e.Message().startsWith(sql)); // the caller's exception keeps it, for the log
+        QCOMPARE(e.ShownText(), TDbProblem::Text(TDbProblem::ReadOnlyFile));
+    }
+    QCOMPARE(t.Messages().shown.size(), 1);
+    QCOMPARE(t.Messages().LastText(),
+             QStringLiteral("对不起,数据保存失败!\n") + TDbProblem::Text(TDbProblem::ReadOnlyFile));
+}
+
 void TestDbAction::executeSqlFailureInTransaction()
 {
     TestDatabase t;
@@ -222,7 +243,10 @@ void TestDbAction::executeSqlFailureInTransaction()
     QCOMPARE(result, -1);
     QCOMPARE(t.Messages().shown.size(), 1);
     const auto& shown = t.Messages().shown.first();
-    QCOMPARE(shown.text, QStringLiteral("对不起,数据保存失败!\n") + sql);
+    // The cause is named; the statement stays in the log.
+    QVERIFY2(shown.text.startsWith(QStringLiteral("对不起,数据保存失败!\n")), qPrintable(shown.text));
+    QVERIFY2(shown.text.contains(QStringLiteral("UNIQUE")), qPrintable(shown.text));
+    QVERIFY(!shown.text.contains(sql));
     QCOMPARE(shown.caption, QStringLiteral("提示"));
     QCOMPARE(shown.icon, QMessageBox::Warning);
     QCOMPARE(shown.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));

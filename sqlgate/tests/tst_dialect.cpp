@@ -51,6 +51,15 @@ void TestDialect::literals_data()
                                     << "FormatDateTime"
                                     << "2024-03-05 08:00:00"
                                     << "'2024-03-05 08:00:00'";
+    // Text is quoted the same way in every dialect: an embedded quote is doubled.
+    QTest::newRow("mssql date quote") << "mssql"
+                                      << "FormatDate"
+                                      << "x'y"
+                                      << "'x''y'";
+    QTest::newRow("mssql datetime quote") << "mssql"
+                                          << "FormatDateTime"
+                                          << "x' or '1'='1"
+                                          << "'x'' or ''1''=''1'";
     QTest::newRow("mssql now") << "mssql"
                                << "Now"
                                << ""

@@ -140,6 +140,10 @@ void TestCipher::passwordHash()
     QVERIFY(!TPasswordHash::Verify(QStringLiteral("S3cret"), stored).ok);
     QVERIFY(!TPasswordHash::Verify(QString(), stored).ok);
     QVERIFY(!TPasswordHash::Verify(QStringLiteral("s3cret"), QStringLiteral("pbkdf2-sha256$x$y$z")).ok);
+    // A row asking for an absurd iteration count is refused at once instead of running it.
+    QStringList parts = stored.split(u'$');
+    parts[1] = QStringLiteral("4000000000");
+    QVERIFY(!TPasswordHash::Verify(QStringLiteral("s3cret"), parts.join(u'$')).ok);
 }
 
 void TestCipher::legacyStoredPasswordVerifies()

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "sqlgate_export.h"
+
+#include <QString>
+
+class QSqlError;
+
+// Why a database cannot be used, in words a clerk understands: the driver's own text and
+// the statement belong in the log only.
+class SQLGATE_EXPORT TDbProblem
+{
+public:
+    enum Kind {
+        None,
+        MissingFolder,  // the folder of the database file does not exist
+        Damaged,        // not a database file, or its contents are damaged
+        ReadOnlyFile,   // the file may not be written
+        ReadOnlyFolder, // its folder may not be written (no journal can be made there)
+        Locked,         // another program holds the database
+        Full,           // the disk is full
+    };
+
+    TDbProblem() = delete;
+
+    // The kind of an embedded-engine error; None when it is none of the above.
+    static Kind FromError(const QSqlError& error);
+    // What can be told of an embedded database file before it is opened.
+    static Kind CheckFile(const QString& path);
+    // The sentence shown for the kind, naming the file where there is one.
+    static QString Text(Kind kind, const QString& path = QString());
+};

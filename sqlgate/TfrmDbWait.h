@@ -1,0 +1,26 @@
+#pragma once
+
+#include "sqlgate_export.h"
+
+#include <QDialog>
+
+class QLabel;
+
+// Shown at once while the database is held by another program: says so and lets the
+// operator give up instead of waiting on nothing.
+class SQLGATE_EXPORT TfrmDbWait : public QDialog
+{
+    Q_OBJECT
+public:
+    TfrmDbWait(const QString& text, QWidget* parent = nullptr);
+
+    // Shows the window and keeps it answering for `ms`; false once "取消" was pressed.
+    bool Pause(int ms);
+    bool Cancelled() const { return m_cancelled; }
+
+protected:
+    void reject() override;
+
+private:
+    bool m_cancelled = false;
+};

@@ -1,0 +1,52 @@
+#include "TConfigProblems.h"
+
+#include "TUtils.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcConfig, "opsdesk.config")
+
+namespace {
+
+// Files of the program folder by the name a clerk sees there.
+QString shownName(const QString& file)
+{
+    const QString absolute = QFileInfo(file).absoluteFilePath();
+    const QString root = QDir(TUtils::AppPath()).absolutePath() + u'/';
+    return absolute.startsWith(root) ? absolute.mid(root.size()) : absolute;
+}
+
+} // namespace
+
+TConfigProblems* TConfigProblems::Instance()
+{
+    static TConfigProblems* instance = new TConfigProblems;
+    return instance;
+}
+
+void TConfigProblems::Report(const QString& file, bool damaged, const QString& detail)
+{
+    TConfigProblems* self = Instance();
+    const QString key = QFileInfo(file).absoluteFilePath();
+    if (self->m_files.contains(key))
+        return;
+    qCWarning(lcConfig) << (damaged ? "damaged:" : "unreadable:") << key << detail;
+    const QString text = damaged ? QStringLiteral("配置文件 %1 已损坏，按默认设置使用").arg(shownName(file))
+                                 : QStringLiteral("配置文件 %1 无法读取，按默认设置使用").arg(shownName(file));
+    self->m_files << key;
+    self->m_texts << text;
+    emit self->Reported(text);
+}
+
+QStringList TConfigProblems::All()
+{
+    return Instance()->m_texts;
+}
+
+void TConfigProblems::Clear()
+{
+    Instance()->m_files.clear();
+    Instance()->m_texts.clear();
+}

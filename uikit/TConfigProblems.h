@@ -1,0 +1,32 @@
+#pragma once
+
+#include "uikit_export.h"
+
+#include <QObject>
+#include <QStringList>
+
+// Configuration files found damaged or unreadable while the program runs. The files are
+// read deep inside the libraries, where nothing can be shown; the main window names them
+// in its status bar.
+class UIKIT_EXPORT TConfigProblems : public QObject
+{
+    Q_OBJECT
+public:
+    static TConfigProblems* Instance();
+
+    // Notes a file once; `damaged` false means it could not be read at all.
+    static void Report(const QString& file, bool damaged, const QString& detail = QString());
+    // The sentences noted so far, in order.
+    static QStringList All();
+    // Forgets them (tests).
+    static void Clear();
+
+signals:
+    void Reported(const QString& text);
+
+private:
+    TConfigProblems() = default;
+
+    QStringList m_files;
+    QStringList m_texts;
+};
