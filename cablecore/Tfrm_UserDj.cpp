@@ -100,12 +100,13 @@ TUserDjFields::TUserDjFields(QWidget* page, bool dateEditable)
     // The drop-down writes the picked node's path into its text; the edit is read-only, so
     // nothing else changes it.
     connect(Area, &QLineEdit::textChanged, this, &TUserDjFields::AreaChosen);
+    connect(Area, &TTvDbgCombobox::OnShowTree, Tree, &TZqTvTree::GetTreeData);
 }
 
 void TUserDjFields::Show(TZqForm_Jb* form, const QString& state)
 {
     TZq_DataEntity_Jb* entity = form->DataEntity();
-    Tree->GetTreeData();
+    Area->ResetTreeView();
     if (form->FormAction() != raEdit)
         STATE->setText(state);
     YHGL_ID->setText(entity->KeyValue);
