@@ -540,6 +540,9 @@ QString TZqDBGrid::FooterText(int index) const
 
 QString TZqDBGrid::FooterTextFor(int index, bool compute) const
 {
+    if (FooterShown() && index >= 0 && index < m_columns.size() &&
+        m_columns.at(index).footer == TFooterKind::Count)
+        return m_model ? QString::number(m_model->rowCount()) : QString();
     if (!m_sumActive || !FooterShown() || index < 0 || index >= m_columns.size() ||
         m_columns.at(index).footer != TFooterKind::Sum)
         return QString();
