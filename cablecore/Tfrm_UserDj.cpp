@@ -71,6 +71,7 @@ TUserDjFields::TUserDjFields(QWidget* page, bool dateEditable)
     YHGL_ID = HiddenEdit(page, QStringLiteral("YHGL_IDW"), QString());
     QYID_YHGL = HiddenEdit(page, QStringLiteral("QYID_YHGLW"), QStringLiteral("0"));
     STATE = HiddenEdit(page, QStringLiteral("STATEW"), QString());
+    YXCS = HiddenEdit(page, QStringLiteral("YXCSW"), QStringLiteral("0"));
     Tree = new TZqTvTree(this);
     Tree->SetZqTvTreeType(QStringLiteral("AREA"));
     Tree->SetZqTvTmp(AreaTree);
@@ -237,6 +238,8 @@ void Tfrm_UserDj::Save()
     if (!m_fields->CheckValue() || !m_fields->CheckArea())
         return;
     DataEntity()->CheckSameValue = m_fields->BZDZ->text();
+    // No outlet is in effect before the installation is accepted.
+    m_fields->YXCS->setText(QStringLiteral("0"));
     const QString yhui = m_yhuiId->text().trimmed();
     const bool adding = FormAction() == raAdd;
     const bool saved = Submit([&] {
@@ -292,6 +295,8 @@ void Tfrm_UserOld::Save()
         return;
     }
     DataEntity()->CheckSameValue = m_fields->BZDZ->text();
+    // A subscriber connected before the system has every installed outlet in effect.
+    m_fields->YXCS->setText(QString::number(m_fields->BZCS->value()));
     if (Submit())
         accept();
 }
