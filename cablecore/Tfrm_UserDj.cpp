@@ -101,7 +101,10 @@ TUserDjFields::TUserDjFields(QWidget* page, bool dateEditable)
     // The drop-down writes the picked node's path into its text; the edit is read-only, so
     // nothing else changes it.
     connect(Area, &QLineEdit::textChanged, this, &TUserDjFields::AreaChosen);
-    connect(Area, &TTvDbgCombobox::OnShowTree, Tree, &TZqTvTree::GetTreeData);
+    connect(Area, &TTvDbgCombobox::OnShowTree, this, [this] {
+        Tree->GetTreeData();
+        AreaTree->expandToDepth(0); // the areas under each root are what is chosen from
+    });
 }
 
 void TUserDjFields::Show(TZqForm_Jb* form, const QString& state)
