@@ -19,11 +19,13 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcFee, "opsdesk.fee")
@@ -47,13 +49,20 @@ TFrameSf::TFrameSf(QWidget* parent) : QFrame(parent)
     m_grid->setObjectName(QStringLiteral("dbgSfxm"));
     m_grid->setModel(m_sfxm);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->SetColumns({{QStringLiteral("XH_SFJJ"), QStringLiteral("序"), 40},
+    m_grid->SetColumns({{QStringLiteral("XH_SFJJ"), QStringLiteral("序"), 40, true, TFooterKind::Count},
                         {QStringLiteral("SFXM_SFJJ"), QStringLiteral("收费项目"), 160},
                         {QStringLiteral("YSJE"), QStringLiteral("应收金额"), 90, true, TFooterKind::Sum},
                         {QStringLiteral("JMJE"), QStringLiteral("减免金额"), 90, true, TFooterKind::Sum},
                         {QStringLiteral("SSJE"), QStringLiteral("实收金额"), 90, true, TFooterKind::Sum}});
     m_grid->SetFooterRowCount(1);
     m_grid->SetSumListActive(true);
+    // Every column shows without scrolling sideways; the dialogs take their width from it.
+    int columnsWidth = 0;
+    for (const TGridColumn& column : m_grid->Columns())
+        columnsWidth += column.visible ? column.width : 0;
+    const QHeaderView* rowHeader = m_grid->verticalHeader();
+    m_grid->setMinimumWidth(columnsWidth + (rowHeader->isHidden() ? 0 : rowHeader->sizeHint().width()) +
+                            m_grid->verticalScrollBar()->sizeHint().width() + 2 * m_grid->frameWidth() + 4);
 
     auto* money = new QGroupBox(QStringLiteral("收款信息"), this);
     m_lbBcys = new QLabel(QStringLiteral("0.00"), money);

@@ -202,6 +202,11 @@ void TZqDezuYwAction::UpdateUserYxcs(const QString& outlets, const QString& user
                          {count, count, Key(userId)});
 }
 
+void TZqDezuYwAction::UpdateUserYxcsInstalled(const QString& userId)
+{
+    CableDb().ExecuteSQL(QStringLiteral("update DEZU_YW_YHGL set YXCS=BZCS where YHGL_ID=?"), {Key(userId)});
+}
+
 void TZqDezuYwAction::UpdateYhuisqWc(const QString& yhuiId, const QString& userId)
 {
     CableDb().ExecuteSQL(QStringLiteral("update DEZU_YW_YHUIGL set STATE=2,YHID_YHUIGL=? where YHUIGL_ID=?"),

@@ -35,6 +35,8 @@ public:
     // With `add` non-zero the amount is added to the balance, with 0 it replaces it.
     static void UpdateUserYe(const QString& userId, const QString& amount, int add);
     static void UpdateUserYxcs(const QString& outlets, const QString& userId);
+    // The outlets installed (BZCS) take effect (YXCS): the installation was accepted.
+    static void UpdateUserYxcsInstalled(const QString& userId);
     // The discount application is used by the subscriber.
     static void UpdateYhuisqWc(const QString& yhuiId, const QString& userId);
     // The lookup statement of the active subscribers.

@@ -247,6 +247,7 @@ void Tfrm_BzsgYs::Save()
             return false;
         TZqDezuYwAction::UpdateSgglState(TYwActionType_Sggl::WC, order);
         TZqDezuYwAction::UpdateUserState(TYwActionType_User::YX, user);
+        TZqDezuYwAction::UpdateUserYxcsInstalled(user);
         return true;
     });
     if (saved)

@@ -71,6 +71,7 @@ TUserDjFields::TUserDjFields(QWidget* page, bool dateEditable)
     YHGL_ID = HiddenEdit(page, QStringLiteral("YHGL_IDW"), QString());
     QYID_YHGL = HiddenEdit(page, QStringLiteral("QYID_YHGLW"), QStringLiteral("0"));
     STATE = HiddenEdit(page, QStringLiteral("STATEW"), QString());
+    YXCS = HiddenEdit(page, QStringLiteral("YXCSW"), QStringLiteral("0"));
     Tree = new TZqTvTree(this);
     Tree->SetZqTvTreeType(QStringLiteral("AREA"));
     Tree->SetZqTvTmp(AreaTree);
@@ -100,12 +101,16 @@ TUserDjFields::TUserDjFields(QWidget* page, bool dateEditable)
     // The drop-down writes the picked node's path into its text; the edit is read-only, so
     // nothing else changes it.
     connect(Area, &QLineEdit::textChanged, this, &TUserDjFields::AreaChosen);
+    connect(Area, &TTvDbgCombobox::OnShowTree, this, [this] {
+        Tree->GetTreeData();
+        AreaTree->expandToDepth(0); // the areas under each root are what is chosen from
+    });
 }
 
 void TUserDjFields::Show(TZqForm_Jb* form, const QString& state)
 {
     TZq_DataEntity_Jb* entity = form->DataEntity();
-    Tree->GetTreeData();
+    Area->ResetTreeView();
     if (form->FormAction() != raEdit)
         STATE->setText(state);
     YHGL_ID->setText(entity->KeyValue);
@@ -236,6 +241,8 @@ void Tfrm_UserDj::Save()
     if (!m_fields->CheckValue() || !m_fields->CheckArea())
         return;
     DataEntity()->CheckSameValue = m_fields->BZDZ->text();
+    // No outlet is in effect before the installation is accepted.
+    m_fields->YXCS->setText(QStringLiteral("0"));
     const QString yhui = m_yhuiId->text().trimmed();
     const bool adding = FormAction() == raAdd;
     const bool saved = Submit([&] {
@@ -291,6 +298,8 @@ void Tfrm_UserOld::Save()
         return;
     }
     DataEntity()->CheckSameValue = m_fields->BZDZ->text();
+    // A subscriber connected before the system has every installed outlet in effect.
+    m_fields->YXCS->setText(QString::number(m_fields->BZCS->value()));
     if (Submit())
         accept();
 }

@@ -48,6 +48,7 @@ public:
     QLineEdit* YHGL_ID;
     QLineEdit* QYID_YHGL;
     QLineEdit* STATE;
+    QLineEdit* YXCS;
     TZqTvTree* Tree;
 
 private:

@@ -3,16 +3,31 @@
 #include "MessageSeam.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMetaMethod>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
 const QString kCaption = QStringLiteral("提示");
+// The dropped tree shows at least this many pixels and rows, so that a long list of areas can
+// be chosen from without scrolling line by line.
+constexpr int kTreeHeight = 240;
+constexpr int kTreeRows = 12;
+constexpr int kTreeMinWidth = 240;
 
 bool isEnter(const QKeyEvent* event)
 {
@@ -81,12 +96,17 @@ void TTvDbgCombobox::SetZqTreeView(QTreeWidget* tree)
 {
     if (m_tree == tree)
         return;
-    Detach(m_tree);
+    if (m_tree) {
+        Close(m_tree);
+        Detach(m_tree);
+        // Back to the form it came from, hidden as before.
+        m_tree->setParent(parentWidget() ? parentWidget() : this);
+        m_tree->hide();
+    }
     m_tree = tree;
     if (!tree)
         return;
-    Attach(tree);
-    Position(tree, m_treeWidth, m_treeAutoSize);
+    AttachTree(tree);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] { PickNode(false); });
 }
@@ -113,6 +133,23 @@ void TTvDbgCombobox::Attach(QWidget* popup)
     popup->installEventFilter(this);
 }
 
+void TTvDbgCombobox::AttachTree(QTreeWidget* tree)
+{
+    if (!m_treePopup) {
+        m_treePopup = new QFrame(this, Qt::Popup);
+        m_treePopup->setObjectName(QStringLiteral("TreePopup"));
+        m_treePopup->setFrameShape(QFrame::Box);
+        m_treePopup->setLineWidth(1);
+        auto* layout = new QVBoxLayout(m_treePopup);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_treePopup->installEventFilter(this);
+    }
+    m_treePopup->layout()->addWidget(tree);
+    tree->show();
+    tree->setEnabled(false);
+    tree->installEventFilter(this);
+}
+
 void TTvDbgCombobox::Detach(QWidget* popup)
 {
     if (!popup)
@@ -133,19 +170,79 @@ void TTvDbgCombobox::Position(QWidget* popup, int width, bool autoSize)
     popup->resize(autoSize ? this->width() : width, popup->height());
 }
 
+// Below the edit, as wide as the edit (or the width set) and at least as wide as the visible
+// nodes need; above the edit when the screen has more room there.
+void TTvDbgCombobox::PlaceTree()
+{
+    const int frame = 2 * m_treePopup->frameWidth();
+    const int rows = qMax(m_tree->fontMetrics().height() + 4, m_tree->sizeHintForRow(0));
+    const int content = WidestNode() + m_tree->verticalScrollBar()->sizeHint().width() + frame + 8;
+    int w = std::max({m_treeAutoSize ? width() : m_treeWidth, kTreeMinWidth, content});
+    int h = qMax(kTreeHeight, kTreeRows * rows + frame);
+    const QScreen* where = screen();
+    const QRect area = where ? where->availableGeometry() : QRect(0, 0, 1024, 768);
+    w = qMin(w, area.width());
+    const QPoint below = mapToGlobal(QPoint(0, height()));
+    const QPoint top = mapToGlobal(QPoint(0, 0));
+    const int roomBelow = area.bottom() + 1 - below.y();
+    const int roomAbove = top.y() - area.top();
+    int y = below.y();
+    if (h > roomBelow && roomAbove > roomBelow) {
+        h = qMin(h, roomAbove);
+        y = top.y() - h;
+    } else {
+        h = qMin(h, qMax(roomBelow, rows * 3));
+    }
+    const int x = qBound(area.left(), below.x(), area.right() + 1 - w);
+    m_treePopup->setGeometry(x, y, w, h);
+}
+
+// The width that the nodes shown now (those under open nodes) need.
+int TTvDbgCombobox::WidestNode() const
+{
+    const QFontMetrics metrics = m_tree->fontMetrics();
+    const int indent = m_tree->indentation();
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        bool shown = true;
+        for (const QTreeWidgetItem* up = (*it)->parent(); up && shown; up = up->parent())
+            shown = up->isExpanded();
+        if (!shown)
+            continue;
+        const int level = levelOf(*it) + (m_tree->rootIsDecorated() ? 1 : 0);
+        widest = qMax(widest, level * indent + metrics.horizontalAdvance((*it)->text(0)) + 8);
+    }
+    return widest;
+}
+
+QWidget* TTvDbgCombobox::Shell(QWidget* popup) const
+{
+    if (popup && popup == m_tree && m_treePopup)
+        return m_treePopup;
+    return popup;
+}
+
+bool TTvDbgCombobox::IsOpen(QWidget* popup) const
+{
+    QWidget* shell = Shell(popup);
+    return shell && !shell->isHidden();
+}
+
 void TTvDbgCombobox::PopUp(QWidget* popup)
 {
     popup->setEnabled(true);
-    popup->show();
-    popup->raise();
+    QWidget* shell = Shell(popup);
+    shell->show();
+    shell->raise();
 }
 
 void TTvDbgCombobox::Close(QWidget* popup)
 {
-    if (!popup || popup->isHidden())
+    if (!IsOpen(popup))
         return;
-    popup->lower();
-    popup->hide();
+    QWidget* shell = Shell(popup);
+    shell->lower();
+    shell->hide();
     popup->setEnabled(false);
 }
 
@@ -155,7 +252,7 @@ bool TTvDbgCombobox::IsDroppedDown() const
     case DbGrid:
         return m_grid && !m_grid->isHidden();
     case TreeView:
-        return m_tree && !m_tree->isHidden();
+        return m_tree && IsOpen(m_tree);
     case CheckListBox:
         return m_list && !m_list->isHidden();
     case None:
@@ -177,6 +274,9 @@ void TTvDbgCombobox::LoadTree()
     if (m_treeLoaded || !m_tree)
         return;
     m_treeLoaded = true;
+    // A tree that its owner filled some other way is kept: without a loader it would stay empty.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TTvDbgCombobox::OnShowTree)))
+        return;
     m_tree->clear();
     m_tree->setUpdatesEnabled(false);
     emit OnShowTree();
@@ -258,13 +358,13 @@ void TTvDbgCombobox::TreeButton()
         setFocus();
         return;
     }
-    Position(m_tree, m_treeWidth, m_treeAutoSize);
-    if (!m_tree->isHidden()) {
+    if (IsOpen(m_tree)) {
         Close(m_tree);
         setFocus();
         return;
     }
     LoadTree();
+    PlaceTree();
     PopUp(m_tree);
     m_tree->setFocus();
     emit OnTvClickResult();
@@ -388,15 +488,57 @@ bool TTvDbgCombobox::TreeKey(QKeyEvent* event)
         Msg::Warn(QStringLiteral("对不起，您还没有设置TreeView对象！"), kCaption);
         return true;
     }
-    Position(m_tree, m_treeWidth, m_treeAutoSize);
     LoadTree();
+    PlaceTree();
     PopUp(m_tree);
     m_tree->setFocus();
     return true;
 }
 
+// Delivered through the window as the display would, so that the widget takes the focus and
+// the release that follows.
+void TTvDbgCombobox::PassPress(const QMouseEvent& press)
+{
+    const QPoint global = press.globalPosition().toPoint();
+    QWidget* under = QApplication::widgetAt(global);
+    if (!under)
+        return;
+    QWidget* top = under->window();
+    const QWidget* modal = QApplication::activeModalWidget();
+    if ((modal && top != modal) || !top->windowHandle())
+        return;
+    top->activateWindow();
+    QMouseEvent passed(QEvent::MouseButtonPress, top->mapFromGlobal(global), top->mapFromGlobal(global),
+                       press.globalPosition(), press.button(), press.buttons(), press.modifiers());
+    QCoreApplication::sendEvent(top->windowHandle(), &passed);
+}
+
+bool TTvDbgCombobox::TreePopupEvent(QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (m_treePopup->rect().contains(mouse->position().toPoint()))
+            return false;
+        // A press beside the open tree closes it and is not lost: the widget under it gets it
+        // now (on every platform alike), except our own button, which would open it again.
+        m_treePopup->setAttribute(Qt::WA_NoMouseReplay);
+        Close(m_tree);
+        const QPoint global = mouse->globalPosition().toPoint();
+        if (m_button->rect().contains(m_button->mapFromGlobal(global)))
+            setFocus(Qt::MouseFocusReason);
+        else
+            PassPress(*mouse);
+        return true;
+    } else if (event->type() == QEvent::Hide && m_tree) {
+        m_tree->setEnabled(false);
+    }
+    return false;
+}
+
 bool TTvDbgCombobox::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_treePopup && m_treePopup)
+        return TreePopupEvent(event);
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == m_grid) {
@@ -426,7 +568,7 @@ bool TTvDbgCombobox::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::FocusOut) {
         // Leaving the tree or the list closes it; the grid stays until picked or escaped.
-        if (watched == m_tree && !m_tree->isHidden())
+        if (watched == m_tree && IsOpen(m_tree) && QApplication::activePopupWidget() != m_treePopup)
             Close(m_tree);
         else if (watched == m_list && !m_list->isHidden())
             CloseList();

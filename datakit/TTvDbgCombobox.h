@@ -2,6 +2,7 @@
 
 #include "datakit_export.h"
 
+#include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -9,12 +10,14 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+class QMouseEvent;
 class QToolButton;
 
 // An edit with a drop-down button that pops up a control of the form under it to pick its
 // text: a grid, a tree (a node's text or its full path, only from the allowed levels) or a
 // check list (the checked items, each followed by a separator). The owner fills the pop-up
-// through the load signals, each fired once until reset.
+// through the load signals, each fired once until reset. The tree drops down in a pop-up
+// window of its own, so that it may be larger than the form and closes at a click beside it.
 class DATAKIT_EXPORT TTvDbgCombobox : public QLineEdit
 {
     Q_OBJECT
@@ -69,6 +72,8 @@ public:
     void ResetCLBox();
 
     QToolButton* Button() const { return m_button; }
+    // The pop-up window that holds the tree; null before a tree is set.
+    QFrame* TreePopup() const { return m_treePopup; }
     // What the drop-down button does.
     void ButtonClick();
     // Whether the current pop-up of the result type is shown.
@@ -95,8 +100,16 @@ protected:
 
 private:
     void Attach(QWidget* popup);
+    void AttachTree(QTreeWidget* tree);
     void Detach(QWidget* popup);
     void Position(QWidget* popup, int width, bool autoSize);
+    void PlaceTree();
+    int WidestNode() const;
+    // The window shown and hidden for the pop-up: the tree's pop-up window, or the control.
+    QWidget* Shell(QWidget* popup) const;
+    bool IsOpen(QWidget* popup) const;
+    bool TreePopupEvent(QEvent* event);
+    void PassPress(const QMouseEvent& press);
     void PopUp(QWidget* popup);
     void Close(QWidget* popup);
     void LoadGrid();
@@ -117,6 +130,7 @@ private:
     TZqResultType m_resultType = None;
     QPointer<QTableView> m_grid;
     QPointer<QTreeWidget> m_tree;
+    QPointer<QFrame> m_treePopup;
     QPointer<QListWidget> m_list;
     int m_gridWidth = 100;
     int m_treeWidth = 100;

@@ -73,7 +73,8 @@ void TfrmDbgFmt::Fill(const QList<TGridColumn>& columns, int selected)
         m_table->setItem(row, ColWidth, width);
         auto* footer = new QTableWidgetItem;
         footer->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        footer->setCheckState(column.footer == TFooterKind::Sum ? Qt::Checked : Qt::Unchecked);
+        footer->setCheckState(column.footer != TFooterKind::None ? Qt::Checked : Qt::Unchecked);
+        footer->setData(Qt::UserRole, int(column.footer)); // a row count stays a row count
         m_table->setItem(row, ColFooter, footer);
     }
     m_table->resizeColumnsToContents();
@@ -91,8 +92,11 @@ QList<TGridColumn> TfrmDbgFmt::Columns() const
         column.title = m_table->item(row, ColTitle)->text();
         column.width = qMax(0, m_table->item(row, ColWidth)->data(Qt::EditRole).toInt());
         column.visible = m_table->item(row, ColVisible)->checkState() == Qt::Checked;
-        column.footer =
-            m_table->item(row, ColFooter)->checkState() == Qt::Checked ? TFooterKind::Sum : TFooterKind::None;
+        const QTableWidgetItem* footer = m_table->item(row, ColFooter);
+        const auto kind = TFooterKind(footer->data(Qt::UserRole).toInt());
+        column.footer = footer->checkState() != Qt::Checked ? TFooterKind::None
+                        : kind == TFooterKind::None         ? TFooterKind::Sum
+                                                            : kind;
         columns.append(column);
     }
     return columns;

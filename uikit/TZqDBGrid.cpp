@@ -482,6 +482,11 @@ void TZqDBGrid::EnsureSums() const
         const int rows = m_model->rowCount();
         for (int i = 0; i < m_columns.size(); ++i) {
             const int logical = m_logical.value(i, -1);
+            if (m_columns.at(i).footer == TFooterKind::Count) { // a whole number shows without decimals
+                m_sums.insert(m_columns.at(i).fieldName.toUpper(),
+                              {Money::FromFen(qint64(rows) * 100), true});
+                continue;
+            }
             if (m_columns.at(i).footer != TFooterKind::Sum || logical < 0)
                 continue;
             FooterValue total;
@@ -541,7 +546,7 @@ QString TZqDBGrid::FooterText(int index) const
 QString TZqDBGrid::FooterTextFor(int index, bool compute) const
 {
     if (!m_sumActive || !FooterShown() || index < 0 || index >= m_columns.size() ||
-        m_columns.at(index).footer != TFooterKind::Sum)
+        m_columns.at(index).footer == TFooterKind::None)
         return QString();
     if (m_sumsPending)
         return QStringLiteral("…");

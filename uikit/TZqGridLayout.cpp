@@ -14,13 +14,23 @@ const QString kFormatName = QStringLiteral("opsdesk-grid-layout");
 
 QString footerName(TFooterKind kind)
 {
-    return kind == TFooterKind::Sum ? QStringLiteral("sum") : QStringLiteral("none");
+    switch (kind) {
+    case TFooterKind::Sum:
+        return QStringLiteral("sum");
+    case TFooterKind::Count:
+        return QStringLiteral("count");
+    case TFooterKind::None:
+        break;
+    }
+    return QStringLiteral("none");
 }
 
 std::optional<TFooterKind> footerKind(const QString& name)
 {
     if (name.compare(QStringLiteral("sum"), Qt::CaseInsensitive) == 0)
         return TFooterKind::Sum;
+    if (name.compare(QStringLiteral("count"), Qt::CaseInsensitive) == 0)
+        return TFooterKind::Count;
     if (name.isEmpty() || name.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0)
         return TFooterKind::None;
     return std::nullopt;

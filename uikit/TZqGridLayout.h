@@ -9,7 +9,7 @@
 #include <optional>
 
 // What a grid column shows in its footer row.
-enum class TFooterKind { None, Sum };
+enum class TFooterKind { None, Sum, Count };
 
 // One column of a grid: the data field it shows and how.
 struct UIKIT_EXPORT TGridColumn
@@ -39,7 +39,7 @@ struct UIKIT_EXPORT TGridColumn
 // - "columns" lists the columns in display order; a data field not listed is not shown.
 // - "field" (required, not empty) names the data column; it is matched ignoring case.
 // - "title" defaults to the field name; "width" missing or 0 means the grid's default width;
-//   "visible" defaults to true; "footer" is "none" (default) or "sum".
+//   "visible" defaults to true; "footer" is "none" (default), "sum" or "count" (the number of rows).
 // - Keys a reader does not know are ignored, so a later version 1 writer may add some.
 // - A reader accepts every version up to its own. A newer version, text that is no such
 //   object, or a column without a field rejects the whole file, and the caller keeps the

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -202,6 +203,8 @@ void tst_installation::registrationSavesSubscriberNumberFeesAndInvoice()
     QVERIFY(row->Value(QStringLiteral("BZDZ")).toString().endsWith(QStringLiteral("东街")));
     QCOMPARE(row->Value(QStringLiteral("YHLB")).toString(), QStringLiteral("一般户"));
     QCOMPARE(row->Value(QStringLiteral("BZCS")).toInt(), 1);
+    // No outlet is in effect before the acceptance.
+    QCOMPARE(row->Value(QStringLiteral("YXCS")).toString(), QStringLiteral("0"));
     QCOMPARE(row->Value(QStringLiteral("JBR")).toString(), m_czy->CzyName());
     QCOMPARE(row->Value(QStringLiteral("BZ_DATE")).toString(), QDate::currentDate().toString(Qt::ISODate));
     const QString number = row->Value(QStringLiteral("YH_NO")).toString();
@@ -447,6 +450,8 @@ void tst_installation::applicationUrgingAndAcceptance()
     accept();
     QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_SGGL where SGGL_ID=?"), {order}).toInt(), 3);
     QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_YHGL")).toInt(), 1);
+    QCOMPARE(Scalar(QStringLiteral("select BZCS || '/' || YXCS from DEZU_YW_YHGL")).toString(),
+             QStringLiteral("1/1"));
     QCOMPARE(
         Scalar(QStringLiteral("select YWJBR from DEZU_YW_SGGL_YWCL where YWLX='报装施工验收'")).toString(),
         QStringLiteral("王工"));
@@ -474,6 +479,7 @@ void tst_installation::legacySubscriber()
         f->YH_NAME->setText(QStringLiteral("老用户"));
         f->BZDZ->setText(QStringLiteral("西街3号"));
         f->BZ_DATE->SetDate(QDate(2001, 5, 6));
+        f->BZCS->setValue(3);
         form->SaveButton()->click();
         focusOnArea =
             f->Area->hasFocus() || QApplication::focusWidget() == f->Area || form->focusWidget() == f->Area;
@@ -493,6 +499,8 @@ void tst_installation::legacySubscriber()
     QCOMPARE(row->Value(QStringLiteral("STATE")).toInt(), 1);
     QCOMPARE(row->Value(QStringLiteral("BZ_DATE")).toString(), QStringLiteral("2001-05-06"));
     QCOMPARE(row->Value(QStringLiteral("BZDZ")).toString(), QStringLiteral("西街3号"));
+    QCOMPARE(row->Value(QStringLiteral("BZCS")).toInt(), 3);
+    QCOMPARE(row->Value(QStringLiteral("YXCS")).toInt(), 3); // active at once: every outlet in effect
     QVERIFY(!row->Value(QStringLiteral("YH_NO")).toString().isEmpty());
     QCOMPARE(Count(QStringLiteral("DEZU_YW_SFRECORD")), 0);
 }

@@ -1,6 +1,8 @@
 #include "TTvDbgCombobox.h"
 #include "TestProgramFolder.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -90,6 +92,9 @@ private slots:
     void treeEnterOnlyOnAllowedLevel();
     void treeLoadsOnceUntilReset();
     void treeDropsUnderTheEdit();
+    void treeFilledElsewhereIsKept();
+    void pressBesideTheTreeReachesTheForm();
+    void arrowClosesTheOpenTree();
     void checkListText();
     void checkListReopenedFromText();
     void keyDownOff();
@@ -198,18 +203,78 @@ void TestTvDbgCombobox::treeLoadsOnceUntilReset()
     QCOMPARE(nodesWhenLoading, 1);               // the first handler already added the root
 }
 
+// The tree drops down in a window of its own below the edit, large enough to choose from
+// whatever the size of the form, and at least as wide as the edit or the width set.
 void TestTvDbgCombobox::treeDropsUnderTheEdit()
 {
     TreeForm form;
-    form.edit->setGeometry(20, 30, 180, 24);
+    form.window.resize(260, 90);
+    form.edit->setGeometry(20, 30, 300, 24);
+    QVERIFY(QTest::qWaitForWindowExposed(&form.window));
     form.edit->Button()->click();
-    QCOMPARE(form.tree->geometry(), QRect(20, 54, 180, 300));
+    QFrame* popup = form.edit->TreePopup();
+    QVERIFY(popup->isVisible() && popup->isWindow());
+    QCOMPARE(popup->geometry().topLeft(), form.edit->mapToGlobal(QPoint(0, 24)));
+    QCOMPARE(popup->width(), 300);
+    QVERIFY(popup->height() >= 240);
+    QVERIFY(popup->geometry().bottom() > form.window.geometry().bottom());
 
     form.edit->Button()->click();
+    QVERIFY(!popup->isVisible());
     form.edit->SetZqTvAutoSize(false);
-    form.edit->SetZqTvWidth(250);
+    form.edit->SetZqTvWidth(400);
     form.edit->Button()->click();
-    QCOMPARE(form.tree->width(), 250);
+    QCOMPARE(popup->width(), 400);
+}
+
+void TestTvDbgCombobox::treeFilledElsewhereIsKept()
+{
+    QWidget window;
+    auto* edit = new TTvDbgCombobox(&window);
+    auto* tree = new QTreeWidget(&window);
+    new QTreeWidgetItem(tree, {QStringLiteral("城区")});
+    edit->SetZqResultType(TTvDbgCombobox::TreeView);
+    edit->SetZqTreeView(tree);
+    window.show();
+    edit->Button()->click();
+    QVERIFY(edit->IsDroppedDown());
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    edit->ResetTreeView();
+    QCOMPARE(tree->topLevelItemCount(), 1);
+}
+
+// A press on a field beside the open tree closes the tree and gets to the field, and the keys
+// typed next go into it.
+void TestTvDbgCombobox::pressBesideTheTreeReachesTheForm()
+{
+    TreeForm form;
+    auto* below = new QLineEdit(&form.window);
+    below->setGeometry(300, 40, 90, 24);
+    below->show();
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    QTest::mouseClick(form.edit->Button(), Qt::LeftButton);
+    QVERIFY(form.edit->IsDroppedDown());
+    QVERIFY(!form.edit->TreePopup()->geometry().contains(below->mapToGlobal(below->rect().center())));
+
+    // Through the window, as the display delivers it: the open pop-up sees the press first.
+    QTest::mouseClick(form.window.windowHandle(), Qt::LeftButton, {}, below->geometry().center());
+    QVERIFY(!form.edit->IsDroppedDown());
+    QTRY_COMPARE(QApplication::focusWidget(), below);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("110101"));
+    QCOMPARE(below->text(), QStringLiteral("110101"));
+    QCOMPARE(form.edit->text(), QString());
+}
+
+void TestTvDbgCombobox::arrowClosesTheOpenTree()
+{
+    TreeForm form;
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    const QPoint arrow = form.edit->Button()->mapTo(&form.window, form.edit->Button()->rect().center());
+    QTest::mouseClick(form.window.windowHandle(), Qt::LeftButton, {}, arrow);
+    QVERIFY(form.edit->IsDroppedDown());
+    QTest::mouseClick(form.window.windowHandle(), Qt::LeftButton, {}, arrow);
+    QCoreApplication::processEvents();
+    QVERIFY(!form.edit->IsDroppedDown());
 }
 
 void TestTvDbgCombobox::checkListText()

@@ -1,31 +1,22 @@
-#include "DataSet.h"
 #include "TDBAction.h"
-#include "TFrameSf.h"
-#include "TIniFile.h"
 #include "TLoadedPlugins.h"
-#include "TModulePlugin.h"
-#include "TPluginManager.h"
-#include "TUtils.h"
-#include "TZqCzy.h"
-#include "TZqDezuSfApp.h"
-#include "TZqTree.h"
-#include "TestDatabase.h"
-#include "TfrmXxzl.h"
-#include "Tfrm_Bzsg.h"
-#include "Tfrm_UserDj.h"
+#include "TZqDBGrid.h"
+#include "UserEvents.h"
 
-#include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
-// The main road of the installation, from the modules' toolbars: register a subscriber with
-// fees and invoice, see it in the list, apply for construction, accept it, and find the
-// subscriber active with its fee record in the detail window.
+// The main road of the installation as a person takes it, with the mouse and the keyboard on
+// what the windows show: from the modules' toolbars register a subscriber with fees and
+// invoice, see it in the list, apply for construction, accept it, and find the subscriber
+// active with its fee record in the detail window; and register a legacy subscriber.
 class tst_installroad : public QObject
 {
     Q_OBJECT
@@ -33,17 +24,50 @@ private slots:
     void init();
     void cleanup();
     void registrationToActiveSubscriber();
+    void legacySubscriber();
 
 private:
-    void Trigger(QWidget* frame, const QString& action);
+    // The module of the navigation item, shown in the main window's view.
+    UserEvents Module(const QString& command);
+    // Runs `steps` on the next modal dialog, shown as running it would; gives the dialog's result.
+    void OnNextDialog(const std::function<void(UserEvents&)>& steps);
+    void Register(UserEvents& ui);
+    void RegisterLegacy(UserEvents& ui);
+    QString UserValue(const QString& column, const QString& name);
 
     std::unique_ptr<TLoadedPlugins> m_host;
 };
+
+namespace {
+
+// Ten districts of ten streets under the installed root.
+const QString kRoot = QStringLiteral("本市");
+const QString kDistrict = QStringLiteral("第7区");
+const QString kStreet = QStringLiteral("第7区9街");
+
+} // namespace
 
 void tst_installroad::init()
 {
     m_host = std::make_unique<TLoadedPlugins>();
     QVERIFY(m_host->loggedIn);
+    TDBAction& db = m_host->db.Db();
+    const qint64 root =
+        db.Scalar(QStringLiteral("select MeId from DEZU_Jb_Tree where ParentId=0 and TreeFlag='AREA'"))
+            .toLongLong();
+    for (int d = 1; d <= 10; ++d) {
+        const qint64 district = root + d * 100;
+        db.Run(QStringLiteral(
+                   "insert into DEZU_Jb_Tree (MeId,ParentId,NoteName,TreeFlag) values (?,?,?,'AREA')"),
+               {district, root, QStringLiteral("第%1区").arg(d)});
+        for (int s = 1; s <= 10; ++s)
+            db.Run(QStringLiteral(
+                       "insert into DEZU_Jb_Tree (MeId,ParentId,NoteName,TreeFlag) values (?,?,?,'AREA')"),
+                   {district + s, district, QStringLiteral("第%1区%2街").arg(d).arg(s)});
+    }
+    m_host->client->resize(1000, 700);
+    m_host->client->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host->client.get()));
 }
 
 void tst_installroad::cleanup()
@@ -52,71 +76,148 @@ void tst_installroad::cleanup()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-void tst_installroad::Trigger(QWidget* frame, const QString& action)
+UserEvents tst_installroad::Module(const QString& command)
 {
-    auto* act = frame->findChild<QAction*>(action);
-    QVERIFY2(act && act->isEnabled(), qPrintable(action));
-    act->trigger();
+    // Stands for the click on the navigation item: the main window hides the module shown and
+    // shows the module of the command.
+    QWidget* frame = m_host->ShowCommand(command);
+    [&] { QVERIFY(frame); }();
+    for (TModulePlugin* plugin : m_host->plugins->Plugins()) {
+        if (plugin->Frame() && plugin->Frame() != frame)
+            plugin->Frame()->hide();
+    }
+    return UserEvents(m_host->client.get());
+}
+
+void tst_installroad::OnNextDialog(const std::function<void(UserEvents&)>& steps)
+{
+    m_host->db.Messages().dialogHandler = [steps](QDialog* dialog) {
+        UserEvents ui(dialog);
+        if (UserEvents::Show(dialog))
+            steps(ui);
+        if (dialog->isVisible()) // the steps failed before the dialog was done
+            dialog->reject();
+        return dialog->result();
+    };
+}
+
+QString tst_installroad::UserValue(const QString& column, const QString& name)
+{
+    return m_host->db.Db()
+        .Scalar(QStringLiteral("select %1 from DEZU_YW_YHGL where YH_NAME=?").arg(column), {name})
+        .toString();
+}
+
+void tst_installroad::Register(UserEvents& ui)
+{
+    // The open area tree is left by a click on a field beside it, which closes the tree and
+    // takes the keys typed next.
+    QWidget* popup = ui.OpenDropDown(QStringLiteral("cbArea"));
+    QVERIFY2(popup, ui.Why());
+    QVERIFY(popup->height() >= 240);
+    QVERIFY2(ui.Type(QStringLiteral("YH_NAMEW"), QStringLiteral("王五")), ui.Why());
+    QVERIFY(!popup->isVisible());
+
+    QVERIFY2(ui.PickTreeItem(QStringLiteral("cbArea"), {kRoot, kDistrict, kStreet}), ui.Why());
+    QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("cbArea"))->text(), kRoot + kDistrict + kStreet);
+    QVERIFY2(ui.Type(QStringLiteral("SFZHMW"), QStringLiteral("110101199001011234")), ui.Why());
+    QVERIFY2(ui.Type(QStringLiteral("LXDHW"), QStringLiteral("13800000000")), ui.Why());
+    QVERIFY2(ui.Type(QStringLiteral("BZDZW"), QStringLiteral("第7区9街3号")), ui.Why());
+    QVERIFY2(ui.PickFromCombo(QStringLiteral("YHLBW"), QStringLiteral("单位户")), ui.Why());
+    QVERIFY2(ui.Click(QStringLiteral("下一步")), ui.Why());
+
+    // The fee page: the whole item grid with its row count, then payment and invoice.
+    auto* grid = ui.Find<TZqDBGrid>(QStringLiteral("dbgSfxm"));
+    QVERIFY(grid);
+    QCOMPARE(grid->model()->rowCount(), 2); // 初装费 and 材料费 of the category
+    const int paid = grid->ColumnOfField(QStringLiteral("SSJE"));
+    const int logical = grid->ModelColumn(paid);
+    QVERIFY(logical >= 0);
+    const QHeaderView* header = grid->horizontalHeader();
+    QVERIFY2(header->sectionViewportPosition(logical) + header->sectionSize(logical) <=
+                 grid->viewport()->width(),
+             "the column 实收金额 is cut off");
+    QCOMPARE(grid->FooterText(grid->ColumnOfField(QStringLiteral("XH_SFJJ"))), QStringLiteral("2"));
+    QCOMPARE(ui.Find<QLabel>(QStringLiteral("lbBcys"))->text(), QStringLiteral("450.00"));
+    QVERIFY2(ui.Type(QStringLiteral("edSsje"), QStringLiteral("500")), ui.Why());
+    QVERIFY2(ui.Type(QStringLiteral("FP_NOW"), QStringLiteral("FP9")), ui.Why());
+    QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
 }
 
 void tst_installroad::registrationToActiveSubscriber()
 {
     auto& seam = m_host->db.Messages();
-    QWidget* frame = m_host->ShowCommand(QStringLiteral("新报装用户"));
-    QVERIFY(frame);
-    auto* list = frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
-
-    seam.dialogHandler = [](QDialog* d) {
-        auto* form = qobject_cast<Tfrm_UserDj*>(d);
-        if (!form)
-            return int(QDialog::Rejected);
-        TUserDjFields* f = form->Fields();
-        f->YH_NAME->setText(QStringLiteral("王五"));
-        QTreeWidgetItem* area = f->AreaTree->topLevelItem(0);
-        f->AreaTree->setCurrentItem(area);
-        emit f->AreaTree->itemDoubleClicked(area, 0);
-        form->NextButton()->click();
-        form->FeeFrame()->PaidEdit()->setText(QStringLiteral("400"));
-        emit form->FeeFrame()->PaidEdit()->editingFinished();
-        form->FeeFrame()->InvoiceNoEdit()->setText(QStringLiteral("FP9"));
-        form->NextButton()->click();
-        return form->result();
-    };
-    Trigger(frame, QStringLiteral("AcBZSQ"));
+    UserEvents main = Module(QStringLiteral("新报装用户"));
+    OnNextDialog([this](UserEvents& ui) { Register(ui); });
+    QVERIFY2(main.Click(QStringLiteral("报装申请")), main.Why());
     QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
-    QCOMPARE(list->RecordCount(), 1);
-    QCOMPARE(list->Value(QStringLiteral("YH_NAME")).toString(), QStringLiteral("王五"));
-    const QString user = list->Value(QStringLiteral("YHGL_ID")).toString();
+    QVERIFY2(main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("王五")) >= 0, main.Why());
+    QCOMPARE(UserValue(QStringLiteral("STATE"), QStringLiteral("王五")), QStringLiteral("-3"));
+    QCOMPARE(UserValue(QStringLiteral("YXCS"), QStringLiteral("王五")), QStringLiteral("0"));
 
-    frame = m_host->ShowCommand(QStringLiteral("派工未验收资料"));
-    list = frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
-    QCOMPARE(list->RecordCount(), 1);
-    seam.dialogHandler = [](QDialog* d) {
-        auto* form = qobject_cast<TfrmBzsgBase*>(d);
-        if (!form)
-            return int(QDialog::Rejected);
-        form->SaveButton()->click();
-        return form->result();
-    };
-    Trigger(frame, QStringLiteral("AcPGSQ"));
-    QCOMPARE(TZqDezuSfApp::UserState(user).value_or(0), -2);
-    Trigger(frame, QStringLiteral("AcGCYS"));
+    main = Module(QStringLiteral("派工未验收资料"));
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("王五")), main.Why());
+    OnNextDialog([](UserEvents& ui) {
+        QVERIFY2(ui.Type(QStringLiteral("SQ_REMARKW"), QStringLiteral("尽快安装")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("派工申请")), main.Why());
     QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
-    QCOMPARE(TZqDezuSfApp::UserState(user).value_or(0), 1);
+    QVERIFY2(main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("待派工")) >= 0, main.Why());
 
-    frame = m_host->ShowCommand(QStringLiteral("用户档案管理"));
-    int payments = -1;
-    QString shownUser;
-    seam.dialogHandler = [&](QDialog* d) {
-        if (auto* detail = qobject_cast<TfrmXxzl*>(d)) {
-            payments = detail->Payments()->RecordCount();
-            shownUser = detail->Subscriber()->Value(QStringLiteral("YHGL_ID")).toString();
-        }
-        return int(QDialog::Accepted);
-    };
-    Trigger(frame, QStringLiteral("AcXXZL"));
-    QCOMPARE(shownUser, user);
-    QCOMPARE(payments, 1);
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("王五")), main.Why());
+    OnNextDialog([](UserEvents& ui) {
+        QVERIFY2(ui.Type(QStringLiteral("YWJBRW"), QStringLiteral("王工")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("工程验收")), main.Why());
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    QVERIFY(main.RowShownNow(QStringLiteral("DbgMain"), QStringLiteral("王五")) < 0); // no longer waiting
+
+    main = Module(QStringLiteral("用户档案管理"));
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("王五")), main.Why());
+    OnNextDialog([](UserEvents& ui) {
+        QCOMPARE(ui.Find<QLabel>(QStringLiteral("YH_NAME"))->text(), QStringLiteral("王五"));
+        QCOMPARE(ui.Find<QLabel>(QStringLiteral("ZT"))->text(), QStringLiteral("正常"));
+        QCOMPARE(ui.Find<QLabel>(QStringLiteral("YXCS"))->text(), QStringLiteral("1"));
+        QVERIFY2(ui.ClickTab(QStringLiteral("缴费记录")), ui.Why());
+        QVERIFY2(ui.RowShowing(QString(), QStringLiteral("报装")) >= 0, ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("退出")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("详细资料")), main.Why());
+    QCOMPARE(seam.dialogsShown.size(), 4);
+}
+
+void tst_installroad::RegisterLegacy(UserEvents& ui)
+{
+    QVERIFY2(ui.Type(QStringLiteral("YH_NAMEW"), QStringLiteral("老赵")), ui.Why());
+    QVERIFY2(ui.Type(QStringLiteral("BZDZW"), QStringLiteral("第3区1街8号")), ui.Why());
+    // Saving without an area is refused and leaves the area box to choose from.
+    QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+    QCOMPARE(QApplication::focusWidget(), ui.Find(QStringLiteral("cbArea")));
+    QVERIFY2(ui.PickTreeItem(QStringLiteral("cbArea"),
+                             {kRoot, QStringLiteral("第3区"), QStringLiteral("第3区1街")}),
+             ui.Why());
+    QVERIFY2(ui.Type(QStringLiteral("BZCSW"), QStringLiteral("3")), ui.Why());
+    QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+}
+
+void tst_installroad::legacySubscriber()
+{
+    auto& seam = m_host->db.Messages();
+    UserEvents main = Module(QStringLiteral("用户档案管理"));
+    OnNextDialog([this](UserEvents& ui) { RegisterLegacy(ui); });
+    QVERIFY2(main.Click(QStringLiteral("旧用户登记")), main.Why());
+    QCOMPARE(seam.shown.size(), 1);
+    QCOMPARE(seam.LastText(), QStringLiteral("请选择正确的区域资料！"));
+    QVERIFY2(main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("老赵")) >= 0, main.Why());
+    QCOMPARE(UserValue(QStringLiteral("STATE"), QStringLiteral("老赵")), QStringLiteral("1"));
+    QCOMPARE(UserValue(QStringLiteral("BZCS || '/' || YXCS"), QStringLiteral("老赵")), QStringLiteral("3/3"));
+    QCOMPARE(UserValue(QStringLiteral("QYID_YHGL"), QStringLiteral("老赵")),
+             m_host->db.Db()
+                 .Scalar(QStringLiteral("select MeId from DEZU_Jb_Tree where NoteName=?"),
+                         {QStringLiteral("第3区1街")})
+                 .toString());
 }
 
 QTEST_MAIN(tst_installroad)

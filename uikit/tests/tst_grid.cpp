@@ -144,6 +144,7 @@ private slots:
     void footerSumsExactToTheFen_data();
     void footerSumsExactToTheFen();
     void footerSumsFromCaller();
+    void footerCountsRows();
     void firstScreenOfALongList();
     void footerLeavesLastRowVisible_data();
     void footerLeavesLastRowVisible();
@@ -282,6 +283,23 @@ void TestGrid::footerSumsExactToTheFen()
 
     grid.SetSumListActive(false);
     QCOMPARE(grid.FooterText(0), QString());
+}
+
+// A row-count footer shows the rows of the grid and keeps its kind in a layout file.
+void TestGrid::footerCountsRows()
+{
+    auto model = sampleModel(3);
+    TZqDBGrid grid;
+    grid.setModel(model.get());
+    const QList<TGridColumn> columns{
+        {QStringLiteral("YHBH"), QStringLiteral("序"), 40, true, TFooterKind::Count},
+        {QStringLiteral("JE"), QStringLiteral("金额"), 90, true, TFooterKind::Sum}};
+    grid.SetColumns(columns);
+    grid.SetFooterRowCount(1);
+    grid.SetSumListActive(true);
+    QCOMPARE(grid.FooterText(0), QStringLiteral("3"));
+    QCOMPARE(grid.FooterText(1), QStringLiteral("0.60"));
+    QCOMPARE(TZqGridLayout::FromBytes(TZqGridLayout::ToBytes(columns)), std::optional(columns));
 }
 
 void TestGrid::footerSumsFromCaller()

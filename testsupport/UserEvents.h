@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QAbstractButton;
+class QAbstractItemView;
+class QDialog;
+class QModelIndex;
+
+// Drives windows only as a person can: widgets are found when visible, by their text or
+// objectName (ignoring case), and used with mouse clicks and typed keys. Drop-downs are opened
+// by clicking them and items are picked in the pop-up they show. Nothing emits a signal, calls
+// a window's own functions or fills a hidden widget.
+//
+// Each step gives false when a person could not do it, and Why() says what was missing:
+//
+//     UserEvents ui(dialog);
+//     QVERIFY2(ui.Type(QStringLiteral("YH_NAMEW"), QStringLiteral("王五")), ui.Why());
+//     QVERIFY2(ui.PickTreeItem(QStringLiteral("cbArea"), {QStringLiteral("全部区域"),
+//     QStringLiteral("东街")}), ui.Why()); QVERIFY2(ui.Click(QStringLiteral("下一步")), ui.Why());
+class UserEvents
+{
+public:
+    // `window`: where widgets are looked for first; pop-ups and other windows shown are also searched.
+    explicit UserEvents(QWidget* window);
+
+    // Shows a modal dialog handed to the test's message seam, as running it would.
+    static bool Show(QDialog* dialog);
+
+    // A visible widget with this objectName.
+    QWidget* Find(const QString& name) const;
+    template <class T> T* Find(const QString& name) const { return qobject_cast<T*>(Find(name)); }
+    // A visible button (push or tool button) whose text is `text`; "&" and a trailing
+    // accelerator in brackets ("保存[&S]") are ignored.
+    QAbstractButton* Button(const QString& text) const;
+
+    // Clicks the visible, enabled button.
+    bool Click(const QString& buttonText);
+    // Clicks into the named field, selects what it holds and types `text` in its place.
+    bool Type(const QString& name, const QString& text);
+    // Clicks the named widget in its middle.
+    bool ClickOn(const QString& name);
+    // Opens the named combo box by clicking it and clicks the item `text` in its pop-up list.
+    bool PickFromCombo(const QString& name, const QString& text);
+    // Opens the named drop-down by clicking its arrow button (or itself, without one); the
+    // pop-up it shows, or null after Why().
+    QWidget* OpenDropDown(const QString& name);
+    // Opens the named drop-down by clicking its arrow button and, in the tree it shows,
+    // expands the nodes of `path` (root first) and double-clicks the last one.
+    bool PickTreeItem(const QString& name, const QStringList& path);
+    // Clicks the tab with this text of a visible tab bar.
+    bool ClickTab(const QString& text);
+    // The row of a visible grid (list) whose cells show `text` in some column; -1 when none.
+    // Without a name: the first grid that can be seen.
+    int RowShowing(const QString& gridName, const QString& text);
+    // The same without waiting for the list to fill: to see that a row is gone.
+    int RowShownNow(const QString& gridName, const QString& text);
+    // Clicks a cell of that row, making it the current row.
+    bool ClickRow(const QString& gridName, const QString& text);
+
+    // What the last step that failed missed.
+    const char* Why() const { return m_why.constData(); }
+
+private:
+    QList<QWidget*> Windows() const;
+    QAbstractItemView* Grid(const QString& name) const;
+    bool Fail(const QString& why);
+    bool Usable(QWidget* widget, const QString& what);
+    bool ClickItem(QAbstractItemView* view, const QModelIndex& index, bool twice);
+
+    QPointer<QWidget> m_window;
+    QByteArray m_why;
+};
