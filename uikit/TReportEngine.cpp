@@ -4,6 +4,7 @@
 #include "TReportChart.h"
 
 #include <QFile>
+#include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -422,23 +423,31 @@ bool TReportEngine::ExportPdf(const QString& fileName, QString* error) const
 
 QList<QVariantList> TReportEngine::TableRows() const
 {
+    // Fields that start at the same place on the page share a column, whatever their band.
+    QList<qint64> columns;
+    for (const TReportBand& band : m_template.bands) {
+        for (const TReportField& field : band.fields) {
+            const qint64 x = std::llround(field.rect.x() * 10);
+            if (!field.IsChart() && !columns.contains(x))
+                columns.append(x);
+        }
+    }
+    std::sort(columns.begin(), columns.end());
     QList<QVariantList> rows;
     auto addBand = [&](const Placed& placed) {
-        QList<const TReportField*> fields;
+        QMap<qint64, QVariantList> lines; // by the fields' top
         for (const TReportField& field : placed.band->fields) {
-            if (!field.IsChart())
-                fields.append(&field);
-        }
-        std::stable_sort(fields.begin(), fields.end(), [](const TReportField* a, const TReportField* b) {
-            return a->rect.x() < b->rect.x();
-        });
-        QVariantList cells;
-        for (const TReportField* field : fields) {
+            if (field.IsChart())
+                continue;
+            QVariantList& cells = lines[std::llround(field.rect.y() * 10)];
+            const int column = int(columns.indexOf(std::llround(field.rect.x() * 10)));
+            while (cells.size() <= column)
+                cells.append(QVariant());
             QVariant single;
-            const QString text = Evaluate(field->text, placed, 0, field->format, &single);
-            cells.append(isNumber(single) ? single : QVariant(text));
+            const QString text = Evaluate(field.text, placed, 0, field.format, &single);
+            cells[column] = isNumber(single) ? single : QVariant(text);
         }
-        if (!cells.isEmpty())
+        for (const QVariantList& cells : lines)
             rows.append(cells);
     };
     Cursor cursor;

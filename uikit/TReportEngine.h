@@ -47,8 +47,8 @@ public:
     // Prints every page onto the device (printer or PDF writer); the number of pages.
     int Print(QPagedPaintDevice* device) const;
     bool ExportPdf(const QString& fileName, QString* error = nullptr) const;
-    // The report as rows of cells, once: title, column titles, data, group and summary bands,
-    // fields left to right. A field of one number gives that number.
+    // The report as rows of cells, once: title, column titles, data, group and summary bands.
+    // Each field stands in the column of its left edge; a field of one number gives that number.
     QList<QVariantList> TableRows() const;
 
     struct Aggregates

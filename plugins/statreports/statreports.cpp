@@ -1,6 +1,6 @@
 // Plug-in "统计报表管理": statistics reports over a chosen period.
 #include "TPluginHost.h"
-#include "TZqModuleFrame.h"
+#include "TStatModuleFrame.h"
 
 OPSDESK_PLUGIN_EXPORT void Register()
 {

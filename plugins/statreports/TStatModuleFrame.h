@@ -25,7 +25,8 @@ class QTreeWidgetItem;
 
 namespace statreports {
 
-// The statistics frame: a report chosen from the report tree runs over a period (and an
+// The statistics frame (the plug-in's own TZqModuleFrame, not the shared skeleton of the
+// business modules): a report chosen from the report tree runs over a period (and an
 // optional extra condition) and is previewed, printed, exported or opened in the designer.
 // Everything that makes a report lives in the ZqTjbb folder beside the program.
 class TZqModuleFrame : public TModuleFrameBase

@@ -1,4 +1,4 @@
-#include "TZqModuleFrame.h"
+#include "TStatModuleFrame.h"
 
 #include "DataSet.h"
 #include "DateFormats.h"
@@ -172,14 +172,13 @@ QWidget* TZqModuleFrame::BuildToolBar()
     connect(AddTool(bar, QStringLiteral("btnPageSetup"), QStringLiteral("页面设置"),
                     QStyle::SP_FileDialogInfoView),
             &QToolButton::clicked, this, &TZqModuleFrame::PageSetup);
-    connect(
-        AddTool(bar, QStringLiteral("btnWholePage"), QStringLiteral("整页"), QStyle::SP_TitleBarNormalButton),
-        &QToolButton::clicked, this, [this] { m_preview->SetZoomMode(TReportPreview::ZoomMode::WholePage); });
-    connect(
-        AddTool(bar, QStringLiteral("btnZoom100"), QStringLiteral("100%大小"), QStyle::SP_TitleBarMaxButton),
-        &QToolButton::clicked, this, [this] { m_preview->SetZoom(1.0); });
+    connect(AddTool(bar, QStringLiteral("btnWholePage"), QStringLiteral("整页"), QStyle::SP_DesktopIcon),
+            &QToolButton::clicked, this,
+            [this] { m_preview->SetZoomMode(TReportPreview::ZoomMode::WholePage); });
+    connect(AddTool(bar, QStringLiteral("btnZoom100"), QStringLiteral("100%大小"), QStyle::SP_ComputerIcon),
+            &QToolButton::clicked, this, [this] { m_preview->SetZoom(1.0); });
     connect(AddTool(bar, QStringLiteral("btnPageWidth"), QStringLiteral("自动大小"),
-                    QStyle::SP_TitleBarShadeButton),
+                    QStyle::SP_ToolBarHorizontalExtensionButton),
             &QToolButton::clicked, this,
             [this] { m_preview->SetZoomMode(TReportPreview::ZoomMode::PageWidth); });
     connect(AddTool(bar, QStringLiteral("btnFirst"), QStringLiteral("第一页"), QStyle::SP_MediaSkipBackward),
