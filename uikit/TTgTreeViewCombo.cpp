@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -121,6 +122,16 @@ void TTgTreeView::leaveEvent(QEvent* event)
     QTreeWidget::leaveEvent(event);
 }
 
+void TTgTreeView::mousePressEvent(QMouseEvent* event)
+{
+    // While the tree is open every press comes here; one outside it closes the tree.
+    if (!rect().contains(event->position().toPoint())) {
+        hide();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
 void TTgTreeView::hideEvent(QHideEvent* event)
 {
     QTreeWidget::hideEvent(event);
@@ -138,7 +149,24 @@ TTgTreeViewCombo::TTgTreeViewCombo(QWidget* parent) : TTreeComboBase(parent), m_
         if (Choose(item))
             CloseTree();
     });
-    connect(m_tree, &TTgTreeView::Closed, this, [this] { setFocus(); });
+    connect(m_tree, &TTgTreeView::Closed, this, [this] {
+        qApp->removeEventFilter(this);
+        setFocus();
+    });
+}
+
+bool TTgTreeViewCombo::eventFilter(QObject* watched, QEvent* event)
+{
+    // While the tree is open a press anywhere outside it closes it, also where the window system
+    // gives the pop-up no pointer grab. The press on the button only closes, it does not reopen.
+    if (event->type() == QEvent::MouseButtonPress && m_tree->isVisible()) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        if (!m_tree->geometry().contains(at)) {
+            CloseTree();
+            return watched == Btn() || Btn()->rect().contains(Btn()->mapFromGlobal(at));
+        }
+    }
+    return TTreeComboBase::eventFilter(watched, event);
 }
 
 TTgTreeViewCombo::~TTgTreeViewCombo()
@@ -163,6 +191,7 @@ void TTgTreeViewCombo::DropDown()
     m_tree->show();
     m_tree->raise();
     m_tree->setFocus();
+    qApp->installEventFilter(this);
 }
 
 void TTgTreeViewCombo::CloseTree()

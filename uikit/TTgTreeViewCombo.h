@@ -75,6 +75,7 @@ signals:
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -99,6 +100,9 @@ public:
     void CloseTree();
     // Forgets that the tree was filled and fills it again now through OnShowTree.
     void ResetTreeView();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TTgTreeView* m_tree;

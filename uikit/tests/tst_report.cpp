@@ -4,6 +4,7 @@
 #include "TestProgramFolder.h"
 
 #include "TestClicks.h"
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QProcess>
@@ -152,6 +153,21 @@ void TestReport::designerAddsColumnAndSaves()
     QCOMPARE(caption->text(), QStringLiteral("SF_DATE"));
     caption->selectAll();
     QTest::keyClicks(caption, QStringLiteral("Day"));
+    // Drag the clerk column's value 10 mm to the right.
+    auto* canvas = designer.findChild<QGraphicsView*>(QStringLiteral("dsCanvas"));
+    QGraphicsItem* clerk = nullptr;
+    for (QGraphicsItem* item : canvas->scene()->items()) {
+        auto* label = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+        if (label && label->text() == QStringLiteral("[dsFee.SF_JBR]"))
+            clerk = label->parentItem();
+    }
+    QVERIFY(clerk);
+    const QPoint from = canvas->mapFromScene(clerk->sceneBoundingRect().center());
+    const QPoint to = from + QPoint(int(10 * TReportDesigner::kScale), 0);
+    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(canvas->viewport(), from + QPoint(5, 0));
+    QTest::mouseMove(canvas->viewport(), to);
+    QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, to);
     QTest::mouseClick(designer.findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
 
     TReportTemplate saved;
@@ -161,6 +177,7 @@ void TestReport::designerAddsColumnAndSaves()
     QCOMPARE(header->fields.last().text, QStringLiteral("Day"));
     QCOMPARE(header->fields.last().rect.x(), 80.0);
     QCOMPARE(saved.Band(TBandType::MasterData)->fields.last().text, QStringLiteral("[dsFee.SF_DATE]"));
+    QCOMPARE(saved.Band(TBandType::MasterData)->fields.first().rect.x(), 10.0);
 }
 
 void TestReport::treeComboLevelsAndPath()
@@ -184,6 +201,12 @@ void TestReport::treeComboLevelsAndPath()
     QVERIFY(combo.TreeShown());
     DoubleClickItem(tree, leaf);
     QCOMPARE(combo.text(), QStringLiteral("财务\\报表"));
+    QVERIFY(!combo.TreeShown());
+
+    // The button opens and closes the tree.
+    QTest::mouseClick(combo.Btn(), Qt::LeftButton);
+    QVERIFY(combo.TreeShown());
+    QTest::mouseClick(combo.Btn(), Qt::LeftButton);
     QVERIFY(!combo.TreeShown());
 }
 
