@@ -10,6 +10,7 @@
 #include "TDataGenerator.h"
 #include "TDbError.h"
 #include "TEngineTimer.h"
+#include "TReportBench.h"
 #include "TFrameSf.h"
 #include "TGridSqlSums.h"
 #include "TIniFile.h"
@@ -918,6 +919,7 @@ int Bench::Run()
         MeasureDetail();
         MeasureRegistration();
         MeasureFeeCollection();
+        m_report.Add(MeasureFeeIncomeReport(*m_engine, runs));
         MeasureFreshStart();
     } catch (const TDbError& e) {
         std::fprintf(stderr, "benchmark stopped: %s %s\n%s\n", qPrintable(e.Message()),

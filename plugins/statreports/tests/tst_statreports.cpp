@@ -1,0 +1,397 @@
+#include "DataSet.h"
+#include "TDBAction.h"
+#include "TIniFile.h"
+#include "TLoadedPlugins.h"
+#include "TReportFun.h"
+#include "TfrmMultiSearch.h"
+
+#include "TestClicks.h"
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using Period = TReportFun::Period;
+Q_DECLARE_METATYPE(Period)
+
+namespace {
+
+QStringList rowsOf(TDBAction& db, const TStatement& statement)
+{
+    DataSet query(&db, nullptr);
+    TReportFun::SelectData(&query, statement);
+    QStringList names;
+    for (query.First(); !query.Eof(); query.Next())
+        names.append(query.Field(0).AsString());
+    return names;
+}
+
+QString unzip(const QString& file, const QString& member)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, member});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfText(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+template <typename T> T* byText(QWidget* parent, const QString& text)
+{
+    for (T* w : parent->findChildren<T*>()) {
+        if (w->text() == text && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+// Clicks the visible menu item with the text.
+void clickMenuItem(QMenu* menu, const QString& text)
+{
+    QVERIFY(menu->isVisible());
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            return;
+        }
+    }
+    QFAIL(qPrintable(text));
+}
+
+void addFee(TDBAction& db, int id, const QString& date, const QString& clerk, double amount)
+{
+    db.Run(QStringLiteral(
+               "insert into DEZU_YW_SFRECORD (SFRECORD_ID, YHID_SFRECORD, SFJE, SFFS, SF_JBR, SF_DATE, "
+               "Yw_Type) values (?, 0, ?, '现金', ?, ?, '收取维护费')"),
+           {id, amount, clerk, date});
+}
+
+} // namespace
+
+class TestStatReports : public QObject
+{
+    Q_OBJECT
+private slots:
+    void periods_data();
+    void periods();
+    void placeholders_data();
+    void placeholders();
+    void conditionValuesAreBound();
+    void mixedJoinsAreBracketed();
+    void feeIncomeRoad();
+    void failingStatementIsReported();
+    void missingTemplateIsReported();
+};
+
+void TestStatReports::periods_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<Period>("period");
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("end");
+    // 2026-12-16 is a Wednesday, 2026-12-13 a Sunday, 2026-12-19 a Saturday.
+    QTest::newRow("this week, Wednesday")
+        << QDate(2026, 12, 16) << Period::CurWeek << QDate(2026, 12, 13) << QDate(2026, 12, 19);
+    QTest::newRow("this week, Sunday")
+        << QDate(2026, 12, 13) << Period::CurWeek << QDate(2026, 12, 13) << QDate(2026, 12, 19);
+    QTest::newRow("this week, Saturday")
+        << QDate(2026, 12, 19) << Period::CurWeek << QDate(2026, 12, 13) << QDate(2026, 12, 19);
+    QTest::newRow("last week, Wednesday")
+        << QDate(2026, 12, 16) << Period::OldWeek << QDate(2026, 12, 6) << QDate(2026, 12, 12);
+    QTest::newRow("last week over new year")
+        << QDate(2027, 1, 6) << Period::OldWeek << QDate(2026, 12, 27) << QDate(2027, 1, 2);
+    QTest::newRow("today") << QDate(2026, 12, 16) << Period::CurDay << QDate(2026, 12, 16)
+                           << QDate(2026, 12, 16);
+    QTest::newRow("this month") << QDate(2026, 4, 16) << Period::CurMon << QDate(2026, 4, 1)
+                                << QDate(2026, 4, 30);
+    QTest::newRow("last month in January")
+        << QDate(2027, 1, 20) << Period::OldMon << QDate(2026, 12, 1) << QDate(2026, 12, 31);
+    QTest::newRow("last month leap February")
+        << QDate(2024, 3, 31) << Period::OldMon << QDate(2024, 2, 1) << QDate(2024, 2, 29);
+    QTest::newRow("last month February")
+        << QDate(2026, 3, 1) << Period::OldMon << QDate(2026, 2, 1) << QDate(2026, 2, 28);
+    QTest::newRow("quarter") << QDate(2026, 11, 5) << Period::CurQuarter << QDate(2026, 10, 1)
+                             << QDate(2026, 12, 31);
+    QTest::newRow("first quarter leap")
+        << QDate(2024, 2, 29) << Period::CurQuarter << QDate(2024, 1, 1) << QDate(2024, 3, 31);
+    QTest::newRow("year") << QDate(2026, 6, 1) << Period::CurYear << QDate(2026, 1, 1) << QDate(2026, 12, 31);
+}
+
+void TestStatReports::periods()
+{
+    QFETCH(QDate, today);
+    QFETCH(Period, period);
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QDateEdit b, e;
+    TReportFun::SetPeriod(period, &b, &e, today);
+    QCOMPARE(b.date(), start);
+    QCOMPARE(e.date(), end);
+}
+
+void TestStatReports::placeholders_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("params");
+    const QString b = QStringLiteral("2026-12-01"), e = QStringLiteral("2026-12-31");
+    QTest::newRow("quoted dates bound") << "select 1 where d between 'D_B' and 'D_E'"
+                                        << ""
+                                        << "select 1 where d between ? and ?" << QStringList{b, e};
+    QTest::newRow("D_B twice") << "x >= 'D_B' or y >= 'D_B'"
+                               << ""
+                               << "x >= ? or y >= ?" << QStringList{b, b};
+    QTest::newRow("bare date spliced") << "select D_B"
+                                       << ""
+                                       << "select 2026-12-01" << QStringList{};
+    QTest::newRow("longer names kept")
+        << "select YHID_BTKT, D_BX, XD_E, QT_TJX from t where 1=1 QT_TJ"
+        << ""
+        << "select YHID_BTKT, D_BX, XD_E, QT_TJX from t where 1=1 " << QStringList{};
+    QTest::newRow("condition appended once") << "where a=1 QT_TJ"
+                                             << "b = ?"
+                                             << "where a=1  and (b = ?)" << QStringList{"v"};
+    QTest::newRow("condition holding QT_TJ") << "where a=1 QT_TJ and d<'D_E'"
+                                             << "QT_TJ = ?"
+                                             << "where a=1  and (QT_TJ = ?) and d<?" << QStringList{"v", e};
+    QTest::newRow("blank") << "   "
+                           << ""
+                           << "" << QStringList{};
+}
+
+void TestStatReports::placeholders()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, condition);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, params);
+    TSearchCondition c{condition, condition.isEmpty() ? SqlParams() : SqlParams{QStringLiteral("v")}};
+    const TStatement s = TReportFun::GetSQLStatement(sql, QDate(2026, 12, 1), QDate(2026, 12, 31), c);
+    QCOMPARE(s.sql, expected);
+    QStringList got;
+    for (const QVariant& v : s.params)
+        got.append(v.toString());
+    QCOMPARE(got, params);
+    QCOMPARE(TReportFun::TgReplaceString(QStringLiteral("YHID_BTKT=D_B"), QStringLiteral("D_B"),
+                                         QStringLiteral("1")),
+             QStringLiteral("YHID_BTKT=1"));
+}
+
+void TestStatReports::conditionValuesAreBound()
+{
+    TestDatabase db;
+    db.Db().Run(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE) values "
+                       "(1, 'A1', 'O''Neil -- x', 1), (2, 'A2', 'O''Neil', 1), (3, 'A3', 'Other', 1)"));
+    const QString sql = QStringLiteral("select YH_NO from DEZU_YW_YHGL where STATE = 1 QT_TJ order by YH_NO");
+    QString error;
+    const TSearchCondition quoted = TfrmMultiSearch::BuildCondition({{QStringLiteral("YH_NAME"),
+                                                                      QStringLiteral("STRING"),
+                                                                      QStringLiteral("等于"),
+                                                                      QStringLiteral("O'Neil -- x"),
+                                                                      {}}},
+                                                                    &error);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(rowsOf(db.Db(), TReportFun::GetSQLStatement(sql, {}, {}, quoted)), QStringList{"A1"});
+    // "等于" on text is equality, not a prefix search.
+    const TSearchCondition equal = TfrmMultiSearch::BuildCondition({{QStringLiteral("YH_NAME"),
+                                                                     QStringLiteral("STRING"),
+                                                                     QStringLiteral("等于"),
+                                                                     QStringLiteral("O'Neil"),
+                                                                     {}}},
+                                                                   &error);
+    QCOMPARE(rowsOf(db.Db(), TReportFun::GetSQLStatement(sql, {}, {}, equal)), QStringList{"A2"});
+}
+
+void TestStatReports::mixedJoinsAreBracketed()
+{
+    TestDatabase db;
+    db.Db().Run(QStringLiteral(
+        "insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YHLB, BZCS, STATE) values "
+        "(1, 'A1', 'x', 1, 1), (2, 'A2', 'x', 5, 1), (3, 'A3', 'y', 5, 1), (4, 'A4', 'z', 1, 1)"));
+    QString error;
+    // Shown as: category x and outlets 5, or category z.
+    const TSearchCondition c = TfrmMultiSearch::BuildCondition(
+        {{QStringLiteral("YHLB"), QStringLiteral("STRING"), QStringLiteral("等于"), QStringLiteral("x"), {}},
+         {QStringLiteral("BZCS"), QStringLiteral("NUMBER"), QStringLiteral("包含于"), QStringLiteral("5,9"),
+          QStringLiteral("同时")},
+         {QStringLiteral("YHLB"), QStringLiteral("STRING"), QStringLiteral("等于"), QStringLiteral(" "),
+          QStringLiteral("或者")},
+         {QStringLiteral("YHLB"), QStringLiteral("STRING"), QStringLiteral("等于"), QStringLiteral("z"),
+          QStringLiteral("或者")}},
+        &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(c.text, QStringLiteral("(YHLB = ? and BZCS between ? and ?) or YHLB = ?"));
+    const QString sql = QStringLiteral("select YH_NO from DEZU_YW_YHGL where STATE = 1 QT_TJ order by YH_NO");
+    QCOMPARE(rowsOf(db.Db(), TReportFun::GetSQLStatement(sql, {}, {}, c)), (QStringList{"A2", "A4"}));
+    TfrmMultiSearch::BuildCondition({{QStringLiteral("BZ_DATE"),
+                                      QStringLiteral("DATE"),
+                                      QStringLiteral("大于"),
+                                      QStringLiteral("2026-13-01"),
+                                      {}}},
+                                    &error);
+    QVERIFY(!error.isEmpty());
+}
+
+void TestStatReports::feeIncomeRoad()
+{
+    TLoadedPlugins app;
+    QVERIFY(app.loggedIn);
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    int id = 1;
+    for (int day = 0; day < 20; ++day) {
+        for (int clerk = 0; clerk < 3; ++clerk)
+            addFee(app.db.Db(), id++, first.addDays(day % today.daysInMonth()).toString(Qt::ISODate),
+                   QStringLiteral("收费员%1").arg(clerk), 10.0 + clerk);
+    }
+    addFee(app.db.Db(), id++, first.addDays(-1).toString(Qt::ISODate), QStringLiteral("收费员0"), 1000);
+
+    QWidget* frame = app.ShowCommand(QStringLiteral("统计报表管理"));
+    QVERIFY(frame);
+    app.client->resize(1000, 700);
+    app.client->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app.client.get()));
+
+    // Period: this month, from the period menu.
+    QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("btnPeriod")), Qt::LeftButton);
+    clickMenuItem(frame->findChild<QMenu*>(QStringLiteral("pmPeriod")), QStringLiteral("本     期"));
+    QCOMPARE(frame->findChild<QDateEdit*>(QStringLiteral("dtpB"))->date(), first);
+
+    // Report: fee income, double-clicked in the dropped-down tree.
+    auto* combo = frame->findChild<QLineEdit*>(QStringLiteral("tvTjbb"));
+    QTest::mouseClick(combo->findChild<QToolButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+    auto* tree = combo->findChild<QTreeWidget*>(QStringLiteral("Tree"));
+    QVERIFY(tree->isVisible());
+    const auto groupItems = tree->findItems(QStringLiteral("收费统计"), Qt::MatchExactly);
+    QCOMPARE(groupItems.size(), 1);
+    DoubleClickItem(tree, groupItems[0]);
+    QCOMPARE(app.db.Messages().LastText(), QStringLiteral("请选择正确的统计报表！"));
+    const auto items = tree->findItems(QStringLiteral("收费收入统计"), Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(items.size(), 1);
+    if (!tree->isVisible())
+        QTest::mouseClick(combo->findChild<QToolButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+    DoubleClickItem(tree, items[0]);
+    QCOMPARE(combo->text(), QStringLiteral("收费收入统计"));
+
+    QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("开始统计")), Qt::LeftButton);
+    auto* page = frame->findChild<QLabel*>(QStringLiteral("lbPage"));
+    QVERIFY2(page->text().startsWith(QStringLiteral("第 1 / ")), qPrintable(page->text()));
+    QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("btnNext")), Qt::LeftButton);
+    QVERIFY2(page->text().startsWith(QStringLiteral("第 2 / ")), qPrintable(page->text()));
+
+    // PDF and spreadsheet.
+    const QString pdf = app.db.FilePath(QStringLiteral("fees.pdf"));
+    app.db.Messages().fileAnswers = {pdf};
+    QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("btnPdf")), Qt::LeftButton);
+    const QString text = pdfText(pdf);
+    QVERIFY(text.contains(QStringLiteral("收费收入统计")));
+    QVERIFY(text.contains(QStringLiteral("660.00"))); // 20 days x (10 + 11 + 12), not last month's fee
+    QVERIFY(app.db.Messages().LastText().contains(pdf));
+
+    const QString xlsx = app.db.FilePath(QStringLiteral("fees.xlsx"));
+    app.db.Messages().fileAnswers = {xlsx};
+    QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("btnExport")), Qt::LeftButton);
+    QVERIFY(app.db.Messages().LastText().contains(xlsx));
+    const QString strings = unzip(xlsx, QStringLiteral("xl/sharedStrings.xml"));
+    const QString sheet = unzip(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
+    QVERIFY(strings.contains(QStringLiteral("收费员2")));
+    QVERIFY(strings.contains(QStringLiteral("收费日期")));
+    QVERIFY(sheet.contains(QStringLiteral("<v>660</v>")));
+
+    // Designer: give the clerk column another caption and save; the next run shows it.
+    app.db.Messages().dialogHandler = [](QDialog* dialog) {
+        dialog->show();
+        auto* canvas = dialog->findChild<QGraphicsView*>(QStringLiteral("dsCanvas"));
+        QGraphicsItem* target = nullptr;
+        for (QGraphicsItem* item : canvas->scene()->items()) {
+            auto* label = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+            if (label && label->text() == QStringLiteral("收费员") && label->parentItem())
+                target = label->parentItem();
+        }
+        if (!target)
+            return int(QDialog::Rejected);
+        canvas->ensureVisible(target);
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {},
+                          canvas->mapFromScene(target->sceneBoundingRect().center()));
+        auto* caption = dialog->findChild<QLineEdit*>(QStringLiteral("edText"));
+        caption->selectAll();
+        QTest::keyClicks(caption, QStringLiteral("Operator"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+        return dialog->result();
+    };
+    QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("btnDesign")), Qt::LeftButton);
+    app.db.Messages().dialogHandler = nullptr;
+    QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("开始统计")), Qt::LeftButton);
+    app.db.Messages().fileAnswers = {pdf};
+    QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("btnPdf")), Qt::LeftButton);
+    QVERIFY(pdfText(pdf).contains(QStringLiteral("Operator")));
+}
+
+void TestStatReports::failingStatementIsReported()
+{
+    TLoadedPlugins app;
+    TIniFile ini(app.db.FilePath(QStringLiteral("ZqTjbb/TJBB.ini")));
+    ini.WriteString(QStringLiteral("收费收入统计"), QStringLiteral("SQL2"),
+                    QStringLiteral("select no_such_column from DEZU_YW_SFRECORD where SF_DATE >= 'D_B'"));
+    QWidget* frame = app.ShowCommand(QStringLiteral("统计报表管理"));
+    auto* combo = frame->findChild<QLineEdit*>(QStringLiteral("tvTjbb"));
+    app.client->show();
+    QTest::mouseClick(combo->findChild<QToolButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+    auto* tree = combo->findChild<QTreeWidget*>(QStringLiteral("Tree"));
+    const auto items = tree->findItems(QStringLiteral("收费收入统计"), Qt::MatchExactly | Qt::MatchRecursive);
+    DoubleClickItem(tree, items[0]);
+    QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("开始统计")), Qt::LeftButton);
+    const QString message = app.db.Messages().LastText();
+    QVERIFY2(message.contains(QStringLiteral("收费收入统计")) && message.contains(QStringLiteral("dsClerk")),
+             qPrintable(message));
+    TIniFile after(app.db.FilePath(QStringLiteral("ZqTjbb/TJBB.ini")));
+    QVERIFY(after.ReadString(QStringLiteral("ERRORSQL"), QStringLiteral("SQL"))
+                .startsWith(QStringLiteral("select no_such_column")));
+    // The rest of the report is still shown.
+    QVERIFY(!frame->findChild<QLabel*>(QStringLiteral("lbPage"))->text().isEmpty());
+}
+
+void TestStatReports::missingTemplateIsReported()
+{
+    TLoadedPlugins app;
+    QFile::remove(app.db.FilePath(QStringLiteral("ZqTjbb/施工单状态统计.fr3")));
+    QFile::remove(app.db.FilePath(QStringLiteral("ZqTjbb/TjTv_ZQ.tv")));
+    QWidget* frame = app.ShowCommand(QStringLiteral("统计报表管理"));
+    QVERIFY(app.db.Messages().LastText().contains(QStringLiteral("TjTv_ZQ.tv")));
+    app.db.WriteFile(QStringLiteral("ZqTjbb/TjTv_ZQ.tv"),
+                     QStringLiteral("施工统计\r\n\t施工单状态统计\r\n").toUtf8());
+    app.Plugin(QStringLiteral("SYS_Statreports"))->Command(QStringLiteral("统计报表管理"));
+    app.client->show();
+    auto* combo = frame->findChild<QLineEdit*>(QStringLiteral("tvTjbb"));
+    QTest::mouseClick(combo->findChild<QToolButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+    auto* tree = combo->findChild<QTreeWidget*>(QStringLiteral("Tree"));
+    const auto items =
+        tree->findItems(QStringLiteral("施工单状态统计"), Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(items.size(), 1);
+    DoubleClickItem(tree, items[0]);
+    QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("开始统计")), Qt::LeftButton);
+    QVERIFY(app.db.Messages().LastText().contains(QStringLiteral("施工单状态统计.fr3")));
+    QVERIFY(frame->findChild<QLabel*>(QStringLiteral("lbPage"))->text().isEmpty());
+}
+
+QTEST_MAIN(TestStatReports)
+#include "tst_statreports.moc"

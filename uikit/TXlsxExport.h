@@ -1,0 +1,18 @@
+#pragma once
+
+#include "uikit_export.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+// Writes rows of cells to an .xlsx workbook of one sheet: numbers as numbers, everything else
+// as text.
+class UIKIT_EXPORT TXlsxExport
+{
+public:
+    TXlsxExport() = delete;
+
+    static bool Write(const QString& fileName, const QString& sheetName, const QList<QVariantList>& rows,
+                      QString* error = nullptr);
+};

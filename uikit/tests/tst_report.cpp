@@ -1,0 +1,231 @@
+#include "TReportDesigner.h"
+#include "TReportEngine.h"
+#include "TTgTreeViewCombo.h"
+#include "TestProgramFolder.h"
+
+#include "TestClicks.h"
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+TReportField text(double x, double w, const QString& t, const QString& format = QString())
+{
+    TReportField f;
+    f.rect = QRectF(x, 0, w, 6);
+    f.text = t;
+    f.format = format;
+    return f;
+}
+
+TReportBand band(TBandType type, double height, const QList<TReportField>& fields)
+{
+    TReportBand b;
+    b.type = type;
+    b.height = height;
+    b.fields = fields;
+    return b;
+}
+
+// Three days of fees, 30 rows each, so the report runs over several A5 pages.
+TReportTable feeRows()
+{
+    TReportTable table({QStringLiteral("SF_DATE"), QStringLiteral("SF_JBR"), QStringLiteral("JE")});
+    for (int day = 1; day <= 3; ++day) {
+        for (int i = 0; i < 30; ++i)
+            table.AppendRow(
+                {QStringLiteral("2026-12-0%1").arg(day), QStringLiteral("clerk%1").arg(i), 1.5 * day});
+    }
+    return table;
+}
+
+TReportTemplate feeTemplate()
+{
+    TReportTemplate t;
+    t.pageWidth = 148;
+    t.pageHeight = 210;
+    t.master = QStringLiteral("dsFee");
+    t.groupBy = QStringLiteral("SF_DATE");
+    t.bands = {
+        band(TBandType::ReportTitle, 10, {text(0, 120, QStringLiteral("[ZqCs.TITLE]"))}),
+        band(TBandType::PageHeader, 7,
+             {text(0, 40, QStringLiteral("ColumnDate")), text(40, 40, QStringLiteral("ColumnClerk"))}),
+        band(TBandType::GroupHeader, 6, {text(0, 60, QStringLiteral("Day [dsFee.SF_DATE]"))}),
+        band(TBandType::MasterData, 6,
+             {text(0, 40, QStringLiteral("[dsFee.SF_JBR]")),
+              text(40, 40, QStringLiteral("[dsFee.JE]"), QStringLiteral("money"))}),
+        band(TBandType::GroupFooter, 6,
+             {text(0, 120, QStringLiteral("Subtotal [dsFee.SF_DATE] [COUNT()] rows [SUM(dsFee.JE)]"),
+                   QStringLiteral("money"))}),
+        band(TBandType::Summary, 6,
+             {text(0, 120, QStringLiteral("Total [COUNT()] rows [SUM(dsFee.JE)]"), QStringLiteral("money"))}),
+        band(TBandType::PageFooter, 6, {text(0, 120, QStringLiteral("Page [PAGE#] of [TOTALPAGES#]"))})};
+    return t;
+}
+
+QStringList pdfPages(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+} // namespace
+
+class TestReport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pdfHasPagesGroupSumsAndRepeatedHeaders();
+    void templateRoundTripsThroughItsFile();
+    void designerAddsColumnAndSaves();
+    void treeComboLevelsAndPath();
+    void treeComboResetRefills();
+};
+
+void TestReport::pdfHasPagesGroupSumsAndRepeatedHeaders()
+{
+    TestProgramFolder folder;
+    const TReportTable fees = feeRows();
+    const TReportTable zqcs =
+        TReportTable::FromValues({{QStringLiteral("TITLE"), QStringLiteral("FeeReport")}});
+    TReportEngine engine;
+    engine.SetTemplate(feeTemplate());
+    engine.SetDataSet(QStringLiteral("dsFee"), &fees);
+    engine.SetDataSet(QStringLiteral("ZqCs"), &zqcs);
+    engine.Prepare();
+    QVERIFY(engine.PageCount() >= 3);
+
+    const QString file = folder.FilePath(QStringLiteral("fees.pdf"));
+    QVERIFY(engine.ExportPdf(file));
+    const QStringList pages = pdfPages(file);
+    QCOMPARE(pages.size(), engine.PageCount());
+    for (int i = 0; i < pages.size(); ++i) {
+        QVERIFY2(pages[i].contains(QStringLiteral("ColumnDate")), qPrintable(QString::number(i)));
+        QVERIFY(pages[i].contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages.size())));
+    }
+    QCOMPARE(pages.join(QString()).count(QStringLiteral("FeeReport")), 1);
+    const QString all = pages.join(QString());
+    QVERIFY(all.contains(QStringLiteral("Subtotal 2026-12-01 30 rows 45.00")));
+    QVERIFY(all.contains(QStringLiteral("Subtotal 2026-12-02 30 rows 90.00")));
+    QVERIFY(all.contains(QStringLiteral("Subtotal 2026-12-03 30 rows 135.00")));
+    QVERIFY(all.contains(QStringLiteral("Total 90 rows 270.00")));
+    QCOMPARE(all.count(QStringLiteral("clerk29")), 3);
+}
+
+void TestReport::templateRoundTripsThroughItsFile()
+{
+    TestProgramFolder folder;
+    const QString file = folder.FilePath(QStringLiteral("t.fr3"));
+    QVERIFY(feeTemplate().Save(file));
+    TReportTemplate back;
+    QVERIFY(back.Load(file));
+    QCOMPARE(back.ToJson(), feeTemplate().ToJson());
+
+    QString error;
+    QVERIFY(!back.Load(folder.FilePath(QStringLiteral("missing.fr3")), &error));
+    QVERIFY(error.contains(QStringLiteral("missing.fr3")));
+    folder.WriteFile(QStringLiteral("bad.fr3"), "<?xml version=\"1.0\"?><TfrxReport/>");
+    QVERIFY(!back.Load(folder.FilePath(QStringLiteral("bad.fr3")), &error));
+}
+
+void TestReport::designerAddsColumnAndSaves()
+{
+    TestProgramFolder folder;
+    const QString file = folder.FilePath(QStringLiteral("t.fr3"));
+    TReportDesigner designer(feeTemplate(), file, {{QStringLiteral("dsFee"), {QStringLiteral("SF_DATE")}}});
+    designer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&designer));
+    QTest::mouseClick(designer.findChild<QPushButton*>(QStringLiteral("btnAddColumn")), Qt::LeftButton);
+    // The new column title is selected: give it another caption.
+    auto* caption = designer.findChild<QLineEdit*>(QStringLiteral("edText"));
+    QCOMPARE(caption->text(), QStringLiteral("SF_DATE"));
+    caption->selectAll();
+    QTest::keyClicks(caption, QStringLiteral("Day"));
+    // Drag the clerk column's value 10 mm to the right.
+    auto* canvas = designer.findChild<QGraphicsView*>(QStringLiteral("dsCanvas"));
+    QGraphicsItem* clerk = nullptr;
+    for (QGraphicsItem* item : canvas->scene()->items()) {
+        auto* label = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+        if (label && label->text() == QStringLiteral("[dsFee.SF_JBR]"))
+            clerk = label->parentItem();
+    }
+    QVERIFY(clerk);
+    const QPoint from = canvas->mapFromScene(clerk->sceneBoundingRect().center());
+    const QPoint to = from + QPoint(int(10 * TReportDesigner::kScale), 0);
+    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(canvas->viewport(), from + QPoint(5, 0));
+    QTest::mouseMove(canvas->viewport(), to);
+    QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, to);
+    QTest::mouseClick(designer.findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+
+    TReportTemplate saved;
+    QVERIFY(saved.Load(file));
+    const TReportBand* header = saved.Band(TBandType::PageHeader);
+    QCOMPARE(header->fields.size(), 3);
+    QCOMPARE(header->fields.last().text, QStringLiteral("Day"));
+    QCOMPARE(header->fields.last().rect.x(), 80.0);
+    QCOMPARE(saved.Band(TBandType::MasterData)->fields.last().text, QStringLiteral("[dsFee.SF_DATE]"));
+    QCOMPARE(saved.Band(TBandType::MasterData)->fields.first().rect.x(), 10.0);
+}
+
+void TestReport::treeComboLevelsAndPath()
+{
+    TTgTreeViewCombo combo;
+    combo.SetSelectTextLevel(QStringLiteral("1,2"));
+    combo.SetReadFullPath(true);
+    combo.SetCompartString(QStringLiteral("\\"));
+    auto* root = new QTreeWidgetItem(QStringList{QStringLiteral("财务")});
+    auto* leaf = new QTreeWidgetItem(root, QStringList{QStringLiteral("报表")});
+    combo.Tree()->addTopLevelItem(root);
+    combo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&combo));
+
+    QTest::mouseClick(combo.Btn(), Qt::LeftButton);
+    QVERIFY(combo.TreeShown());
+    QTreeWidget* tree = combo.Tree();
+    tree->expandAll();
+    DoubleClickItem(tree, root);
+    QVERIFY(combo.text().isEmpty());
+    QVERIFY(combo.TreeShown());
+    DoubleClickItem(tree, leaf);
+    QCOMPARE(combo.text(), QStringLiteral("财务\\报表"));
+    QVERIFY(!combo.TreeShown());
+
+    // The button opens and closes the tree.
+    QTest::mouseClick(combo.Btn(), Qt::LeftButton);
+    QVERIFY(combo.TreeShown());
+    QTest::mouseClick(combo.Btn(), Qt::LeftButton);
+    QVERIFY(!combo.TreeShown());
+}
+
+void TestReport::treeComboResetRefills()
+{
+    TTgTreeViewCombo combo;
+    combo.Tree()->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("kept")}));
+    combo.ResetTreeView();
+    QCOMPARE(combo.Tree()->topLevelItemCount(), 1);
+    int fills = 0;
+    combo.OnShowTree = [&fills](TTreeComboBase* c) {
+        ++fills;
+        static_cast<TTgTreeViewCombo*>(c)->Tree()->addTopLevelItem(
+            new QTreeWidgetItem(QStringList{QStringLiteral("n")}));
+    };
+    combo.ResetTreeView();
+    QCOMPARE(fills, 1);
+    QCOMPARE(combo.Tree()->topLevelItem(0)->text(0), QStringLiteral("n"));
+}
+
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"
