@@ -10,7 +10,12 @@
 #include "TIniFile.h"
 #include "TPasswordHash.h"
 #include "TUtils.h"
+#include "TfrmCzyMain.h"
+#include "TfrmCzyPwGl.h"
+#include "TfrmCzyQxMain.h"
 #include "TfrmFlash.h"
+#include "TfrmRoleMain.h"
+#include "TfrmSoftLog.h"
 #include "TfrmLogin.h"
 
 #include <QApplication>
@@ -72,6 +77,11 @@ TZqCzy::~TZqCzy()
 QString TZqCzy::DefaultLoginPassword()
 {
     return TDeploySettings::Value(QStringLiteral("DefaultLoginPassword"), QStringLiteral("907140"));
+}
+
+QString TZqCzy::AccessCode()
+{
+    return TDeploySettings::Value(QStringLiteral("AccessCode"), QStringLiteral("qtzvbe5817"));
 }
 
 QString TZqCzy::UnsetPasswordMark()
@@ -299,8 +309,28 @@ void TZqCzy::CheckLogRedord()
 
 void TZqCzy::GetLogData()
 {
-    // The operator-log viewer window is not part of this library yet.
-    Msg::Info(QStringLiteral("日志管理窗口尚未安装。"), QStringLiteral("提示"));
+    RunGetLogData();
+}
+
+void TZqCzy::CzyManager()
+{
+    RunCzyManager();
+}
+
+void TZqCzy::RoleManager()
+{
+    RunRoleManager();
+}
+
+void TZqCzy::QxManager()
+{
+    RunQxManager();
+}
+
+void TZqCzy::ChangePassWord()
+{
+    if (m_loggedIn)
+        RunChangePassWord(QString::number(m_rd.Czy.Sn_Czy));
 }
 
 int TZqCzy::GetMySkinId()

@@ -3,6 +3,8 @@
 #include "TVersionFiles.h"
 #include "TfrmTgUpdate.h"
 
+#include "TfrmSysParameter_Role.h"
+
 #include <QSysInfo>
 
 #include "DataSet.h"
@@ -235,4 +237,9 @@ void TZqSoft::ShowZqUpdate()
 bool TZqSoft::IsUpDate()
 {
     return TVersionFiles::IsUpDate(QSysInfo::machineHostName());
+}
+
+void TZqSoft::ExecSysParameter_Role()
+{
+    RunSysParameter_Role();
 }
