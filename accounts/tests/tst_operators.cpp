@@ -8,6 +8,7 @@
 #include "TfrmCzyPwGl.h"
 #include "TfrmRoleMain.h"
 #include "TfrmSoftLog.h"
+#include "UserInput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -34,62 +35,24 @@ template <typename T> T* child(QWidget* parent, const QString& name)
     return widget;
 }
 
-// Types as a person does: keys for plain letters, the input method's commit for Chinese.
-void typeText(QWidget* edit, const QString& text)
-{
-    bool ascii = true;
-    for (QChar c : text)
-        ascii = ascii && c.unicode() < 128;
-    if (ascii) {
-        QTest::keyClicks(edit, text);
-        return;
-    }
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(edit, &event);
-}
-
 void typeInto(QWidget* parent, const QString& name, const QString& text)
 {
-    auto* edit = child<QLineEdit>(parent, name);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    typeText(edit, text);
+    UserInput::TypeInto(parent, name, text);
 }
 
 void click(QWidget* parent, const QString& name)
 {
-    QTest::mouseClick(child<QPushButton>(parent, name), Qt::LeftButton);
+    UserInput::Click(parent, name);
 }
 
-// Opens a drop-down by clicking it and picks the entry with this text in its popup with the
-// arrow keys and Enter.
 void pick(QComboBox* combo, const QString& text)
 {
-    QTest::mouseClick(combo, Qt::LeftButton);
-    QAbstractItemView* view = combo->view();
-    QTRY_VERIFY(view->isVisible());
-    const int row = combo->findText(text);
-    QVERIFY(row >= 0);
-    QTest::keyClick(view, Qt::Key_Home);
-    for (int i = 0; i < row && view->currentIndex().row() < row; ++i)
-        QTest::keyClick(view, Qt::Key_Down);
-    QTest::keyClick(view, Qt::Key_Return);
-    QTRY_VERIFY(!view->isVisible());
-    QCOMPARE(combo->currentText(), text);
+    QVERIFY2(UserInput::Pick(combo, text), qPrintable(text));
 }
 
-// Ticks the rights of these names in the visible list of the rights picker.
 void tick(QWidget* dialog, const QStringList& names)
 {
-    auto* list = child<QListWidget>(dialog, QStringLiteral("clbRights"));
-    for (const QString& name : names) {
-        const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-        QVERIFY2(!found.isEmpty(), qPrintable(name));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-        QTest::keyClick(list, Qt::Key_Space);
-    }
+    QVERIFY(UserInput::Tick(child<QListWidget>(dialog, QStringLiteral("clbRights")), names));
 }
 
 } // namespace
