@@ -1,9 +1,9 @@
 #include "TZqSoft.h"
 
 #include "TVersionFiles.h"
-#include "TfrmTgUpdate.h"
-
+#include "TfrmSysCz.h"
 #include "TfrmSysParameter_Role.h"
+#include "TfrmTgUpdate.h"
 
 #include <QSysInfo>
 
@@ -242,4 +242,9 @@ bool TZqSoft::IsUpDate()
 void TZqSoft::ExecSysParameter_Role()
 {
     RunSysParameter_Role();
+}
+
+void TZqSoft::ExecSysParameter()
+{
+    RunSysParameter();
 }

@@ -286,6 +286,7 @@ void TfrmMain::AddToolMenu(QMenu* menu)
         {"Sys_CzyManager", QStringLiteral("操作员管理"), [] { if (CurCzy) CurCzy->CzyManager(); }},
         {"Sys_RoleManager", QStringLiteral("角色管理"), [] { if (CurCzy) CurCzy->RoleManager(); }},
         {"Sys_QxManager", QStringLiteral("操作员权限级别"), [] { if (CurCzy) CurCzy->QxManager(); }},
+        {"Sys_SysParameter", QStringLiteral("导航项目设置"), [this] { m_soft->ExecSysParameter(); }},
         {"Sys_RoleNavigation", QStringLiteral("导航项目权限设置"), [this] { m_soft->ExecSysParameter_Role(); }},
         {"Sys_LogData", QStringLiteral("日志管理"), [] { if (CurCzy) CurCzy->GetLogData(); }},
     };
