@@ -10,7 +10,12 @@
 #include "TIniFile.h"
 #include "TPasswordHash.h"
 #include "TUtils.h"
+#include "TfrmCzyMain.h"
+#include "TfrmCzyPwGl.h"
+#include "TfrmCzyQxMain.h"
 #include "TfrmFlash.h"
+#include "TfrmRoleMain.h"
+#include "TfrmSoftLog.h"
 #include "TfrmLogin.h"
 #include "TfrmNewPassword.h"
 
@@ -114,6 +119,11 @@ bool TZqCzy::SetOwnPassword(const QString& password)
         return false;
     m_rd.Czy.CzyPassword = hash;
     return true;
+}
+
+QString TZqCzy::AccessCode()
+{
+    return TDeploySettings::Value(QStringLiteral("AccessCode"), QStringLiteral("qtzvbe5817"));
 }
 
 QString TZqCzy::UnsetPasswordMark()
@@ -341,8 +351,28 @@ void TZqCzy::CheckLogRedord()
 
 void TZqCzy::GetLogData()
 {
-    // The operator-log viewer window is not part of this library yet.
-    Msg::Info(QStringLiteral("日志管理窗口尚未安装。"), QStringLiteral("提示"));
+    RunGetLogData();
+}
+
+void TZqCzy::CzyManager()
+{
+    RunCzyManager();
+}
+
+void TZqCzy::RoleManager()
+{
+    RunRoleManager();
+}
+
+void TZqCzy::QxManager()
+{
+    RunQxManager();
+}
+
+void TZqCzy::ChangePassWord()
+{
+    if (m_loggedIn)
+        RunChangePassWord(QString::number(m_rd.Czy.Sn_Czy));
 }
 
 int TZqCzy::GetMySkinId()

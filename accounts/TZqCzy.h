@@ -129,6 +129,14 @@ public:
     // Opens the operator-log viewer.
     virtual void GetLogData();
 
+    // The operator, role and rights-catalogue editors; each opens only for an operator
+    // holding the administration right.
+    void CzyManager();
+    void RoleManager();
+    void QxManager();
+    // The logged-in operator changes his own password.
+    void ChangePassWord();
+
     // The operator's skin number (0 when none is stored); database errors pass to the caller.
     int GetMySkinId();
     void SetMySkinId(const QString& number);
@@ -149,6 +157,9 @@ public:
 
     // The password filled into the login box when none is remembered (a deployment setting).
     static QString DefaultLoginPassword();
+    // The access code that opens the rights catalogue and the navigation-item editor (a
+    // deployment setting).
+    static QString AccessCode();
     // The installed administrator's password column before the program has set it.
     static QString UnsetPasswordMark();
 

@@ -1,6 +1,8 @@
 #include "TZqSoft.h"
 
 #include "TVersionFiles.h"
+#include "TfrmSysCz.h"
+#include "TfrmSysParameter_Role.h"
 #include "TfrmTgUpdate.h"
 
 #include <QSysInfo>
@@ -235,4 +237,14 @@ void TZqSoft::ShowZqUpdate()
 bool TZqSoft::IsUpDate()
 {
     return TVersionFiles::IsUpDate(QSysInfo::machineHostName());
+}
+
+void TZqSoft::ExecSysParameter_Role()
+{
+    RunSysParameter_Role();
+}
+
+void TZqSoft::ExecSysParameter()
+{
+    RunSysParameter();
 }

@@ -56,6 +56,10 @@ public:
     void ShowZqUpdate();
     // Whether this workstation has not applied the newest imported upgrade yet.
     bool IsUpDate();
+    // The navigation-item editor.
+    void ExecSysParameter();
+    // The per-role navigation layout dialog.
+    void ExecSysParameter_Role();
 
 private:
     QString m_softName;

@@ -287,6 +287,13 @@ void TfrmMain::AddToolMenu(QMenu* menu)
          }},
         {"Sys_PuFlag", QStringLiteral("公共项目标识管理"), [this] { m_puFlag->ManageTool(this); }},
         {"Sys_Parameter", QStringLiteral("参数设置"), [this] { m_puFlag->SetParameterTool(this); }},
+        // Operators, roles, rights, the role navigation layout and the operator log.
+        {"Sys_CzyManager", QStringLiteral("操作员管理"), [] { if (CurCzy) CurCzy->CzyManager(); }},
+        {"Sys_RoleManager", QStringLiteral("角色管理"), [] { if (CurCzy) CurCzy->RoleManager(); }},
+        {"Sys_QxManager", QStringLiteral("操作员权限级别"), [] { if (CurCzy) CurCzy->QxManager(); }},
+        {"Sys_SysParameter", QStringLiteral("导航项目设置"), [this] { m_soft->ExecSysParameter(); }},
+        {"Sys_RoleNavigation", QStringLiteral("导航项目权限设置"), [this] { m_soft->ExecSysParameter_Role(); }},
+        {"Sys_LogData", QStringLiteral("日志管理"), [] { if (CurCzy) CurCzy->GetLogData(); }},
     };
     // Between the system actions and the separator before "退出系统".
     const QList<QAction*> present = menu->actions();

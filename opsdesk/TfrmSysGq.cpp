@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
+#include "TBanner.h"
 #include "TPasswordHash.h"
 #include "TZqCzy.h"
 
@@ -20,14 +21,6 @@
 #include <exception>
 #include <memory>
 
-namespace {
-
-const QString kBannerText = QStringLiteral("程序已挂起，可输入密码将它唤醒。");
-constexpr int kScrollStepPx = 2;
-constexpr int kScrollIntervalMs = 25;
-
-} // namespace
-
 TfrmSysGq::Check TfrmSysGq::CheckPassword(const QString& operatorName, const QString& password)
 {
     if (password.trimmed().isEmpty())
@@ -44,22 +37,30 @@ TfrmSysGq::Check TfrmSysGq::CheckPassword(const QString& operatorName, const QSt
 }
 
 TfrmSysGq::TfrmSysGq(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_banner(new QLabel(this)),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_banner(new TBanner(this)),
       m_password(new QLineEdit(this)), m_reenter(new QPushButton(QStringLiteral("重新进入软件"), this)),
-      m_exit(new QPushButton(QStringLiteral("退出系统"), this)), m_scroll(new QTimer(this))
+      m_exit(new QPushButton(QStringLiteral("退出系统"), this))
 {
     setObjectName(QStringLiteral("frmSysGq"));
     setWindowTitle(QStringLiteral("软件挂起"));
     setModal(true);
 
-    auto* bannerPanel = new QWidget(this);
-    bannerPanel->setObjectName(QStringLiteral("Panel1"));
-    bannerPanel->setMinimumSize(360, 36);
-    bannerPanel->setAutoFillBackground(true);
-    m_banner->setParent(bannerPanel);
+    // Bold red text running right to left on black.
     m_banner->setObjectName(QStringLiteral("Banner1"));
-    m_banner->setText(kBannerText);
-    m_banner->adjustSize();
+    m_banner->setMinimumSize(360, 36);
+    m_banner->setAlignment(Qt::AlignCenter);
+    m_banner->setAutoFillBackground(true);
+    QPalette colours = m_banner->palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    colours.setColor(QPalette::WindowText, Qt::red);
+    m_banner->setPalette(colours);
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(18);
+    font.setBold(true);
+    m_banner->setFont(font);
+    m_banner->SetSpeed(250);
+    m_banner->SetJump(2);
+    m_banner->SetRun(true);
 
     m_password->setObjectName(QStringLiteral("edPassword"));
     m_password->setEchoMode(QLineEdit::Password);
@@ -77,14 +78,12 @@ TfrmSysGq::TfrmSysGq(QWidget* parent)
     buttons->addWidget(m_exit);
     buttons->addWidget(m_reenter);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(bannerPanel);
+    layout->addWidget(m_banner);
     layout->addLayout(form);
     layout->addLayout(buttons);
 
     connect(m_reenter, &QPushButton::clicked, this, &TfrmSysGq::OnReenter);
     connect(m_exit, &QPushButton::clicked, this, &TfrmSysGq::OnExit);
-    connect(m_scroll, &QTimer::timeout, this, &TfrmSysGq::ScrollBanner);
-    m_scroll->start(kScrollIntervalMs);
 }
 
 TfrmSysGq::~TfrmSysGq() = default;
@@ -120,13 +119,4 @@ void TfrmSysGq::OnExit()
 void TfrmSysGq::reject()
 {
     // Only the password opens the lock.
-}
-
-void TfrmSysGq::ScrollBanner()
-{
-    QWidget* panel = m_banner->parentWidget();
-    m_offset -= kScrollStepPx;
-    if (m_offset + m_banner->width() < 0)
-        m_offset = panel->width();
-    m_banner->move(m_offset, (panel->height() - m_banner->height()) / 2);
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QLabel;
+class TBanner;
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -30,12 +31,8 @@ public slots:
     void reject() override;
 
 private:
-    void ScrollBanner();
-
-    QLabel* m_banner;
+    TBanner* m_banner;
     QLineEdit* m_password;
     QPushButton* m_reenter;
     QPushButton* m_exit;
-    QTimer* m_scroll;
-    int m_offset = 0;
 };

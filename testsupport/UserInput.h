@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -34,3 +35,21 @@ inline QPushButton* ButtonByText(QWidget* window, const QString& caption)
     }
     return nullptr;
 }
+
+class QComboBox;
+class QListWidget;
+
+// What a person does with the keyboard and the mouse, for the tests of user roads.
+namespace UserInput {
+
+// Clears the named line edit of `parent` and types into it.
+void TypeInto(QWidget* parent, const QString& name, const QString& text);
+// Clicks the named push button of `parent`.
+void Click(QWidget* parent, const QString& name);
+// Opens the drop-down by clicking it and picks the entry with this text in its popup with the
+// arrow keys and Enter; false when the entry is not there.
+bool Pick(QComboBox* combo, const QString& text);
+// Clicks each named entry of a check list and presses Space on it; false when one is missing.
+bool Tick(QListWidget* list, const QStringList& names);
+
+} // namespace UserInput

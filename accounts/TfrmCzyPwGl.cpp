@@ -1,0 +1,73 @@
+#include "TfrmCzyPwGl.h"
+
+#include "MessageSeam.h"
+#include "TAdminListForm.h"
+#include "TDbError.h"
+#include "TOperatorAdmin.h"
+#include "TZqCzy.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmCzyPwGl::TfrmCzyPwGl(int snCzy, QWidget* parent)
+    : TZqForm(parent), m_sn(snCzy), m_name(new QLineEdit(CurrentOperatorName(), this)),
+      m_old(new QLineEdit(this)), m_new(new QLineEdit(this)), m_confirm(new QLineEdit(this)),
+      m_save(new QPushButton(QStringLiteral("保存[&S]"), this)),
+      m_cancel(new QPushButton(QStringLiteral("取消[&C]"), this))
+{
+    setObjectName(QStringLiteral("frmCzyPwGl"));
+    setWindowTitle(QStringLiteral("操作员密码管理"));
+    m_name->setObjectName(QStringLiteral("edCzyName"));
+    m_name->setReadOnly(true);
+    m_old->setObjectName(QStringLiteral("edOld"));
+    m_new->setObjectName(QStringLiteral("edNew"));
+    m_confirm->setObjectName(QStringLiteral("edConfirm"));
+    for (QLineEdit* edit : {m_old, m_new, m_confirm}) {
+        edit->setEchoMode(QLineEdit::Password);
+        edit->setMaxLength(20);
+    }
+    m_save->setObjectName(QStringLiteral("btnSave"));
+    m_cancel->setObjectName(QStringLiteral("btnCancel"));
+    m_save->setAutoDefault(false);
+    m_cancel->setAutoDefault(false);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("操作员名称："), m_name);
+    form->addRow(QStringLiteral("请输入旧密码："), m_old);
+    form->addRow(QStringLiteral("请输入新密码："), m_new);
+    form->addRow(QStringLiteral("请确认新密码："), m_confirm);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    connect(m_save, &QPushButton::clicked, this, &TfrmCzyPwGl::OnSave);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    FinishSetup();
+}
+
+void TfrmCzyPwGl::OnSave()
+{
+    TAdminResult result;
+    try {
+        result = TOperatorAdmin::ChangePassword(m_sn, m_old->text(), m_new->text(), m_confirm->text(), [this] {
+            return Msg::Confirm(QStringLiteral("您是否确定保存所修改的密码？"), QStringLiteral("提示"), this);
+        });
+    } catch (const TDbError& e) {
+        result = TAdminResult::Refused(e.Message(), QStringLiteral("修改密码"));
+    }
+    if (!TAdminListForm::Report(result, this))
+        return;
+    Msg::Info(QStringLiteral("您已成功修改了新密码！"), QStringLiteral("修改密码"), this);
+    accept();
+}
+
+void RunChangePassWord(const QString& snCzy)
+{
+    TfrmCzyPwGl dialog(snCzy.toInt());
+    Msg::Exec(&dialog);
+}

@@ -1,0 +1,423 @@
+#include "TfrmSysCz.h"
+
+#include "DataSet.h"
+#include "FormWidgets.h"
+#include "TDBAction.h"
+#include "TDbError.h"
+#include "TNavImages.h"
+#include "TZqCzy.h"
+#include "MessageSeam.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDuplicate = QStringLiteral("已有相同的项.");
+const QString kFlagColumns = QStringLiteral("UseFlag, HhbFlag, BzbFlag, JbbFlag");
+
+QCheckBox* box(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* check = new QCheckBox(caption, parent);
+    check->setObjectName(name);
+    return check;
+}
+
+// A check list whose marks show the use flag and cannot be toggled here.
+QListWidget* checkList(QWidget* parent, const QString& name)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    return list;
+}
+
+void addEntry(QListWidget* list, const QString& caption, bool used)
+{
+    auto* item = new QListWidgetItem(caption, list);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setCheckState(used ? Qt::Checked : Qt::Unchecked);
+}
+
+QList<QVariantMap> rows(const QString& sql, const QVariantList& params)
+{
+    QList<QVariantMap> result;
+    DataSet query(CurDBAction, nullptr);
+    if (!CurDBAction->SelectTable(sql, params, &query))
+        return result;
+    for (query.First(); !query.Eof(); query.Next()) {
+        QVariantMap row;
+        for (const QString& field : query.FieldNames())
+            row.insert(field.toUpper(), query.FieldByName(field).Value());
+        result << row;
+    }
+    return result;
+}
+
+} // namespace
+
+TfrmSysCz::TfrmSysCz(QWidget* parent)
+    : TZqForm(parent), m_mm(NamedEdit(this, QStringLiteral("edMm"))), m_main(new QTabWidget(this)),
+      m_type(new QComboBox(this)), m_groups(checkList(this, QStringLiteral("CheckListBox1"))),
+      m_items(checkList(this, QStringLiteral("clbXm"))), m_lm(NamedEdit(this, QStringLiteral("edLm"))),
+      m_xm(NamedEdit(this, QStringLiteral("edXm"))), m_cbLm(new QComboBox(this)), m_pic(new QSpinBox(this)),
+      m_image(new QLabel(this)), m_pnPic(new QWidget(this)), m_edType(HiddenEdit(this, QStringLiteral("edType"), "0"))
+{
+    setObjectName(QStringLiteral("frmSysCz"));
+    setWindowTitle(QStringLiteral("参数设置"));
+    m_mm->setEchoMode(QLineEdit::Password);
+    m_main->setObjectName(QStringLiteral("pcMain"));
+    m_main->setVisible(false);
+    m_type->setObjectName(QStringLiteral("cbType"));
+    m_type->addItems({QStringLiteral("导航"), QStringLiteral("统计")});
+    m_cbLm->setObjectName(QStringLiteral("cbLm"));
+    m_pic->setObjectName(QStringLiteral("sePic"));
+    m_pic->setRange(0, TNavImages::Count - 1);
+    m_image->setObjectName(QStringLiteral("Image1"));
+    m_image->setFixedSize(32, 32);
+    m_lmFlags = {box(this, QStringLiteral("cbLmZx"), QStringLiteral("使用该栏目")),
+                 box(this, QStringLiteral("CheckBox1"), QStringLiteral("本项目隶属于HHB")),
+                 box(this, QStringLiteral("CheckBox2"), QStringLiteral("本项目隶属于BZB")),
+                 box(this, QStringLiteral("CheckBox3"), QStringLiteral("本项目隶属于JBB"))};
+    m_xmFlags = {box(this, QStringLiteral("cbXmZx"), QStringLiteral("使用该项目")),
+                 box(this, QStringLiteral("cbHhb"), QStringLiteral("本项目隶属于HHB")),
+                 box(this, QStringLiteral("cbBzb"), QStringLiteral("本项目隶属于BZB")),
+                 box(this, QStringLiteral("cbJbb"), QStringLiteral("本项目隶属于JBB"))};
+    auto* lmAdd = NamedButton(this, QStringLiteral("btnLmAdd"), QStringLiteral("添加"));
+    auto* lmEdit = NamedButton(this, QStringLiteral("btnLmEdit"), QStringLiteral("修改"));
+    auto* lmDel = NamedButton(this, QStringLiteral("btnLmDel"), QStringLiteral("删除"));
+    auto* xmAdd = NamedButton(this, QStringLiteral("btnXmAdd"), QStringLiteral("添加"));
+    auto* xmEdit = NamedButton(this, QStringLiteral("btnXmEdit"), QStringLiteral("修改"));
+    auto* xmDel = NamedButton(this, QStringLiteral("btnXmDel"), QStringLiteral("删除"));
+
+    // Access panel.
+    auto* access = new QHBoxLayout;
+    access->addWidget(new QLabel(QStringLiteral("请输入密码："), this));
+    access->addWidget(m_mm, 1);
+    // Left and middle columns.
+    auto* left = new QVBoxLayout;
+    auto* typeRow = new QHBoxLayout;
+    typeRow->addWidget(new QLabel(QStringLiteral(" 类型："), this));
+    typeRow->addWidget(m_type, 1);
+    left->addLayout(typeRow);
+    auto* groupBox = new QGroupBox(QStringLiteral("栏目列表"), this);
+    (new QVBoxLayout(groupBox))->addWidget(m_groups);
+    left->addWidget(groupBox, 1);
+    auto* itemBox = new QGroupBox(QStringLiteral("目列表"), this);
+    (new QVBoxLayout(itemBox))->addWidget(m_items);
+    // Right column.
+    auto* settings = new QGroupBox(QStringLiteral(" 相关设置 "), this);
+    auto* right = new QVBoxLayout(settings);
+    auto* lmBox = new QGroupBox(QStringLiteral("栏目设置"), settings);
+    auto* lmForm = new QFormLayout(lmBox);
+    lmForm->addRow(QStringLiteral("名称："), m_lm);
+    auto* lmButtons = new QHBoxLayout;
+    for (QPushButton* b : {lmAdd, lmEdit, lmDel})
+        lmButtons->addWidget(b);
+    lmForm->addRow(lmButtons);
+    for (QCheckBox* c : {m_lmFlags.use, m_lmFlags.hhb, m_lmFlags.bzb, m_lmFlags.jbb})
+        lmForm->addRow(c);
+    auto* xmBox = new QGroupBox(QStringLiteral("项目设置"), settings);
+    auto* xmForm = new QFormLayout(xmBox);
+    xmForm->addRow(QStringLiteral("名称："), m_xm);
+    xmForm->addRow(QStringLiteral("隶属栏目："), m_cbLm);
+    auto* xmButtons = new QHBoxLayout;
+    for (QPushButton* b : {xmAdd, xmEdit, xmDel})
+        xmButtons->addWidget(b);
+    xmForm->addRow(xmButtons);
+    for (QCheckBox* c : {m_xmFlags.use, m_xmFlags.hhb, m_xmFlags.bzb, m_xmFlags.jbb})
+        xmForm->addRow(c);
+    m_pnPic->setObjectName(QStringLiteral("pnPic"));
+    auto* pic = new QHBoxLayout(m_pnPic);
+    pic->setContentsMargins(0, 0, 0, 0);
+    pic->addWidget(new QLabel(QStringLiteral("图标："), m_pnPic));
+    pic->addWidget(m_image);
+    pic->addWidget(m_pic, 1);
+    xmForm->addRow(m_pnPic);
+    right->addWidget(lmBox);
+    right->addWidget(xmBox);
+    auto* page = new QWidget(m_main);
+    auto* columns = new QHBoxLayout(page);
+    columns->addLayout(left, 1);
+    columns->addWidget(itemBox, 1);
+    columns->addWidget(settings, 1);
+    m_main->addTab(page, QStringLiteral("导航及统计设置"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(access);
+    layout->addWidget(m_main, 1);
+    resize(760, 520);
+
+    for (QListWidget* list : {m_groups, m_items}) {
+        const bool groups = list == m_groups;
+        auto* up = new QAction(QStringLiteral("上移"), list);
+        auto* down = new QAction(QStringLiteral("下移"), list);
+        auto* separator = new QAction(list);
+        separator->setSeparator(true);
+        auto* save = new QAction(QStringLiteral("保存移动位置"), list);
+        list->addActions({up, down, separator, save});
+        connect(up, &QAction::triggered, this, [this, list] { Move(list, -1); });
+        connect(down, &QAction::triggered, this, [this, list] { Move(list, 1); });
+        connect(save, &QAction::triggered, this, [this, list, groups] { SaveOrder(list, groups); });
+    }
+    connect(m_mm, &QLineEdit::returnPressed, this, &TfrmSysCz::OnAccess);
+    connect(m_type, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_edType->setText(QString::number(qMax(0, index)));
+        m_pnPic->setVisible(index <= 0);
+        GetXmList(m_edType->text());
+    });
+    connect(m_groups, &QListWidget::itemClicked, this, &TfrmSysCz::OnGroupChosen);
+    connect(m_items, &QListWidget::itemClicked, this, &TfrmSysCz::OnItemChosen);
+    connect(m_pic, &QSpinBox::valueChanged, this,
+            [this](int icon) { m_image->setPixmap(TNavImages::Pixmap(icon, 32)); });
+    connect(lmAdd, &QPushButton::clicked, this, [this, lmAdd] { OnGroupButton(lmAdd, true); });
+    connect(lmEdit, &QPushButton::clicked, this, [this, lmEdit] { OnGroupButton(lmEdit, false); });
+    connect(lmDel, &QPushButton::clicked, this, &TfrmSysCz::OnGroupDelete);
+    connect(xmAdd, &QPushButton::clicked, this, [this, xmAdd] { OnItemButton(xmAdd, true); });
+    connect(xmEdit, &QPushButton::clicked, this, [this, xmEdit] { OnItemButton(xmEdit, false); });
+    connect(xmDel, &QPushButton::clicked, this, &TfrmSysCz::OnItemDelete);
+    m_image->setPixmap(TNavImages::Pixmap(0, 32));
+    FinishSetup();
+    GetXmList(QStringLiteral("0"));
+}
+
+QString TfrmSysCz::Type() const
+{
+    return m_edType->text();
+}
+
+QString TfrmSysCz::Group() const
+{
+    return m_groups->currentItem() ? m_groups->currentItem()->text() : QString();
+}
+
+void TfrmSysCz::OnAccess()
+{
+    if (m_mm->text().trimmed() == TZqCzy::AccessCode())
+        m_main->setVisible(true);
+}
+
+void TfrmSysCz::GetXmList(const QString& itemType)
+{
+    m_groups->clear();
+    m_items->clear();
+    m_cbLm->clear();
+    for (const QVariantMap& row : rows(QStringLiteral("select * from Zq_Sys_Parameter where ItemType=? and "
+                                                      "ItemSection is null order by iXh"),
+                                       {itemType.toInt()})) {
+        addEntry(m_groups, row.value(QStringLiteral("ITEMNAME")).toString(),
+                 row.value(QStringLiteral("USEFLAG")).toInt() != 0);
+        m_cbLm->addItem(row.value(QStringLiteral("ITEMNAME")).toString());
+    }
+    InitclbXm();
+}
+
+void TfrmSysCz::InitclbXm()
+{
+    m_items->clear();
+    if (Group().isEmpty())
+        return;
+    for (const QVariantMap& row : rows(QStringLiteral("select * from Zq_Sys_Parameter where ItemType=? and "
+                                                      "ItemSection=? order by iXh"),
+                                       {Type().toInt(), Group()}))
+        addEntry(m_items, row.value(QStringLiteral("ITEMNAME")).toString(),
+                 row.value(QStringLiteral("USEFLAG")).toInt() != 0);
+}
+
+void TfrmSysCz::ReadFlags(const Flags& flags, const QVariantMap& row)
+{
+    flags.use->setChecked(row.value(QStringLiteral("USEFLAG")).toInt() != 0);
+    flags.hhb->setChecked(row.value(QStringLiteral("HHBFLAG")).toInt() != 0);
+    flags.bzb->setChecked(row.value(QStringLiteral("BZBFLAG")).toInt() != 0);
+    flags.jbb->setChecked(row.value(QStringLiteral("JBBFLAG")).toInt() != 0);
+}
+
+QVariantList TfrmSysCz::FlagValues(const Flags& flags)
+{
+    return {flags.use->isChecked() ? 1 : 0, flags.hhb->isChecked() ? 1 : 0, flags.bzb->isChecked() ? 1 : 0,
+            flags.jbb->isChecked() ? 1 : 0};
+}
+
+void TfrmSysCz::OnGroupChosen()
+{
+    m_lm->setText(Group());
+    const auto found = rows(QStringLiteral("select * from Zq_Sys_Parameter where ItemType=? and ItemSection is null "
+                                           "and ItemName=?"),
+                            {Type().toInt(), Group()});
+    if (!found.isEmpty())
+        ReadFlags(m_lmFlags, found.first());
+    m_cbLm->setCurrentIndex(m_cbLm->findText(Group()));
+    InitclbXm();
+}
+
+void TfrmSysCz::OnItemChosen()
+{
+    const QString item = m_items->currentItem() ? m_items->currentItem()->text() : QString();
+    m_xm->setText(item);
+    const auto found = rows(QStringLiteral("select * from Zq_Sys_Parameter where ItemType=? and ItemSection=? and "
+                                           "ItemName=?"),
+                            {Type().toInt(), Group(), item});
+    if (!found.isEmpty()) {
+        ReadFlags(m_xmFlags, found.first());
+        m_pic->setValue(found.first().value(QStringLiteral("ITEMVALUE")).toInt());
+    }
+}
+
+bool TfrmSysCz::Exists(const QString& section, const QString& name, bool group)
+{
+    const QVariant count =
+        group ? CurDBAction->Scalar(QStringLiteral("select count(*) from Zq_Sys_Parameter where ItemType=? and "
+                                                   "ItemSection is null and ItemName=?"),
+                                    {Type().toInt(), name})
+              : CurDBAction->Scalar(QStringLiteral("select count(*) from Zq_Sys_Parameter where ItemType=? and "
+                                                   "ItemSection=? and ItemName=?"),
+                                    {Type().toInt(), section, name});
+    if (count.toInt() > 0) {
+        Msg::Error(kDuplicate, QStringLiteral("错误"), this);
+        return true;
+    }
+    return false;
+}
+
+void TfrmSysCz::OnGroupButton(QPushButton* button, bool add)
+{
+    // First click: ready to type; second click: save.
+    if (button->text() != QStringLiteral("保存")) {
+        if (!add && Group().isEmpty())
+            return;
+        button->setText(QStringLiteral("保存"));
+        if (add)
+            m_lmFlags.use->setChecked(true);
+        m_lm->setFocus();
+        return;
+    }
+    button->setText(add ? QStringLiteral("添加") : QStringLiteral("修改"));
+    const QString name = m_lm->text().trimmed();
+    if (name.isEmpty())
+        return;
+    const QString old = Group();
+    if ((add || name != old) && Exists(QString(), name, true))
+        return;
+    if (add) {
+        const QString id = CurDBAction->GetTbId(QStringLiteral("Zq_Sys_Parameter"), QStringLiteral("pId"));
+        CurDBAction->ExecuteSQL(QStringLiteral("insert into Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ") +
+                                    kFlagColumns + QStringLiteral(") values (?,?,?,?,?,?,?,?)"),
+                                QVariantList{id.toLongLong(), m_groups->count(), Type().toInt(), name} +
+                                    FlagValues(m_lmFlags),
+                                true);
+        addEntry(m_groups, name, m_lmFlags.use->isChecked());
+        m_cbLm->addItem(name);
+        return;
+    }
+    CurDBAction->ExecuteSQL(QStringLiteral("update Zq_Sys_Parameter set ItemName=?, UseFlag=?, HhbFlag=?, BzbFlag=?, "
+                                           "JbbFlag=? where ItemType=? and ItemSection is null and ItemName=?"),
+                            QVariantList{name} + FlagValues(m_lmFlags) + QVariantList{Type().toInt(), old}, true);
+    // Items of either type follow their group's new caption.
+    CurDBAction->ExecuteSQL(QStringLiteral("update Zq_Sys_Parameter set ItemSection=? where ItemSection=?"),
+                            {name, old}, true);
+    m_groups->currentItem()->setText(name);
+    m_groups->currentItem()->setCheckState(m_lmFlags.use->isChecked() ? Qt::Checked : Qt::Unchecked);
+    m_cbLm->setItemText(m_cbLm->findText(old), name);
+}
+
+void TfrmSysCz::OnGroupDelete()
+{
+    const QString group = Group();
+    if (group.isEmpty())
+        return;
+    CurDBAction->ExecuteSQL(QStringLiteral("delete from Zq_Sys_Parameter where ItemType=? and ItemSection is null "
+                                           "and ItemName=?"),
+                            {Type().toInt(), group}, true);
+    delete m_groups->currentItem();
+    m_cbLm->removeItem(m_cbLm->findText(group));
+    m_items->clear();
+}
+
+void TfrmSysCz::OnItemButton(QPushButton* button, bool add)
+{
+    if (button->text() != QStringLiteral("保存")) {
+        if (!add && !m_items->currentItem())
+            return;
+        button->setText(QStringLiteral("保存"));
+        if (add)
+            m_xmFlags.use->setChecked(true);
+        m_xm->setFocus();
+        return;
+    }
+    button->setText(add ? QStringLiteral("添加") : QStringLiteral("修改"));
+    const QString name = m_xm->text().trimmed();
+    const QString section = m_cbLm->currentText();
+    if (name.isEmpty() || section.isEmpty())
+        return;
+    const QString old = m_items->currentItem() ? m_items->currentItem()->text() : QString();
+    if ((add || name != old) && Exists(section, name, false))
+        return;
+    if (add) {
+        const QString id = CurDBAction->GetTbId(QStringLiteral("Zq_Sys_Parameter"), QStringLiteral("pId"));
+        CurDBAction->ExecuteSQL(QStringLiteral("insert into Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, "
+                                               "ItemSection, ItemValue, ") +
+                                    kFlagColumns + QStringLiteral(") values (?,?,?,?,?,?,?,?,?,?)"),
+                                QVariantList{id.toLongLong(), m_items->count(), Type().toInt(), name, section,
+                                             m_pic->value()} +
+                                    FlagValues(m_xmFlags),
+                                true);
+        if (section == Group())
+            addEntry(m_items, name, m_xmFlags.use->isChecked());
+        return;
+    }
+    CurDBAction->ExecuteSQL(QStringLiteral("update Zq_Sys_Parameter set ItemSection=?, ItemName=?, ItemValue=?, "
+                                           "UseFlag=?, HhbFlag=?, BzbFlag=?, JbbFlag=? where ItemType=? and "
+                                           "ItemSection=? and ItemName=?"),
+                            QVariantList{section, name, m_pic->value()} + FlagValues(m_xmFlags) +
+                                QVariantList{Type().toInt(), Group(), old},
+                            true);
+    InitclbXm();
+}
+
+void TfrmSysCz::OnItemDelete()
+{
+    if (!m_items->currentItem())
+        return;
+    CurDBAction->ExecuteSQL(QStringLiteral("delete from Zq_Sys_Parameter where ItemType=? and ItemSection=? and "
+                                           "ItemName=?"),
+                            {Type().toInt(), Group(), m_items->currentItem()->text()}, true);
+    delete m_items->currentItem();
+}
+
+void TfrmSysCz::Move(QListWidget* list, int by)
+{
+    const int row = list->currentRow();
+    const int target = row + by;
+    if (row < 0 || target < 0 || target >= list->count())
+        return;
+    list->insertItem(target, list->takeItem(row));
+    list->setCurrentRow(target);
+}
+
+void TfrmSysCz::SaveOrder(QListWidget* list, bool groups)
+{
+    for (int row = 0; row < list->count(); ++row) {
+        if (groups)
+            CurDBAction->ExecuteSQL(QStringLiteral("update Zq_Sys_Parameter set iXh=? where ItemType=? and "
+                                                   "ItemSection is null and ItemName=?"),
+                                    {row + 1, Type().toInt(), list->item(row)->text()}, true);
+        else
+            CurDBAction->ExecuteSQL(QStringLiteral("update Zq_Sys_Parameter set iXh=? where ItemType=? and "
+                                                   "ItemSection=? and ItemName=?"),
+                                    {row + 1, Type().toInt(), Group(), list->item(row)->text()}, true);
+    }
+}
+
+void RunSysParameter()
+{
+    TfrmSysCz dialog;
+    Msg::Exec(&dialog);
+}

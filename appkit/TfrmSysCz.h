@@ -1,0 +1,67 @@
+#pragma once
+
+#include "TZqForm.h"
+#include "appkit_export.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+
+// The navigation-item editor "参数设置": groups and items of Zq_Sys_Parameter for the
+// navigation bar and the statistics tree, their use and membership flags, icons and order.
+// It opens its work area once the installation's access code is typed.
+class APPKIT_EXPORT TfrmSysCz : public TZqForm
+{
+    Q_OBJECT
+public:
+    explicit TfrmSysCz(QWidget* parent = nullptr);
+
+    void GetXmList(const QString& itemType);
+    void InitclbXm();
+
+private:
+    struct Flags
+    {
+        QCheckBox* use;
+        QCheckBox* hhb;
+        QCheckBox* bzb;
+        QCheckBox* jbb;
+    };
+
+    void OnAccess();
+    void OnGroupChosen();
+    void OnItemChosen();
+    void OnGroupButton(QPushButton* button, bool add);
+    void OnItemButton(QPushButton* button, bool add);
+    void OnGroupDelete();
+    void OnItemDelete();
+    void Move(QListWidget* list, int by);
+    void SaveOrder(QListWidget* list, bool groups);
+    bool Exists(const QString& section, const QString& name, bool group);
+    static void ReadFlags(const Flags& flags, const QVariantMap& row);
+    static QVariantList FlagValues(const Flags& flags);
+    QString Type() const;
+    QString Group() const;
+
+    QLineEdit* m_mm;
+    QTabWidget* m_main;
+    QComboBox* m_type;
+    QListWidget* m_groups;
+    QListWidget* m_items;
+    QLineEdit* m_lm;
+    QLineEdit* m_xm;
+    QComboBox* m_cbLm;
+    QSpinBox* m_pic;
+    QLabel* m_image;
+    QWidget* m_pnPic;
+    QLineEdit* m_edType;
+    Flags m_lmFlags;
+    Flags m_xmFlags;
+};
+
+APPKIT_EXPORT void RunSysParameter();

@@ -1,0 +1,91 @@
+#include "TDBAction.h"
+#include "TestDatabase.h"
+#include "TfrmSysCz.h"
+#include "UserInput.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTest>
+
+// The navigation-item editor, driven as the operator does.
+class TestNavItems : public QObject
+{
+    Q_OBJECT
+private slots:
+    void accessCode();
+    void groupAddRenameDelete();
+};
+
+namespace {
+
+void chooseEntry(QListWidget* list, const QString& caption)
+{
+    const auto found = list->findItems(caption, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(caption));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+}
+
+int count(TestDatabase& db, const QString& sql)
+{
+    return db.Db().Scalar(sql).toInt();
+}
+
+} // namespace
+
+void TestNavItems::accessCode()
+{
+    TestDatabase db;
+    TfrmSysCz form;
+    form.show();
+    auto* panel = form.findChild<QTabWidget*>(QStringLiteral("pcMain"));
+    UserInput::TypeInto(&form, QStringLiteral("edMm"), QStringLiteral("wrong"));
+    QTest::keyClick(form.findChild<QLineEdit*>(QStringLiteral("edMm")), Qt::Key_Return);
+    QVERIFY(!panel->isVisible());
+    QVERIFY(db.Messages().shown.isEmpty());
+    UserInput::TypeInto(&form, QStringLiteral("edMm"), QStringLiteral(" qtzvbe5817 "));
+    QTest::keyClick(form.findChild<QLineEdit*>(QStringLiteral("edMm")), Qt::Key_Return);
+    QVERIFY(panel->isVisible());
+}
+
+void TestNavItems::groupAddRenameDelete()
+{
+    TestDatabase db;
+    TfrmSysCz form;
+    form.show();
+    UserInput::TypeInto(&form, QStringLiteral("edMm"), QStringLiteral("qtzvbe5817"));
+    QTest::keyClick(form.findChild<QLineEdit*>(QStringLiteral("edMm")), Qt::Key_Return);
+    auto* groups = form.findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
+
+    // Added with blanks around it, stored and listed without them; a second add is refused.
+    for (int i = 0; i < 2; ++i) {
+        UserInput::Click(&form, QStringLiteral("btnLmAdd"));
+        UserInput::TypeInto(&form, QStringLiteral("edLm"), QStringLiteral(" 新栏目 "));
+        UserInput::Click(&form, QStringLiteral("btnLmAdd"));
+    }
+    QCOMPARE(count(db, QStringLiteral("select count(*) from Zq_Sys_Parameter where ItemName='新栏目' and "
+                                      "ItemSection is null and UseFlag=1")),
+             1);
+    QCOMPARE(groups->findItems(QStringLiteral("新栏目"), Qt::MatchExactly).size(), 1);
+    QCOMPARE(db.Messages().LastText(), QStringLiteral("已有相同的项."));
+
+    // Renaming a group moves its items, of either type.
+    db.Db().ExecuteSQL(QStringLiteral("insert into Zq_Sys_Parameter (pId, ItemType, ItemName, ItemSection) values "
+                                      "(9001, 0, '甲', '新栏目'), (9002, 1, '乙', '新栏目')"));
+    chooseEntry(groups, QStringLiteral("新栏目"));
+    UserInput::Click(&form, QStringLiteral("btnLmEdit"));
+    UserInput::TypeInto(&form, QStringLiteral("edLm"), QStringLiteral("改名栏目"));
+    UserInput::Click(&form, QStringLiteral("btnLmEdit"));
+    QCOMPARE(count(db, QStringLiteral("select count(*) from Zq_Sys_Parameter where ItemSection='改名栏目'")), 2);
+
+    // Deleting the group leaves its items in the table.
+    chooseEntry(groups, QStringLiteral("改名栏目"));
+    UserInput::Click(&form, QStringLiteral("btnLmDel"));
+    QCOMPARE(count(db, QStringLiteral("select count(*) from Zq_Sys_Parameter where ItemName='改名栏目'")), 0);
+    QCOMPARE(count(db, QStringLiteral("select count(*) from Zq_Sys_Parameter where ItemSection='改名栏目'")), 2);
+    QVERIFY(groups->findItems(QStringLiteral("改名栏目"), Qt::MatchExactly).isEmpty());
+}
+
+QTEST_MAIN(TestNavItems)
+#include "tst_navitems.moc"
