@@ -104,6 +104,8 @@ private slots:
     void printButtonExportsPdf();
     void failingListKeepsTheFrameUsable();
     void subscriberDataChange();
+    void searchBySubscriberState_data();
+    void searchBySubscriberState();
 
 private:
     std::unique_ptr<TLoadedPlugins> m_host;
@@ -251,6 +253,8 @@ void TestModulePlugins::shippedLayoutsShowTheirLists()
     QVERIFY(!layouts.isEmpty());
     for (const QString& file : layouts) {
         const QString command = QFileInfo(file).completeBaseName();
+        if (command.startsWith(QStringLiteral("详细资料_"))) // the detail window's grids
+            continue;
         QWidget* frame = m_host->ShowCommand(command);
         QVERIFY2(frame, qPrintable(command));
         auto* grid = frame->findChild<TZqDBGrid*>(QStringLiteral("DbgMain"));
@@ -382,6 +386,38 @@ void TestModulePlugins::subscriberDataChange()
     QCOMPARE(m_host->db.Db().ExecuteString(QStringLiteral(
                  "select ObjType||':'||ObjID||':'||BGXM||':'||NR_OLD||'>'||NR_NEW from Zq_Db_DataChange")),
              QStringLiteral("用户资料变更:41:报装地址:东街1号>西街2号"));
+}
+
+void TestModulePlugins::searchBySubscriberState_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("found");
+    QTest::newRow("state as the list shows it") << "用户档案管理" << "用户状态" << "报停" << 2;
+    QTest::newRow("state text in the query list") << "资料查询管理" << "用户状态" << "正常" << 1;
+    QTest::newRow("state number") << "用户档案管理" << "状态值" << "2" << 2;
+    QTest::newRow("state of new subscribers") << "新报装用户" << "用户状态" << "待派工" << 1;
+}
+
+void TestModulePlugins::searchBySubscriberState()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(int, found);
+    m_host->db.Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE) values "
+                                       "(1, 'U1', '甲', 1), (2, 'U2', '乙', 2), (3, 'U3', '丙', 2), "
+                                       "(4, 'U4', '丁', -3)"));
+    QWidget* frame = m_host->ShowCommand(command);
+    QVERIFY(frame);
+    auto* search = frame->findChild<TZqSearchPanel*>(QStringLiteral("ZqSearchPanel1"));
+    search->CBFieldName()->setCurrentText(field);
+    QCOMPARE(search->CBFieldName()->currentText(), field);
+    search->SearchParam()->setText(value);
+    search->DoSearch();
+    QVERIFY(m_host->db.Messages().shown.isEmpty());
+    QCOMPARE(frame->findChild<QLabel*>(QStringLiteral("lbNum"))->text(), QStringLiteral("共〖%1〗").arg(found));
 }
 
 QTEST_MAIN(TestModulePlugins)
