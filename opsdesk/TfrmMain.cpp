@@ -182,6 +182,16 @@ void TfrmMain::BuildForm()
     m_pnYw = new QWidget(this);
     m_pnYw->setObjectName(QStringLiteral("pnYw"));
     m_pnYw->setAutoFillBackground(true);
+    // The plug-in views join this layout; the notice stands in for a view that is not there.
+    auto* clientLayout = new QVBoxLayout(m_pnYw);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->setSpacing(0);
+    m_noModule = new QLabel(m_pnYw);
+    m_noModule->setObjectName(QStringLiteral("lbNoModule"));
+    m_noModule->setAlignment(Qt::AlignCenter);
+    m_noModule->setWordWrap(true);
+    m_noModule->hide();
+    clientLayout->addWidget(m_noModule);
     m_splitter = new TZqSplitter(TZqSplitter::alLeft, this);
     m_splitter->setObjectName(QStringLiteral("ZqSplitter1"));
     m_splitter->addWidget(m_nbMain);
@@ -415,9 +425,17 @@ void TfrmMain::OpenModule(const QString& group, const QString& item)
         link->setChecked(true);
     QDir::setCurrent(TUtils::AppPath());
     const QString pluginName = TIniFile(TUtils::MainIni()).ReadString(QStringLiteral("插件名称"), item);
+    m_noModule->hide();
     if (m_views)
         m_views->ShowView(group, item, pluginName);
     m_lastItem = item;
+    // A name that no loaded plug-in registered would leave the panel blank.
+    if (!pluginName.isEmpty() && !(m_views && m_views->CurrentPlugin())) {
+        m_noModule->setText(QStringLiteral("“%1”的业务模块（插件 %2）没有安装，本版本中不能使用。")
+                                .arg(item, pluginName));
+        m_noModule->show();
+        m_panels[0]->setText(item + QStringLiteral("（模块未安装）"));
+    }
 }
 
 void TfrmMain::OpenStartModule()

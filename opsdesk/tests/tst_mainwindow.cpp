@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -220,14 +221,28 @@ void TestMainWindow::navigationClicksHandCommandsToPlugins()
     QCOMPARE(main->StatusText(0), QStringLiteral("派工管理"));
     QCOMPARE(main->NavBar()->SelectedItem(), QStringLiteral("派工管理"));
 
-    // An item without a plug-in name: the status bar shows it, the view stays.
+    // An item whose plug-in is not installed says so in the panel and the status bar.
+    QVERIFY(main->NoModuleNotice()->isHidden());
     main->NavBar()->ItemButton(QStringLiteral("收费业务"), QStringLiteral("日结资料"))->click();
-    QCOMPARE(main->StatusText(0), QStringLiteral("日结资料"));
+    QCOMPARE(main->StatusText(0), QStringLiteral("日结资料（模块未安装）"));
+    QVERIFY(main->NoModuleNotice()->isVisible());
+    QVERIFY(main->NoModuleNotice()->text().contains(QStringLiteral("“日结资料”")));
+    QVERIFY(main->NoModuleNotice()->text().contains(QStringLiteral("DEZU_SFYWPlugin")));
     QCOMPARE(frameCommands(main, 1).size(), 1);
+    for (auto* frame : main->ClientPanel()->findChildren<TModuleFrameBase*>())
+        QVERIFY(!frame->isVisible());
 
     main->NavBar()->ItemButton(QStringLiteral("用户业务"), QStringLiteral("新报装用户"))->click();
     QCOMPARE(frameCommands(main, 0),
              (QStringList{QStringLiteral("新报装用户"), QStringLiteral("新报装用户")}));
+    QVERIFY(main->NoModuleNotice()->isHidden());
+    QCOMPARE(main->StatusText(0), QStringLiteral("新报装用户"));
+
+    // An item without a plug-in name leaves the view as it was.
+    QVERIFY(TIniFile(TUtils::MainIni()).DeleteKey(QStringLiteral("插件名称"), QStringLiteral("日结资料")));
+    main->NavBar()->ItemButton(QStringLiteral("收费业务"), QStringLiteral("日结资料"))->click();
+    QCOMPARE(main->StatusText(0), QStringLiteral("日结资料"));
+    QVERIFY(main->NoModuleNotice()->isHidden());
 }
 
 void TestMainWindow::exitQuestion()
