@@ -426,15 +426,17 @@ void TfrmMain::OpenModule(const QString& group, const QString& item)
     QDir::setCurrent(TUtils::AppPath());
     const QString pluginName = TIniFile(TUtils::MainIni()).ReadString(QStringLiteral("插件名称"), item);
     m_noModule->hide();
+    ShowNotes();
     if (m_views)
         m_views->ShowView(group, item, pluginName);
     m_lastItem = item;
     // A name that no loaded plug-in registered would leave the panel blank.
     if (!pluginName.isEmpty() && !(m_views && m_views->CurrentPlugin())) {
-        m_noModule->setText(QStringLiteral("“%1”的业务模块（插件 %2）没有安装，本版本中不能使用。")
-                                .arg(item, pluginName));
+        const QString text =
+            QStringLiteral("“%1”的业务模块（插件 %2）没有安装，本版本中不能使用。").arg(item, pluginName);
+        m_noModule->setText(text);
         m_noModule->show();
-        m_panels[0]->setText(item + QStringLiteral("（模块未安装）"));
+        m_panels[2]->setText(text);
     }
 }
 
@@ -568,13 +570,17 @@ void TfrmMain::Note(const QString& text)
 {
     qCWarning(lcMain) << text;
     m_notes << text;
-    if (m_panels.size() > 2) {
-        m_panels[2]->setText(
-            m_notes.size() == 1
-                ? m_notes.first()
-                : QStringLiteral("启动时有 %1 项提示（请将鼠标停在此处查看）").arg(m_notes.size()));
-        m_panels[2]->setToolTip(m_notes.join(u'\n'));
-    }
+    ShowNotes();
+}
+
+void TfrmMain::ShowNotes()
+{
+    if (m_panels.size() <= 2)
+        return;
+    m_panels[2]->setText(m_notes.size() <= 1
+                             ? m_notes.value(0)
+                             : QStringLiteral("启动时有 %1 项提示（请将鼠标停在此处查看）").arg(m_notes.size()));
+    m_panels[2]->setToolTip(m_notes.join(u'\n'));
 }
 
 void TfrmMain::RunGuarded(const QString& caption, const std::function<void()>& work)

@@ -94,6 +94,8 @@ private:
     void OpenStartModule();
     void OnTimer();
     void Note(const QString& text);
+    // Status panel 2: what was missing at the start.
+    void ShowNotes();
     void RunGuarded(const QString& caption, const std::function<void()>& work);
     void AddToolMenu(QMenu* menu);
 
