@@ -8,6 +8,7 @@
 #include "TUtils.h"
 #include "TZqCzy.h"
 #include "TZqDBGrid.h"
+#include "TZqGridLayout.h"
 #include "TZqSearchPanel.h"
 #include "TestDatabase.h"
 #include "UserInput.h"
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -251,6 +253,25 @@ void TestModulePlugins::shippedLayoutsShowTheirLists()
     const QStringList layouts = QDir(TUtils::AppPath() + QStringLiteral("Sys"))
                                     .entryList({QStringLiteral("*.fmt")}, QDir::Files, QDir::Name);
     QVERIFY(!layouts.isEmpty());
+    // Every layout marks the money columns of the schema, so that they show two decimals.
+    QSet<QString> moneyFields;
+    auto tables = m_host->db.Db().Query(QStringLiteral("select name from sqlite_master where type='table'"));
+    while (tables->next()) {
+        auto columns = m_host->db.Db().Query(
+            QStringLiteral("select name, type from pragma_table_info(?)"), {tables->value(0).toString()});
+        while (columns->next()) {
+            if (columns->value(1).toString().endsWith(QStringLiteral(",2)")))
+                moneyFields.insert(columns->value(0).toString().toUpper());
+        }
+    }
+    QVERIFY(moneyFields.contains(QStringLiteral("SFJE")));
+    for (const QString& file : layouts) {
+        const auto columns = TZqGridLayout::Load(TUtils::AppPath() + QStringLiteral("Sys/") + file);
+        QVERIFY2(columns, qPrintable(file));
+        for (const TGridColumn& column : *columns)
+            QVERIFY2(column.money == moneyFields.contains(column.fieldName.toUpper()),
+                     qPrintable(file + u' ' + column.fieldName));
+    }
     for (const QString& file : layouts) {
         const QString command = QFileInfo(file).completeBaseName();
         if (command.startsWith(QStringLiteral("详细资料_"))) // the detail window's grids
