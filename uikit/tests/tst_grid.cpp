@@ -422,6 +422,7 @@ void TestGrid::formatToolEditsAndSavesLayout()
         table->item(1, TfrmDbgFmt::ColTitle)->setText(QStringLiteral("金额"));
         table->item(1, TfrmDbgFmt::ColWidth)->setData(Qt::EditRole, 88);
         table->item(1, TfrmDbgFmt::ColFooter)->setCheckState(Qt::Checked);
+        table->item(1, TfrmDbgFmt::ColMoney)->setCheckState(Qt::Checked);
         table->selectRow(1);
         form->findChild<QPushButton*>(QStringLiteral("ButtonUp"))->click(); // JE first
         form->findChild<QPushButton*>(QStringLiteral("ButtonUp"))->click(); // at the top: stays
@@ -430,11 +431,18 @@ void TestGrid::formatToolEditsAndSavesLayout()
     };
     QVERIFY(f.tool.RunFmtTool(QStringLiteral("收费记录")));
     const QList<TGridColumn> expected{
-        {QStringLiteral("JE"), QStringLiteral("金额"), 88, true, TFooterKind::Sum},
+        {QStringLiteral("JE"), QStringLiteral("金额"), 88, true, TFooterKind::Sum, true},
         {QStringLiteral("YHBH"), QStringLiteral("YHBH"), 0, true, TFooterKind::None},
         {QStringLiteral("BZ"), QStringLiteral("BZ"), 0, false, TFooterKind::None},
         {QStringLiteral("RQ"), QStringLiteral("RQ"), 0, true, TFooterKind::None},
     };
+    QCOMPARE(f.grid.Columns(), expected);
+    // Editing again keeps the money mark.
+    f.folder.Messages().dialogHandler = [](QDialog* dialog) {
+        dialog->findChild<QPushButton*>(QStringLiteral("ButtonSave"))->click();
+        return dialog->result();
+    };
+    QVERIFY(f.tool.RunFmtTool(QStringLiteral("收费记录")));
     QCOMPARE(f.grid.Columns(), expected);
     const QString file = f.folder.FilePath(QStringLiteral("Sys/收费记录.fmt"));
     QCOMPARE(TEh_DbgFmt::LayoutFile(QStringLiteral("收费记录")), file);
