@@ -577,9 +577,10 @@ void TfrmMain::ShowNotes()
 {
     if (m_panels.size() <= 2)
         return;
-    m_panels[2]->setText(m_notes.size() <= 1
-                             ? m_notes.value(0)
-                             : QStringLiteral("启动时有 %1 项提示（请将鼠标停在此处查看）").arg(m_notes.size()));
+    m_panels[2]->setText(
+        m_notes.size() <= 1
+            ? m_notes.value(0)
+            : QStringLiteral("启动时有 %1 项提示（请将鼠标停在此处查看）").arg(m_notes.size()));
     m_panels[2]->setToolTip(m_notes.join(u'\n'));
 }
 

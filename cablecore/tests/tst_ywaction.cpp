@@ -12,10 +12,10 @@
 #include "TZqGridLayout.h"
 #include "TZqSpgl.h"
 #include "TestDatabase.h"
-#include "Tfrm_Bzsg.h"
 #include "TfrmSfxm_Add.h"
 #include "TfrmSpgl.h"
 #include "TfrmXxzl.h"
+#include "Tfrm_Bzsg.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

@@ -257,8 +257,8 @@ void TestModulePlugins::shippedLayoutsShowTheirLists()
     QSet<QString> moneyFields;
     auto tables = m_host->db.Db().Query(QStringLiteral("select name from sqlite_master where type='table'"));
     while (tables->next()) {
-        auto columns = m_host->db.Db().Query(
-            QStringLiteral("select name, type from pragma_table_info(?)"), {tables->value(0).toString()});
+        auto columns = m_host->db.Db().Query(QStringLiteral("select name, type from pragma_table_info(?)"),
+                                             {tables->value(0).toString()});
         while (columns->next()) {
             if (columns->value(1).toString().endsWith(QStringLiteral(",2)")))
                 moneyFields.insert(columns->value(0).toString().toUpper());
@@ -415,10 +415,18 @@ void TestModulePlugins::searchBySubscriberState_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("found");
-    QTest::newRow("state as the list shows it") << "用户档案管理" << "用户状态" << "报停" << 2;
-    QTest::newRow("state text in the query list") << "资料查询管理" << "用户状态" << "正常" << 1;
-    QTest::newRow("state number") << "用户档案管理" << "状态值" << "2" << 2;
-    QTest::newRow("state of new subscribers") << "新报装用户" << "用户状态" << "待派工" << 1;
+    QTest::newRow("state as the list shows it") << "用户档案管理"
+                                                << "用户状态"
+                                                << "报停" << 2;
+    QTest::newRow("state text in the query list") << "资料查询管理"
+                                                  << "用户状态"
+                                                  << "正常" << 1;
+    QTest::newRow("state number") << "用户档案管理"
+                                  << "状态值"
+                                  << "2" << 2;
+    QTest::newRow("state of new subscribers") << "新报装用户"
+                                              << "用户状态"
+                                              << "待派工" << 1;
 }
 
 void TestModulePlugins::searchBySubscriberState()
@@ -438,7 +446,8 @@ void TestModulePlugins::searchBySubscriberState()
     search->SearchParam()->setText(value);
     search->DoSearch();
     QVERIFY(m_host->db.Messages().shown.isEmpty());
-    QCOMPARE(frame->findChild<QLabel*>(QStringLiteral("lbNum"))->text(), QStringLiteral("共〖%1〗").arg(found));
+    QTRY_COMPARE(frame->findChild<QLabel*>(QStringLiteral("lbNum"))->text(),
+                 QStringLiteral("共〖%1〗").arg(found));
 }
 
 QTEST_MAIN(TestModulePlugins)

@@ -79,7 +79,8 @@ bool mergeLayout(const QString& source, const QString& target)
     bool changed = false;
     for (TGridColumn& column : *installed) {
         for (const TGridColumn& ours : *shipped) {
-            if (ours.money && !column.money && ours.fieldName.compare(column.fieldName, Qt::CaseInsensitive) == 0) {
+            if (ours.money && !column.money &&
+                ours.fieldName.compare(column.fieldName, Qt::CaseInsensitive) == 0) {
                 column.money = true;
                 changed = true;
             }

@@ -476,8 +476,8 @@ void TestGrid::moneyColumnsShowTwoDecimals_data()
     QTest::newRow("fractions") << QVariantList{12.5, 0.1} << QStringList{"12.50", "0.10"} << "12.60";
     QTest::newRow("decimal texts") << QVariantList{QStringLiteral("20.5"), QStringLiteral("-3")}
                                    << QStringList{"20.50", "-3.00"} << "17.50";
-    QTest::newRow("null and other text") << QVariantList{QVariant(), QStringLiteral("免")}
-                                         << QStringList{"", "免"} << "0.00";
+    QTest::newRow("null and other text")
+        << QVariantList{QVariant(), QStringLiteral("免")} << QStringList{"", "免"} << "0.00";
 }
 
 void TestGrid::moneyColumnsShowTwoDecimals()
