@@ -29,9 +29,14 @@ void TCommonWordMemo::PickPhrases()
 {
     TCommonWord words(this);
     const QString picked = words.SelectCommonWord(ControlProps::Hint(this));
-    // What was typed stays unless something was picked in its place.
-    if (!picked.isEmpty())
-        setPlainText(QString(picked).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // What was typed stays unless something was picked in its place. The line break after the
+    // last phrase would leave the caret on an empty line and store it with the text.
+    if (!picked.isEmpty()) {
+        QString text = QString(picked).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (text.endsWith(u'\n'))
+            text.chop(1);
+        setPlainText(text);
+    }
 }
 
 void TCommonWordMemo::ClearText()

@@ -1,5 +1,7 @@
 #include "TSkinData.h"
 
+#include "TZqForm.h"
+
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
@@ -100,12 +102,14 @@ void TSkinData::Apply()
         if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
             QApplication::setStyle(fusion);
         QApplication::setPalette(SkinPalette(m_number));
+        TZqForm::SetSkinColor(SkinPalette(m_number).color(QPalette::Window));
     } else {
         if (!m_startStyle.isEmpty()) {
             if (QStyle* style = QStyleFactory::create(m_startStyle))
                 QApplication::setStyle(style);
         }
         QApplication::setPalette(m_startPalette);
+        TZqForm::SetSkinColor(QColor());
     }
     emit SkinChanged();
 }

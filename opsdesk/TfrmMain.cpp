@@ -187,6 +187,16 @@ void TfrmMain::BuildForm()
     m_pnYw = new QWidget(this);
     m_pnYw->setObjectName(QStringLiteral("pnYw"));
     m_pnYw->setAutoFillBackground(true);
+    // The plug-in views join this layout; the notice stands in for a view that is not there.
+    auto* clientLayout = new QVBoxLayout(m_pnYw);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->setSpacing(0);
+    m_noModule = new QLabel(m_pnYw);
+    m_noModule->setObjectName(QStringLiteral("lbNoModule"));
+    m_noModule->setAlignment(Qt::AlignCenter);
+    m_noModule->setWordWrap(true);
+    m_noModule->hide();
+    clientLayout->addWidget(m_noModule);
     m_splitter = new TZqSplitter(TZqSplitter::alLeft, this);
     m_splitter->setObjectName(QStringLiteral("ZqSplitter1"));
     m_splitter->addWidget(m_nbMain);
@@ -427,9 +437,19 @@ void TfrmMain::OpenModule(const QString& group, const QString& item)
         link->setChecked(true);
     QDir::setCurrent(TUtils::AppPath());
     const QString pluginName = TIniFile(TUtils::MainIni()).ReadString(QStringLiteral("插件名称"), item);
+    m_noModule->hide();
+    ShowNotes();
     if (m_views)
         m_views->ShowView(group, item, pluginName);
     m_lastItem = item;
+    // A name that no loaded plug-in registered would leave the panel blank.
+    if (!pluginName.isEmpty() && !(m_views && m_views->CurrentPlugin())) {
+        const QString text =
+            QStringLiteral("“%1”的业务模块（插件 %2）没有安装，本版本中不能使用。").arg(item, pluginName);
+        m_noModule->setText(text);
+        m_noModule->show();
+        m_panels[2]->setText(text);
+    }
 }
 
 void TfrmMain::OpenStartModule()
@@ -562,13 +582,18 @@ void TfrmMain::Note(const QString& text)
 {
     qCWarning(lcMain) << text;
     m_notes << text;
-    if (m_panels.size() > 2) {
-        m_panels[2]->setText(
-            m_notes.size() == 1
-                ? m_notes.first()
-                : QStringLiteral("启动时有 %1 项提示（请将鼠标停在此处查看）").arg(m_notes.size()));
-        m_panels[2]->setToolTip(m_notes.join(u'\n'));
-    }
+    ShowNotes();
+}
+
+void TfrmMain::ShowNotes()
+{
+    if (m_panels.size() <= 2)
+        return;
+    m_panels[2]->setText(
+        m_notes.size() <= 1
+            ? m_notes.value(0)
+            : QStringLiteral("启动时有 %1 项提示（请将鼠标停在此处查看）").arg(m_notes.size()));
+    m_panels[2]->setToolTip(m_notes.join(u'\n'));
 }
 
 void TfrmMain::RunGuarded(const QString& caption, const std::function<void()>& work)

@@ -55,6 +55,8 @@ public:
 
     TNavBar* NavBar() const { return m_nbMain; }
     QWidget* ClientPanel() const { return m_pnYw; }
+    // What the client panel says when the item's plug-in is not installed; hidden otherwise.
+    QLabel* NoModuleNotice() const { return m_noModule; }
     QStatusBar* StatusBar() const { return m_statusBar; }
     QString StatusText(int panel) const;
     TPluginManager* PluginManager() const { return m_plugins; }
@@ -92,6 +94,8 @@ private:
     void OpenStartModule();
     void OnTimer();
     void Note(const QString& text);
+    // Status panel 2: what was missing at the start.
+    void ShowNotes();
     void RunGuarded(const QString& caption, const std::function<void()>& work);
     void AddToolMenu(QMenu* menu);
 
@@ -99,6 +103,7 @@ private:
     TNavBar* m_nbMain = nullptr;
     TZqSplitter* m_splitter = nullptr;
     QWidget* m_pnYw = nullptr;
+    QLabel* m_noModule = nullptr;
     QStatusBar* m_statusBar = nullptr;
     QList<QLabel*> m_panels;
     QList<QAction*> m_actions;

@@ -17,10 +17,10 @@ TfrmDbgFmt::TfrmDbgFmt(const QList<TGridColumn>& columns, QWidget* parent) : QDi
     setWindowTitle(QStringLiteral("表格格式设置"));
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("tbColumns"));
-    m_table->setColumnCount(5);
+    m_table->setColumnCount(6);
     m_table->setHorizontalHeaderLabels({QStringLiteral("显示"), QStringLiteral("字段"),
                                         QStringLiteral("标题"), QStringLiteral("宽度"),
-                                        QStringLiteral("合计")});
+                                        QStringLiteral("合计"), QStringLiteral("金额")});
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->verticalHeader()->hide();
@@ -55,15 +55,20 @@ TfrmDbgFmt::TfrmDbgFmt(const QList<TGridColumn>& columns, QWidget* parent) : QDi
 
 TfrmDbgFmt::~TfrmDbgFmt() = default;
 
+QTableWidgetItem* TfrmDbgFmt::CheckItem(bool checked)
+{
+    auto* item = new QTableWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    return item;
+}
+
 void TfrmDbgFmt::Fill(const QList<TGridColumn>& columns, int selected)
 {
     m_table->setRowCount(int(columns.size()));
     for (int row = 0; row < columns.size(); ++row) {
         const TGridColumn& column = columns.at(row);
-        auto* visible = new QTableWidgetItem;
-        visible->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        visible->setCheckState(column.visible ? Qt::Checked : Qt::Unchecked);
-        m_table->setItem(row, ColVisible, visible);
+        m_table->setItem(row, ColVisible, CheckItem(column.visible));
         auto* field = new QTableWidgetItem(column.fieldName);
         field->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         m_table->setItem(row, ColField, field);
@@ -71,11 +76,10 @@ void TfrmDbgFmt::Fill(const QList<TGridColumn>& columns, int selected)
         auto* width = new QTableWidgetItem;
         width->setData(Qt::EditRole, column.width);
         m_table->setItem(row, ColWidth, width);
-        auto* footer = new QTableWidgetItem;
-        footer->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        footer->setCheckState(column.footer != TFooterKind::None ? Qt::Checked : Qt::Unchecked);
+        QTableWidgetItem* footer = CheckItem(column.footer != TFooterKind::None);
         footer->setData(Qt::UserRole, int(column.footer)); // a row count stays a row count
         m_table->setItem(row, ColFooter, footer);
+        m_table->setItem(row, ColMoney, CheckItem(column.money));
     }
     m_table->resizeColumnsToContents();
     m_table->horizontalHeader()->setSectionResizeMode(ColTitle, QHeaderView::Stretch);
@@ -97,6 +101,7 @@ QList<TGridColumn> TfrmDbgFmt::Columns() const
         column.footer = footer->checkState() != Qt::Checked ? TFooterKind::None
                         : kind == TFooterKind::None         ? TFooterKind::Sum
                                                             : kind;
+        column.money = m_table->item(row, ColMoney)->checkState() == Qt::Checked;
         columns.append(column);
     }
     return columns;

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 class QTableWidget;
+class QTableWidgetItem;
 class TZqDBGrid;
 
 // The column-format dialog: titles, widths, visibility, order and footer sums of a grid's
@@ -16,7 +17,7 @@ class UIKIT_EXPORT TfrmDbgFmt : public QDialog
 {
     Q_OBJECT
 public:
-    enum TableColumn { ColVisible, ColField, ColTitle, ColWidth, ColFooter };
+    enum TableColumn { ColVisible, ColField, ColTitle, ColWidth, ColFooter, ColMoney };
 
     explicit TfrmDbgFmt(const QList<TGridColumn>& columns, QWidget* parent = nullptr);
     ~TfrmDbgFmt() override;
@@ -28,6 +29,7 @@ public:
 
 private:
     void Fill(const QList<TGridColumn>& columns, int selected);
+    static QTableWidgetItem* CheckItem(bool checked);
 
     QTableWidget* m_table;
 };

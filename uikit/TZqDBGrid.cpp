@@ -86,7 +86,7 @@ QString fieldOf(const QAbstractItemModel* model, int column)
 class TGridDelegate : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit TGridDelegate(TZqDBGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
     QString displayText(const QVariant& value, const QLocale&) const override
     {
@@ -97,9 +97,14 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
+        if (option->features & QStyleOptionViewItem::HasDisplay)
+            option->text = m_grid->CellText(index);
         if (!index.data(Qt::TextAlignmentRole).isValid() && TZqDBGrid::IsNumber(TZqDBGrid::CellValue(index)))
             option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
     }
+
+private:
+    TZqDBGrid* m_grid;
 };
 
 } // namespace
@@ -558,8 +563,8 @@ QString TZqDBGrid::FooterTextFor(int index, bool compute) const
     if (found == m_sums.constEnd())
         return QString(); // no sum to show (field missing, or the caller had none)
     const FooterValue value = *found;
-    return value.integral && value.sum.Fen() % 100 == 0 ? QString::number(value.sum.Fen() / 100)
-                                                        : value.sum.ToString();
+    const bool whole = value.integral && !m_columns.at(index).money && value.sum.Fen() % 100 == 0;
+    return whole ? QString::number(value.sum.Fen() / 100) : value.sum.ToString();
 }
 
 int TZqDBGrid::FooterHeight() const
@@ -618,6 +623,17 @@ QVariant TZqDBGrid::CellValue(const QModelIndex& index)
 {
     const QVariant value = index.data(Qt::EditRole);
     return value.isValid() ? value : index.data(Qt::DisplayRole);
+}
+
+QString TZqDBGrid::CellText(const QModelIndex& index) const
+{
+    const QVariant value = index.data(Qt::DisplayRole);
+    const int at = m_logical.indexOf(index.column());
+    if (at >= 0 && m_columns.at(at).money) {
+        if (const auto money = CellMoney(CellValue(index)))
+            return money->ToString();
+    }
+    return DisplayText(value);
 }
 
 QString TZqDBGrid::DisplayText(const QVariant& value)

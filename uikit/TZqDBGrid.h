@@ -110,6 +110,8 @@ public:
     // How a cell value reads in the grid and in its print: dates in the fixed formats,
     // numbers without grouping and never in the locale's form.
     static QString DisplayText(const QVariant& value);
+    // What a cell of the data model shows: DisplayText, or two decimals in a money column.
+    QString CellText(const QModelIndex& index) const;
     static bool IsWholeNumber(const QVariant& value);
     static bool IsNumber(const QVariant& value);
     // A cell's value as stored (EditRole, else DisplayRole), for sums and alignment.

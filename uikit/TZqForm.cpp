@@ -2,6 +2,7 @@
 
 #include "TFormResizer.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -81,6 +82,35 @@ QColor TZqForm::FormColor()
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
+namespace {
+
+QColor skinColor; // invalid while no skin sets the forms' colour
+
+void paintWindow(QWidget* form)
+{
+    QPalette pal = form->palette();
+    pal.setColor(QPalette::Window, TZqForm::WindowColor());
+    form->setPalette(pal);
+}
+
+} // namespace
+
+QColor TZqForm::WindowColor()
+{
+    return skinColor.isValid() ? skinColor : FormColor();
+}
+
+void TZqForm::SetSkinColor(const QColor& color)
+{
+    skinColor = color;
+    // A skin's text colours come with the application palette; the form colour must follow,
+    // or a dark skin writes light text on the light form colour.
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* form = qobject_cast<TZqForm*>(widget); form && form->autoFillBackground())
+            paintWindow(form);
+    }
+}
+
 QString TZqForm::FormFontName()
 {
     return QStringLiteral("宋体");
@@ -93,9 +123,7 @@ TZqForm::~TZqForm() = default;
 void TZqForm::SetupForm()
 {
     TZqEasysizeFrom::SetupForm();
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, FormColor());
-    setPalette(pal);
+    paintWindow(this);
     setAutoFillBackground(true);
     // 宋体 is rarely installed on Linux; the other Song and CJK faces stand in for it.
     QFont f = font();

@@ -74,6 +74,11 @@ public:
     // $00D1A3A3 in BGR order: red A3, green A3, blue D1.
     static QColor FormColor();
     static QString FormFontName();
+    // The background the forms show: the skin's window colour while a skin engine sets one,
+    // else FormColor(). Setting it recolours the forms already open; an invalid colour goes
+    // back to FormColor().
+    static QColor WindowColor();
+    static void SetSkinColor(const QColor& color);
 
     explicit TZqForm(QWidget* parent = nullptr);
     ~TZqForm() override;

@@ -55,6 +55,8 @@ QByteArray TZqGridLayout::ToBytes(const QList<TGridColumn>& columns)
         item.insert(QStringLiteral("width"), qMax(0, column.width));
         item.insert(QStringLiteral("visible"), column.visible);
         item.insert(QStringLiteral("footer"), footerName(column.footer));
+        if (column.money)
+            item.insert(QStringLiteral("money"), true);
         list.append(item);
     }
     QJsonObject root;
@@ -100,6 +102,10 @@ std::optional<QList<TGridColumn>> TZqGridLayout::FromBytes(const QByteArray& byt
         if (!footer)
             return fail(error, QStringLiteral("bad column footer"));
         column.footer = *footer;
+        const QJsonValue money = item.value(QStringLiteral("money"));
+        if (!money.isUndefined() && !money.isBool())
+            return fail(error, QStringLiteral("bad column money mark"));
+        column.money = money.toBool(false);
         columns.append(column);
     }
     return columns;

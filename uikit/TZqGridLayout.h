@@ -19,6 +19,7 @@ struct UIKIT_EXPORT TGridColumn
     int width = 0; // pixels; 0 = the grid's default width
     bool visible = true;
     TFooterKind footer = TFooterKind::None;
+    bool money = false; // numbers show as money, with two decimals, in cells, footer and print
 
     bool operator==(const TGridColumn&) const = default;
 };
@@ -32,14 +33,16 @@ struct UIKIT_EXPORT TGridColumn
 //       "version": 1,
 //       "columns": [
 //         { "field": "YHBH", "title": "用户编号", "width": 80, "visible": true, "footer": "none" },
-//         { "field": "JE",   "title": "金额",     "width": 90, "visible": true, "footer": "sum" }
+//         { "field": "JE",   "title": "金额",     "width": 90, "visible": true, "footer": "sum",
+//           "money": true }
 //       ]
 //     }
 //
 // - "columns" lists the columns in display order; a data field not listed is not shown.
 // - "field" (required, not empty) names the data column; it is matched ignoring case.
 // - "title" defaults to the field name; "width" missing or 0 means the grid's default width;
-//   "visible" defaults to true; "footer" is "none" (default), "sum" or "count" (the number of rows).
+//   "visible" defaults to true; "footer" is "none" (default), "sum" or "count" (the number of rows);
+//   "money" (default false) shows the column's numbers with two decimals.
 // - Keys a reader does not know are ignored, so a later version 1 writer may add some.
 // - A reader accepts every version up to its own. A newer version, text that is no such
 //   object, or a column without a field rejects the whole file, and the caller keeps the

@@ -14,8 +14,30 @@
 namespace {
 
 constexpr double kScreenDpi = 96.0;
+// Below this size a scaled-down table cuts texts instead of shrinking further.
+constexpr double kSmallestPoints = 5.0;
 
 } // namespace
+
+QList<int> TZqPrintService::ColumnWidths(const TGridPrintTable& table, const QFont& body, const QFont& bold,
+                                         QPaintDevice* device, int pad)
+{
+    const double toDevice = device->logicalDpiX() / kScreenDpi;
+    const QFontMetrics bodyMetrics(body, device);
+    const QFontMetrics boldMetrics(bold, device);
+    // One pad more than the margins: a scaled-down font is not always exactly as much narrower.
+    const int room = 3 * pad;
+    QList<int> widths;
+    for (int k = 0; k < table.widths.size(); ++k) {
+        int width = qMax(int(table.widths.at(k) * toDevice),
+                         boldMetrics.horizontalAdvance(table.headers.value(k)) + room);
+        for (const QStringList& row : table.rows)
+            width = qMax(width, bodyMetrics.horizontalAdvance(row.value(k)) + room);
+        width = qMax(width, boldMetrics.horizontalAdvance(table.footer.value(k)) + room);
+        widths.append(width);
+    }
+    return widths;
+}
 
 TGridPrintTable TGridPrintTable::FromGrid(const TZqDBGrid& grid, const QString& title)
 {
@@ -42,7 +64,7 @@ TGridPrintTable TGridPrintTable::FromGrid(const TZqDBGrid& grid, const QString& 
             QStringList texts;
             for (int k = 0; k < logical.size(); ++k) {
                 const QModelIndex index = model->index(row, logical.at(k));
-                texts.append(TZqDBGrid::DisplayText(index.data()));
+                texts.append(grid.CellText(index));
                 if (TZqDBGrid::IsNumber(TZqDBGrid::CellValue(index)))
                     table.rightAligned[k] = true;
             }
@@ -81,13 +103,20 @@ int TZqPrintService::Render(const TGridPrintTable& table, QPagedPaintDevice* dev
     titleFont.setPointSizeF(14);
     titleFont.setBold(true);
 
-    const int totalScreen = qMax(1, std::accumulate(table.widths.begin(), table.widths.end(), 0));
-    double scale = dpi / kScreenDpi;
-    if (totalScreen * scale > page.width())
-        scale = double(page.width()) / totalScreen;
+    // Each column gets its grid width or, when wider, what its longest text needs. A table wider
+    // than the page is scaled down with its fonts, so cells keep their whole text; only below
+    // the smallest readable font does a text get cut.
+    const int pad = qMax(2, int(dpi / 48));
+    const QList<int> needed = ColumnWidths(table, bodyFont, boldFont, device, pad);
+    const int total = qMax(1, std::accumulate(needed.begin(), needed.end(), 0));
+    const double scale = total > page.width() ? double(page.width()) / total : 1.0;
+    if (scale < 1.0) {
+        for (QFont* font : {&bodyFont, &boldFont})
+            font->setPointSizeF(qMax(kSmallestPoints, font->pointSizeF() * scale));
+    }
     QList<int> x;
     int at = 0;
-    for (int width : table.widths) {
+    for (int width : needed) {
         x.append(at);
         at += int(width * scale);
     }
@@ -95,7 +124,6 @@ int TZqPrintService::Render(const TGridPrintTable& table, QPagedPaintDevice* dev
 
     painter.setFont(bodyFont);
     const int rowHeight = int(painter.fontMetrics().height() * 1.5);
-    const int pad = qMax(2, int(dpi / 48));
     painter.setFont(titleFont);
     const int titleHeight = int(painter.fontMetrics().height() * 1.8);
     const int numberHeight = rowHeight;

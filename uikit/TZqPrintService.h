@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+class QFont;
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPrinter;
 class QWidget;
 class TZqDBGrid;
@@ -40,6 +42,10 @@ public:
     static int Preview(const TZqDBGrid& grid, const QString& title, QWidget* parent = nullptr);
     static bool Print(const TZqDBGrid& grid, const QString& title, QPrinter* printer);
     static bool ExportPdf(const TZqDBGrid& grid, const QString& title, const QString& fileName);
+
+    // The device width each column needs for its grid width and its longest text.
+    static QList<int> ColumnWidths(const TGridPrintTable& table, const QFont& body, const QFont& bold,
+                                   QPaintDevice* device, int pad);
 
 private:
     static void PreparePage(const TGridPrintTable& table, QPagedPaintDevice* device);

@@ -91,12 +91,12 @@ private slots:
         const QString typed = QStringLiteral("已输入的文字");
         QTest::newRow("two phrases in list order")
             << QStringList{QStringLiteral("第三"), QStringLiteral("第一")} << 0
-            << QStringLiteral("第一\r\n第三\r\n") << QStringLiteral("第一\n第三\n");
+            << QStringLiteral("第一\r\n第三\r\n") << QStringLiteral("第一\n第三");
         QTest::newRow("cancelled keeps typed text")
             << QStringList{QStringLiteral("第一")} << 1 << QString() << typed;
         QTest::newRow("window button returns checked")
             << QStringList{QStringLiteral("第二")} << 2 << QStringLiteral("第二\r\n")
-            << QStringLiteral("第二\n");
+            << QStringLiteral("第二");
         QTest::newRow("nothing checked keeps typed text") << QStringList{} << 0 << QString() << typed;
     }
 

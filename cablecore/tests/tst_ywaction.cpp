@@ -1,3 +1,4 @@
+#include "ControlHelpers.h"
 #include "ControlProps.h"
 #include "DataSet.h"
 #include "TCommonWordMemo.h"
@@ -11,8 +12,10 @@
 #include "TZqGridLayout.h"
 #include "TZqSpgl.h"
 #include "TestDatabase.h"
+#include "TfrmSfxm_Add.h"
 #include "TfrmSpgl.h"
 #include "TfrmXxzl.h"
+#include "Tfrm_Bzsg.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -71,6 +74,8 @@ private slots:
     void approval();
     void approvalCancelled();
     void detailWindow();
+    void shippedOptionLists_data();
+    void shippedOptionLists();
 
 private:
     void AddUser(int id, int state, const QString& balance = QStringLiteral("0"));
@@ -436,15 +441,25 @@ void tst_ywaction::detailWindow()
     m_db->Db().Run(QStringLiteral(
         "insert into DEZU_YW_DXGL (DXGL_ID, YHID_DXGL, DXLX, STATE) values (1, 1, '欠费', -1)"));
 
-    // The payment grid has a layout file; the change grid has none and keeps its default columns.
+    // The shipped layouts title both grids' columns, each over a field of its view.
+    TfrmXxzl window;
+    window.Load(QStringLiteral("1"));
+    for (const TZqDBGrid* grid : {window.PaymentGrid(), window.ChangeGrid()}) {
+        QVERIFY(grid->HasPersistentColumns());
+        for (int i = 0; i < grid->ColumnCount(); ++i) {
+            QVERIFY2(grid->ModelColumn(i) >= 0, qPrintable(grid->Column(i).fieldName));
+            QVERIFY(grid->Column(i).title != grid->Column(i).fieldName);
+        }
+    }
+    QCOMPARE(window.PaymentGrid()->Column(window.PaymentGrid()->ColumnOfField(QStringLiteral("SFJE"))).title,
+             QStringLiteral("收费金额"));
+    // A layout saved by the column-format dialog replaces the shipped one.
     QVERIFY(TZqGridLayout::Save(TEh_DbgFmt::LayoutFile(QStringLiteral("详细资料_收费记录")),
                                 {{QStringLiteral("SF_DATE"), QStringLiteral("收费日期")},
                                  {QStringLiteral("SFJE"), QStringLiteral("金额")}}));
-    TfrmXxzl window;
     window.Load(QStringLiteral("1"));
     QCOMPARE(window.PaymentGrid()->ColumnCount(), 2);
     QCOMPARE(window.PaymentGrid()->Column(1).title, QStringLiteral("金额"));
-    QVERIFY(!window.ChangeGrid()->HasPersistentColumns());
     QCOMPARE(window.Pages()->currentIndex(), 0);
     QCOMPARE(window.Pages()->count(), 3);
     QCOMPARE(window.ShownText(QStringLiteral("YH_NO")), QStringLiteral("U1"));
@@ -468,6 +483,32 @@ void tst_ywaction::detailWindow()
     list.Open();
     QVERIFY(app.ShowXxzl(QStringLiteral("1")));
     QCOMPARE(m_db->Messages().dialogsShown.size(), 1);
+}
+
+void tst_ywaction::shippedOptionLists_data()
+{
+    QTest::addColumn<int>("dialog"); // 0: fee item, 1: construction acceptance
+    QTest::addColumn<QString>("combo");
+    QTest::newRow("fee items") << 0 << QStringLiteral("SFXM_SFJJW");
+    QTest::newRow("units") << 0 << QStringLiteral("cbJjdw");
+    QTest::newRow("acceptance clerks") << 1 << QStringLiteral("YWJBRW");
+}
+
+// A new installation offers items in every option list a dialog names.
+void tst_ywaction::shippedOptionLists()
+{
+    QFETCH(int, dialog);
+    QFETCH(QString, combo);
+    std::unique_ptr<QWidget> form;
+    if (dialog == 0)
+        form = std::make_unique<TfrmSfxm_Add>();
+    else
+        form = std::make_unique<Tfrm_BzsgYs>();
+    SetComboboxItems(form.get()); // as the dialog does when it opens
+    auto* box = form->findChild<QComboBox*>(combo);
+    QVERIFY(box);
+    QVERIFY(!ControlProps::Hint(box).isEmpty());
+    QVERIFY2(box->count() > 0, qPrintable(ControlProps::Hint(box)));
 }
 
 QTEST_MAIN(tst_ywaction)

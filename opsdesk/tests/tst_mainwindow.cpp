@@ -12,6 +12,7 @@
 #include "TUtils.h"
 #include "TZqGridLayout.h"
 #include "TZqCzy.h"
+#include "TZqForm.h"
 #include "TestDatabase.h"
 #include "TestPluginFiles.h"
 #include "TfrmMain.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -236,14 +238,30 @@ void TestMainWindow::navigationClicksHandCommandsToPlugins()
     QCOMPARE(main->StatusText(0), QStringLiteral("派工管理"));
     QCOMPARE(main->NavBar()->SelectedItem(), QStringLiteral("派工管理"));
 
-    // An item without a plug-in name: the status bar shows it, the view stays.
+    // An item whose plug-in is not installed says so in the panel and the status bar.
+    QVERIFY(main->NoModuleNotice()->isHidden());
     main->NavBar()->ItemButton(QStringLiteral("收费业务"), QStringLiteral("日结资料"))->click();
     QCOMPARE(main->StatusText(0), QStringLiteral("日结资料"));
+    QCOMPARE(main->StatusText(2), main->NoModuleNotice()->text());
+    QVERIFY(main->NoModuleNotice()->isVisible());
+    QVERIFY(main->NoModuleNotice()->text().contains(QStringLiteral("“日结资料”")));
+    QVERIFY(main->NoModuleNotice()->text().contains(QStringLiteral("DEZU_SFYWPlugin")));
     QCOMPARE(frameCommands(main, 1).size(), 1);
+    for (auto* frame : main->ClientPanel()->findChildren<TModuleFrameBase*>())
+        QVERIFY(!frame->isVisible());
 
     main->NavBar()->ItemButton(QStringLiteral("用户业务"), QStringLiteral("新报装用户"))->click();
     QCOMPARE(frameCommands(main, 0),
              (QStringList{QStringLiteral("新报装用户"), QStringLiteral("新报装用户")}));
+    QVERIFY(main->NoModuleNotice()->isHidden());
+    QCOMPARE(main->StatusText(0), QStringLiteral("新报装用户"));
+    QVERIFY(!main->StatusText(2).contains(QStringLiteral("日结资料")));
+
+    // An item without a plug-in name leaves the view as it was.
+    QVERIFY(TIniFile(TUtils::MainIni()).DeleteKey(QStringLiteral("插件名称"), QStringLiteral("日结资料")));
+    main->NavBar()->ItemButton(QStringLiteral("收费业务"), QStringLiteral("日结资料"))->click();
+    QCOMPARE(main->StatusText(0), QStringLiteral("日结资料"));
+    QVERIFY(main->NoModuleNotice()->isHidden());
 }
 
 void TestMainWindow::exitQuestion()
@@ -494,6 +512,23 @@ void TestMainWindow::skinChoice()
     QCOMPARE(CurCzy->GetMySkinId(), chosen);
     QCOMPARE(TIniFile(TUtils::MainIni()).ReadString(QStringLiteral("SKIN"), QStringLiteral("INDEX")),
              QString::number(chosen));
+
+    // The dark skin reaches the window behind the navigation bar and the status bar, so that its
+    // light text is not written on the light form colour.
+    program.db.Messages().dialogHandler = [](QDialog* dialog) {
+        dialog->findChild<QListWidget*>(QStringLiteral("lbSkin"))->setCurrentRow(5);
+        dialog->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+        return dialog->result();
+    };
+    main->SysAction(QStringLiteral("Sys_SkinSelect"))->trigger();
+    const QPalette dark = TSkinData::SkinPalette(5);
+    QCOMPARE(main->StatusBar()->palette().color(QPalette::Window), dark.color(QPalette::Window));
+    QCOMPARE(main->StatusBar()->palette().color(QPalette::WindowText), dark.color(QPalette::WindowText));
+    QCOMPARE(main->NavBar()->StyleColorOf(TNavBar::BarBackground), dark.color(QPalette::Window));
+    QCOMPARE(main->NavBar()->palette().color(QPalette::WindowText), dark.color(QPalette::WindowText));
+    TZqForm form; // a form opened under the skin
+    form.FinishSetup();
+    QCOMPARE(form.palette().color(QPalette::Window), dark.color(QPalette::Window));
 }
 
 void TestMainWindow::changeOperator()

@@ -8,6 +8,7 @@
 #include "TUtils.h"
 #include "TZqCzy.h"
 #include "TZqDBGrid.h"
+#include "TZqGridLayout.h"
 #include "TZqSearchPanel.h"
 #include "TestDatabase.h"
 #include "UserInput.h"
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -104,6 +106,8 @@ private slots:
     void printButtonExportsPdf();
     void failingListKeepsTheFrameUsable();
     void subscriberDataChange();
+    void searchBySubscriberState_data();
+    void searchBySubscriberState();
 
 private:
     std::unique_ptr<TLoadedPlugins> m_host;
@@ -249,10 +253,30 @@ void TestModulePlugins::shippedLayoutsShowTheirLists()
     const QStringList layouts = QDir(TUtils::AppPath() + QStringLiteral("Sys"))
                                     .entryList({QStringLiteral("*.fmt")}, QDir::Files, QDir::Name);
     QVERIFY(!layouts.isEmpty());
+    // Every layout marks the money columns of the schema, so that they show two decimals.
+    QSet<QString> moneyFields;
+    auto tables = m_host->db.Db().Query(QStringLiteral("select name from sqlite_master where type='table'"));
+    while (tables->next()) {
+        auto columns = m_host->db.Db().Query(QStringLiteral("select name, type from pragma_table_info(?)"),
+                                             {tables->value(0).toString()});
+        while (columns->next()) {
+            if (columns->value(1).toString().endsWith(QStringLiteral(",2)")))
+                moneyFields.insert(columns->value(0).toString().toUpper());
+        }
+    }
+    QVERIFY(moneyFields.contains(QStringLiteral("SFJE")));
+    for (const QString& file : layouts) {
+        const auto columns = TZqGridLayout::Load(TUtils::AppPath() + QStringLiteral("Sys/") + file);
+        QVERIFY2(columns, qPrintable(file));
+        for (const TGridColumn& column : *columns)
+            QVERIFY2(column.money == moneyFields.contains(column.fieldName.toUpper()),
+                     qPrintable(file + u' ' + column.fieldName));
+    }
     for (const QString& file : layouts) {
         const QString command = QFileInfo(file).completeBaseName();
-        if (command.startsWith(QStringLiteral("提醒_")))
-            continue; // the reminder window's layouts, not a module's
+        // The reminder window's and the detail window's grids are not module lists.
+        if (command.startsWith(QStringLiteral("提醒_")) || command.startsWith(QStringLiteral("详细资料_")))
+            continue;
         QWidget* frame = m_host->ShowCommand(command);
         QVERIFY2(frame, qPrintable(command));
         auto* grid = frame->findChild<TZqDBGrid*>(QStringLiteral("DbgMain"));
@@ -384,6 +408,47 @@ void TestModulePlugins::subscriberDataChange()
     QCOMPARE(m_host->db.Db().ExecuteString(QStringLiteral(
                  "select ObjType||':'||ObjID||':'||BGXM||':'||NR_OLD||'>'||NR_NEW from Zq_Db_DataChange")),
              QStringLiteral("用户资料变更:41:报装地址:东街1号>西街2号"));
+}
+
+void TestModulePlugins::searchBySubscriberState_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("found");
+    QTest::newRow("state as the list shows it") << "用户档案管理"
+                                                << "用户状态"
+                                                << "报停" << 2;
+    QTest::newRow("state text in the query list") << "资料查询管理"
+                                                  << "用户状态"
+                                                  << "正常" << 1;
+    QTest::newRow("state number") << "用户档案管理"
+                                  << "状态值"
+                                  << "2" << 2;
+    QTest::newRow("state of new subscribers") << "新报装用户"
+                                              << "用户状态"
+                                              << "待派工" << 1;
+}
+
+void TestModulePlugins::searchBySubscriberState()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(int, found);
+    m_host->db.Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE) values "
+                                       "(1, 'U1', '甲', 1), (2, 'U2', '乙', 2), (3, 'U3', '丙', 2), "
+                                       "(4, 'U4', '丁', -3)"));
+    QWidget* frame = m_host->ShowCommand(command);
+    QVERIFY(frame);
+    auto* search = frame->findChild<TZqSearchPanel*>(QStringLiteral("ZqSearchPanel1"));
+    search->CBFieldName()->setCurrentText(field);
+    QCOMPARE(search->CBFieldName()->currentText(), field);
+    search->SearchParam()->setText(value);
+    search->DoSearch();
+    QVERIFY(m_host->db.Messages().shown.isEmpty());
+    QTRY_COMPARE(frame->findChild<QLabel*>(QStringLiteral("lbNum"))->text(),
+                 QStringLiteral("共〖%1〗").arg(found));
 }
 
 QTEST_MAIN(TestModulePlugins)

@@ -6,10 +6,12 @@
 //
 // - schema files and images are replaced when they differ (they are ours);
 // - grid-layout files (.fmt) are copied only when missing (the column-format dialog edits them);
+//   an existing one only gains the money marks the shipped layout gives its columns;
 // - INI files: a missing file is copied; in an existing one every shipped key is written,
 //   except in the sections the program itself writes, whose existing keys are kept.
 
 #include "TIniFile.h"
+#include "TZqGridLayout.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,6 +68,27 @@ bool mergeIni(const QString& source, const QString& target)
     return installed.UpdateFile();
 }
 
+// Marks the installed layout's columns that the shipped layout shows as money; the rest of the
+// installed layout (order, titles, widths) stays as the operator left it.
+bool mergeLayout(const QString& source, const QString& target)
+{
+    const auto shipped = TZqGridLayout::Load(source);
+    auto installed = TZqGridLayout::Load(target);
+    if (!shipped || !installed)
+        return true; // a layout that does not read is the program's to report, not ours
+    bool changed = false;
+    for (TGridColumn& column : *installed) {
+        for (const TGridColumn& ours : *shipped) {
+            if (ours.money && !column.money &&
+                ours.fieldName.compare(column.fieldName, Qt::CaseInsensitive) == 0) {
+                column.money = true;
+                changed = true;
+            }
+        }
+    }
+    return !changed || TZqGridLayout::Save(target, *installed);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -90,7 +113,9 @@ int main(int argc, char* argv[])
             ok = QFile::copy(source, target);
         else if (suffix == QLatin1String("ini"))
             ok = mergeIni(source, target);
-        else if (suffix != QLatin1String("fmt"))
+        else if (suffix == QLatin1String("fmt"))
+            ok = mergeLayout(source, target);
+        else
             ok = copyReplacing(source, target);
         if (!ok) {
             std::fprintf(stderr, "deploysync: cannot update %s\n", qPrintable(target));

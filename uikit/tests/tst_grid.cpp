@@ -79,7 +79,7 @@ private:
 QList<TGridColumn> sampleColumns()
 {
     return {
-        {QStringLiteral("JE"), QStringLiteral("金额"), 90, true, TFooterKind::Sum},
+        {QStringLiteral("JE"), QStringLiteral("金额"), 90, true, TFooterKind::Sum, true},
         {QStringLiteral("YHBH"), QStringLiteral("用户编号"), 120, true, TFooterKind::None},
         {QStringLiteral("BZ"), QStringLiteral("备注"), 0, false, TFooterKind::None},
         {QStringLiteral("MISSING"), QStringLiteral("不存在"), 50, true, TFooterKind::None},
@@ -152,7 +152,10 @@ private slots:
     void sortMarkerAndSelection();
     void formatToolEditsAndSavesLayout();
     void formatToolCancelWritesNothing();
+    void moneyColumnsShowTwoDecimals_data();
+    void moneyColumnsShowTwoDecimals();
     void printsGridToPdf();
+    void printColumnsHoldTheirTexts();
     void previewRunsThroughSeam();
 };
 
@@ -437,6 +440,7 @@ void TestGrid::formatToolEditsAndSavesLayout()
         table->item(1, TfrmDbgFmt::ColTitle)->setText(QStringLiteral("金额"));
         table->item(1, TfrmDbgFmt::ColWidth)->setData(Qt::EditRole, 88);
         table->item(1, TfrmDbgFmt::ColFooter)->setCheckState(Qt::Checked);
+        table->item(1, TfrmDbgFmt::ColMoney)->setCheckState(Qt::Checked);
         table->selectRow(1);
         form->findChild<QPushButton*>(QStringLiteral("ButtonUp"))->click(); // JE first
         form->findChild<QPushButton*>(QStringLiteral("ButtonUp"))->click(); // at the top: stays
@@ -445,11 +449,18 @@ void TestGrid::formatToolEditsAndSavesLayout()
     };
     QVERIFY(f.tool.RunFmtTool(QStringLiteral("收费记录")));
     const QList<TGridColumn> expected{
-        {QStringLiteral("JE"), QStringLiteral("金额"), 88, true, TFooterKind::Sum},
+        {QStringLiteral("JE"), QStringLiteral("金额"), 88, true, TFooterKind::Sum, true},
         {QStringLiteral("YHBH"), QStringLiteral("YHBH"), 0, true, TFooterKind::None},
         {QStringLiteral("BZ"), QStringLiteral("BZ"), 0, false, TFooterKind::None},
         {QStringLiteral("RQ"), QStringLiteral("RQ"), 0, true, TFooterKind::None},
     };
+    QCOMPARE(f.grid.Columns(), expected);
+    // Editing again keeps the money mark.
+    f.folder.Messages().dialogHandler = [](QDialog* dialog) {
+        dialog->findChild<QPushButton*>(QStringLiteral("ButtonSave"))->click();
+        return dialog->result();
+    };
+    QVERIFY(f.tool.RunFmtTool(QStringLiteral("收费记录")));
     QCOMPARE(f.grid.Columns(), expected);
     const QString file = f.folder.FilePath(QStringLiteral("Sys/收费记录.fmt"));
     QCOMPARE(TEh_DbgFmt::LayoutFile(QStringLiteral("收费记录")), file);
@@ -474,6 +485,65 @@ void TestGrid::formatToolCancelWritesNothing()
     QCOMPARE(f.folder.Messages().LastText(), QStringLiteral("请选择移动项目！"));
 }
 
+void TestGrid::moneyColumnsShowTwoDecimals_data()
+{
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("footer");
+    QTest::newRow("whole numbers") << QVariantList{180, 350} << QStringList{"180.00", "350.00"} << "530.00";
+    QTest::newRow("fractions") << QVariantList{12.5, 0.1} << QStringList{"12.50", "0.10"} << "12.60";
+    QTest::newRow("decimal texts") << QVariantList{QStringLiteral("20.5"), QStringLiteral("-3")}
+                                   << QStringList{"20.50", "-3.00"} << "17.50";
+    QTest::newRow("null and other text")
+        << QVariantList{QVariant(), QStringLiteral("免")} << QStringList{"", "免"} << "0.00";
+}
+
+void TestGrid::moneyColumnsShowTwoDecimals()
+{
+    QFETCH(QVariantList, values);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, footer);
+    LazyModel model({QStringLiteral("JE"), QStringLiteral("SL")}, int(values.size()),
+                    [&](int row, int column) { return column == 0 ? values.at(row) : QVariant(row + 1); });
+    TZqDBGrid grid;
+    grid.setModel(&model);
+    grid.SetColumns({{QStringLiteral("JE"), QStringLiteral("金额"), 0, true, TFooterKind::Sum, true},
+                     {QStringLiteral("SL"), QStringLiteral("数量"), 0, true, TFooterKind::Sum}});
+    grid.SetFooterRowCount(1);
+    grid.SetSumListActive(true);
+    QCOMPARE(grid.FooterText(0), footer); // reads every row
+    QStringList shown;
+    for (int row = 0; row < values.size(); ++row)
+        shown << grid.CellText(model.index(row, 0));
+    QCOMPARE(shown, cells);
+    // A column that is no money column keeps whole numbers whole.
+    QCOMPARE(grid.CellText(model.index(0, 1)), QStringLiteral("1"));
+    QCOMPARE(TGridPrintTable::FromGrid(grid, QString()).rows.value(0).value(0), cells.value(0));
+}
+
+void TestGrid::printColumnsHoldTheirTexts()
+{
+    TGridPrintTable table;
+    table.headers = {QStringLiteral("用户编号"), QStringLiteral("金额")};
+    table.widths = {20, 20}; // narrower than any text
+    table.rightAligned = {false, true};
+    table.rows = {{QStringLiteral("000000012345"), QStringLiteral("1234567.89")}};
+    table.footer = {QString(), QStringLiteral("1234567.89")};
+    QPdfWriter writer(QStringLiteral("/dev/null"));
+    writer.setResolution(300);
+    QFont body;
+    body.setPointSizeF(9);
+    QFont bold = body;
+    bold.setBold(true);
+    const QList<int> widths = TZqPrintService::ColumnWidths(table, body, bold, &writer, 4);
+    const QFontMetrics metrics(body, &writer);
+    QVERIFY(widths.at(0) > metrics.horizontalAdvance(table.rows.at(0).at(0)) + 8);
+    QVERIFY(widths.at(1) > metrics.horizontalAdvance(table.rows.at(0).at(1)) + 8);
+    // A column wider on screen than its texts keeps its screen width.
+    table.widths = {2000, 20};
+    QCOMPARE(TZqPrintService::ColumnWidths(table, body, bold, &writer, 4).at(0), 2000 * 300 / 96);
+}
+
 void TestGrid::printsGridToPdf()
 {
     TestProgramFolder folder;
@@ -487,7 +557,7 @@ void TestGrid::printsGridToPdf()
     const TGridPrintTable table = TGridPrintTable::FromGrid(grid, QStringLiteral("收费清单"));
     QCOMPARE(table.headers, (QStringList{QStringLiteral("金额"), QStringLiteral("用户编号")}));
     QCOMPARE(table.rows.size(), 300); // every row, not only the ones shown
-    QCOMPARE(table.rows.at(2), (QStringList{QStringLiteral("0.3"), QStringLiteral("U00002")}));
+    QCOMPARE(table.rows.at(2), (QStringList{QStringLiteral("0.30"), QStringLiteral("U00002")}));
     QCOMPARE(table.footer, (QStringList{QStringLiteral("4515.00"), QString()}));
     QCOMPARE(table.rightAligned, (QList<bool>{true, false}));
 
