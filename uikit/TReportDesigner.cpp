@@ -155,6 +155,9 @@ TReportDesigner::TReportDesigner(const TReportTemplate& tmpl, const QString& fil
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     side->addWidget(close);
     layout->addLayout(side);
+    // Enter in a property box ends the typing; it must not press a button.
+    for (QPushButton* button : {add, remove, save, close})
+        button->setAutoDefault(false);
 
     connect(m_scene, &QGraphicsScene::selectionChanged, this, &TReportDesigner::SelectionChanged);
     connect(m_text, &QLineEdit::textEdited, this, &TReportDesigner::ApplyProperties);

@@ -153,8 +153,13 @@ void TestReport::designerAddsColumnAndSaves()
     QCOMPARE(caption->text(), QStringLiteral("SF_DATE"));
     caption->selectAll();
     QTest::keyClicks(caption, QStringLiteral("Day"));
-    // Drag the clerk column's value 10 mm to the right.
+    // Enter ends the typing; it presses no button (it once added a column).
     auto* canvas = designer.findChild<QGraphicsView*>(QStringLiteral("dsCanvas"));
+    const qsizetype items = canvas->scene()->items().size();
+    QTest::keyClick(caption, Qt::Key_Return);
+    QCOMPARE(canvas->scene()->items().size(), items);
+    QVERIFY(designer.isVisible());
+    // Drag the clerk column's value 10 mm to the right.
     QGraphicsItem* clerk = nullptr;
     for (QGraphicsItem* item : canvas->scene()->items()) {
         auto* label = dynamic_cast<QGraphicsSimpleTextItem*>(item);
