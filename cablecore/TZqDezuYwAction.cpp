@@ -127,6 +127,19 @@ bool TZqDezuYwAction::UpdateBgywState(const QString& sglx, const QString& bgId)
     return true;
 }
 
+std::optional<int> TZqDezuYwAction::BgywState(const QString& sglx, const QString& bgId)
+{
+    const ChangeKind* kind = FindChangeKind(sglx);
+    if (!kind)
+        return std::nullopt;
+    const QVariant state = CableDb().Scalar(QStringLiteral("select STATE from %1 where %2=?")
+                                                .arg(QLatin1String(kind->table), QLatin1String(kind->key)),
+                                            {Key(bgId)});
+    if (!state.isValid() || state.isNull())
+        return std::nullopt;
+    return state.toInt();
+}
+
 bool TZqDezuYwAction::UpdateSgysOfObjState(const QString& sgglId)
 {
     const qint64 orderId = Key(sgglId);

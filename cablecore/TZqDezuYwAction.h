@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The subscriber's life (DEZU_YW_YHGL.STATE). The stored value is not the member order:
 // QZZX writes 6 and DXZX writes 5; StateValue() is the one map from member to value.
 enum class TYwActionType_User : int { DPG, DSG, SGZ, DYS, YX, BT, QHZX, GHZX, QZZX, DXZX, XHZX };
@@ -27,6 +29,9 @@ public:
     // Marks the change record behind a construction type as construction applied (STATE 0).
     // An unknown construction type changes nothing and gives false.
     static bool UpdateBgywState(const QString& sglx, const QString& bgId);
+    // The STATE of the change record behind a construction type; nothing when the type is
+    // unknown or the record is missing.
+    static std::optional<int> BgywState(const QString& sglx, const QString& bgId);
     // Completes the construction order and applies its effect on the change record and its
     // subscribers, all in one transaction (joining the caller's). An order that is missing
     // or already completed changes nothing; false then. A completed outlet change also gives

@@ -119,7 +119,7 @@ QString TfrmBzsgBase::Shown(const QString& field) const
 void TfrmBzsgBase::FormShow()
 {
     for (int i = 0; i < m_fields.size(); ++i)
-        m_values[i]->setText(ListText(m_fields[i]));
+        m_values[i]->setText(ListText(m_listNames.value(m_fields[i], m_fields[i])));
 }
 
 Tfrm_BzsgSq::Tfrm_BzsgSq(QWidget* parent)

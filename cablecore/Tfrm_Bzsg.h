@@ -3,6 +3,8 @@
 #include "TZqForm_Jb.h"
 #include "cablecore_export.h"
 
+#include <QHash>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -32,8 +34,11 @@ protected:
     void Finish(QLayout* own);
     void FormShow() override;
     QString ListText(const QString& field) const;
+    // The group shows `field` from the list's column `listField`.
+    void ReadFieldAs(const QString& field, const QString& listField) { m_listNames.insert(field, listField); }
 
 private:
+    QHash<QString, QString> m_listNames;
     QStringList m_fields;
     QGroupBox* m_group;
     QList<QLabel*> m_values;

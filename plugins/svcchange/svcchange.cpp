@@ -1,40 +1,43 @@
-// Plug-in "变更业务管理": service changes.
+// Plug-in "变更业务管理": service changes and the construction orders raised on them.
 #include "TModuleComponent.h"
 #include "TPluginHost.h"
-#include "TZqDezuApp.h"
+#include "TZqDezuBgyw.h"
 #include "TZqModuleFrame.h"
 
 namespace {
 
-// The action list; an action whose operation is not offered yet is shown disabled.
+TZqDezuBgyw& App(TZqModuleFrame& frame)
+{
+    return ModuleComponent<TZqDezuBgyw>(frame);
+}
+
+// The action list. The construction of a change is applied for, urged and accepted on the
+// change lists themselves: their rows are change records with their latest order.
 QList<TModuleAction> Actions()
 {
     return {
-        // TZqDezuBgyw::UserBtgl(raAdd): not offered yet
-        TModuleAction::Pending(QStringLiteral("AcBTSQ"), QStringLiteral("报停申请"),
-                               QStringLiteral("报停管理")),
-        // TZqDezuBgyw::UserKtgl(raEdit): not offered yet
-        TModuleAction::Pending(QStringLiteral("AcBTKT"), QStringLiteral("报停开通"),
-                               QStringLiteral("报停管理")),
-        // TZqDezuBgyw::UserQhgl(raAdd): not offered yet
-        TModuleAction::Pending(QStringLiteral("AcQHSQ"), QStringLiteral("迁户申请"),
-                               QStringLiteral("迁户管理")),
-        // TZqDezuBgyw::UserGhgl(raAdd): not offered yet
-        TModuleAction::Pending(QStringLiteral("AcGHSQ"), QStringLiteral("过户申请"),
-                               QStringLiteral("过户管理")),
-        // TZqDezuBgyw::UserZjzdgl(raAdd): not offered yet
-        TModuleAction::Pending(QStringLiteral("AcZJZD"), QStringLiteral("增减终端申请"),
-                               QStringLiteral("增减终端")),
-        // TZqDezuBgyw::UserDxgl(raAdd): not offered yet
-        TModuleAction::Pending(QStringLiteral("Ac_DXSQ"), QStringLiteral("断线申请"),
-                               QStringLiteral("断线管理")),
-        // TZqDezuBgyw::UserXhgl(raAdd): not offered yet
-        TModuleAction::Pending(QStringLiteral("Ac_XHSQ"), QStringLiteral("消户申请"),
-                               QStringLiteral("消户管理")),
+        {QStringLiteral("AcBTSQ"), QStringLiteral("报停管理"), QStringLiteral("报停申请"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).UserBtgl(raAdd); }},
+        {QStringLiteral("AcBTKT"), QStringLiteral("报停管理"), QStringLiteral("报停开通"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).UserKtgl(raEdit); }},
+        {QStringLiteral("AcQHSQ"), QStringLiteral("迁户管理"), QStringLiteral("迁户申请"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).UserQhgl(raAdd); }},
+        {QStringLiteral("AcGHSQ"), QStringLiteral("过户管理"), QStringLiteral("过户申请"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).UserGhgl(raAdd); }},
+        {QStringLiteral("AcZJZD"), QStringLiteral("增减终端"), QStringLiteral("增减终端申请"), QString(),
+         true, [](TZqModuleFrame& f) { App(f).UserZjzdgl(raAdd); }},
+        {QStringLiteral("Ac_DXSQ"), QStringLiteral("断线管理"), QStringLiteral("断线申请"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).UserDxgl(raAdd); }},
+        {QStringLiteral("Ac_XHSQ"), QStringLiteral("消户管理"), QStringLiteral("消户申请"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).UserXhgl(raAdd); }},
+        {QStringLiteral("AcBGSG"), QString(), QStringLiteral("施工申请"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).YwbggSq(raAdd, TZqDezuBgyw::SglxOfCommand(f.Hint())); }},
+        {QStringLiteral("AcBGCB"), QString(), QStringLiteral("施工催办"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).BgywSgcb(raAdd); }},
+        {QStringLiteral("AcBGYS"), QString(), QStringLiteral("施工验收"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).BgywSgys(raAdd); }},
         {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
-         [](TZqModuleFrame& f) {
-             ModuleComponent<TZqDezuApp>(f).ShowXxzl(f.CurrentText(QStringLiteral("YHGL_ID")));
-         }},
+         [](TZqModuleFrame& f) { App(f).ShowXxzl(f.CurrentText(QStringLiteral("YHGL_ID"))); }},
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

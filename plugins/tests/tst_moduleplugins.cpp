@@ -212,18 +212,19 @@ void TestModulePlugins::sameFrameServesSeveralCommands()
     QWidget* first = m_host->ShowCommand(QStringLiteral("报停管理"));
     QVERIFY(first);
     auto* toolbar = first->findChild<QToolBar*>(QStringLiteral("zqTb"));
-    QCOMPARE(toolbarTexts(toolbar), (QStringList{"报停申请", "报停开通", "详细资料", "打印"}));
+    QCOMPARE(toolbarTexts(toolbar),
+             (QStringList{"报停申请", "报停开通", "施工申请", "施工催办", "施工验收", "详细资料", "打印"}));
     QWidget* second = m_host->ShowCommand(QStringLiteral("消户管理"));
     QCOMPARE(second, first);
-    QCOMPARE(toolbarTexts(toolbar), (QStringList{"消户申请", "详细资料", "打印"}));
+    QCOMPARE(toolbarTexts(toolbar), (QStringList{"消户申请", "施工申请", "施工催办", "施工验收", "详细资料", "打印"}));
     QVERIFY(first->findChild<DataSet*>(QStringLiteral("adoQmain"))->HasField(QStringLiteral("XHGL_ID")));
 
-    // An operation that has not arrived yet is shown, disabled.
+    // Every operation of the service changes is there.
     const QList<QAction*> actions = toolbar->actions();
-    QVERIFY(!actions.first()->isEnabled());
-    QVERIFY(actions.last()->isEnabled());
+    for (QAction* action : actions)
+        QVERIFY2(action->isEnabled(), qPrintable(action->text()));
     // The detail window has its operation; with an empty list it shows nothing.
-    QAction* detail = actions.at(1);
+    QAction* detail = actions.at(actions.size() - 2);
     QCOMPARE(detail->objectName(), QStringLiteral("AcXXZL"));
     QVERIFY(detail->isEnabled());
     detail->trigger();

@@ -1,0 +1,694 @@
+#include "Tfrm_Bgyw.h"
+
+#include "CableDb.h"
+#include "ControlProps.h"
+#include "DataSet.h"
+#include "DateFormats.h"
+#include "FormWidgets.h"
+#include "GuardedSlot.h"
+#include "MessageSeam.h"
+#include "TCommonWordMemo.h"
+#include "TDBAction.h"
+#include "TFrameSf.h"
+#include "TSQLGenerator.h"
+#include "TTvDbgCombobox.h"
+#include "TZqCzy.h"
+#include "TZqDateEdit.h"
+#include "TZqDezuBgyw.h"
+#include "TZqDezuSfApp.h"
+#include "TZqDezuYwAction.h"
+#include "TZqSerGen.h"
+#include "Tfrm_UserDj.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kHint = QStringLiteral("提示");
+
+QString PanelCaption(const QString& field)
+{
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("YH_NO"), QStringLiteral("用户编号：")},
+        {QStringLiteral("YH_NAME"), QStringLiteral("用户名称：")},
+        {QStringLiteral("BZDZ"), QStringLiteral("报装地址：")},
+        {QStringLiteral("YHLB"), QStringLiteral("用户类别：")},
+        {QStringLiteral("YX_DATE"), QStringLiteral("有效日期：")},
+        {QStringLiteral("YXCS"), QStringLiteral("有效插数：")},
+        {QStringLiteral("BT_JBR"), QStringLiteral("经 办 人：")},
+        {QStringLiteral("BT_DATE"), QStringLiteral("报停日期：")},
+        {QStringLiteral("BT_CS"), QStringLiteral("报停插数：")},
+    };
+    return captions.value(field, field);
+}
+
+TZqDateEdit* DateEdit(QWidget* parent, const QString& name)
+{
+    auto* edit = new TZqDateEdit(parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+QSpinBox* Outlets(QWidget* parent, const QString& name, int minimum)
+{
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(name);
+    spin->setRange(minimum, 10000);
+    spin->setValue(1);
+    return spin;
+}
+
+TCommonWordMemo* Memo(QWidget* parent, const QString& name, const QString& phrases)
+{
+    auto* memo = new TCommonWordMemo(parent);
+    memo->setObjectName(name);
+    ControlProps::SetHint(memo, phrases);
+    return memo;
+}
+
+// A check of the dialog's fields. Its first column stands for the row's key, which a check
+// passes over.
+TSQLGenerator* NewCheck(QWidget* owner)
+{
+    auto* check = new TSQLGenerator(owner);
+    check->SetControlOwner(owner);
+    check->Columns().Add(QStringLiteral("KEY"), dtNumber, QString(), true);
+    return check;
+}
+
+// A required field of the dialog's own check, named in its message by `label`.
+void Require(TSQLGenerator* check, const QString& column, const QString& label)
+{
+    check->Columns().Add(column, dtString, label, false);
+}
+
+bool Checked(TSQLGenerator* check)
+{
+    check->ValuesRead = false;
+    return check->CheckValue();
+}
+
+} // namespace
+
+TfrmBgywBase::TfrmBgywBase(bool paid, const QString& numberName, QWidget* parent)
+    : TZqForm_Jb(parent), m_paid(paid), m_check(NewCheck(this))
+{
+    m_user = new DataSet(&CableDb(), this);
+    m_user->setObjectName(QStringLiteral("qrUser"));
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_dataPage = new QWidget(m_pages);
+    m_dataPage->setObjectName(QStringLiteral("TabSheet1"));
+    auto* dataLayout = new QVBoxLayout(m_dataPage);
+    m_rows = new QFormLayout;
+    dataLayout->addLayout(m_rows);
+    m_feePage = new QWidget(m_pages);
+    m_feePage->setObjectName(QStringLiteral("TabSheet2"));
+    m_pages->addWidget(m_dataPage);
+    m_pages->addWidget(m_feePage);
+    m_number = NamedEdit(m_dataPage, numberName);
+    m_find = NamedButton(m_dataPage, QStringLiteral("btnFind"), QStringLiteral("查询[&F]"));
+    m_number->hide();
+    m_find->hide();
+    if (paid) {
+        m_prior = NamedButton(this, QStringLiteral("btnPrior"), QStringLiteral("上一步[&P]"));
+        m_prior->setEnabled(false);
+        connect(m_prior, &QPushButton::clicked, this, &TfrmBgywBase::Prior);
+    }
+    m_next = NamedButton(this, QStringLiteral("btnNext"),
+                         paid ? QStringLiteral("下一步[&N]") : QStringLiteral("保存[&S]"));
+    m_exit = NamedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出[&C]"));
+    connect(m_next, &QPushButton::clicked, this, [this] { GuardedSlot([this] { Next(); }, this); });
+    connect(m_exit, &QPushButton::clicked, this, &TZqForm_Jb::CloseForm);
+    connect(m_find, &QPushButton::clicked, this, &TfrmBgywBase::PickUser);
+    connect(m_number, &QLineEdit::returnPressed, this, &TfrmBgywBase::FindByNumber);
+}
+
+void TfrmBgywBase::AddUserPanel(const QString& title, const QStringList& fields)
+{
+    auto* group = new QGroupBox(title, m_dataPage);
+    auto* rows = new QFormLayout(group);
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(m_number, 1);
+    numberRow->addWidget(m_find);
+    m_number->show();
+    m_find->show();
+    rows->addRow(QStringLiteral("用户编号："), numberRow);
+    for (const QString& field : fields) {
+        auto* value = new QLabel(group);
+        value->setObjectName(QStringLiteral("lb") + field);
+        rows->addRow(PanelCaption(field), value);
+        m_panel.insert(field, value);
+    }
+    m_panelFields = fields;
+    m_panelRows = rows;
+    static_cast<QVBoxLayout*>(m_dataPage->layout())->insertWidget(0, group);
+}
+
+void TfrmBgywBase::Finish()
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    if (m_prior)
+        buttons->addWidget(m_prior);
+    buttons->addWidget(m_next);
+    buttons->addWidget(m_exit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages, 1);
+    layout->addLayout(buttons);
+    FinishSetup();
+}
+
+QString TfrmBgywBase::Shown(const QString& field) const
+{
+    const QLabel* label = m_panel.value(field);
+    return label ? label->text() : QString();
+}
+
+void TfrmBgywBase::ShowPanel(const std::function<QString(const QString&)>& value)
+{
+    for (const QString& field : m_panelFields)
+        m_panel.value(field)->setText(value(field));
+}
+
+void TfrmBgywBase::FormShow()
+{
+    m_pages->setCurrentIndex(0);
+    if (m_paid && !m_frame)
+        m_frame = TFrameSf::FrameShow(m_feePage, faAdd);
+}
+
+QString TfrmBgywBase::UserText(const QString& field) const
+{
+    if (!m_user->Active() || m_user->IsEmpty() || m_user->Eof() || !m_user->HasField(field))
+        return QString();
+    return m_user->Value(field).toString();
+}
+
+void TfrmBgywBase::PickUser()
+{
+    GuardedSlot(
+        [this] {
+            TZqSerGen lookup;
+            if (!lookup.ExectSerGen(m_user, QStringLiteral("有效户资料"), QStringLiteral("YHGL_ID"),
+                                    TZqDezuYwAction::GetYxUserDataSql()))
+                return;
+            m_number->setText(UserText(QStringLiteral("YH_NO")));
+            ShowPanel([this](const QString& f) { return UserText(f); });
+            Picked();
+        },
+        this);
+}
+
+void TfrmBgywBase::FindByNumber()
+{
+    GuardedSlot(
+        [this] {
+            const QString number = m_number->text().trimmed();
+            if (number.isEmpty()) {
+                Msg::Warn(QStringLiteral("请输入用户编号！"), kHint, this);
+                m_number->setFocus();
+                return;
+            }
+            // The view carries the maintenance fee's valid-until date the panel shows.
+            m_user->SetSQL(QStringLiteral("select * from V_DEZU_YW_YHGL where YH_NO=?"), {number});
+            m_user->Open();
+            // Only a pick sets the subscriber: one shown by number is not taken for the one
+            // picked before.
+            Unpicked();
+            if (m_user->IsEmpty()) {
+                ShowPanel([](const QString&) { return QString(); });
+                Msg::Warn(QStringLiteral("不存在该用户编号，请重新输入！"), kHint, this);
+                m_number->setFocus();
+                return;
+            }
+            ShowPanel([this](const QString& f) { return UserText(f); });
+        },
+        this);
+}
+
+void TfrmBgywBase::Prior()
+{
+    m_pages->setCurrentIndex(0);
+    m_prior->setEnabled(false);
+    m_next->setText(QStringLiteral("下一步[&N]"));
+}
+
+void TfrmBgywBase::Next()
+{
+    if (!m_paid || m_pages->currentIndex() == 1) {
+        Save();
+        return;
+    }
+    if (!DataPageDone())
+        return;
+    m_pages->setCurrentIndex(1);
+    m_prior->setEnabled(true);
+    m_next->setText(QStringLiteral("保存[&S]"));
+    InitFee();
+}
+
+bool TfrmBgywBase::CheckUser(const QLineEdit* field)
+{
+    const QString key = field->text().trimmed();
+    if (!key.isEmpty() && key != QStringLiteral("0"))
+        return true;
+    Msg::Warn(QStringLiteral("请选择正确的用户资料！"), kHint, this);
+    if (m_number->isVisible() || m_pages->currentIndex() == 0)
+        m_number->setFocus();
+    return false;
+}
+
+bool TfrmBgywBase::Allowed(const QString& refusal)
+{
+    if (refusal.isEmpty())
+        return true;
+    Msg::Warn(refusal, kHint, this);
+    return false;
+}
+
+// ---- suspension
+
+Tfrm_Btgl::Tfrm_Btgl(QWidget* parent) : TfrmBgywBase(true, QStringLiteral("YH_NOW"), parent)
+{
+    QWidget* page = DataPage();
+    page->setWindowTitle(QStringLiteral("报停情况"));
+    AddUserPanel(QStringLiteral("用户资料"),
+                 {QStringLiteral("YH_NAME"), QStringLiteral("BZDZ"), QStringLiteral("YHLB"),
+                  QStringLiteral("YX_DATE"), QStringLiteral("YXCS")});
+    BTKTGL_ID = HiddenEdit(page, QStringLiteral("BTKTGL_IDW"));
+    BT_DATE = DateEdit(page, QStringLiteral("BT_DATEW"));
+    BT_CS = Outlets(page, QStringLiteral("BT_CSW"), 1);
+    BT_REMARK = Memo(page, QStringLiteral("BT_REMARKW"), QStringLiteral("报停说明用语"));
+    STATE = HiddenEdit(page, QStringLiteral("STATEW"), QStringLiteral("-3"));
+    BT_JBR = NamedEdit(page, QStringLiteral("BT_JBRW"), QString(), true);
+    YHID_BTKT = HiddenEdit(page, QStringLiteral("YHID_BTKTW"));
+    Rows()->addRow(QStringLiteral("报停日期："), BT_DATE);
+    Rows()->addRow(QStringLiteral("报停插数："), BT_CS);
+    Rows()->addRow(QStringLiteral("报停说明："), BT_REMARK);
+    Rows()->addRow(QStringLiteral("经 办 人："), BT_JBR);
+    Require(Check(), QStringLiteral("YH_NO"), QStringLiteral("用户"));
+    Check()->SetAllControl();
+    Finish();
+}
+
+void Tfrm_Btgl::FormShow()
+{
+    TfrmBgywBase::FormShow();
+    BTKTGL_ID->setText(DataEntity()->KeyValue);
+    if (FormAction() == raAdd) {
+        BT_JBR->setText(CurrentOperatorName());
+        BT_DATE->SetDate(QDate::currentDate());
+        STATE->setText(QStringLiteral("-3"));
+    }
+}
+
+void Tfrm_Btgl::Picked()
+{
+    YHID_BTKT->setText(UserText(QStringLiteral("YHGL_ID")));
+    BT_DATE->setFocus();
+}
+
+void Tfrm_Btgl::Unpicked()
+{
+    YHID_BTKT->clear();
+}
+
+bool Tfrm_Btgl::DataPageDone()
+{
+    return CheckUser(YHID_BTKT);
+}
+
+void Tfrm_Btgl::InitFee()
+{
+    FeeFrame()->InitShow(QStringLiteral("报停"), YHID_BTKT->text(), UserText(QStringLiteral("YHLB")),
+                         UserText(QStringLiteral("YH_NAME")), UserText(QStringLiteral("YE")));
+}
+
+void Tfrm_Btgl::Save()
+{
+    if (!Checked(Check()) || !CheckUser(YHID_BTKT))
+        return;
+    const QString user = YHID_BTKT->text();
+    const bool saved = Submit([&] {
+        if (!Allowed(TZqDezuBgyw::UserRefusal(user)))
+            return false;
+        TZqDezuYwAction::UpdateUserState(TYwActionType_User::BT, user);
+        return FeeFrame()->SaveData();
+    });
+    if (saved)
+        accept();
+}
+
+// ---- reopening
+
+Tfrm_BtKtgl::Tfrm_BtKtgl(QWidget* parent) : TfrmBgywBase(true, QStringLiteral("YH_NOW"), parent)
+{
+    QWidget* page = DataPage();
+    page->setWindowTitle(QStringLiteral("报停开通情况"));
+    AddUserPanel(QStringLiteral("用户资料"), {QStringLiteral("YH_NAME"), QStringLiteral("BT_JBR"),
+                                              QStringLiteral("BT_DATE"), QStringLiteral("BT_CS")});
+    // The subscriber is the list row's: nothing to pick.
+    NumberBox()->setReadOnly(true);
+    FindButton()->hide();
+    KT_DATE = DateEdit(page, QStringLiteral("KT_DATEW"));
+    KT_JBR = NamedEdit(page, QStringLiteral("KT_JBRW"));
+    KT_CS = Outlets(page, QStringLiteral("KT_CSW"), 1);
+    KT_REMARK = Memo(page, QStringLiteral("KT_REMARKW"), QStringLiteral("报停开通用语"));
+    STATE = HiddenEdit(page, QStringLiteral("STATEW"), QStringLiteral("-1"));
+    Rows()->addRow(QStringLiteral("申请日期："), KT_DATE);
+    Rows()->addRow(QStringLiteral("申 请 人："), KT_JBR);
+    Rows()->addRow(QStringLiteral("开通插数："), KT_CS);
+    Rows()->addRow(QStringLiteral("附加说明："), KT_REMARK);
+    Require(Check(), QStringLiteral("KT_JBR"), QStringLiteral("申请人"));
+    Check()->SetAllControl();
+    Finish();
+}
+
+QString Tfrm_BtKtgl::RowText(const QString& field) const
+{
+    DataSet* list = DataEntity() ? DataEntity()->ZqQuery() : nullptr;
+    if (!list || !list->Active() || list->IsEmpty() || list->Eof() || !list->HasField(field))
+        return QString();
+    return list->Value(field).toString();
+}
+
+void Tfrm_BtKtgl::FormShow()
+{
+    TfrmBgywBase::FormShow();
+    NumberBox()->setText(RowText(QStringLiteral("YH_NO")));
+    ShowPanel([this](const QString& f) { return RowText(f); });
+    KT_JBR->setText(RowText(QStringLiteral("YH_NAME")));
+    STATE->setText(QStringLiteral("-1"));
+    KT_DATE->SetDate(QDate::currentDate());
+    if (RowText(QStringLiteral("KT_CS")).isEmpty())
+        KT_CS->setValue(1);
+}
+
+void Tfrm_BtKtgl::InitFee()
+{
+    FeeFrame()->InitShow(QStringLiteral("报停开通"), RowText(QStringLiteral("YHGL_ID")),
+                         RowText(QStringLiteral("YHLB")), RowText(QStringLiteral("YH_NAME")),
+                         RowText(QStringLiteral("YE")));
+}
+
+void Tfrm_BtKtgl::Save()
+{
+    if (!Checked(Check()))
+        return;
+    const QString user = RowText(QStringLiteral("YHGL_ID"));
+    const bool saved = Submit([&] {
+        const std::optional<int> state = TZqDezuSfApp::UserState(user);
+        if (!state || *state != TZqDezuYwAction::StateValue(TYwActionType_User::BT)) {
+            Allowed(QStringLiteral("该用户不是报停用户，不能开通！"));
+            return false;
+        }
+        TZqDezuYwAction::UpdateUserState(TYwActionType_User::YX, user);
+        return FeeFrame()->SaveData();
+    });
+    if (saved)
+        accept();
+}
+
+// ---- outlets
+
+Tfrm_Zjzdgl::Tfrm_Zjzdgl(QWidget* parent) : TfrmBgywBase(true, QStringLiteral("YH_NOW"), parent)
+{
+    QWidget* page = DataPage();
+    page->setWindowTitle(QStringLiteral("增减终端情况"));
+    AddUserPanel(QStringLiteral("用户资料"),
+                 {QStringLiteral("YH_NAME"), QStringLiteral("BZDZ"), QStringLiteral("YHLB"),
+                  QStringLiteral("YX_DATE"), QStringLiteral("YXCS")});
+    ZJZDGL_ID = HiddenEdit(page, QStringLiteral("ZJZDGL_IDW"));
+    SQ_DATE = DateEdit(page, QStringLiteral("SQ_DATEW"));
+    JBR = NamedEdit(page, QStringLiteral("JBRW"), QString(), true);
+    SQR = NamedEdit(page, QStringLiteral("SQRW"));
+    CS_NEW = Outlets(page, QStringLiteral("CS_NEWW"), 0);
+    REMARK = Memo(page, QStringLiteral("REMARKW"), QStringLiteral("增减终端说明用语"));
+    CS_OLD = HiddenEdit(page, QStringLiteral("CS_OLDW"));
+    YHID_ZJZDGL = HiddenEdit(page, QStringLiteral("YHID_ZJZDGLW"));
+    STATE = HiddenEdit(page, QStringLiteral("STATEW"), QStringLiteral("-1"));
+    Rows()->addRow(QStringLiteral("申请日期："), SQ_DATE);
+    Rows()->addRow(QStringLiteral("经办人："), JBR);
+    Rows()->addRow(QStringLiteral("申 请 人："), SQR);
+    Rows()->addRow(QStringLiteral("增减后插数："), CS_NEW);
+    Rows()->addRow(QStringLiteral("附加说明："), REMARK);
+    Require(Check(), QStringLiteral("SQR"), QStringLiteral("申请人"));
+    Check()->SetAllControl();
+    Finish();
+}
+
+void Tfrm_Zjzdgl::FormShow()
+{
+    TfrmBgywBase::FormShow();
+    ZJZDGL_ID->setText(DataEntity()->KeyValue);
+    if (FormAction() == raAdd) {
+        JBR->setText(CurrentOperatorName());
+        SQ_DATE->SetDate(QDate::currentDate());
+    }
+}
+
+void Tfrm_Zjzdgl::Picked()
+{
+    YHID_ZJZDGL->setText(UserText(QStringLiteral("YHGL_ID")));
+    SQR->setText(UserText(QStringLiteral("YH_NAME")));
+    CS_NEW->setValue(UserText(QStringLiteral("BZCS")).toInt());
+    CS_OLD->setText(UserText(QStringLiteral("YXCS")));
+    SQR->setFocus();
+}
+
+void Tfrm_Zjzdgl::Unpicked()
+{
+    YHID_ZJZDGL->clear();
+}
+
+bool Tfrm_Zjzdgl::DataPageDone()
+{
+    return CheckUser(YHID_ZJZDGL);
+}
+
+void Tfrm_Zjzdgl::InitFee()
+{
+    FeeFrame()->InitShow(QStringLiteral("增减终端"), YHID_ZJZDGL->text(), UserText(QStringLiteral("YHLB")),
+                         UserText(QStringLiteral("YH_NAME")), UserText(QStringLiteral("YE")));
+}
+
+void Tfrm_Zjzdgl::Save()
+{
+    if (!Checked(Check()) || !CheckUser(YHID_ZJZDGL))
+        return;
+    const QString user = YHID_ZJZDGL->text();
+    const bool saved = Submit([&] {
+        if (!Allowed(TZqDezuBgyw::UserRefusal(user)))
+            return false;
+        return FeeFrame()->SaveData();
+    });
+    if (saved)
+        accept();
+}
+
+// ---- disconnection and cancellation
+
+TfrmBgywEnd::TfrmBgywEnd(const QString& key, const QString& date, const QString& kind,
+                         const QString& kindLabel, const QString& user, const QString& phrases,
+                         bool cancellation, QWidget* parent)
+    : TfrmBgywBase(false, QStringLiteral("YH_NOW"), parent), m_cancellation(cancellation)
+{
+    QWidget* page = DataPage();
+    AddUserPanel(QStringLiteral("用户资料"),
+                 {QStringLiteral("YH_NAME"), QStringLiteral("BZDZ"), QStringLiteral("YHLB"),
+                  QStringLiteral("YX_DATE"), QStringLiteral("YXCS")});
+    KEY = HiddenEdit(page, key + QStringLiteral("W"));
+    DATE = DateEdit(page, date + QStringLiteral("W"));
+    JBR = NamedEdit(page, QStringLiteral("JBRW"), QString(), true);
+    SQR = NamedEdit(page, QStringLiteral("SQRW"));
+    KIND = new QComboBox(page);
+    KIND->setObjectName(kind + QStringLiteral("W"));
+    ControlProps::SetHint(KIND, kindLabel);
+    REMARK = Memo(page, QStringLiteral("REMARKW"), phrases);
+    STATE = HiddenEdit(page, QStringLiteral("STATEW"), QStringLiteral("-1"));
+    USER = HiddenEdit(page, user + QStringLiteral("W"));
+    Rows()->addRow(QStringLiteral("申请日期："), DATE);
+    Rows()->addRow(QStringLiteral("经 办 人："), JBR);
+    Rows()->addRow(QStringLiteral("申 请 人："), SQR);
+    Rows()->addRow(cancellation ? QStringLiteral("消户类型：") : QStringLiteral("断线类型："), KIND);
+    Rows()->addRow(QStringLiteral("附加说明："), REMARK);
+    Require(Check(), kind, kindLabel);
+    Check()->SetAllControl();
+    Finish();
+}
+
+void TfrmBgywEnd::FormShow()
+{
+    TfrmBgywBase::FormShow();
+    KEY->setText(DataEntity()->KeyValue);
+    KIND->setCurrentIndex(-1);
+    if (FormAction() == raAdd) {
+        JBR->setText(CurrentOperatorName());
+        DATE->SetDate(QDate::currentDate());
+    }
+}
+
+void TfrmBgywEnd::Picked()
+{
+    USER->setText(UserText(QStringLiteral("YHGL_ID")));
+    SQR->setFocus();
+}
+
+void TfrmBgywEnd::Unpicked()
+{
+    USER->clear();
+}
+
+void TfrmBgywEnd::Save()
+{
+    if (!Checked(Check()) || !CheckUser(USER))
+        return;
+    const QString user = USER->text();
+    const bool saved = Submit([&] {
+        if (!Allowed(TZqDezuBgyw::UserRefusal(user)))
+            return false;
+        TZqDezuYwAction::UpdateUserState(m_cancellation ? TYwActionType_User::XHZX : TYwActionType_User::DXZX,
+                                         user);
+        return true;
+    });
+    if (saved)
+        accept();
+}
+
+Tfrm_Dxgl::Tfrm_Dxgl(QWidget* parent)
+    : TfrmBgywEnd(QStringLiteral("DXGL_ID"), QStringLiteral("DX_DATE"), QStringLiteral("DXLX"),
+                  QStringLiteral("断线类型"), QStringLiteral("YHID_DXGL"), QStringLiteral("断线说明用语"),
+                  false, parent)
+{}
+
+Tfrm_Xhgl::Tfrm_Xhgl(QWidget* parent)
+    : TfrmBgywEnd(QStringLiteral("XHGL_ID"), QStringLiteral("SQ_DATE"), QStringLiteral("XHLX"),
+                  QStringLiteral("消户类型"), QStringLiteral("YHID_XHGL"), QStringLiteral("消户说明用语"),
+                  true, parent)
+{}
+
+// ---- move and transfer
+
+TfrmYhbgBase::TfrmYhbgBase(bool transfer, QWidget* parent)
+    : TfrmBgywBase(true, QStringLiteral("YH_NO_OLDW"), parent), m_transfer(transfer),
+      m_newCheck(NewCheck(this))
+{
+    QWidget* page = DataPage();
+    AddUserPanel(QStringLiteral("旧用户资料"), {QStringLiteral("YH_NAME"), QStringLiteral("BZDZ"),
+                                                QStringLiteral("YHLB"), QStringLiteral("YXCS")});
+    SQR = NamedEdit(page, QStringLiteral("SQRW"));
+    YHBGGL_ID = HiddenEdit(page, QStringLiteral("YHBGGL_IDW"));
+    YHID_OLD = HiddenEdit(page, QStringLiteral("YHID_OLDW"));
+    YWLX =
+        HiddenEdit(page, QStringLiteral("YWLXW"), transfer ? QStringLiteral("过户") : QStringLiteral("迁户"));
+    Rows()->addRow(QStringLiteral("申 请 人："), SQR);
+    auto* group = new QGroupBox(transfer ? QStringLiteral("新用户资料") : QStringLiteral("新迁户资料"), page);
+    auto* fieldsPage = new QWidget(group);
+    m_fields = new TUserDjFields(fieldsPage, false);
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(fieldsPage);
+    static_cast<QVBoxLayout*>(page->layout())->addWidget(group);
+    if (!transfer) {
+        // A move keeps the subscriber's name, category and identity card.
+        auto* rows = qobject_cast<QFormLayout*>(fieldsPage->layout()->itemAt(0)->layout());
+        for (QWidget* hidden :
+             {static_cast<QWidget*>(m_fields->YH_NAME), static_cast<QWidget*>(m_fields->YHLB),
+              static_cast<QWidget*>(m_fields->SFZHM)})
+            rows->setRowVisible(hidden, false);
+    }
+    Require(m_newCheck, QStringLiteral("BZDZ"), QStringLiteral("报装地址"));
+    Require(m_newCheck, QStringLiteral("YH_NAME"), QStringLiteral("用户名称"));
+    m_newCheck->SetAllControl();
+    Finish();
+}
+
+void TfrmYhbgBase::FormShow()
+{
+    TfrmBgywBase::FormShow();
+    m_fields->Show(this, QStringLiteral("-1"));
+    YHBGGL_ID->setText(CableDb().GetTbId(QStringLiteral("DEZU_YW_YHBGGL"), QStringLiteral("YHBGGL_ID")));
+}
+
+void TfrmYhbgBase::Picked()
+{
+    YHID_OLD->setText(UserText(QStringLiteral("YHGL_ID")));
+    SQR->setText(UserText(QStringLiteral("YH_NAME")));
+    const QString yhlb = UserText(QStringLiteral("YHLB"));
+    if (m_fields->YHLB->findText(yhlb) < 0)
+        m_fields->YHLB->addItem(yhlb);
+    m_fields->YHLB->setCurrentText(yhlb);
+    m_fields->BZCS->setValue(UserText(QStringLiteral("BZCS")).toInt());
+    if (!m_transfer) {
+        m_fields->YH_NAME->setText(UserText(QStringLiteral("YH_NAME")));
+        m_fields->SFZHM->setText(UserText(QStringLiteral("SFZHM")));
+    }
+    SQR->setFocus();
+}
+
+void TfrmYhbgBase::Unpicked()
+{
+    YHID_OLD->clear();
+}
+
+bool TfrmYhbgBase::DataPageDone()
+{
+    return CheckUser(YHID_OLD);
+}
+
+void TfrmYhbgBase::InitFee()
+{
+    // The fees belong to the new subscriber, which takes over the old one's balance.
+    const QString name = m_transfer ? m_fields->YH_NAME->text() : UserText(QStringLiteral("YH_NAME"));
+    FeeFrame()->InitShow(m_transfer ? QStringLiteral("过户") : QStringLiteral("迁户"),
+                         m_fields->YHGL_ID->text(), m_fields->YHLB->currentText(), name,
+                         UserText(QStringLiteral("YE")));
+}
+
+void TfrmYhbgBase::Save()
+{
+    if (!Checked(m_newCheck))
+        return;
+    const QString area = m_fields->QYID_YHGL->text().trimmed();
+    if (area.isEmpty() || area == QStringLiteral("0")) {
+        Msg::Warn(QStringLiteral("请选择正确的所属区域！"), kHint, this);
+        m_fields->Area->setFocus();
+        return;
+    }
+    if (!CheckUser(YHID_OLD))
+        return;
+    DataEntity()->CheckSameValue = m_fields->BZDZ->text();
+    const QString oldUser = YHID_OLD->text();
+    const bool saved = Submit([&] {
+        if (!Allowed(TZqDezuBgyw::UserRefusal(oldUser)))
+            return false;
+        CableDb().ExecuteSQL(
+            QStringLiteral(
+                "insert into DEZU_YW_YHBGGL (YHBGGL_ID,YWLX,STATE,YHID_NEW,YHID_OLD,SQ_DATE,SQR,JBR,"
+                "BG_REMARK) values (?,?,-1,?,?,?,?,?,?)"),
+            {YHBGGL_ID->text().toLongLong(), YWLX->text(), m_fields->YHGL_ID->text().toLongLong(),
+             oldUser.toLongLong(), DateFormats::DateText(m_fields->BZ_DATE->Date()), SQR->text().trimmed(),
+             m_fields->JBR->text(), m_fields->REMARK->toPlainText().left(250)});
+        TZqDezuYwAction::UpdateUserState(m_transfer ? TYwActionType_User::GHZX : TYwActionType_User::QHZX,
+                                         oldUser);
+        // The old balance was applied on the fee page to the new subscriber.
+        TZqDezuYwAction::UpdateUserYe(oldUser, QStringLiteral("0"), 0);
+        return FeeFrame()->SaveData();
+    });
+    if (saved)
+        accept();
+}
+
+Tfrm_Qhgl::Tfrm_Qhgl(QWidget* parent) : TfrmYhbgBase(false, parent) {}
+
+Tfrm_Ghgl::Tfrm_Ghgl(QWidget* parent) : TfrmYhbgBase(true, parent) {}
