@@ -12,6 +12,7 @@
 #include "TZqDBGrid.h"
 #include "TZqDezuSfxm.h"
 #include "TZqDezuYwAction.h"
+#include "TZqFpgl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -271,6 +272,10 @@ void TFrameSf::WriteAll(const TSfResult& result)
            {feeRecord.toLongLong(), m_userId.toLongLong(), result.feeAmount.ToString(),
             m_cbSffs->currentText(), m_clerk, today, result.invoiceRow ? 1 : 0, m_ywlb});
     if (result.invoiceRow) {
+        // Checked under the transaction's write lock: an invoice number is used once.
+        const QString refusal = TZqFpgl::NumberRefusal(m_edFpbh->text());
+        if (!refusal.isEmpty())
+            throw TDbError(refusal);
         const QString invoice =
             db.GetDialect()->GetID(QStringLiteral("FPGL_ID"), QStringLiteral("DEZU_YW_FPGL"));
         db.Run(QStringLiteral(

@@ -5,8 +5,16 @@
 #include "MessageSeam.h"
 #include "TDBAction.h"
 #include "TDbTransaction.h"
+
+#include "TZqFpgl.h"
+#include "TZqRjgl.h"
+#include "TfrmDsgl.h"
+#include "TfrmFpPrn.h"
 #include "Tfrm_Bzsg.h"
+#include "Tfrm_Rjgl.h"
+#include "Tfrm_SfNew.h"
 #include "Tfrm_UserDj.h"
+#include <QDate>
 
 namespace {
 
@@ -176,4 +184,79 @@ void TZqDezuSfApp::BzsgYs(TFormRunAction action)
         return;
     TZq_DataEntity_Jb::CreateYWDataEntity<Tfrm_BzsgYs>(ZqQuery(), action, QStringLiteral("报装施工验收"),
                                                        ZqQuery(), QStringLiteral("0"));
+}
+
+void TZqDezuSfApp::UserWhfGl(TFormRunAction action)
+{
+    TZq_DataEntity_Jb::CreateYWDataEntity<Tfrm_SfNew>(ZqQuery(), action, QStringLiteral("维护费管理"),
+                                                      ZqQuery(), QStringLiteral("0"));
+}
+
+void TZqDezuSfApp::WhfRjgl(TFormRunAction action)
+{
+    const QString caption = QStringLiteral("日结管理");
+    if (action == raAdd) {
+        const QString refusal = TZqRjgl::DateRefusal(QDate::currentDate());
+        if (!refusal.isEmpty()) {
+            Msg::Warn(refusal, QStringLiteral("提示"));
+            return;
+        }
+    }
+    if (action != raDelete) {
+        TZq_DataEntity_Jb::CreateYWDataEntity<Tfrm_Rjgl>(ZqQuery(), action, caption, ZqQuery(),
+                                                         QStringLiteral("0"));
+        return;
+    }
+    // The settlement goes with its stamps, so that its records can be settled again.
+    if (ListEmpty())
+        return;
+    TZq_DataEntity_Jb entity;
+    entity.SetCaption(caption);
+    if (!entity.GetIniParams())
+        return;
+    DeleteAfterQuestion(entity.DeleteMessage,
+                        [this] { TZqRjgl::Delete(ListText(QStringLiteral("RJGL_ID")).toLongLong()); });
+}
+
+void TZqDezuSfApp::FpPrnGl(TFormEntityAction action)
+{
+    if (ListEmpty())
+        return;
+    const QString caption = QStringLiteral("发票管理");
+    if (action == faAdd) {
+        const QString refusal =
+            ListText(QStringLiteral("KP_FLAG")) == QStringLiteral("1")
+                ? QStringLiteral("对不起，该收费记录已经开票！")
+                : TZqFpgl::IssueRefusal(ListText(QStringLiteral("SFRECORD_ID")).toLongLong());
+        if (!refusal.isEmpty()) {
+            Msg::Warn(refusal, QStringLiteral("提示"));
+            return;
+        }
+        TEntityManager::CreateEntityManager<TfrmFpPrn>(faAdd, caption, ZqQuery(), nullptr,
+                                                       QStringLiteral("0"));
+        return;
+    }
+    if (action != faDelete)
+        return;
+    // The invoice goes with its fee record's KP_FLAG.
+    TEntityManager manager;
+    manager.SetCaption(caption);
+    if (!manager.GetIniParams())
+        return;
+    DeleteAfterQuestion(manager.DeleteMessage,
+                        [this] { TZqFpgl::Delete(ListText(QStringLiteral("FPGL_ID")).toLongLong()); });
+}
+
+void TZqDezuSfApp::DeleteAfterQuestion(const QString& question, const std::function<void()>& remove)
+{
+    if (Msg::Ask(question, QStringLiteral("提示")) != QMessageBox::Yes)
+        return;
+    remove();
+    ZqQuery()->Close();
+    ZqQuery()->Open();
+}
+
+void TZqDezuSfApp::WhfDsgl()
+{
+    RunWhfDsManager();
 }

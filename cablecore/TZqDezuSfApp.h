@@ -1,11 +1,13 @@
 #pragma once
 
+#include "TEntityManager.h"
 #include "TZqDezuApp.h"
 #include "TZq_DataEntity_Jb.h"
 #include "cablecore_export.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The installation and subscriber modules' action component: registration of a new
@@ -35,6 +37,17 @@ public:
     // Accepts the list row's installation order (order 3, subscriber 1); not twice.
     void BzsgYs(TFormRunAction action);
 
+    // The fee desk. raAdd collects a maintenance fee.
+    void UserWhfGl(TFormRunAction action);
+    // raAdd settles the day (refused when it has a settlement); raDelete removes the list's
+    // settlement and releases its fee records.
+    void WhfRjgl(TFormRunAction action);
+    // faAdd issues the invoice of the list's fee record (refused when it has one); faDelete
+    // deletes the list's invoice and clears its fee record's KP_FLAG.
+    void FpPrnGl(TFormEntityAction action);
+    // The import of agency-collected fees.
+    void WhfDsgl();
+
     // Removes the subscriber's registration fee record with its items and invoice, in one
     // transaction. False when the subscriber has none.
     static bool DeleteBzFees(const QString& userId);
@@ -52,6 +65,8 @@ private:
     // The list's current field, empty for an empty list.
     QString ListText(const QString& field) const;
     bool ListEmpty() const;
+    // Asks the question; on yes runs `remove` and reopens the list.
+    void DeleteAfterQuestion(const QString& question, const std::function<void()>& remove);
     // For a new step: false (after saying why) on an empty list or a refused step.
     bool StepMayStart(TFormRunAction action, const QString& keyField,
                       QString (*refusal)(const QString&)) const;

@@ -313,6 +313,7 @@ void tst_installation::discountIsUsedOnce()
     Registration again;
     again.discount = 2;
     again.address = QStringLiteral("东街9号");
+    again.invoiceNo = QStringLiteral("FP0002");
     Register(again);
     QCOMPARE(m_db->Messages().shown.first().text, QStringLiteral("该优惠申请已经使用，不能再次使用！"));
     QCOMPARE(Count(QStringLiteral("DEZU_YW_YHGL")), 2);

@@ -5,33 +5,29 @@
 
 namespace {
 
-// The action list; an action whose operation is not offered yet is shown disabled.
+TZqDezuSfApp& App(TZqModuleFrame& frame)
+{
+    return TZqDezuSfApp::Of(&frame, frame.adoQmain());
+}
+
+// The action list.
 QList<TModuleAction> Actions()
 {
     return {
-        // TZqDezuSfApp::WhfRjgl(raDelete): not offered yet
-        TModuleAction::Pending(QStringLiteral("Rj_Del"), QStringLiteral(" 删除 "),
-                               QStringLiteral("日结资料")),
-        // TZqDezuSfApp::UserWhfGl(raAdd): not offered yet
-        TModuleAction::Pending(QStringLiteral("SF_ADD"), QStringLiteral("费用收取"),
-                               QStringLiteral("今日收费资料")),
-        // TZqDezuSfApp::WhfRjgl(raAdd): not offered yet
-        TModuleAction::Pending(QStringLiteral("SF_RJ"), QStringLiteral("收费日结"),
-                               QStringLiteral("今日收费资料")),
-        // TZqDezuSfApp::WhfDsgl: not offered yet
-        TModuleAction::Pending(QStringLiteral("SF_DS"), QStringLiteral("代收管理"),
-                               QStringLiteral("今日收费资料")),
-        // TZqDezuSfApp::FpPrnGl(faAdd): not offered yet
-        TModuleAction::Pending(QStringLiteral("FP_PRN"), QStringLiteral("补打发票"),
-                               QStringLiteral("今日收费资料")),
-        // TZqDezuSfApp::FpPrnGl(faDelete): not offered yet
-        TModuleAction::Pending(QStringLiteral("Fp_Del"), QStringLiteral(" 删除 "),
-                               QStringLiteral("发票管理")),
+        {QStringLiteral("Rj_Del"), QStringLiteral("日结资料"), QStringLiteral(" 删除 "), QString(), true,
+         [](TZqModuleFrame& f) { App(f).WhfRjgl(raDelete); }},
+        {QStringLiteral("SF_ADD"), QStringLiteral("今日收费资料"), QStringLiteral("费用收取"), QString(),
+         true, [](TZqModuleFrame& f) { App(f).UserWhfGl(raAdd); }},
+        {QStringLiteral("SF_RJ"), QStringLiteral("今日收费资料"), QStringLiteral("收费日结"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).WhfRjgl(raAdd); }},
+        {QStringLiteral("SF_DS"), QStringLiteral("今日收费资料"), QStringLiteral("代收管理"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).WhfDsgl(); }},
+        {QStringLiteral("FP_PRN"), QStringLiteral("今日收费资料"), QStringLiteral("补打发票"), QString(),
+         true, [](TZqModuleFrame& f) { App(f).FpPrnGl(faAdd); }},
+        {QStringLiteral("Fp_Del"), QStringLiteral("发票管理"), QStringLiteral(" 删除 "), QString(), true,
+         [](TZqModuleFrame& f) { App(f).FpPrnGl(faDelete); }},
         {QStringLiteral("AcXXZL"), QStringLiteral("今日收费资料"), QStringLiteral("详细资料"), QString(),
-         true,
-         [](TZqModuleFrame& f) {
-             TZqDezuSfApp::Of(&f, f.adoQmain()).ShowXxzl(f.CurrentText(QStringLiteral("YHGL_ID")));
-         }},
+         true, [](TZqModuleFrame& f) { App(f).ShowXxzl(f.CurrentText(QStringLiteral("YHGL_ID"))); }},
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

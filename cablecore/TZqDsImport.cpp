@@ -1,0 +1,158 @@
+#include "TZqDsImport.h"
+
+#include "CableDb.h"
+#include "DateFormats.h"
+#include "TDbTransaction.h"
+#include "TDialect.h"
+#include "TextCodec.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+const QString kWord = QStringLiteral("收取维护费");
+const QString kColumns = QStringLiteral("用户编号、用户名称、收费金额、收费日期");
+constexpr int kFields = 4;
+
+QString Decode(const QByteArray& bytes)
+{
+    QByteArray text = bytes;
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    return TextCodec::IsValidUtf8(text) ? QString::fromUtf8(text) : TextCodec::FromGb18030(text);
+}
+
+bool Binary(const QByteArray& bytes)
+{
+    if (bytes.contains('\0'))
+        return true;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && u != '\t' && u != '\r' && u != '\n')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TZqDsImport::ReadFile(const QString& fileName, QList<Row>* rows, QString* error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("不能打开导入文件：") + file.errorString();
+        return false;
+    }
+    return ReadText(file.readAll(), rows, error);
+}
+
+bool TZqDsImport::ReadText(const QByteArray& bytes, QList<Row>* rows, QString* error)
+{
+    rows->clear();
+    if (Binary(bytes)) {
+        *error = QStringLiteral("导入文件不是代收费用的文本文件！");
+        return false;
+    }
+    const QStringList lines = Decode(bytes).split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i).trimmed();
+        if (line.isEmpty() || (rows->isEmpty() && line.startsWith(QStringLiteral("用户编号"))))
+            continue;
+        const QStringList fields = line.split(line.contains(u'\t') ? QChar(u'\t') : QChar(u','));
+        if (fields.size() != kFields) {
+            rows->clear();
+            *error = QStringLiteral("导入文件第%1行的列不对：每行应为%2四列，以制表符或逗号分隔。")
+                         .arg(i + 1)
+                         .arg(kColumns);
+            return false;
+        }
+        Row row;
+        row.line = i + 1;
+        row.yhNo = fields.at(0).trimmed();
+        row.yhName = fields.at(1).trimmed();
+        row.amountText = fields.at(2).trimmed();
+        row.dateText = fields.at(3).trimmed();
+        rows->append(row);
+    }
+    if (rows->isEmpty()) {
+        *error = QStringLiteral("导入文件没有任何代收记录！");
+        return false;
+    }
+    return true;
+}
+
+void TZqDsImport::Check(QList<Row>& rows, const QDate& today)
+{
+    TDBAction& db = CableDb();
+    for (Row& row : rows) {
+        QStringList faults;
+        row.userId = 0;
+        row.yhlb.clear();
+        const auto user =
+            db.Query(QStringLiteral("select YHGL_ID, YH_NAME, YHLB, STATE from DEZU_YW_YHGL where YH_NO=?"),
+                     {row.yhNo});
+        if (!user->next()) {
+            faults << QStringLiteral("不存在该用户编号");
+        } else {
+            row.userId = user->value(0).toLongLong();
+            row.yhlb = user->value(2).toString();
+            if (user->value(3).toInt() != 1)
+                faults << QStringLiteral("用户不是正常状态");
+            if (user->value(1).toString().trimmed() != row.yhName)
+                faults << QStringLiteral("用户名称与档案不符");
+        }
+        const std::optional<Money> amount = Money::Parse(row.amountText);
+        if (!amount || *amount <= Money())
+            faults << QStringLiteral("收费金额不对");
+        else
+            row.amount = *amount;
+        row.date = DateFormats::ParseDate(row.dateText);
+        if (!row.date.isValid() || row.date > today)
+            faults << QStringLiteral("收费日期不对");
+        row.fault = faults.join(QStringLiteral("；"));
+    }
+}
+
+TZqDsImport::Outcome TZqDsImport::Save(QList<Row>& rows, const QString& clerk)
+{
+    TDBAction& db = CableDb();
+    TDbTransaction transaction(&db);
+    // The register may have changed since the rows were shown.
+    Check(rows);
+    Outcome outcome;
+    for (const Row& row : rows) {
+        if (!row.Good()) {
+            outcome.refused << row;
+            continue;
+        }
+        const qint64 record = db.GetDialect()
+                                  ->GetID(QStringLiteral("SFRECORD_ID"), QStringLiteral("DEZU_YW_SFRECORD"))
+                                  .toLongLong();
+        const QString date = DateFormats::DateText(row.date);
+        db.Run(
+            QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SFFS,SF_JBR,SF_DATE,"
+                           "KP_FLAG,Yw_Type) values (?,?,?,?,?,?,0,?)"),
+            {record, row.userId, row.amount.ToString(), QStringLiteral("代收预转"), clerk, date, kWord});
+        db.Run(QStringLiteral(
+                   "insert into DEZU_YW_SFJJ (SFJJ_ID,SFID_SFJJ,YHID_SFJJ,XH_SFJJ,SFXM_SFJJ,YSJE,JMJE,"
+                   "YWLB,JJ_JBR,SF_FLAG) values (?,?,?,1,?,?,0,?,?,0)"),
+               {db.GetTbId(QStringLiteral("DEZU_YW_SFJJ"), QStringLiteral("SFJJ_ID")).toLongLong(), record,
+                row.userId, QStringLiteral("代收维护费"), row.amount.ToString(), kWord, clerk});
+        ++outcome.imported;
+    }
+    transaction.Commit();
+    return outcome;
+}
+
+QString TZqDsImport::Report(const Outcome& outcome)
+{
+    QString text = QStringLiteral("导入 %1 条代收记录。").arg(outcome.imported);
+    if (outcome.refused.isEmpty())
+        return text;
+    text += QStringLiteral("\n%1 条没有导入：").arg(outcome.refused.size());
+    for (const Row& row : outcome.refused)
+        text += QStringLiteral("\n第%1行 %2：%3").arg(row.line).arg(row.yhNo, row.fault);
+    return text;
+}

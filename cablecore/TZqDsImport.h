@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Money.h"
+#include "cablecore_export.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// The import of maintenance fees collected by an agency. The file is text, UTF-8 or GB18030,
+// one collection per line with four fields separated by tabs or commas:
+//     用户编号, 用户名称, 收费金额, 收费日期 (yyyy-MM-dd)
+// Blank lines are skipped, and so is a first line that starts with "用户编号" (a heading).
+// Each row is checked against the register; the good rows are saved as maintenance-fee
+// collections ("收取维护费", payment "代收预转") dated on their collection date, all in one
+// transaction.
+class CABLECORE_EXPORT TZqDsImport
+{
+public:
+    struct Row
+    {
+        int line = 0; // in the file, from 1
+        QString yhNo;
+        QString yhName;
+        QString amountText;
+        QString dateText;
+        // Filled by the check.
+        QString yhlb;
+        qint64 userId = 0;
+        Money amount;
+        QDate date;
+        QString fault; // why the row is not imported; empty for a good row
+
+        bool Good() const { return fault.isEmpty(); }
+    };
+
+    struct Outcome
+    {
+        int imported = 0;
+        QList<Row> refused;
+    };
+
+    // Reads the rows of the file; false with the reason when it is empty, not text, or a line
+    // does not hold the four fields.
+    static bool ReadFile(const QString& fileName, QList<Row>* rows, QString* error);
+    static bool ReadText(const QByteArray& bytes, QList<Row>* rows, QString* error);
+    // Checks every row against the register and today's date.
+    static void Check(QList<Row>& rows, const QDate& today = QDate::currentDate());
+    // Checks the rows again inside one transaction and saves the good ones by the clerk.
+    static Outcome Save(QList<Row>& rows, const QString& clerk);
+    // "导入 N 条代收记录。" and, for rows left out, their lines and reasons.
+    static QString Report(const Outcome& outcome);
+};

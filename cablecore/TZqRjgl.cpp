@@ -1,0 +1,57 @@
+#include "TZqRjgl.h"
+
+#include "CableDb.h"
+#include "DateFormats.h"
+#include "TDbTransaction.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const QString kUnsettled = QStringLiteral(" where RJ_ID is null and SF_DATE<=?");
+
+} // namespace
+
+TZqRjgl::Totals TZqRjgl::Unsettled(const QDate& upTo)
+{
+    // Each amount is rounded to the fen before it is added, so the sum is exact.
+    const auto query = CableDb().Query(
+        QStringLiteral(
+            "select count(*), coalesce(sum(cast(round(SFJE*100,0) as integer)),0) from DEZU_YW_SFRECORD") +
+            kUnsettled,
+        {DateFormats::DateText(upTo)});
+    Totals totals;
+    if (query->next()) {
+        totals.count = query->value(0).toLongLong();
+        totals.total = Money::FromFen(query->value(1).toLongLong());
+    }
+    return totals;
+}
+
+QString TZqRjgl::DateRefusal(const QDate& day)
+{
+    if (CableDb()
+            .Scalar(QStringLiteral("select count(*) from DEZU_YW_RJGL where RJ_DATE=?"),
+                    {DateFormats::DateText(day)})
+            .toLongLong() > 0)
+        return QStringLiteral("对不起，已存在当前日期的日结资料。");
+    return QString();
+}
+
+bool TZqRjgl::Stamp(qint64 rjglId, const QDate& upTo, const Totals& expected)
+{
+    if (Unsettled(upTo) != expected)
+        return false;
+    const int stamped = CableDb().Run(QStringLiteral("update DEZU_YW_SFRECORD set RJ_ID=?") + kUnsettled,
+                                      {rjglId, DateFormats::DateText(upTo)});
+    return stamped == expected.count;
+}
+
+void TZqRjgl::Delete(qint64 rjglId)
+{
+    TDBAction& db = CableDb();
+    TDbTransaction transaction(&db);
+    db.Run(QStringLiteral("update DEZU_YW_SFRECORD set RJ_ID=null where RJ_ID=?"), {rjglId});
+    db.Run(QStringLiteral("delete from DEZU_YW_RJGL where RJGL_ID=?"), {rjglId});
+    transaction.Commit();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Money.h"
+#include "cablecore_export.h"
+
+#include <QDate>
+#include <QString>
+
+// The daily settlement's arithmetic and stamps. A settlement of a date covers every fee record
+// not yet settled whose date is that date or earlier: fees taken after a day was settled, or
+// imported with an earlier collection date, go into the next settlement.
+class CABLECORE_EXPORT TZqRjgl
+{
+public:
+    TZqRjgl() = delete;
+
+    struct Totals
+    {
+        qint64 count = 0;
+        Money total;
+        bool operator==(const Totals&) const = default;
+    };
+
+    // The unsettled fee records up to the date, summed in fen.
+    static Totals Unsettled(const QDate& upTo);
+    // "对不起，已存在当前日期的日结资料。" when the date has a settlement, else empty.
+    static QString DateRefusal(const QDate& day);
+    // Stamps the unsettled records up to the date with the settlement, inside the caller's
+    // transaction. False (nothing stamped by the caller's rollback) when the stamp does not
+    // cover exactly `expected`.
+    static bool Stamp(qint64 rjglId, const QDate& upTo, const Totals& expected);
+    // Removes the settlement and releases its fee records, in one transaction.
+    static void Delete(qint64 rjglId);
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "TZqDsImport.h"
+#include "TZqForm.h"
+#include "cablecore_export.h"
+
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// The import of agency-collected maintenance fees: "打开..." reads the file and shows its rows
+// with what is wrong with each; "保存[&S]" saves the good rows in one transaction and says how
+// many were imported and why the others were not.
+class CABLECORE_EXPORT TfrmDsgl : public TZqForm
+{
+    Q_OBJECT
+public:
+    explicit TfrmDsgl(QWidget* parent = nullptr);
+    ~TfrmDsgl() override;
+
+    QTableWidget* Grid() const { return m_grid; }
+    QPushButton* OpenButton() const { return m_open; }
+    QPushButton* SaveButton() const { return m_save; }
+    QPushButton* CancelButton() const { return m_cancel; }
+    const QList<TZqDsImport::Row>& Rows() const { return m_rows; }
+
+    void Open();
+    void Save();
+
+private:
+    void ShowRows();
+
+    QLineEdit* m_file;
+    QPushButton* m_open;
+    QTableWidget* m_grid;
+    QPushButton* m_save;
+    QPushButton* m_cancel;
+    QList<TZqDsImport::Row> m_rows;
+};
+
+// Runs the import dialog modally.
+CABLECORE_EXPORT void RunWhfDsManager();

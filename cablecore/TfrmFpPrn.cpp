@@ -1,0 +1,90 @@
+#include "TfrmFpPrn.h"
+
+#include "ControlProps.h"
+#include "DataSet.h"
+#include "DateFormats.h"
+#include "FormWidgets.h"
+#include "MessageSeam.h"
+#include "Money.h"
+#include "TCommonWordMemo.h"
+#include "TZqDateEdit.h"
+#include "TZqFpgl.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kHint = QStringLiteral("提示");
+
+} // namespace
+
+TfrmFpPrn::TfrmFpPrn(QWidget* parent) : TEntityManagerForm(parent)
+{
+    m_fpNo = NamedEdit(this, QStringLiteral("FP_NOW"));
+    m_fpNo->setMaxLength(30);
+    m_kpje = NamedEdit(this, QStringLiteral("KPJEW"));
+    m_cpr = NamedEdit(this, QStringLiteral("CPRW"));
+    m_cpr->setMaxLength(50);
+    m_kpDate = new TZqDateEdit(this);
+    m_kpDate->setObjectName(QStringLiteral("KP_DATEW"));
+    m_remark = new TCommonWordMemo(this);
+    m_remark->setObjectName(QStringLiteral("REMARKW"));
+    ControlProps::SetHint(m_remark, QStringLiteral("打印发票备注用语"));
+    m_objId = HiddenEdit(this, QStringLiteral("OBJ_IDW"));
+    m_objType = HiddenEdit(this, QStringLiteral("OBJ_TYPEW"));
+    m_yxFlag = HiddenEdit(this, QStringLiteral("YX_FLAGW"), QStringLiteral("1"));
+    m_save = NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
+    m_cancel = NamedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消[&C]"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("发票编号："), m_fpNo);
+    form->addRow(QStringLiteral("发票金额："), m_kpje);
+    form->addRow(QStringLiteral("持 票 人："), m_cpr);
+    form->addRow(QStringLiteral("经办日期："), m_kpDate);
+    form->addRow(QStringLiteral("备    注："), m_remark);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(ButtonRow({m_save, m_cancel}));
+
+    connect(m_save, &QPushButton::clicked, this, &TfrmFpPrn::Save);
+    connect(m_cancel, &QPushButton::clicked, this, &TEntityManagerForm::CloseForm);
+    FinishSetup();
+}
+
+TfrmFpPrn::~TfrmFpPrn() = default;
+
+void TfrmFpPrn::FormShow()
+{
+    EntityManager()->SetNumberEdit(nullptr);
+    DataSet* list = EntityManager()->DataSet();
+    if (!list || !list->Active() || list->IsEmpty())
+        return;
+    m_objType->setText(list->Value(QStringLiteral("Yw_Type")).toString());
+    m_objId->setText(list->Value(QStringLiteral("SFRECORD_ID")).toString());
+    m_kpje->setText(Money::FromDouble(list->Value(QStringLiteral("SFJE")).toDouble()).ToString());
+    m_kpDate->SetDate(DateFormats::ParseDate(list->Value(QStringLiteral("SF_DATE")).toString()));
+    m_cpr->setText(list->Value(QStringLiteral("YH_NAME")).toString());
+}
+
+void TfrmFpPrn::Save()
+{
+    const std::optional<Money> amount = Money::Parse(m_kpje->text());
+    if (!amount || *amount < Money()) {
+        Msg::Warn(QStringLiteral("发票金额不是有效的金额！"), kHint, this);
+        m_kpje->setFocus();
+        return;
+    }
+    m_kpje->setText(amount->ToString());
+    const qint64 key = EntityManager()->KeyValue.toLongLong();
+    const bool saved = Submit([&] {
+        const QString refusal = TZqFpgl::CompleteIssue(key, m_objId->text().toLongLong(), m_fpNo->text());
+        if (refusal.isEmpty())
+            return true;
+        Msg::Warn(refusal, kHint, this);
+        return false;
+    });
+    if (saved)
+        accept();
+}

@@ -1,0 +1,101 @@
+#include "Tfrm_Rjgl.h"
+
+#include "ControlProps.h"
+#include "FormWidgets.h"
+#include "MessageSeam.h"
+#include "TCommonWordMemo.h"
+#include "TZqCzy.h"
+#include "TZqDateEdit.h"
+
+#include <QDate>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kHint = QStringLiteral("提示");
+
+} // namespace
+
+Tfrm_Rjgl::Tfrm_Rjgl(QWidget* parent) : TZqForm_Jb(parent)
+{
+    m_date = new TZqDateEdit(this);
+    m_date->setObjectName(QStringLiteral("RJ_DATEW"));
+    m_date->setEnabled(false);
+    m_hjje = NamedEdit(this, QStringLiteral("HJJEW"), QString(), true);
+    m_hjcount = NamedEdit(this, QStringLiteral("HJCOUNTW"), QString(), true);
+    m_jbr = NamedEdit(this, QStringLiteral("RJ_JBRW"), QString(), true);
+    m_remark = new TCommonWordMemo(this);
+    m_remark->setObjectName(QStringLiteral("REMARKW"));
+    ControlProps::SetHint(m_remark, QStringLiteral("日结说明用语"));
+    m_key = HiddenEdit(this, QStringLiteral("RJGL_IDW"));
+    m_save = NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
+    m_exit = NamedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出[&C]"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("日结日期："), m_date);
+    form->addRow(QStringLiteral("合计金额："), m_hjje);
+    form->addRow(QStringLiteral("收费记录："), m_hjcount);
+    form->addRow(QStringLiteral("经办人："), m_jbr);
+    form->addRow(QStringLiteral("附加说明："), m_remark);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(ButtonRow({m_save, m_exit}));
+
+    connect(m_save, &QPushButton::clicked, this, &Tfrm_Rjgl::Save);
+    connect(m_exit, &QPushButton::clicked, this, &TZqForm_Jb::CloseForm);
+    FinishSetup();
+}
+
+Tfrm_Rjgl::~Tfrm_Rjgl() = default;
+
+void Tfrm_Rjgl::FormShow()
+{
+    m_key->setText(DataEntity()->KeyValue);
+    if (FormAction() != raAdd)
+        return;
+    m_jbr->setText(CurrentOperatorName());
+    m_date->SetDate(QDate::currentDate());
+    ShowTotals(TZqRjgl::Unsettled(QDate::currentDate()));
+}
+
+void Tfrm_Rjgl::ShowTotals(const TZqRjgl::Totals& totals)
+{
+    m_shown = totals;
+    m_hjcount->setText(QString::number(totals.count));
+    m_hjje->setText(totals.total.ToString());
+}
+
+void Tfrm_Rjgl::Save()
+{
+    if (m_shown.count == 0) {
+        Msg::Warn(QStringLiteral("对不起，没有任何日结记录！"), kHint, this);
+        return;
+    }
+    // A second settlement of the date, saved on another workstation meanwhile, is refused by
+    // the framework's duplicate check inside the transaction.
+    DataEntity()->CheckSameValue = m_date->Text();
+    if (Submit([this] { return Stamp(); }))
+        accept();
+}
+
+// Inside the save's transaction, which holds the write lock: no fee can come in between the
+// count and the stamp.
+bool Tfrm_Rjgl::Stamp()
+{
+    const QDate day = m_date->Date();
+    const TZqRjgl::Totals now = TZqRjgl::Unsettled(day);
+    if (now != m_shown) {
+        ShowTotals(now);
+        Msg::Warn(now.count == 0 ? QStringLiteral("对不起，没有任何日结记录！")
+                                 : QStringLiteral("日结期间又有收费记录，合计已重新计算，请核对后再保存。"),
+                  kHint, this);
+        return false;
+    }
+    if (!TZqRjgl::Stamp(m_key->text().toLongLong(), day, m_shown)) {
+        Msg::Warn(QStringLiteral("日结的收费记录与合计不符，没有保存。"), kHint, this);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "TZqForm_Jb.h"
+#include "cablecore_export.h"
+
+#include <QHash>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class TFrameSf;
+class TZqDateEdit;
+
+// The maintenance-fee collection: page 1 picks the subscriber (lookup of the active
+// subscribers whose fee is due, or the number typed), page 2 collects through the fee frame.
+// The dialog writes no row of its own: fee items, fee record, invoice and balance are the
+// frame's, in one transaction.
+class CABLECORE_EXPORT Tfrm_SfNew : public TZqForm_Jb
+{
+    Q_OBJECT
+public:
+    explicit Tfrm_SfNew(QWidget* parent = nullptr);
+    ~Tfrm_SfNew() override;
+
+    TFrameSf* FeeFrame() const { return m_frame; }
+    QLineEdit* NumberEdit() const { return m_yhNo; }
+    QLineEdit* UserKey() const { return m_userId; }
+    QPushButton* FindButton() const { return m_find; }
+    QPushButton* PriorButton() const { return m_prior; }
+    QPushButton* NextButton() const { return m_next; }
+    // The read-only value shown for a column of the chosen subscriber.
+    QString Shown(const QString& field) const;
+
+    // "查询[&F]": the lookup of the subscribers whose fee is due.
+    void Find();
+    // Enter in the number box.
+    void NumberEntered();
+    void Prior();
+    // "下一步[&N]" on page 1, "保存[&S]" on page 2.
+    void Next();
+
+protected:
+    void FormShow() override;
+
+private:
+    // Takes the subscriber of the row; false (after saying why) for one who cannot pay here.
+    bool Take(const QHash<QString, QString>& row);
+    void Save();
+
+    QStackedWidget* m_pages;
+    QWidget* m_feePage;
+    TFrameSf* m_frame = nullptr;
+    QLineEdit* m_yhNo;
+    QPushButton* m_find;
+    QHash<QString, QLabel*> m_values;
+    TZqDateEdit* m_date;
+    QLineEdit* m_clerk;
+    QLineEdit* m_word;
+    QLineEdit* m_userId;
+    QString m_takenNo;
+    QString m_yhlb;
+    QString m_name;
+    QString m_balance;
+    QPushButton* m_prior;
+    QPushButton* m_next;
+    QPushButton* m_exit;
+};
