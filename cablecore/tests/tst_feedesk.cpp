@@ -1,0 +1,388 @@
+#include "DataSet.h"
+#include "TDBAction.h"
+#include "TFrameSf.h"
+#include "TZqCzy.h"
+#include "TZqDezuSfApp.h"
+#include "TZqDsImport.h"
+#include "TZqRjgl.h"
+#include "TestDatabase.h"
+#include "TextCodec.h"
+#include "TfrmDsgl.h"
+#include "TfrmFpPrn.h"
+#include "Tfrm_Rjgl.h"
+#include "Tfrm_SfNew.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+const QString kYesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+const QString kFees = QStringLiteral("select * from V_DEZU_YW_SFRECORD order by SFRECORD_ID");
+
+QVariant Scalar(const QString& sql, const SqlParams& params = {})
+{
+    return CurDBAction->Scalar(sql, params);
+}
+
+QString Text(const QString& sql, const SqlParams& params = {})
+{
+    return Scalar(sql, params).toString();
+}
+
+// A subscriber: key, number, name, state, category, balance.
+void AddUser(qint64 id, const QString& no, const QString& name, int state, const QString& balance = "0")
+{
+    CurDBAction->Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,YHLB,YE,BZDZ) "
+                                    "values (?,?,?,?,'一般户',?,?)"),
+                     {id, no, name, state, balance, QStringLiteral("地址%1").arg(id)});
+}
+
+void AddFee(qint64 id, const QString& amount, const QString& date, int kpFlag = 0)
+{
+    CurDBAction->Run(
+        QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SF_DATE,KP_FLAG,"
+                       "Yw_Type) values (?,1,?,?,?,'收取维护费')"),
+        {id, amount, date, kpFlag});
+}
+
+} // namespace
+
+// The fee desk's business: maintenance-fee collection, daily settlement, invoices after the
+// collection and the import of agency-collected fees.
+class tst_feedesk : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void collectionThroughTheDialog();
+    void collectionRefused_data();
+    void collectionRefused();
+    void settlementCountsWhatItStamps();
+    void settlementRefusals();
+    void invoiceIssueAndDelete();
+    void importFile_data();
+    void importFile();
+    void importRefusesBadFiles_data();
+    void importRefusesBadFiles();
+
+private:
+    std::unique_ptr<DataSet> List(const QString& sql);
+    RecordingMessageSeam& Seam() { return m_db->Messages(); }
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TZqCzy> m_czy;
+    std::unique_ptr<TZqDezuSfApp> m_app;
+};
+
+void tst_feedesk::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_czy = std::make_unique<TZqCzy>();
+    CurCzy = m_czy.get();
+    m_czy->InitZqxt();
+    QVERIFY(m_czy->Login(QStringLiteral("admin"), QStringLiteral("907140")));
+    m_app = std::make_unique<TZqDezuSfApp>();
+    AddUser(1, QStringLiteral("U001"), QStringLiteral("张三"), 1, QStringLiteral("20"));
+    AddUser(2, QStringLiteral("U002"), QStringLiteral("李四"), 2);
+}
+
+void tst_feedesk::cleanup()
+{
+    m_app.reset();
+    CurCzy = nullptr;
+    m_czy.reset();
+    m_db.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+std::unique_ptr<DataSet> tst_feedesk::List(const QString& sql)
+{
+    std::unique_ptr<DataSet> list(m_db->Db().CreateDataSet());
+    list->SetSQL(sql);
+    list->Open();
+    m_app->SetZqQuery(list.get());
+    return list;
+}
+
+void tst_feedesk::collectionThroughTheDialog()
+{
+    auto list = List(kFees);
+    QString shownName;
+    Seam().dialogHandler = [&](QDialog* d) {
+        auto* form = qobject_cast<Tfrm_SfNew*>(d);
+        if (!form)
+            return int(QDialog::Rejected);
+        form->NumberEdit()->setText(QStringLiteral("U001"));
+        QTest::keyClick(form->NumberEdit(), Qt::Key_Return);
+        shownName = form->Shown(QStringLiteral("YH_NAME"));
+        form->NextButton()->click();
+        // 180 of the category less the balance of 20; 200 paid, 40 kept as prepayment.
+        form->FeeFrame()->PaidEdit()->setText(QStringLiteral("200"));
+        form->FeeFrame()->KeepChangeBox()->setChecked(true);
+        form->FeeFrame()->InvoiceNoEdit()->setText(QStringLiteral("WH001"));
+        form->NextButton()->click();
+        return form->result();
+    };
+    m_app->UserWhfGl(raAdd);
+    QVERIFY2(Seam().shown.isEmpty(), qPrintable(Seam().LastText()));
+    QCOMPARE(shownName, QStringLiteral("张三"));
+    QCOMPARE(list->RecordCount(), 1);
+    QCOMPARE(Text("select Yw_Type || ' ' || SFJE || ' ' || KP_FLAG || ' ' || SF_DATE from DEZU_YW_SFRECORD"),
+             QStringLiteral("收取维护费 200 1 ") + kToday);
+    QCOMPARE(Text("select group_concat(SFXM_SFJJ || ' ' || YSJE) from DEZU_YW_SFJJ"),
+             QStringLiteral("维护费 180"));
+    QCOMPARE(Text("select FP_NO || ' ' || KPJE || ' ' || OBJ_TYPE from DEZU_YW_FPGL"),
+             QStringLiteral("WH001 160 收取维护费"));
+    QCOMPARE(Scalar("select YE from DEZU_YW_YHGL where YHGL_ID=1").toInt(), 40);
+    QCOMPARE(Scalar("select SF_State from V_DEZU_YW_YHGL where YHGL_ID=1").toInt(), 1);
+}
+
+void tst_feedesk::collectionRefused_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty number") << QString() << QString() << QStringLiteral("请输入用户编号！");
+    QTest::newRow("unknown") << QStringLiteral("U999") << QString()
+                             << QStringLiteral("不存在该用户编号，请重新输入！");
+    QTest::newRow("suspended") << QStringLiteral("U002") << QString()
+                               << QStringLiteral("该用户不是正常状态（报停），不能收取维护费！");
+    QTest::newRow("underpaid") << QStringLiteral("U001") << QStringLiteral("100")
+                               << QStringLiteral("实收金额不足，还差 60.00 元！");
+}
+
+void tst_feedesk::collectionRefused()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, paid);
+    QFETCH(QString, message);
+    auto list = List(kFees);
+    Seam().dialogHandler = [&](QDialog* d) {
+        auto* form = qobject_cast<Tfrm_SfNew*>(d);
+        form->NumberEdit()->setText(number);
+        QTest::keyClick(form->NumberEdit(), Qt::Key_Return);
+        form->NextButton()->click();
+        if (!paid.isEmpty()) {
+            form->FeeFrame()->PaidEdit()->setText(paid);
+            form->FeeFrame()->InvoiceBox()->setChecked(false);
+            form->NextButton()->click();
+        }
+        return form->result();
+    };
+    m_app->UserWhfGl(raAdd);
+    QVERIFY(Seam().shown.size() >= 1);
+    QCOMPARE(Seam().shown.first().text, message);
+    QCOMPARE(Scalar("select count(*) from DEZU_YW_SFRECORD").toInt(), 0);
+    QCOMPARE(Scalar("select count(*) from DEZU_YW_SFJJ").toInt(), 0);
+}
+
+void tst_feedesk::settlementCountsWhatItStamps()
+{
+    AddFee(1, QStringLiteral("180"), kToday);
+    AddFee(2, QStringLiteral("0.1"), kToday);
+    AddFee(3, QStringLiteral("0.2"), kYesterday); // not settled yesterday: covered today
+    auto list = List(QStringLiteral("select * from DEZU_YW_RJGL order by RJ_DATE desc"));
+
+    // A fee taken while the dialog is open: the first save shows the new figures and saves nothing.
+    QStringList shown;
+    Seam().dialogHandler = [&](QDialog* d) {
+        auto* form = qobject_cast<Tfrm_Rjgl*>(d);
+        shown << form->CountEdit()->text() + QStringLiteral(" ") + form->TotalEdit()->text();
+        AddFee(4, QStringLiteral("50"), kToday);
+        form->SaveButton()->click();
+        shown << form->CountEdit()->text() + QStringLiteral(" ") + form->TotalEdit()->text();
+        if (form->result() == QDialog::Accepted)
+            return form->result();
+        form->SaveButton()->click();
+        return form->result();
+    };
+    m_app->WhfRjgl(raAdd);
+    QCOMPARE(shown, (QStringList{QStringLiteral("3 180.30"), QStringLiteral("4 230.30")}));
+    QCOMPARE(Seam().shown.size(), 1);
+    QVERIFY(Seam().LastText().contains(QStringLiteral("合计已重新计算")));
+    QCOMPARE(Text("select HJCOUNT || ' ' || HJJE || ' ' || RJ_DATE from DEZU_YW_RJGL"),
+             QStringLiteral("4 230.3 ") + kToday);
+    const qint64 rj = Scalar("select RJGL_ID from DEZU_YW_RJGL").toLongLong();
+    QCOMPARE(Scalar("select count(*) from DEZU_YW_SFRECORD where RJ_ID=?", {rj}).toInt(), 4);
+
+    // A fee after the settlement waits for the next one; deleting the settlement releases its
+    // records, and the day is settled again with all five.
+    AddFee(5, QStringLiteral("9.99"), kToday);
+    QCOMPARE(TZqRjgl::Unsettled(QDate::currentDate()).count, 1);
+    Seam().Clear();
+    Seam().answers = {QMessageBox::Yes};
+    list->Close();
+    list->Open();
+    m_app->WhfRjgl(raDelete);
+    QCOMPARE(Scalar("select count(*) from DEZU_YW_RJGL").toInt(), 0);
+    QCOMPARE(Scalar("select count(*) from DEZU_YW_SFRECORD where RJ_ID is not null").toInt(), 0);
+    Seam().dialogHandler = [](QDialog* d) {
+        qobject_cast<Tfrm_Rjgl*>(d)->SaveButton()->click();
+        return d->result();
+    };
+    m_app->WhfRjgl(raAdd);
+    QCOMPARE(Text("select HJCOUNT || ' ' || HJJE from DEZU_YW_RJGL"), QStringLiteral("5 240.29"));
+    QCOMPARE(Scalar("select count(*) from DEZU_YW_SFRECORD where RJ_ID is null").toInt(), 0);
+}
+
+void tst_feedesk::settlementRefusals()
+{
+    auto list = List(QStringLiteral("select * from DEZU_YW_RJGL"));
+    // No records: refused at save; cancelling stamps nothing.
+    Seam().dialogHandler = [](QDialog* d) {
+        auto* form = qobject_cast<Tfrm_Rjgl*>(d);
+        form->SaveButton()->click();
+        form->ExitButton()->click();
+        return d->result();
+    };
+    m_app->WhfRjgl(raAdd);
+    QCOMPARE(Seam().LastText(), QStringLiteral("对不起，没有任何日结记录！"));
+    QCOMPARE(Scalar("select count(*) from DEZU_YW_RJGL").toInt(), 0);
+
+    // A second settlement of the date does not open.
+    CurDBAction->Run(
+        QStringLiteral("insert into DEZU_YW_RJGL (RJGL_ID,RJ_DATE,HJCOUNT,HJJE) values (7,?,0,0)"), {kToday});
+    Seam().Clear();
+    m_app->WhfRjgl(raAdd);
+    QCOMPARE(Seam().LastText(), QStringLiteral("对不起，已存在当前日期的日结资料。"));
+    QVERIFY(Seam().dialogsShown.isEmpty());
+}
+
+void tst_feedesk::invoiceIssueAndDelete()
+{
+    AddFee(1, QStringLiteral("180"), kToday);
+    AddFee(2, QStringLiteral("90"), kToday, 1);
+    CurDBAction->Run(
+        QStringLiteral("insert into DEZU_YW_FPGL (FPGL_ID,OBJ_ID,OBJ_TYPE,FP_NO,KPJE,YX_FLAG) values "
+                       "(100,2,'收取维护费','FP-A',90,1)"));
+    auto fees = List(kFees);
+    QString number;
+    Seam().dialogHandler = [&](QDialog* d) {
+        auto* form = qobject_cast<TfrmFpPrn*>(d);
+        form->NumberEdit()->setText(number);
+        form->SaveButton()->click();
+        form->CancelButton()->click();
+        return d->result();
+    };
+    // Issue for the first record: a used number is refused, a new one is taken.
+    number = QStringLiteral("FP-A");
+    m_app->FpPrnGl(faAdd);
+    QCOMPARE(Seam().LastText(), QStringLiteral("对不起，发票编号〖FP-A〗已经使用！"));
+    QCOMPARE(Scalar("select KP_FLAG from DEZU_YW_SFRECORD where SFRECORD_ID=1").toInt(), 0);
+    number = QStringLiteral("FP-B");
+    Seam().shown.clear();
+    m_app->FpPrnGl(faAdd);
+    QVERIFY2(Seam().shown.isEmpty(), qPrintable(Seam().LastText()));
+    QCOMPARE(Text("select FP_NO || ' ' || KPJE || ' ' || CPR from DEZU_YW_FPGL where OBJ_ID=1"),
+             QStringLiteral("FP-B 180 张三"));
+    QCOMPARE(Scalar("select KP_FLAG from DEZU_YW_SFRECORD where SFRECORD_ID=1").toInt(), 1);
+
+    // Both records are invoiced now: refused before the dialog opens.
+    for (int row = 0; row < 2; ++row) {
+        fees->MoveTo(row);
+        Seam().Clear();
+        m_app->FpPrnGl(faAdd);
+        QCOMPARE(Seam().LastText(), QStringLiteral("对不起，该收费记录已经开票！"));
+        QVERIFY(Seam().dialogsShown.isEmpty());
+    }
+
+    // Deleting the invoice clears the record's flag; it can be invoiced again.
+    auto invoices = List(QStringLiteral("select * from DEZU_YW_FPGL where OBJ_ID=1"));
+    Seam().Clear();
+    Seam().answers = {QMessageBox::Yes};
+    m_app->FpPrnGl(faDelete);
+    QCOMPARE(Scalar("select count(*) from DEZU_YW_FPGL where OBJ_ID=1").toInt(), 0);
+    QCOMPARE(Scalar("select KP_FLAG from DEZU_YW_SFRECORD where SFRECORD_ID=1").toInt(), 0);
+    QCOMPARE(Scalar("select KP_FLAG from DEZU_YW_SFRECORD where SFRECORD_ID=2").toInt(), 1);
+}
+
+void tst_feedesk::importFile_data()
+{
+    QTest::addColumn<bool>("gb18030");
+    QTest::newRow("utf-8") << false;
+    QTest::newRow("gb18030") << true;
+}
+
+void tst_feedesk::importFile()
+{
+    QFETCH(bool, gb18030);
+    const QString text = QStringLiteral("用户编号\t用户名称\t收费金额\t收费日期\n"
+                                        "U001\t张三\t180\t%1\n"
+                                        "\n"
+                                        "U002\t李四\t90\t%1\n"
+                                        "U999\t王五\t90\t%1\n"
+                                        "U001,张三,abc,2026-13-40\n"
+                                        "U001,张三,0.5,%2\n")
+                             .arg(kYesterday, kToday);
+    const QString file =
+        m_db->WriteFile(QStringLiteral("代收.txt"), gb18030 ? TextCodec::ToGb18030(text) : text.toUtf8());
+    Seam().fileAnswers = {file};
+    QStringList faults;
+    Seam().dialogHandler = [&](QDialog* d) {
+        auto* form = qobject_cast<TfrmDsgl*>(d);
+        form->OpenButton()->click();
+        for (int row = 0; row < form->Grid()->rowCount(); ++row)
+            faults << form->Grid()->item(row, 6)->text();
+        form->SaveButton()->click();
+        return d->result();
+    };
+    m_app->WhfDsgl();
+    QCOMPARE(faults, (QStringList{QStringLiteral("可以导入"), QStringLiteral("用户不是正常状态"),
+                                  QStringLiteral("不存在该用户编号"),
+                                  QStringLiteral("收费金额不对；收费日期不对"), QStringLiteral("可以导入")}));
+    QCOMPARE(Seam().LastText(),
+             QStringLiteral("导入 2 条代收记录。\n3 条没有导入：\n第4行 U002：用户不是正常状态\n"
+                            "第5行 U999：不存在该用户编号\n第6行 U001：收费金额不对；收费日期不对"));
+    QCOMPARE(Text("select group_concat(SFJE || ' ' || SF_DATE || ' ' || SFFS || ' ' || Yw_Type, '|') from "
+                  "(select * from DEZU_YW_SFRECORD order by SFRECORD_ID)"),
+             QStringLiteral("180 %1 代收预转 收取维护费|0.5 %2 代收预转 收取维护费").arg(kYesterday, kToday));
+    QCOMPARE(Scalar("select sum(YSJE) from DEZU_YW_SFJJ").toDouble(), 180.5);
+    QCOMPARE(Scalar("select count(distinct SFID_SFJJ) from DEZU_YW_SFJJ").toInt(), 2);
+}
+
+void tst_feedesk::importRefusesBadFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << QByteArray("\n\n") << QStringLiteral("导入文件没有任何代收记录！");
+    QTest::newRow("binary") << QByteArray("PK\x03\x04\x00\x01", 6)
+                            << QStringLiteral("导入文件不是代收费用的文本文件！");
+    QTest::newRow("columns")
+        << QByteArray("U001\t180\t2026-01-01\n")
+        << QStringLiteral("导入文件第1行的列不对：每行应为用户编号、用户名称、收费金额、收费日期四列，"
+                          "以制表符或逗号分隔。");
+}
+
+void tst_feedesk::importRefusesBadFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    Seam().fileAnswers = {m_db->WriteFile(QStringLiteral("bad.txt"), bytes)};
+    int rows = -1;
+    Seam().dialogHandler = [&](QDialog* d) {
+        auto* form = qobject_cast<TfrmDsgl*>(d);
+        form->OpenButton()->click();
+        rows = form->Grid()->rowCount();
+        form->SaveButton()->click();
+        form->CancelButton()->click();
+        return d->result();
+    };
+    m_app->WhfDsgl();
+    QCOMPARE(Seam().shown.first().text, message);
+    QCOMPARE(rows, 0);
+    QCOMPARE(Scalar("select count(*) from DEZU_YW_SFRECORD").toInt(), 0);
+}
+
+QTEST_MAIN(tst_feedesk)
+#include "tst_feedesk.moc"
