@@ -259,4 +259,9 @@ void TZqDezuSfApp::DeleteAfterQuestion(const QString& question, const std::funct
 void TZqDezuSfApp::WhfDsgl()
 {
     RunWhfDsManager();
+    // Imported fees of today belong in the day's list.
+    if (ZqQuery() && ZqQuery()->Active()) {
+        ZqQuery()->Close();
+        ZqQuery()->Open();
+    }
 }
