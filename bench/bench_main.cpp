@@ -9,23 +9,28 @@
 #include "TDBAction.h"
 #include "TDataGenerator.h"
 #include "TDbError.h"
+#include "TDbTransaction.h"
+#include "TDialect.h"
 #include "TEngineTimer.h"
-#include "TReportBench.h"
 #include "TFrameSf.h"
 #include "TGridSqlSums.h"
 #include "TIniFile.h"
 #include "TModuleFrameBase.h"
 #include "TPluginManager.h"
 #include "TProgramStart.h"
+#include "TReportBench.h"
 #include "TStoredConnection.h"
 #include "TUtils.h"
 #include "TZqDBGrid.h"
 #include "TZqDezuSfApp.h"
+#include "TZqDsImport.h"
 #include "TZqModuleFrame.h"
+#include "TZqRjgl.h"
 #include "TZqSearchPanel.h"
 #include "TZq_DataEntity_Jb.h"
 #include "TfrmMain.h"
 #include "TfrmXxzl.h"
+#include "Tfrm_Rjgl.h"
 #include "Tfrm_UserDj.h"
 
 #include <QApplication>
@@ -43,6 +48,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -61,7 +67,7 @@ const QString kAdmin = QStringLiteral("admin");
 const QString kAdminPassword = QStringLiteral("907140"); // the AdminPassword default
 // The first login replaces the installed password by this one; the later runs log in with it.
 const QString kBenchPassword = QStringLiteral("bench-own-1");
-constexpr int kFirstRows = 256;                          // rows a data set reads when it opens
+constexpr int kFirstRows = 256; // rows a data set reads when it opens
 
 double msSince(const QElapsedTimer& t)
 {
@@ -170,6 +176,8 @@ private:
     void MeasureDetail();
     void MeasureRegistration();
     void MeasureFeeCollection();
+    void MeasureSettlement();
+    void MeasureImport();
     void Write();
 
     // Median of `runs` timed calls after one untimed warm-up.
@@ -831,6 +839,106 @@ void Bench::MeasureFeeCollection()
             QStringLiteral("fee frame save: items, fee record, balance"));
 }
 
+void Bench::MeasureSettlement()
+{
+    // Today gets 3,000 fee records more than the bench has taken; each run settles them through
+    // the settlement dialog and the next run deletes that settlement first.
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    {
+        TDbTransaction transaction(CurDBAction);
+        const QVariant old =
+            CurDBAction->Scalar(QStringLiteral("select RJGL_ID from DEZU_YW_RJGL where RJ_DATE=?"), {today});
+        if (old.isValid())
+            TZqRjgl::Delete(old.toLongLong());
+        const auto users = CurDBAction->Query(
+            QStringLiteral("select YHGL_ID from DEZU_YW_YHGL where STATE=1 order by YHGL_ID limit 3000"));
+        QList<qint64> keys;
+        while (users->next())
+            keys << users->value(0).toLongLong();
+        for (const qint64 user : keys)
+            CurDBAction->Run(
+                QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SFFS,"
+                               "SF_JBR,SF_DATE,KP_FLAG,Yw_Type) values (?,?,180,'现金','bench',?,0,"
+                               "'收取维护费')"),
+                {CurDBAction->GetDialect()
+                     ->GetID(QStringLiteral("SFRECORD_ID"), QStringLiteral("DEZU_YW_SFRECORD"))
+                     .toLongLong(),
+                 user, today});
+        transaction.Commit();
+    }
+    const qint64 records = TZqRjgl::Unsettled(QDate::currentDate()).count;
+    DataSet list(CurDBAction, nullptr);
+    CurDBAction->SelectDataSet(QStringLiteral("select * from DEZU_YW_RJGL order by RJ_DATE desc"), &list);
+    TZqDezuSfApp app;
+    app.SetZqQuery(&list);
+    QString failure;
+    const double ms = Median([&]() -> double {
+        const QVariant old =
+            CurDBAction->Scalar(QStringLiteral("select RJGL_ID from DEZU_YW_RJGL where RJ_DATE=?"), {today});
+        if (old.isValid())
+            TZqRjgl::Delete(old.toLongLong());
+        double elapsed = -1;
+        m_seam.Clear();
+        m_seam.dialogHandler = [&](QDialog* dialog) {
+            auto* form = qobject_cast<Tfrm_Rjgl*>(dialog);
+            if (!form)
+                return int(QDialog::Rejected);
+            QElapsedTimer t;
+            t.start();
+            form->SaveButton()->click();
+            if (form->result() == QDialog::Accepted)
+                elapsed = msSince(t);
+            return form->result();
+        };
+        app.WhfRjgl(raAdd);
+        if (elapsed < 0)
+            failure = m_seam.LastText();
+        return elapsed;
+    });
+    AddSave(
+        QStringLiteral("daily settlement saved"), ms, failure,
+        QStringLiteral("settlement dialog (TZqDezuSfApp::WhfRjgl): count and total taken again, settlement "
+                       "row and stamp of %1 fee records in one transaction")
+            .arg(records));
+}
+
+void Bench::MeasureImport()
+{
+    // 1,000 rows of active subscribers, read, checked and saved as the import dialog does.
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QByteArray text("用户编号\t用户名称\t收费金额\t收费日期\n");
+    {
+        const auto users = CurDBAction->Query(QStringLiteral(
+            "select YH_NO, YH_NAME from DEZU_YW_YHGL where STATE=1 order by YHGL_ID desc limit 1000"));
+        while (users->next())
+            text += (users->value(0).toString() + u'\t' + users->value(1).toString().trimmed() +
+                     QStringLiteral("\t180.00\t") + today + u'\n')
+                        .toUtf8();
+    }
+    QString failure;
+    int imported = 0;
+    const double ms = Median([&]() -> double {
+        QElapsedTimer t;
+        t.start();
+        QList<TZqDsImport::Row> rows;
+        if (!TZqDsImport::ReadText(text, &rows, &failure))
+            return -1;
+        TZqDsImport::Check(rows);
+        imported = TZqDsImport::Save(rows, QStringLiteral("bench")).imported;
+        return msSince(t);
+    });
+    TBenchReport::Row row;
+    row.name = QStringLiteral("agency import of 1,000 rows");
+    row.oursMs = ms;
+    row.targetMs = 1000;
+    row.engineWhat = QStringLiteral("(absolute target)");
+    row.note = ms < 0 ? QStringLiteral("failed: ") + failure
+                      : QStringLiteral("read, checked against the register and saved in one transaction; "
+                                       "%1 rows imported per run")
+                            .arg(imported);
+    m_report.Add(row);
+}
+
 void Bench::Write()
 {
     const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -919,6 +1027,8 @@ int Bench::Run()
         MeasureDetail();
         MeasureRegistration();
         MeasureFeeCollection();
+        MeasureSettlement();
+        MeasureImport();
         m_report.Add(MeasureFeeIncomeReport(*m_engine, runs));
         MeasureFreshStart();
     } catch (const TDbError& e) {
