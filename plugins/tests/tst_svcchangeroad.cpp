@@ -115,7 +115,9 @@ int tst_svcchangeroad::PayAndSave(QDialog* d)
     if (!paid)
         return QDialog::Rejected;
     RetypeText(paid, due ? due->text() : QStringLiteral("0"));
-    TypeText(Named<QLineEdit>(d, QStringLiteral("FP_NOW")), QStringLiteral("FP77"));
+    // An invoice number is used once.
+    static int invoice = 77;
+    TypeText(Named<QLineEdit>(d, QStringLiteral("FP_NOW")), QStringLiteral("FP%1").arg(invoice++));
     ClickButton(d, QStringLiteral("保存[&S]"));
     const int result = d->isVisible() ? int(QDialog::Rejected) : d->result();
     d->hide();
