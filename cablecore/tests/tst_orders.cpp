@@ -2,7 +2,9 @@
 #include "TCommonWordMemo.h"
 #include "TDBAction.h"
 #include "TZqCzy.h"
+#include "TZqDezuSfApp.h"
 #include "TZqDezuSgyw.h"
+#include "Tfrm_Bzsg.h"
 #include "TestDatabase.h"
 #include "TfrmSgyw.h"
 #include "TfrmWlxlgl.h"
@@ -88,6 +90,8 @@ private slots:
     void failedSubscriberUpdateLeavesTheOrder();
     void deleteOrder();
     void networkLineJob();
+    void installsAcceptanceFindsTheSubscriberThroughTheOrder();
+    void detailOfARowWithoutSubscriber();
 
 private:
     // Runs the step on the order through the component over a one-row list.
@@ -314,6 +318,40 @@ void tst_orders::networkLineJob()
     m_app->ExectWlxlgl(faAdd, QStringLiteral("0"));
     QCOMPARE(page, -1);
     QVERIFY2(seam.LastText().contains(QStringLiteral("WLXL_CLBH")), qPrintable(seam.LastText()));
+}
+
+void tst_orders::installsAcceptanceFindsTheSubscriberThroughTheOrder()
+{
+    AddUser(1, 0);
+    AddOrder(7, QStringLiteral("报装施工"), 1, 2);
+    // A list without the subscriber's key.
+    m_list->SetSQL(QStringLiteral("select SGGL_ID, SG_NO, STATE from DEZU_YW_SGGL"));
+    m_list->Open();
+    TZqDezuSfApp installs;
+    installs.SetZqQuery(m_list.get());
+    m_db->Messages().dialogHandler = [](QDialog* d) {
+        auto* form = qobject_cast<Tfrm_BzsgYs*>(d);
+        if (!form)
+            return int(QDialog::Rejected);
+        form->YW_REMARK->setPlainText(QStringLiteral("合格"));
+        form->SaveButton()->click();
+        return form->result();
+    };
+    installs.BzsgYs(raAdd);
+    QVERIFY2(m_db->Messages().shown.isEmpty(), qPrintable(m_db->Messages().LastText()));
+    QCOMPARE(OrderState(7), 3);
+    QCOMPARE(UserState(1), 1);
+}
+
+void tst_orders::detailOfARowWithoutSubscriber()
+{
+    AddOrder(8, QStringLiteral("报停办理施工"), 3, 0);
+    m_list->SetSQL(QStringLiteral("select * from DEZU_YW_SGGL"));
+    m_list->Open();
+    QVERIFY(!m_app->ShowXxzl(QString()));
+    QVERIFY(!m_app->ShowXxzl(QStringLiteral("99")));
+    QCOMPARE(m_db->Messages().shown.size(), 2);
+    QVERIFY(m_db->Messages().dialogsShown.isEmpty());
 }
 
 QTEST_MAIN(tst_orders)
