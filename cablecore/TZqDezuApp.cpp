@@ -1,6 +1,7 @@
 #include "TZqDezuApp.h"
 
 #include "DataSet.h"
+#include "MessageSeam.h"
 #include "TDBAction.h"
 #include "TfrmSpgl.h"
 #include "TfrmXxzl.h"
@@ -25,6 +26,12 @@ bool TZqDezuApp::ShowXxzl(const QString& userId)
 {
     if (!m_query || !m_query->Active() || m_query->IsEmpty())
         return false;
+    // A row without a subscriber (an unused discount, a job) would open an empty window.
+    if (userId.trimmed().isEmpty() ||
+        !CurDBAction->CheckTbHaveData(QStringLiteral("DEZU_YW_YHGL"), QStringLiteral("YHGL_ID"), userId.trimmed())) {
+        Msg::Warn(QStringLiteral("该记录没有对应的用户资料！"), QStringLiteral("提示"));
+        return false;
+    }
     RunShowXxzl(userId);
     return true;
 }

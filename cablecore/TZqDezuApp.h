@@ -24,7 +24,7 @@ public:
     // Runs the approval dialog; true when an approval was saved.
     bool ExecSpsw(const QString& spObj, const QString& objId, const QString& spcc);
     // Shows the subscriber detail window when the module's list has rows; otherwise nothing.
-    // True when the window was shown.
+    // A key naming no subscriber is said so. True when the window was shown.
     bool ShowXxzl(const QString& userId);
     // Offered for the modules; they do nothing.
     void AddYwLog(const QString& a, const QString& b, const QString& c);

@@ -1,5 +1,6 @@
 #include "Tfrm_Bzsg.h"
 
+#include "CableFormParts.h"
 #include "ControlProps.h"
 #include "DataSet.h"
 #include "FormWidgets.h"
@@ -9,6 +10,7 @@
 #include "TZqCzy.h"
 #include "TZqDateEdit.h"
 #include "TZqDezuSfApp.h"
+#include "TZqDezuSgyw.h"
 #include "TZqDezuYwAction.h"
 
 #include <QComboBox>
@@ -39,22 +41,6 @@ QString Caption(const QString& field)
         {QStringLiteral("SQ_DATE"), QStringLiteral("申请日期：")},
     };
     return captions.value(field, field);
-}
-
-TCommonWordMemo* Memo(QWidget* parent, const QString& name, const QString& category)
-{
-    auto* memo = new TCommonWordMemo(parent);
-    memo->setObjectName(name);
-    ControlProps::SetHint(memo, category);
-    return memo;
-}
-
-TZqDateEdit* DateEdit(QWidget* parent, const QString& name, bool editable)
-{
-    auto* edit = new TZqDateEdit(parent);
-    edit->setObjectName(name);
-    edit->setEnabled(editable);
-    return edit;
 }
 
 // The step's state may have changed since the toolbar checked it: checked again inside the
@@ -130,9 +116,9 @@ Tfrm_BzsgSq::Tfrm_BzsgSq(QWidget* parent)
     SG_NO = NamedEdit(this, QStringLiteral("SG_NOW"), QString(), true);
     SGLX = NamedEdit(this, QStringLiteral("SGLXW"), QStringLiteral("报装施工"));
     SGLX->setEnabled(false);
-    SQ_DATE = DateEdit(this, QStringLiteral("SQ_DATEW"), false);
+    SQ_DATE = DateField(this, QStringLiteral("SQ_DATEW"), false);
     SQR = NamedEdit(this, QStringLiteral("SQRW"), QString(), true);
-    SQ_REMARK = Memo(this, QStringLiteral("SQ_REMARKW"), QStringLiteral("施工用语"));
+    SQ_REMARK = PhraseMemo(this, QStringLiteral("SQ_REMARKW"), QStringLiteral("施工用语"));
     SGGL_ID = HiddenEdit(this, QStringLiteral("SGGL_IDW"));
     OBJ_ID = HiddenEdit(this, QStringLiteral("OBJ_IDW"));
     STATE = HiddenEdit(this, QStringLiteral("STATEW"), QStringLiteral("0"));
@@ -176,7 +162,7 @@ TfrmBzsgNote::TfrmBzsgNote(bool acceptance, QWidget* parent)
                    parent),
       m_check(new TSQLGenerator(this)), m_acceptance(acceptance)
 {
-    JB_DATE = DateEdit(this, QStringLiteral("JB_DATEW"), !acceptance);
+    JB_DATE = DateField(this, QStringLiteral("JB_DATEW"), !acceptance);
     if (acceptance) {
         auto* combo = new QComboBox(this);
         combo->setEditable(true);
@@ -189,7 +175,7 @@ TfrmBzsgNote::TfrmBzsgNote(bool acceptance, QWidget* parent)
     YWLX = NamedEdit(this, QStringLiteral("YWLXW"),
                      acceptance ? QStringLiteral("报装施工验收") : QStringLiteral("报装施工催办"));
     YWLX->setEnabled(false);
-    YW_REMARK = Memo(this, QStringLiteral("YW_REMARKW"),
+    YW_REMARK = PhraseMemo(this, QStringLiteral("YW_REMARKW"),
                      acceptance ? QStringLiteral("验收用语") : QStringLiteral("催办用语"));
     SGGL_YWCL_ID = HiddenEdit(this, QStringLiteral("SGGL_YWCL_IDW"));
     SGGLID_YWCL = HiddenEdit(this, QStringLiteral("SGGLID_YWCLW"));
@@ -241,13 +227,12 @@ Tfrm_BzsgYs::Tfrm_BzsgYs(QWidget* parent) : TfrmBzsgNote(true, parent) {}
 void Tfrm_BzsgYs::Save()
 {
     const QString order = SGGLID_YWCL->text();
-    const QString user = ListText(QStringLiteral("YHGL_ID"));
     const bool saved = Submit([&] {
         if (FormAction() == raAdd && !Allowed(TZqDezuSfApp::YsRefusal(order), this))
             return false;
         TZqDezuYwAction::UpdateSgglState(TYwActionType_Sggl::WC, order);
-        TZqDezuYwAction::UpdateUserState(TYwActionType_User::YX, user);
-        TZqDezuYwAction::UpdateUserYxcsInstalled(user);
+        // The order names its subscriber; the list row need not.
+        TZqDezuSgyw::SetInstallUserState(order, TZqDezuYwAction::StateValue(TYwActionType_User::YX));
         return true;
     });
     if (saved)

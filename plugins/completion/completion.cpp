@@ -1,18 +1,25 @@
 // Plug-in "施工完成管理": construction completion.
+#include "TModuleComponent.h"
 #include "TPluginHost.h"
+#include "TZqDezuSgyw.h"
 #include "TZqModuleFrame.h"
 
 namespace {
 
-// The action list; an action whose operation is not offered yet is shown disabled.
+TZqDezuSgyw& App(TZqModuleFrame& frame)
+{
+    return ModuleComponent<TZqDezuSgyw>(frame);
+}
+
+// The action list.
 QList<TModuleAction> Actions()
 {
     return {
-        // TZqDezuSgyw::ExectSggl(raEdit, "3"): not offered yet
-        TModuleAction::Pending(QStringLiteral("SG_QR"), QStringLiteral("完工确认"),
-                               QStringLiteral("施工待验收资料")),
-        // no operation
-        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
+        {QStringLiteral("SG_QR"), QStringLiteral("施工待验收资料"), QStringLiteral("完工确认"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectSggl(raEdit, QStringLiteral("3")); }},
+        // An installation order names its subscriber; other rows say they have none.
+        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ShowXxzl(f.CurrentText(QStringLiteral("YHGL_ID"))); }},
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

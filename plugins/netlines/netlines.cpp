@@ -1,23 +1,44 @@
 // Plug-in "网络线路管理": network-line jobs.
+#include "MessageSeam.h"
+#include "TModuleComponent.h"
 #include "TPluginHost.h"
+#include "TZqDezuSgyw.h"
 #include "TZqModuleFrame.h"
 
 namespace {
 
-// The action list; an action whose operation is not offered yet is shown disabled.
+TZqDezuSgyw& App(TZqModuleFrame& frame)
+{
+    return ModuleComponent<TZqDezuSgyw>(frame);
+}
+
+// A job whose return is confirmed is refused with `refusal`; an empty list does nothing.
+void Guarded(TZqModuleFrame& frame, const QString& refusal, TFormEntityAction action)
+{
+    if (frame.ListEmpty())
+        return;
+    if (frame.CurrentText(QStringLiteral("state")) == QStringLiteral("1")) {
+        Msg::Warn(refusal, QStringLiteral("提示"));
+        return;
+    }
+    App(frame).ExectWlxlgl(action, QStringLiteral("0"));
+}
+
+// The action list.
 QList<TModuleAction> Actions()
 {
     return {
-        // TZqDezuSgyw::ExectWlxlgl(faAdd, "0"): not offered yet
-        TModuleAction::Pending(QStringLiteral("PG_ADD"), QStringLiteral("派工开单")),
-        // guard "该单已回单确认，不能修改！", TZqDezuSgyw::ExectWlxlgl(faEdit, "0"): not offered yet
-        TModuleAction::Pending(QStringLiteral("PG_EDIT"), QStringLiteral("修改派工单")),
-        // guard, TZqDezuSgyw::ExectWlxlgl(faDelete, "0"): not offered yet
-        TModuleAction::Pending(QStringLiteral("PG_DEL"), QStringLiteral("删除派工单")),
-        // TZqDezuSgyw::ExectWlxlgl(faEdit, "1"): not offered yet
-        TModuleAction::Pending(QStringLiteral("PG_QR"), QStringLiteral("回单确认")),
-        // no operation
-        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
+        {QStringLiteral("PG_ADD"), QString(), QStringLiteral("派工开单"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectWlxlgl(faAdd, QStringLiteral("0")); }},
+        {QStringLiteral("PG_EDIT"), QString(), QStringLiteral("修改派工单"), QString(), true,
+         [](TZqModuleFrame& f) { Guarded(f, QStringLiteral("该单已回单确认，不能修改！"), faEdit); }},
+        {QStringLiteral("PG_DEL"), QString(), QStringLiteral("删除派工单"), QString(), true,
+         [](TZqModuleFrame& f) { Guarded(f, QStringLiteral("该单已回单确认，不能删除！"), faDelete); }},
+        {QStringLiteral("PG_QR"), QString(), QStringLiteral("回单确认"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectWlxlgl(faEdit, QStringLiteral("1")); }},
+        // A job is not a subscriber's: the detail has nothing to show.
+        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
+         [](TZqModuleFrame&) {}},
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

@@ -1,23 +1,31 @@
 // Plug-in "派工管理": construction dispatch and return.
+#include "TModuleComponent.h"
 #include "TPluginHost.h"
+#include "TZqDezuSgyw.h"
 #include "TZqModuleFrame.h"
 
 namespace {
 
-// The action list; an action whose operation is not offered yet is shown disabled.
+TZqDezuSgyw& App(TZqModuleFrame& frame)
+{
+    return ModuleComponent<TZqDezuSgyw>(frame);
+}
+
+// The action list.
 QList<TModuleAction> Actions()
 {
     return {
-        // TZqDezuSgyw::ExectSggl(raEdit, "1"): not offered yet
-        TModuleAction::Pending(QStringLiteral("PG_ADD"), QStringLiteral("派工开单")),
-        // TZqDezuSgyw::ExectSggl(raEdit, "1"): not offered yet
-        TModuleAction::Pending(QStringLiteral("PG_EDIT"), QStringLiteral("修改派工单")),
-        // TZqDezuSgyw::ExectSggl(raDelete, "1"): not offered yet
-        TModuleAction::Pending(QStringLiteral("PG_DEL"), QStringLiteral("删除派工单")),
-        // TZqDezuSgyw::ExectSggl(raEdit, "2"): not offered yet
-        TModuleAction::Pending(QStringLiteral("PG_QR"), QStringLiteral("回单确认")),
-        // no operation
-        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
+        {QStringLiteral("PG_ADD"), QString(), QStringLiteral("派工开单"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectSggl(raEdit, QStringLiteral("1")); }},
+        {QStringLiteral("PG_EDIT"), QString(), QStringLiteral("修改派工单"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectSggl(raEdit, QStringLiteral("1")); }},
+        {QStringLiteral("PG_DEL"), QString(), QStringLiteral("删除派工单"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectSggl(raDelete, QStringLiteral("1")); }},
+        {QStringLiteral("PG_QR"), QString(), QStringLiteral("回单确认"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectSggl(raEdit, QStringLiteral("2")); }},
+        // An installation order names its subscriber; other rows say they have none.
+        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ShowXxzl(f.CurrentText(QStringLiteral("YHGL_ID"))); }},
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "ControlProps.h"
+#include "TCommonWordMemo.h"
+#include "TSQLGenerator.h"
+#include "TZqDateEdit.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QStackedWidget>
+#include <QString>
+
+#include <initializer_list>
+#include <utility>
+
+// Named controls the business dialogs share; the names bind them to their columns.
+
+// A memo whose phrase list is the category.
+inline TCommonWordMemo* PhraseMemo(QWidget* parent, const QString& name, const QString& category)
+{
+    auto* memo = new TCommonWordMemo(parent);
+    memo->setObjectName(name);
+    ControlProps::SetHint(memo, category);
+    return memo;
+}
+
+inline TZqDateEdit* DateField(QWidget* parent, const QString& name, bool editable = true)
+{
+    auto* edit = new TZqDateEdit(parent);
+    edit->setObjectName(name);
+    edit->setEnabled(editable);
+    return edit;
+}
+
+// A drop-down the operator may also type into.
+inline QComboBox* TypedCombo(QWidget* parent, const QString& name)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    return combo;
+}
+
+// A check of the fields that must be filled in (column, name in the message), on the controls
+// named column + "W" below `owner`. The key column comes first: the check leaves it out.
+inline TSQLGenerator* RequiredFields(QObject* owner, const QString& key,
+                                     std::initializer_list<std::pair<QString, QString>> fields)
+{
+    auto* check = new TSQLGenerator(owner);
+    check->SetControlOwner(owner);
+    check->Columns().Add(key, dtNumber, QString(), true);
+    for (const auto& [column, name] : fields)
+        check->Columns().Add(column, dtString, name, false);
+    check->SetAllControl();
+    return check;
+}
+
+// A page of a step dialog holding the note of the step `word` ("回单", "验收"): its remark
+// (phrase list word + "说明"), person and date, bound to the columns prefix + "_REMARK",
+// prefix + "R" and prefix + "_DATE".
+struct TStepNote
+{
+    TCommonWordMemo* remark;
+    QComboBox* person;
+    TZqDateEdit* date;
+};
+
+inline TStepNote AddStepNotePage(QStackedWidget* pages, const QString& title, const QString& prefix,
+                                 const QString& word)
+{
+    auto* page = new QWidget(pages);
+    page->setObjectName(title);
+    const TStepNote note{PhraseMemo(page, prefix + QStringLiteral("_REMARKW"), word + QStringLiteral("说明")),
+                         TypedCombo(page, prefix + QStringLiteral("RW")),
+                         DateField(page, prefix + QStringLiteral("_DATEW"))};
+    auto* form = new QFormLayout(page);
+    form->addRow(word + QStringLiteral("说明："), note.remark);
+    form->addRow(word.left(1) + QLatin1Char(' ') + word.mid(1, 1) + QStringLiteral(" 人："), note.person);
+    form->addRow(word + QStringLiteral("日期："), note.date);
+    pages->addWidget(page);
+    return note;
+}
+
+// The layout of a step dialog: its header row, the pages without tabs, the buttons at the right.
+inline void StepDialogLayout(QWidget* dialog, QLayout* header, QStackedWidget* pages,
+                             std::initializer_list<QWidget*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* button : buttons)
+        row->addWidget(button);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(header);
+    layout->addWidget(pages);
+    layout->addLayout(row);
+}

@@ -1,0 +1,121 @@
+#include "TfrmSgyw.h"
+
+#include "CableFormParts.h"
+#include "FormWidgets.h"
+#include "GuardedSlot.h"
+#include "MessageSeam.h"
+#include "TDBAction.h"
+#include "TDbTransaction.h"
+#include "TSQLGenerator.h"
+#include "TZqDezuSgyw.h"
+
+#include <QDate>
+#include <QFormLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+TfrmSgyw::TfrmSgyw(QWidget* parent) : TZqForm_Jb(parent)
+{
+    SG_NO = NamedEdit(this, QStringLiteral("SG_NOW"), QString(), true);
+    SGLX = NamedEdit(this, QStringLiteral("SGLXW"), QString(), true);
+    SGGL_ID = HiddenEdit(this, QStringLiteral("SGGL_IDW"));
+    STATE = HiddenEdit(this, QStringLiteral("STATEW"));
+    OBJ_ID = HiddenEdit(this, QStringLiteral("OBJ_IDW"));
+    auto* header = new QHBoxLayout;
+    header->addWidget(new QLabel(QStringLiteral("施工编号："), this));
+    header->addWidget(SG_NO);
+    header->addWidget(new QLabel(QStringLiteral("施工类型："), this));
+    header->addWidget(SGLX);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(DispatchPage());
+    const TStepNote back = AddStepNotePage(m_pages, QStringLiteral(" 回单确认 "), QStringLiteral("HD"),
+                                           QStringLiteral("回单"));
+    HD_REMARK = back.remark;
+    HDR = back.person;
+    HD_DATE = back.date;
+    const TStepNote accepted = AddStepNotePage(m_pages, QStringLiteral(" 验收确认 "), QStringLiteral("YS"),
+                                               QStringLiteral("验收"));
+    YS_REMARK = accepted.remark;
+    YSR = accepted.person;
+    YS_DATE = accepted.date;
+    m_dates = {PG_DATE, HD_DATE, YS_DATE};
+
+    m_save = NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
+    m_cancel = NamedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消[&E]"));
+    connect(m_save, &QPushButton::clicked, this, &TfrmSgyw::Save);
+    connect(m_cancel, &QPushButton::clicked, this, &TZqForm_Jb::CloseForm);
+    StepDialogLayout(this, header, m_pages, {m_save, m_cancel});
+
+    const QString key = QStringLiteral("SGGL_ID");
+    m_checks = {RequiredFields(this, key, {{QStringLiteral("SGR"), QStringLiteral("施工人")},
+                                           {QStringLiteral("PGJBR"), QStringLiteral("派工人")}}),
+                RequiredFields(this, key, {{QStringLiteral("HD_REMARK"), QStringLiteral("回单说明")},
+                                           {QStringLiteral("HDR"), QStringLiteral("回单人")}}),
+                RequiredFields(this, key, {{QStringLiteral("YS_REMARK"), QStringLiteral("验收说明")},
+                                           {QStringLiteral("YSR"), QStringLiteral("验收人")}})};
+    FinishSetup();
+}
+
+TfrmSgyw::~TfrmSgyw() = default;
+
+QWidget* TfrmSgyw::DispatchPage()
+{
+    auto* page = new QWidget(m_pages);
+    page->setObjectName(QStringLiteral(" 派工资料 "));
+    SG_TEAM = TypedCombo(page, QStringLiteral("SG_TEAMW"));
+    SGR = TypedCombo(page, QStringLiteral("SGRW"));
+    PGJBR = TypedCombo(page, QStringLiteral("PGJBRW"));
+    PG_DATE = DateField(page, QStringLiteral("PG_DATEW"));
+    SG_REMARK = PhraseMemo(page, QStringLiteral("SG_REMARKW"), QStringLiteral("派工说明"));
+    auto* form = new QFormLayout(page);
+    form->addRow(QStringLiteral("施工团队："), SG_TEAM);
+    form->addRow(QStringLiteral("施 工 人："), SGR);
+    form->addRow(QStringLiteral("派 工 人："), PGJBR);
+    form->addRow(QStringLiteral("派工日期："), PG_DATE);
+    form->addRow(QStringLiteral("派工说明："), SG_REMARK);
+    return page;
+}
+
+int TfrmSgyw::Step() const
+{
+    const int step = DataEntity() ? DataEntity()->CsTmp.toInt() : 1;
+    return qBound(1, step, 3);
+}
+
+void TfrmSgyw::FormShow()
+{
+    const int step = Step();
+    m_pages->setCurrentIndex(step - 1);
+    STATE->setText(QString::number(step));
+    SGGL_ID->setText(DataEntity()->KeyValue);
+    // A step not taken before has no date yet: today is the usual one.
+    if (!m_dates[step - 1]->Date().isValid() || !m_dates[step - 1]->Checked())
+        m_dates[step - 1]->SetDate(QDate::currentDate());
+}
+
+void TfrmSgyw::Save()
+{
+    const int step = Step();
+    if (!m_checks[step - 1]->CheckValue())
+        return;
+    bool saved = false;
+    GuardedSlot(
+        [&] {
+            TDbTransaction transaction(CurDBAction);
+            const QString refusal = TZqDezuSgyw::ApplyOrderStep(SGGL_ID->text(), step);
+            if (!refusal.isEmpty()) {
+                transaction.Rollback();
+                Msg::Warn(refusal, QStringLiteral("提示"), this);
+                return;
+            }
+            if (!Submit())
+                return;
+            transaction.Commit();
+            saved = true;
+        },
+        this);
+    if (saved)
+        accept();
+}

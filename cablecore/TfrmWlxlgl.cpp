@@ -1,0 +1,94 @@
+#include "TfrmWlxlgl.h"
+
+#include "CableFormParts.h"
+#include "FormWidgets.h"
+
+#include <QDate>
+#include <QFormLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+TfrmWlxlgl::TfrmWlxlgl(QWidget* parent) : TEntityManagerForm(parent)
+{
+    CLBH = NamedEdit(this, QStringLiteral("CLBHW"), QString(), true);
+    WLXLGL_ID = HiddenEdit(this, QStringLiteral("WLXLGL_IDW"));
+    STATE = HiddenEdit(this, QStringLiteral("STATEW"));
+    auto* header = new QHBoxLayout;
+    header->addWidget(new QLabel(QStringLiteral("处理编号："), this));
+    header->addWidget(CLBH);
+    header->addStretch();
+
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(DispatchPage());
+    const TStepNote back = AddStepNotePage(m_pages, QStringLiteral(" 回单确认 "), QStringLiteral("HD"),
+                                           QStringLiteral("回单"));
+    HD_REMARK = back.remark;
+    HDR = back.person;
+    HD_DATE = back.date;
+
+    m_save = NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
+    m_cancel = NamedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消[&E]"));
+    connect(m_save, &QPushButton::clicked, this, &TfrmWlxlgl::Save);
+    connect(m_cancel, &QPushButton::clicked, this, &TEntityManagerForm::CloseForm);
+    StepDialogLayout(this, header, m_pages, {m_save, m_cancel});
+
+    const QString key = QStringLiteral("WLXLGL_ID");
+    m_checks = {RequiredFields(this, key, {{QStringLiteral("CLR"), QStringLiteral("处理经办人")},
+                                           {QStringLiteral("PGR"), QStringLiteral("派工人")}}),
+                RequiredFields(this, key, {{QStringLiteral("HD_REMARK"), QStringLiteral("回单说明")},
+                                           {QStringLiteral("HDR"), QStringLiteral("回单人")}})};
+    FinishSetup();
+}
+
+TfrmWlxlgl::~TfrmWlxlgl() = default;
+
+QWidget* TfrmWlxlgl::DispatchPage()
+{
+    auto* page = new QWidget(m_pages);
+    page->setObjectName(QStringLiteral("派工资料 "));
+    YW_TYPE = TypedCombo(page, QStringLiteral("YW_TYPEW"));
+    CLDZ = TypedCombo(page, QStringLiteral("CLDZW"));
+    CLR = TypedCombo(page, QStringLiteral("CLRW"));
+    PGR = TypedCombo(page, QStringLiteral("PGRW"));
+    PG_DATE = DateField(page, QStringLiteral("PG_DATEW"));
+    PG_REMARK = PhraseMemo(page, QStringLiteral("PG_REMARKW"), QStringLiteral("派工说明"));
+    auto* form = new QFormLayout(page);
+    form->addRow(QStringLiteral("处理类型："), YW_TYPE);
+    form->addRow(QStringLiteral("处理地址："), CLDZ);
+    form->addRow(QStringLiteral("处　理 人："), CLR);
+    form->addRow(QStringLiteral("派 工 人："), PGR);
+    form->addRow(QStringLiteral("派工日期："), PG_DATE);
+    form->addRow(QStringLiteral("处理说明："), PG_REMARK);
+    return page;
+}
+
+int TfrmWlxlgl::Step() const
+{
+    const int step = EntityManager() ? EntityManager()->Parameter.toInt() : 0;
+    return qBound(0, step, 1);
+}
+
+void TfrmWlxlgl::FormShow()
+{
+    const int step = Step();
+    m_pages->setCurrentIndex(step);
+    STATE->setText(QString::number(step));
+    EntityManager()->SetNumberEdit(CLBH);
+    WLXLGL_ID->setText(EntityManager()->KeyValue);
+    if (FormAction() == faAdd) {
+        PG_DATE->SetDate(QDate::currentDate());
+        HD_DATE->SetDate(QDate::currentDate());
+    } else if (step == 1 && (!HD_DATE->Checked() || !HD_DATE->Date().isValid())) {
+        // A return not confirmed before has no date yet: today is the usual one.
+        HD_DATE->SetDate(QDate::currentDate());
+    }
+}
+
+void TfrmWlxlgl::Save()
+{
+    if (!m_checks[Step()]->CheckValue())
+        return;
+    if (Submit())
+        accept();
+}

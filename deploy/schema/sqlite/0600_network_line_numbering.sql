@@ -1,0 +1,7 @@
+-- The number of a network-line job: XL, yymmdd and a four-digit serial restarting every day.
+INSERT INTO ZQS_APP_Numbering (Numbering_ID, Numbering_Flag, Numbering_Name, Numbering_Desc, Numbering_Valid,
+       Numbering_Prefix, Numbering_Postfix, DateFormatString, Numbering_Cycle, LastNumber, NumberLength, Patchery,
+       LastDate, ResetDate)
+SELECT (SELECT COALESCE(MAX(Numbering_ID), 0) + 1 FROM ZQS_APP_Numbering), 'WLXL_CLBH', '网络线路处理编号',
+       '网络线路派工单的处理编号', 1, 'XL', '', 'yymmdd', 3, 0, 4, 1, date('now', 'localtime'), date('now', 'localtime')
+WHERE NOT EXISTS (SELECT 1 FROM ZQS_APP_Numbering WHERE Numbering_Flag = 'WLXL_CLBH');

@@ -1,0 +1,210 @@
+#include "DataSet.h"
+#include "TDBAction.h"
+#include "TLoadedPlugins.h"
+#include "TZqDBGrid.h"
+#include "UserInput.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <memory>
+
+// The road of a construction order as an operator takes it: dispatch and return in the
+// work-order module, acceptance in the completion module, and the subscriber active in the
+// subscriber module; a network-line job dispatched and returned.
+class tst_orderroad : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void installationOrderToActiveSubscriber();
+    void networkLineJob();
+
+private:
+    QWidget* Show(const QString& command);
+    // Clicks the grid row whose field shows the value.
+    void ClickRow(const QString& field, const QString& value);
+    // Clicks the toolbar button with the caption; the dialog it opens is handled by `fill`.
+    void ClickToolButton(const QString& caption);
+    QVariant Scalar(const QString& sql);
+
+    std::unique_ptr<TLoadedPlugins> m_host;
+    QWidget* m_frame = nullptr;
+};
+
+namespace {
+
+// A person types into the named field of the dialog after clicking it.
+void TypeInto(QWidget* dialog, const QString& name, const QString& text)
+{
+    auto* field = dialog->findChild<QWidget*>(name);
+    if (!field || !field->isVisible()) {
+        qWarning() << "no visible field" << name;
+        return;
+    }
+    QTest::mouseClick(field, Qt::LeftButton);
+    TypeText(field, text);
+}
+
+// Fills the named fields and presses save; the dialog's result.
+std::function<int(QDialog*)> Fill(const QList<std::pair<QString, QString>>& fields)
+{
+    return [fields](QDialog* d) {
+        d->show();
+        if (!QTest::qWaitForWindowExposed(d))
+            return int(QDialog::Rejected);
+        for (const auto& [name, text] : fields)
+            TypeInto(d, name, text);
+        if (QPushButton* save = ButtonByText(d, QStringLiteral("保存[&S]")))
+            QTest::mouseClick(save, Qt::LeftButton);
+        return d->result();
+    };
+}
+
+} // namespace
+
+void tst_orderroad::init()
+{
+    m_host = std::make_unique<TLoadedPlugins>();
+    QVERIFY(m_host->loggedIn);
+    // An applied installation: the subscriber waits for construction with its order at 0.
+    TDBAction& db = m_host->db.Db();
+    db.ExecuteSQL(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, BZDZ, STATE, YE, BZCS, YXCS) "
+                                 "values (41, 'U41', '赵六', '一街1号', -2, 0, 1, 1)"));
+    db.ExecuteSQL(QStringLiteral("insert into DEZU_YW_SGGL (SGGL_ID, SG_NO, SGLX, OBJ_ID, STATE, SQR) "
+                                 "values (51, 'SG0051', '报装施工', 41, 0, '管理员')"));
+    m_host->client->resize(1000, 650);
+    m_host->client->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host->client.get()));
+}
+
+void tst_orderroad::cleanup()
+{
+    m_host.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+QWidget* tst_orderroad::Show(const QString& command)
+{
+    m_frame = m_host->ShowCommand(command);
+    // The toolbar is laid out for the command once events have run.
+    if (m_frame)
+        QTest::qWait(50);
+    return m_frame;
+}
+
+QVariant tst_orderroad::Scalar(const QString& sql)
+{
+    return m_host->db.Db().Scalar(sql);
+}
+
+void tst_orderroad::ClickRow(const QString& field, const QString& value)
+{
+    auto* grid = m_frame->findChild<TZqDBGrid*>(QStringLiteral("DbgMain"));
+    auto* list = m_frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
+    QVERIFY(grid && list);
+    const int column = list->FieldIndex(field);
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        QModelIndex index = grid->model()->index(row, column);
+        if (grid->model()->data(index).toString() != value)
+            continue;
+        for (int c = 0; c < grid->model()->columnCount() && grid->isColumnHidden(index.column()); ++c)
+            index = grid->model()->index(row, c);
+        grid->scrollTo(index);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+        QCOMPARE(list->Value(field).toString(), value);
+        return;
+    }
+    QFAIL(qPrintable(QStringLiteral("no row %1=%2").arg(field, value)));
+}
+
+void tst_orderroad::ClickToolButton(const QString& caption)
+{
+    auto* bar = m_frame->findChild<QToolBar*>(QStringLiteral("zqTb"));
+    QVERIFY(bar);
+    for (QAction* action : bar->actions()) {
+        QWidget* button = bar->widgetForAction(action);
+        if (action->text() == caption && button && button->isVisible()) {
+            QVERIFY2(button->isEnabled(), qPrintable(caption));
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    QFAIL(qPrintable(caption));
+}
+
+void tst_orderroad::installationOrderToActiveSubscriber()
+{
+    auto& seam = m_host->db.Messages();
+    QVERIFY(Show(QStringLiteral("派工管理")));
+    ClickRow(QStringLiteral("SG_NO"), QStringLiteral("SG0051"));
+
+    // Returning before dispatch is refused.
+    ClickToolButton(QStringLiteral("回单确认"));
+    QCOMPARE(seam.LastText(), QStringLiteral("对不起，该单不能进行该操作！"));
+    seam.Clear();
+
+    seam.dialogHandler = Fill({{QStringLiteral("SG_TEAMW"), QStringLiteral("一队")},
+                               {QStringLiteral("SGRW"), QStringLiteral("李工")},
+                               {QStringLiteral("PGJBRW"), QStringLiteral("王经理")}});
+    ClickToolButton(QStringLiteral("派工开单"));
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_SGGL where SGGL_ID=51")).toInt(), 1);
+    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_YHGL where YHGL_ID=41")).toInt(), -1);
+
+    ClickRow(QStringLiteral("SG_NO"), QStringLiteral("SG0051"));
+    seam.dialogHandler = Fill({{QStringLiteral("HD_REMARKW"), QStringLiteral("已接通")},
+                               {QStringLiteral("HDRW"), QStringLiteral("李工")}});
+    ClickToolButton(QStringLiteral("回单确认"));
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_SGGL where SGGL_ID=51")).toInt(), 2);
+
+    QVERIFY(Show(QStringLiteral("施工待验收资料")));
+    ClickRow(QStringLiteral("SG_NO"), QStringLiteral("SG0051"));
+    seam.dialogHandler = Fill({{QStringLiteral("YS_REMARKW"), QStringLiteral("合格")},
+                               {QStringLiteral("YSRW"), QStringLiteral("张验收")}});
+    ClickToolButton(QStringLiteral("完工确认"));
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_SGGL where SGGL_ID=51")).toInt(), 3);
+
+    // The subscriber module lists the subscriber as active.
+    QVERIFY(Show(QStringLiteral("用户档案管理")));
+    ClickRow(QStringLiteral("YH_NO"), QStringLiteral("U41"));
+    auto* list = m_frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
+    QCOMPARE(list->Value(QStringLiteral("STATE")).toInt(), 1);
+}
+
+void tst_orderroad::networkLineJob()
+{
+    auto& seam = m_host->db.Messages();
+    QVERIFY(Show(QStringLiteral("网络线路管理")));
+    seam.dialogHandler = Fill({{QStringLiteral("YW_TYPEW"), QStringLiteral("线路抢修")},
+                               {QStringLiteral("CLDZW"), QStringLiteral("二街")},
+                               {QStringLiteral("CLRW"), QStringLiteral("赵工")},
+                               {QStringLiteral("PGRW"), QStringLiteral("王经理")}});
+    ClickToolButton(QStringLiteral("派工开单"));
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    const QString number = Scalar(QStringLiteral("select CLBH from DEZU_YW_WLXLGL")).toString();
+    QVERIFY2(number.startsWith(QStringLiteral("XL")), qPrintable(number));
+
+    ClickRow(QStringLiteral("CLBH"), number);
+    seam.dialogHandler = Fill({{QStringLiteral("HD_REMARKW"), QStringLiteral("已修复")},
+                               {QStringLiteral("HDRW"), QStringLiteral("赵工")}});
+    ClickToolButton(QStringLiteral("回单确认"));
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_WLXLGL")).toInt(), 1);
+
+    // A returned job can no longer be changed.
+    ClickRow(QStringLiteral("CLBH"), number);
+    ClickToolButton(QStringLiteral("修改派工单"));
+    QCOMPARE(seam.LastText(), QStringLiteral("该单已回单确认，不能修改！"));
+}
+
+QTEST_MAIN(tst_orderroad)
+#include "tst_orderroad.moc"
