@@ -65,9 +65,12 @@ QString TZqDezuSgyw::RefusedText()
     return QStringLiteral("对不起，该单不能进行该操作！");
 }
 
+// An urged order still waits for its dispatch: it is dispatched (or deleted) like one that was
+// never urged, instead of being refused for good.
 bool TZqDezuSgyw::StepAllowed(int orderState, int step)
 {
-    return orderState == step || orderState == step - 1;
+    const int state = orderState == TZqDezuYwAction::StateValue(TYwActionType_Sggl::SGCB) ? 0 : orderState;
+    return state == step || state == step - 1;
 }
 
 bool TZqDezuSgyw::ListEmpty() const

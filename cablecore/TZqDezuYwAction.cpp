@@ -181,9 +181,11 @@ bool TZqDezuYwAction::UpdateSgysOfObjState(const QString& sgglId)
         } else if (type == QStringLiteral("迁户办理施工")) {
             UpdateUserState(U::QHZX, user("YHID_OLD"));
             UpdateUserState(U::YX, user("YHID_NEW"));
+            UpdateUserYxcsInstalled(user("YHID_NEW")); // the new place's outlets take effect
         } else if (type == QStringLiteral("过户办理施工")) {
             UpdateUserState(U::GHZX, user("YHID_OLD"));
             UpdateUserState(U::YX, user("YHID_NEW"));
+            UpdateUserYxcsInstalled(user("YHID_NEW"));
         } else if (type == QStringLiteral("增减终端施工")) {
             // The outlets after the change take effect with the completed work.
             const TField outlets = change.FieldByName(QStringLiteral("CS_NEW"));

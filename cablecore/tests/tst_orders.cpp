@@ -140,7 +140,7 @@ void tst_orders::stepCheck_data()
     QTest::newRow("dispatch at 0") << 0 << "1" << true;
     QTest::newRow("dispatch again at 1") << 1 << "1" << true;
     QTest::newRow("dispatch at 2") << 2 << "1" << false;
-    QTest::newRow("dispatch when urged") << -1 << "1" << false;
+    QTest::newRow("dispatch when urged") << -1 << "1" << true;
     QTest::newRow("return at 0") << 0 << "2" << false;
     QTest::newRow("return at 1") << 1 << "2" << true;
     QTest::newRow("return again at 2") << 2 << "2" << true;

@@ -373,9 +373,13 @@ void tst_svcchange::construction()
     QCOMPARE(list->Value(QStringLiteral("SG_STATE")).toInt(), 3);
     QCOMPARE(list->Value(QStringLiteral("STATE")).toInt(), 1);
     QCOMPARE(UserState(user), userAfter);
-    if (newUserAfter != -99)
-        QCOMPARE(UserState(Scalar(QStringLiteral("select YHID_NEW from DEZU_YW_YHBGGL")).toLongLong()),
-                 newUserAfter);
+    if (newUserAfter != -99) {
+        const qint64 newUser = Scalar(QStringLiteral("select YHID_NEW from DEZU_YW_YHBGGL")).toLongLong();
+        QCOMPARE(UserState(newUser), newUserAfter);
+        // The new subscriber's installed outlets take effect with the accepted work.
+        QCOMPARE(Scalar(QStringLiteral("select YXCS from DEZU_YW_YHGL where YHGL_ID=?"), {newUser}),
+                 Scalar(QStringLiteral("select BZCS from DEZU_YW_YHGL where YHGL_ID=?"), {newUser}));
+    }
     if (bystander > 0 && bystander < user)
         QCOMPARE(UserState(bystander), 1);
 
