@@ -1,3 +1,4 @@
+#include "CableTestSession.h"
 #include "DataSet.h"
 #include "TDBAction.h"
 #include "TFrameSf.h"
@@ -89,9 +90,7 @@ void tst_feedesk::init()
 {
     m_db = std::make_unique<TestDatabase>();
     m_czy = std::make_unique<TZqCzy>();
-    CurCzy = m_czy.get();
-    m_czy->InitZqxt();
-    QVERIFY(m_czy->Login(QStringLiteral("admin"), QStringLiteral("907140")));
+    QVERIFY(LogInAdministrator(*m_czy));
     m_app = std::make_unique<TZqDezuSfApp>();
     AddUser(1, QStringLiteral("U001"), QStringLiteral("张三"), 1, QStringLiteral("20"));
     AddUser(2, QStringLiteral("U002"), QStringLiteral("李四"), 2);

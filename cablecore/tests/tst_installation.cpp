@@ -1,3 +1,4 @@
+#include "CableTestSession.h"
 #include "DataSet.h"
 #include "TCommonWordMemo.h"
 #include "TDBAction.h"
@@ -112,16 +113,8 @@ void tst_installation::init()
 {
     m_db = std::make_unique<TestDatabase>();
     m_czy = std::make_unique<TZqCzy>();
-    CurCzy = m_czy.get();
-    m_czy->InitZqxt();
-    QVERIFY(m_czy->Login(QStringLiteral("admin"), QStringLiteral("907140")));
-    const qint64 root =
-        Scalar(QStringLiteral("select MeId from DEZU_Jb_Tree where ParentId=0 and TreeFlag='AREA'"))
-            .toLongLong();
-    m_area = root + 100;
-    m_db->Db().Run(
-        QStringLiteral("insert into DEZU_Jb_Tree (MeId,ParentId,NoteName,TreeFlag) values (?,?,?,?)"),
-        {m_area, root, QStringLiteral("东街"), QStringLiteral("AREA")});
+    QVERIFY(LogInAdministrator(*m_czy));
+    m_area = AddArea(m_db->Db(), QStringLiteral("东街"));
     m_app = std::make_unique<TZqDezuSfApp>();
 }
 

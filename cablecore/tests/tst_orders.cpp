@@ -1,3 +1,4 @@
+#include "CableTestSession.h"
 #include "DataSet.h"
 #include "TCommonWordMemo.h"
 #include "TDBAction.h"
@@ -107,9 +108,7 @@ void tst_orders::init()
 {
     m_db = std::make_unique<TestDatabase>();
     m_czy = std::make_unique<TZqCzy>();
-    CurCzy = m_czy.get();
-    m_czy->InitZqxt();
-    QVERIFY(m_czy->Login(QStringLiteral("admin"), QStringLiteral("907140")));
+    QVERIFY(LogInAdministrator(*m_czy));
     m_list = std::make_unique<DataSet>();
     m_app = std::make_unique<TZqDezuSgyw>();
     m_app->SetZqQuery(m_list.get());
