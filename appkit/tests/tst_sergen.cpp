@@ -12,6 +12,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include "TZqSearchPanel.h"
+
+#include <QComboBox>
 #include <QTest>
 #include <QTimer>
 
@@ -108,6 +111,31 @@ private slots:
         };
         QVERIFY(lookup.ExectSerGen(query.get(), QStringLiteral("器材"), QString(), QString()));
         QCOMPARE(shownRows, 3);
+    }
+
+    void activeSubscriberLookupShowsTitlesAndSearchFields()
+    {
+        TestDatabase folder;
+        folder.Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE) values (1, 'A1', '张三', 1)"));
+        std::unique_ptr<DataSet> query(folder.Db().CreateDataSet());
+        QStringList titles;
+        QStringList fields;
+        folder.Messages().dialogHandler = [&](QDialog* d) {
+            const auto* grid = d->findChild<TZqDBGrid*>(QStringLiteral("dbgMain"));
+            for (const TGridColumn& column : grid->Columns()) {
+                if (column.visible)
+                    titles << column.title;
+            }
+            const auto* search = d->findChild<TZqSearchPanel*>(QStringLiteral("ZqSearchPanel1"));
+            for (int i = 0; i < search->CBFieldName()->count(); ++i)
+                fields << search->CBFieldName()->itemText(i);
+            return int(QDialog::Rejected);
+        };
+        TZqSerGen lookup;
+        lookup.ExectSerGen(query.get(), QStringLiteral("有效户资料"), QStringLiteral("YHGL_ID"),
+                           QStringLiteral("select * from V_DEZU_YW_YHGL where STATE=1"));
+        QCOMPARE(titles.mid(0, 3), (QStringList{"用户编号", "用户名称", "状态"}));
+        QVERIFY(fields.contains(QStringLiteral("用户编号")));
     }
 
     void singleSelectChoosesNothing_data()

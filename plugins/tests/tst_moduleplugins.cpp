@@ -275,8 +275,9 @@ void TestModulePlugins::shippedLayoutsShowTheirLists()
     }
     for (const QString& file : layouts) {
         const QString command = QFileInfo(file).completeBaseName();
-        // The reminder window's and the detail window's grids are not module lists.
-        if (command.startsWith(QStringLiteral("提醒_")) || command.startsWith(QStringLiteral("详细资料_")))
+        // The reminder window's, the detail window's and the lookups' grids are not module lists.
+        if (command.startsWith(QStringLiteral("提醒_")) || command.startsWith(QStringLiteral("详细资料_")) ||
+            command.endsWith(QStringLiteral("_查")))
             continue;
         QWidget* frame = m_host->ShowCommand(command);
         QVERIFY2(frame, qPrintable(command));
