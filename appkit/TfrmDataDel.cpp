@@ -7,6 +7,7 @@
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
+#include "TDRLabel.h"
 #include "TDataAminIni.h"
 #include "TIniFile.h"
 #include "TZqDBGrid.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,11 +48,17 @@ TfrmDataDel::TfrmDataDel(QWidget* parent) : TZqForm(parent), m_pages(new QStacke
 QWidget* TfrmDataDel::BuildGatePage()
 {
     auto* page = new QWidget(m_pages);
-    auto* attention = new QLabel(QStringLiteral("注意："), page);
-    attention->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
-    auto* blink = new QTimer(page);
-    connect(blink, &QTimer::timeout, attention, [attention] { attention->setVisible(!attention->isVisible()); });
-    blink->start(600);
+    auto* attention = new TDRLabel(QStringLiteral("注意："), page);
+    attention->setObjectName(QStringLiteral("lblAttention"));
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(15);
+    font.setBold(true);
+    attention->setFont(font);
+    attention->SetFontColor(QColor(0, 0, 128));
+    attention->SetHiColor(Qt::red);
+    attention->SetLoColor(QColor(0, 0, 128));
+    attention->SetBlinkInterval(300);
+    attention->SetBlink(TDRLabel::blHiLo);
     auto* warning = new QLabel(kWarning, page);
     warning->setWordWrap(true);
     m_password = NamedEdit(page, QStringLiteral("edPw"));

@@ -1,5 +1,6 @@
 #include "DateFormats.h"
 #include "TDBAction.h"
+#include "TDRLabel.h"
 #include "TDataAminIni.h"
 #include "TZqDBGrid.h"
 #include "TestDatabase.h"
@@ -86,6 +87,9 @@ void TestDataAdmin::deletionBehindTheDateGate()
     TfrmDataDel window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* attention = window.findChild<TDRLabel*>(QStringLiteral("lblAttention"));
+    QCOMPARE(attention->Blink(), TDRLabel::blHiLo);
+    QTRY_COMPARE(attention->FontColor(), QColor(Qt::red));
     auto* password = window.findChild<QLineEdit*>(QStringLiteral("edPw"));
     QTest::keyClicks(password, QStringLiteral("907140"));
     QTest::mouseClick(VisibleButton(window, QStringLiteral("确定")), Qt::LeftButton);
