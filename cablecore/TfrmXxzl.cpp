@@ -66,9 +66,11 @@ TfrmXxzl::TfrmXxzl(QWidget* parent) : TZqForm(parent)
     m_pages->addTab(basic, QStringLiteral("基本资料"));
 
     m_payGrid = MakeGrid(new DataSetModel(m_payments, this), kPayLayout);
+    m_payGrid->setObjectName(QStringLiteral("dbgPay"));
     m_payGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pages->addTab(m_payGrid, QStringLiteral("缴费记录"));
     m_changeGrid = MakeGrid(new DataSetModel(m_changes, this), kChangeLayout);
+    m_changeGrid->setObjectName(QStringLiteral("dbgChange"));
     m_pages->addTab(m_changeGrid, QStringLiteral("变更资料"));
 
     auto* quit = new QPushButton(QStringLiteral("退出[&C]"), this);

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QStyle>
@@ -32,6 +34,13 @@ QString plainText(QString text)
 void mouseAt(QWidget* widget, QPoint at, int clicks = 1)
 {
     QWidget* top = widget->window();
+    // A click makes its window the active one, as the desktop does (after a nested dialog closed,
+    // nothing is active); a window behind an open modal one stays blocked.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (clicks != 0 && QApplication::activeWindow() != top && (!modal || modal == top)) {
+        top->activateWindow();
+        QTest::qWaitForWindowActive(top, 1000);
+    }
     const QPoint pos = widget->mapTo(top, at);
     if (clicks == 0)
         QTest::mouseMove(top->windowHandle(), pos);
@@ -71,6 +80,18 @@ bool UserEvents::Show(QDialog* dialog)
     dialog->show();
     dialog->activateWindow();
     return QTest::qWaitForWindowExposed(dialog);
+}
+
+std::function<int(QDialog*)> UserEvents::Handler(const std::function<void(UserEvents&)>& steps)
+{
+    return [steps](QDialog* dialog) {
+        UserEvents ui(dialog);
+        if (Show(dialog))
+            steps(ui);
+        if (dialog->isVisible())
+            dialog->reject();
+        return dialog->result();
+    };
 }
 
 QList<QWidget*> UserEvents::Windows() const
@@ -148,6 +169,18 @@ bool UserEvents::ClickOn(const QString& name)
     if (!Usable(widget, name))
         return false;
     mouseAt(widget, widget->rect().center());
+    return true;
+}
+
+bool UserEvents::ClickCheckBox(const QString& name)
+{
+    QWidget* widget = Find(name);
+    if (!Usable(widget, name))
+        return false;
+    QStyleOptionButton option;
+    option.initFrom(widget);
+    const QRect box = widget->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, widget);
+    mouseAt(widget, box.isValid() ? box.center() : QPoint(6, widget->height() / 2));
     return true;
 }
 

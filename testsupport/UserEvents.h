@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class QAbstractButton;
 class QAbstractItemView;
 class QDialog;
@@ -29,6 +31,11 @@ public:
 
     // Shows a modal dialog handed to the test's message seam, as running it would.
     static bool Show(QDialog* dialog);
+    // A dialog handler for the test's message seam: shows the dialog and runs `steps` on it; a
+    // dialog the steps leave open (they failed before it was done) is cancelled.
+    static std::function<int(QDialog*)> Handler(const std::function<void(UserEvents&)>& steps);
+    // The caption of the window the steps start in.
+    QString Title() const { return m_window ? m_window->windowTitle() : QString(); }
 
     // A visible widget with this objectName.
     QWidget* Find(const QString& name) const;
@@ -43,6 +50,8 @@ public:
     bool Type(const QString& name, const QString& text);
     // Clicks the named widget in its middle.
     bool ClickOn(const QString& name);
+    // Clicks the box of the named check box.
+    bool ClickCheckBox(const QString& name);
     // Opens the named combo box by clicking it and clicks the item `text` in its pop-up list.
     bool PickFromCombo(const QString& name, const QString& text);
     // Opens the named drop-down by clicking its arrow button (or itself, without one); the

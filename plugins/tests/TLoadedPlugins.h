@@ -52,6 +52,11 @@ public:
             return nullptr;
         plugin->ShowView(client.get());
         plugin->Command(command);
+        // As the main window does: the module shown hides the one shown before.
+        for (TModulePlugin* other : plugins->Plugins()) {
+            if (other->Frame() && other != plugin)
+                other->Frame()->hide();
+        }
         return plugin->Frame();
     }
 

@@ -1,44 +1,16 @@
 #include "DataSet.h"
+#include "Money.h"
 #include "TDBAction.h"
 #include "TLoadedPlugins.h"
-#include "TZqDBGrid.h"
-#include "UserInput.h"
+#include "UserEvents.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QDate>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
-#include <QToolBar>
 
 #include <memory>
-
-namespace {
-
-void Click(QWidget* widget)
-{
-    QVERIFY(widget);
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
-
-template <typename T> T* Named(QWidget* parent, const QString& name)
-{
-    T* widget = parent->findChild<T*>(name);
-    if (!widget)
-        qWarning() << "no widget" << name;
-    return widget;
-}
-
-// Types into a box after clicking it, as an operator does.
-void TypeInto(QWidget* edit, const QString& text)
-{
-    QTest::mouseClick(edit, Qt::LeftButton);
-    RetypeText(edit, text);
-}
-
-} // namespace
 
 // The cashier's day from the fee-desk module: collect a maintenance fee without an invoice,
 // issue its invoice afterwards from the list, close the day and see the settlement.
@@ -52,8 +24,6 @@ private slots:
     void collectInvoiceAndSettle();
 
 private:
-    void ClickToolButton(const QString& text);
-    void ClickFirstRow();
     QVariant Scalar(const QString& sql) { return m_host->db.Db().Scalar(sql); }
 
     std::unique_ptr<TLoadedPlugins> m_host;
@@ -79,67 +49,35 @@ void tst_feedeskroad::cleanup()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-void tst_feedeskroad::ClickToolButton(const QString& text)
-{
-    auto* bar = Named<QToolBar>(m_frame, QStringLiteral("zqTb"));
-    QVERIFY(bar);
-    for (QAction* action : bar->actions()) {
-        if (action->text() == text && action->isEnabled()) {
-            Click(bar->widgetForAction(action));
-            return;
-        }
-    }
-    QFAIL(qPrintable(QStringLiteral("no enabled button ") + text));
-}
-
-void tst_feedeskroad::ClickFirstRow()
-{
-    auto* grid = Named<TZqDBGrid>(m_frame, QStringLiteral("DbgMain"));
-    QVERIFY(grid && grid->model()->rowCount() > 0);
-    QModelIndex index = grid->model()->index(0, 0);
-    for (int c = 0; grid->isColumnHidden(index.column()) && c < grid->model()->columnCount(); ++c)
-        index = grid->model()->index(0, c);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
-}
-
 void tst_feedeskroad::collectInvoiceAndSettle()
 {
     auto& seam = m_host->db.Messages();
     m_frame = m_host->ShowCommand(QStringLiteral("今日收费资料"));
     QVERIFY(m_frame);
+    UserEvents main(m_host->client.get());
     auto* list = m_frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
 
     // Collect: the number typed and Enter, the next page, 180 paid, no invoice now.
-    seam.dialogHandler = [](QDialog* d) {
-        d->show();
-        auto* number = Named<QLineEdit>(d, QStringLiteral("YH_NOW"));
-        TypeInto(number, QStringLiteral("U001"));
-        QTest::keyClick(number, Qt::Key_Return);
-        Click(ButtonByText(d, QStringLiteral("下一步[&N]")));
-        TypeInto(Named<QLineEdit>(d, QStringLiteral("edSsje")), QStringLiteral("180"));
-        auto* invoice = Named<QCheckBox>(d, QStringLiteral("cbKpbz"));
-        QTest::mouseClick(invoice, Qt::LeftButton, {}, QPoint(6, invoice->height() / 2));
-        Click(ButtonByText(d, QStringLiteral("保存[&S]")));
-        const int result = d->isVisible() ? int(QDialog::Rejected) : d->result();
-        d->hide();
-        return result;
-    };
-    ClickToolButton(QStringLiteral("费用收取"));
+    seam.dialogHandler = UserEvents::Handler([](UserEvents& ui) {
+        QVERIFY2(ui.Type(QStringLiteral("YH_NOW"), QStringLiteral("U001")), ui.Why());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY2(ui.Click(QStringLiteral("下一步")), ui.Why());
+        QVERIFY2(ui.Type(QStringLiteral("edSsje"), QStringLiteral("180")), ui.Why());
+        QVERIFY2(ui.ClickCheckBox(QStringLiteral("cbKpbz")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("费用收取")), main.Why());
     QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
     QCOMPARE(list->RecordCount(), 1);
     QCOMPARE(Scalar(QStringLiteral("select KP_FLAG from DEZU_YW_SFRECORD")).toInt(), 0);
 
     // The invoice of the record chosen in the list.
-    ClickFirstRow();
-    seam.dialogHandler = [](QDialog* d) {
-        d->show();
-        TypeInto(Named<QLineEdit>(d, QStringLiteral("FP_NOW")), QStringLiteral("FP20261214"));
-        Click(ButtonByText(d, QStringLiteral("保存[&S]")));
-        const int result = d->isVisible() ? int(QDialog::Rejected) : d->result();
-        d->hide();
-        return result;
-    };
-    ClickToolButton(QStringLiteral("补打发票"));
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("U001")), main.Why());
+    seam.dialogHandler = UserEvents::Handler([](UserEvents& ui) {
+        QVERIFY2(ui.Type(QStringLiteral("FP_NOW"), QStringLiteral("FP20261214")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("补打发票")), main.Why());
     QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
     QCOMPARE(Scalar(QStringLiteral("select FP_NO || ' ' || KPJE from DEZU_YW_FPGL")).toString(),
              QStringLiteral("FP20261214 180"));
@@ -147,16 +85,14 @@ void tst_feedeskroad::collectInvoiceAndSettle()
 
     // Close the day.
     QString shown;
-    seam.dialogHandler = [&shown](QDialog* d) {
-        d->show();
-        shown = Named<QLineEdit>(d, QStringLiteral("HJCOUNTW"))->text() + QStringLiteral(" ") +
-                Named<QLineEdit>(d, QStringLiteral("HJJEW"))->text();
-        Click(ButtonByText(d, QStringLiteral("保存[&S]")));
-        const int result = d->isVisible() ? int(QDialog::Rejected) : d->result();
-        d->hide();
-        return result;
-    };
-    ClickToolButton(QStringLiteral("收费日结"));
+    seam.dialogHandler = UserEvents::Handler([&shown](UserEvents& ui) {
+        const auto* count = ui.Find<QLineEdit>(QStringLiteral("HJCOUNTW"));
+        const auto* total = ui.Find<QLineEdit>(QStringLiteral("HJJEW"));
+        QVERIFY2(count && total, ui.Why());
+        shown = count->text() + QStringLiteral(" ") + total->text();
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("收费日结")), main.Why());
     QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
     QCOMPARE(shown, QStringLiteral("1 180.00"));
 

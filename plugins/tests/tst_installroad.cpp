@@ -78,27 +78,15 @@ void tst_installroad::cleanup()
 
 UserEvents tst_installroad::Module(const QString& command)
 {
-    // Stands for the click on the navigation item: the main window hides the module shown and
-    // shows the module of the command.
+    // Stands for the click on the navigation item.
     QWidget* frame = m_host->ShowCommand(command);
     [&] { QVERIFY(frame); }();
-    for (TModulePlugin* plugin : m_host->plugins->Plugins()) {
-        if (plugin->Frame() && plugin->Frame() != frame)
-            plugin->Frame()->hide();
-    }
     return UserEvents(m_host->client.get());
 }
 
 void tst_installroad::OnNextDialog(const std::function<void(UserEvents&)>& steps)
 {
-    m_host->db.Messages().dialogHandler = [steps](QDialog* dialog) {
-        UserEvents ui(dialog);
-        if (UserEvents::Show(dialog))
-            steps(ui);
-        if (dialog->isVisible()) // the steps failed before the dialog was done
-            dialog->reject();
-        return dialog->result();
-    };
+    m_host->db.Messages().dialogHandler = UserEvents::Handler(steps);
 }
 
 QString tst_installroad::UserValue(const QString& column, const QString& name)

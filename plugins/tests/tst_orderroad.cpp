@@ -1,16 +1,11 @@
 #include "DataSet.h"
 #include "TDBAction.h"
 #include "TLoadedPlugins.h"
-#include "TZqDBGrid.h"
-#include "UserInput.h"
+#include "UserEvents.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QPlainTextEdit>
 #include <QTest>
-#include <QToolBar>
-#include <QToolButton>
 
 #include <memory>
 
@@ -28,9 +23,9 @@ private slots:
 
 private:
     QWidget* Show(const QString& command);
-    // Clicks the grid row whose field shows the value.
+    // Clicks the list row showing the value and sees that the list's field holds it.
     void ClickRow(const QString& field, const QString& value);
-    // Clicks the toolbar button with the caption; the dialog it opens is handled by `fill`.
+    // Clicks the toolbar button with the caption.
     void ClickToolButton(const QString& caption);
     QVariant Scalar(const QString& sql);
 
@@ -40,31 +35,14 @@ private:
 
 namespace {
 
-// A person types into the named field of the dialog after clicking it.
-void TypeInto(QWidget* dialog, const QString& name, const QString& text)
-{
-    auto* field = dialog->findChild<QWidget*>(name);
-    if (!field || !field->isVisible()) {
-        qWarning() << "no visible field" << name;
-        return;
-    }
-    QTest::mouseClick(field, Qt::LeftButton);
-    TypeText(field, text);
-}
-
-// Fills the named fields and presses save; the dialog's result.
+// Types into the named fields and presses save.
 std::function<int(QDialog*)> Fill(const QList<std::pair<QString, QString>>& fields)
 {
-    return [fields](QDialog* d) {
-        d->show();
-        if (!QTest::qWaitForWindowExposed(d))
-            return int(QDialog::Rejected);
+    return UserEvents::Handler([fields](UserEvents& ui) {
         for (const auto& [name, text] : fields)
-            TypeInto(d, name, text);
-        if (QPushButton* save = ButtonByText(d, QStringLiteral("保存[&S]")))
-            QTest::mouseClick(save, Qt::LeftButton);
-        return d->result();
-    };
+            QVERIFY2(ui.Type(name, text), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+    });
 }
 
 } // namespace
@@ -106,37 +84,17 @@ QVariant tst_orderroad::Scalar(const QString& sql)
 
 void tst_orderroad::ClickRow(const QString& field, const QString& value)
 {
-    auto* grid = m_frame->findChild<TZqDBGrid*>(QStringLiteral("DbgMain"));
+    UserEvents main(m_host->client.get());
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), value), main.Why());
     auto* list = m_frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
-    QVERIFY(grid && list);
-    const int column = list->FieldIndex(field);
-    for (int row = 0; row < grid->model()->rowCount(); ++row) {
-        QModelIndex index = grid->model()->index(row, column);
-        if (grid->model()->data(index).toString() != value)
-            continue;
-        for (int c = 0; c < grid->model()->columnCount() && grid->isColumnHidden(index.column()); ++c)
-            index = grid->model()->index(row, c);
-        grid->scrollTo(index);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
-        QCOMPARE(list->Value(field).toString(), value);
-        return;
-    }
-    QFAIL(qPrintable(QStringLiteral("no row %1=%2").arg(field, value)));
+    QVERIFY(list);
+    QCOMPARE(list->Value(field).toString(), value);
 }
 
 void tst_orderroad::ClickToolButton(const QString& caption)
 {
-    auto* bar = m_frame->findChild<QToolBar*>(QStringLiteral("zqTb"));
-    QVERIFY(bar);
-    for (QAction* action : bar->actions()) {
-        QWidget* button = bar->widgetForAction(action);
-        if (action->text() == caption && button && button->isVisible()) {
-            QVERIFY2(button->isEnabled(), qPrintable(caption));
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    QFAIL(qPrintable(caption));
+    UserEvents main(m_host->client.get());
+    QVERIFY2(main.Click(caption), main.Why());
 }
 
 void tst_orderroad::installationOrderToActiveSubscriber()

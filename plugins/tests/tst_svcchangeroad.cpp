@@ -1,52 +1,41 @@
-#include "DataSet.h"
 #include "TDBAction.h"
 #include "TLoadedPlugins.h"
-#include "TZqDBGrid.h"
-#include "TfrmSerGen.h"
-#include "TfrmXxzl.h"
-#include "UserInput.h"
+#include "UserEvents.h"
 
 #include <QAbstractItemView>
-#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTabWidget>
 #include <QTest>
-#include <QToolBar>
 
+#include <functional>
 #include <memory>
 
 namespace {
 
-template <typename T> T* Named(QWidget* parent, const QString& name)
+const QString kLookup = QStringLiteral("有效户资料");
+
+// In the lookup of active subscribers: clicks the one subscriber and chooses it.
+void PickSubscriber(UserEvents& ui)
 {
-    for (T* widget : parent->findChildren<T*>(name))
-        if (widget->isVisible())
-            return widget;
-    qWarning() << "no visible widget" << name;
-    return nullptr;
+    QVERIFY2(ui.ClickRow(QStringLiteral("dbgMain"), QStringLiteral("U900")), ui.Why());
+    QVERIFY2(ui.Click(QStringLiteral("确定")), ui.Why());
 }
 
-void Click(QWidget* widget)
+// The change dialog: picks the subscriber (when it has a pick), goes to the fee page, pays what
+// is due with an invoice number of its own and saves.
+void PayAndSave(UserEvents& ui)
 {
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
-
-void ClickButton(QWidget* window, const QString& caption)
-{
-    QPushButton* button = ButtonByText(window, caption);
-    QVERIFY2(button && button->isVisible() && button->isEnabled(), qPrintable(caption));
-    Click(button);
-}
-
-// Clicks the first row of a grid on screen.
-void ClickFirstRow(QAbstractItemView* grid)
-{
-    QVERIFY(grid && grid->model()->rowCount() > 0);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualRect(grid->model()->index(0, 0)).center());
+    if (ui.Button(QStringLiteral("查询")))
+        QVERIFY2(ui.Click(QStringLiteral("查询")), ui.Why());
+    QVERIFY2(ui.Click(QStringLiteral("下一步")), ui.Why());
+    const auto* due = ui.Find<QLineEdit>(QStringLiteral("edSjys"));
+    QVERIFY2(due, ui.Why());
+    QVERIFY2(ui.Type(QStringLiteral("edSsje"), due->text()), ui.Why());
+    static int invoice = 77; // an invoice number is used once
+    QVERIFY2(ui.Type(QStringLiteral("FP_NOW"), QStringLiteral("FP%1").arg(invoice++)), ui.Why());
+    QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
 }
 
 } // namespace
@@ -62,13 +51,10 @@ private slots:
     void suspendAndReopen();
 
 private:
-    void ClickTool(const QString& caption);
-    // The change dialog: picks the one active subscriber (when it has a pick), goes to the fee
-    // page, pays what is due and saves.
-    int PayAndSave(QDialog* d);
+    // The dialogs that open next run `steps`; the subscriber lookup picks the subscriber.
+    void OnDialogs(const std::function<void(UserEvents&)>& steps);
 
     std::unique_ptr<TLoadedPlugins> m_host;
-    QWidget* m_frame = nullptr;
 };
 
 void tst_svcchangeroad::init()
@@ -90,82 +76,43 @@ void tst_svcchangeroad::cleanup()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-void tst_svcchangeroad::ClickTool(const QString& caption)
+void tst_svcchangeroad::OnDialogs(const std::function<void(UserEvents&)>& steps)
 {
-    auto* bar = Named<QToolBar>(m_frame, QStringLiteral("zqTb"));
-    QVERIFY(bar);
-    for (QAction* action : bar->actions()) {
-        if (action->text() == caption) {
-            QVERIFY2(action->isEnabled(), qPrintable(caption));
-            Click(bar->widgetForAction(action));
-            return;
-        }
-    }
-    QFAIL(qPrintable(caption));
-}
-
-int tst_svcchangeroad::PayAndSave(QDialog* d)
-{
-    d->show();
-    if (QPushButton* find = ButtonByText(d, QStringLiteral("查询[&F]")); find && find->isVisible())
-        Click(find);
-    ClickButton(d, QStringLiteral("下一步[&N]"));
-    auto* due = Named<QLineEdit>(d, QStringLiteral("edSjys"));
-    auto* paid = Named<QLineEdit>(d, QStringLiteral("edSsje"));
-    if (!paid)
-        return QDialog::Rejected;
-    RetypeText(paid, due ? due->text() : QStringLiteral("0"));
-    // An invoice number is used once.
-    static int invoice = 77;
-    TypeText(Named<QLineEdit>(d, QStringLiteral("FP_NOW")), QStringLiteral("FP%1").arg(invoice++));
-    ClickButton(d, QStringLiteral("保存[&S]"));
-    const int result = d->isVisible() ? int(QDialog::Rejected) : d->result();
-    d->hide();
-    return result;
+    m_host->db.Messages().dialogHandler = UserEvents::Handler([steps](UserEvents& ui) {
+        if (ui.Title() == kLookup)
+            PickSubscriber(ui);
+        else
+            steps(ui);
+    });
 }
 
 void tst_svcchangeroad::suspendAndReopen()
 {
     auto& seam = m_host->db.Messages();
-    m_frame = m_host->ShowCommand(QStringLiteral("报停管理"));
-    QVERIFY(m_frame);
-    auto* grid = Named<QAbstractItemView>(m_frame, QStringLiteral("DbgMain"));
+    QVERIFY(m_host->ShowCommand(QStringLiteral("报停管理")));
+    UserEvents main(m_host->client.get());
 
-    seam.dialogHandler = [this](QDialog* d) {
-        if (qobject_cast<TfrmSerGen*>(d)) {
-            d->show();
-            ClickFirstRow(Named<QAbstractItemView>(d, QStringLiteral("dbgMain")));
-            ClickButton(d, QStringLiteral("确定[&S]"));
-            d->hide();
-            return d->result();
-        }
-        return PayAndSave(d);
-    };
-    ClickTool(QStringLiteral("报停申请"));
+    OnDialogs(PayAndSave);
+    QVERIFY2(main.Click(QStringLiteral("报停申请")), main.Why());
     QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
-    QCOMPARE(grid->model()->rowCount(), 1);
+    QVERIFY2(main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("孙七")) >= 0, main.Why());
 
-    ClickFirstRow(grid);
-    ClickTool(QStringLiteral("报停开通"));
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("孙七")), main.Why());
+    QVERIFY2(main.Click(QStringLiteral("报停开通")), main.Why());
     QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
 
     QString state;
     int changes = -1;
-    seam.dialogHandler = [&](QDialog* d) {
-        d->show();
-        if (auto* label = Named<QLabel>(d, QStringLiteral("ZT")))
+    OnDialogs([&](UserEvents& ui) {
+        if (const auto* label = ui.Find<QLabel>(QStringLiteral("ZT")))
             state = label->text();
-        auto* pages = d->findChild<QTabWidget*>();
-        for (int i = 0; pages && i < pages->count(); ++i)
-            if (pages->tabText(i).contains(QStringLiteral("变更资料")))
-                QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(i).center());
-        if (auto* history = qobject_cast<TfrmXxzl*>(d)->ChangeGrid(); history && history->isVisible())
-            changes = history->model()->rowCount();
-        d->hide();
-        return int(QDialog::Accepted);
-    };
-    ClickFirstRow(grid);
-    ClickTool(QStringLiteral("详细资料"));
+        QVERIFY2(ui.ClickTab(QStringLiteral("变更资料")), ui.Why());
+        QVERIFY2(ui.RowShowing(QStringLiteral("dbgChange"), QStringLiteral("报停")) >= 0, ui.Why());
+        changes = ui.Find<QAbstractItemView>(QStringLiteral("dbgChange"))->model()->rowCount();
+        QVERIFY2(ui.Click(QStringLiteral("退出")), ui.Why());
+    });
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("孙七")), main.Why());
+    QVERIFY2(main.Click(QStringLiteral("详细资料")), main.Why());
     QCOMPARE(state, QStringLiteral("正常"));
     QCOMPARE(changes, 2); // the suspension and its reopening
     QCOMPARE(m_host->db.Db().Scalar(
