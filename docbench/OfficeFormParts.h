@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ControlProps.h"
-#include "TCommonWordMemo.h"
 #include "RequiredFields.h"
+#include "TCommonWordMemo.h"
 
 // The remark memo with the phrases of "附加说明".
 inline TCommonWordMemo* RemarkMemo(QWidget* parent, const QString& name)

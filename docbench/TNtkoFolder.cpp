@@ -9,7 +9,8 @@ QString TNtkoFolder::Path()
     const QString folder = TUtils::ResolvePath(QStringLiteral("ntko"));
     // The installed folder may have come with wider rights; the working files are nobody else's.
     if (TUtils::MakeOwnerOnlyFolder(folder))
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 

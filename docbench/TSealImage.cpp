@@ -64,7 +64,8 @@ QImage TSealImage::Seal(const TOfficeSeal& seal)
 
 QImage TSealImage::Signature(const TOfficeSignature& signature)
 {
-    const QSize size = signature.size.isValid() && !signature.size.isEmpty() ? signature.size : QSize(300, 120);
+    const QSize size =
+        signature.size.isValid() && !signature.size.isEmpty() ? signature.size : QSize(300, 120);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);

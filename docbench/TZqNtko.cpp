@@ -21,12 +21,14 @@ void TZqNtko::SetZqQuery(DataSet* query)
 
 void TZqNtko::ExectOfficeFile(TFormEntityAction action)
 {
-    TEntityManager::CreateEntityManager<TfrmOfficeFile>(action, QStringLiteral("文档资料管理"), m_query, m_query);
+    TEntityManager::CreateEntityManager<TfrmOfficeFile>(action, QStringLiteral("文档资料管理"), m_query,
+                                                        m_query);
 }
 
 void TZqNtko::ExectStencil(TFormEntityAction action)
 {
-    TEntityManager::CreateEntityManager<TfrmStencil>(action, QStringLiteral("文档模版管理"), m_query, m_query);
+    TEntityManager::CreateEntityManager<TfrmStencil>(action, QStringLiteral("文档模版管理"), m_query,
+                                                     m_query);
 }
 
 void TZqNtko::ShowOfficeFile()
@@ -38,13 +40,14 @@ void TZqNtko::ShowOfficeFile()
     DataSet row(CurDBAction, nullptr);
     bool loaded = false;
     if (edited) {
-        if (!CurDBAction->SelectTable(QStringLiteral("select ofData from Zq_Jb_OfficeFile where OfficeFileId=?"),
-                                      {id}, &row))
+        if (!CurDBAction->SelectTable(
+                QStringLiteral("select ofData from Zq_Jb_OfficeFile where OfficeFileId=?"), {id}, &row))
             return;
         loaded = CurDBAction->LoadFileFromDatabase(&row, QStringLiteral("ofData"), TNtkoFolder::WorkFile());
     } else {
-        if (!CurDBAction->SelectTable(QStringLiteral("select opData from Zq_Jb_OfficePara where OfficeParaId=?"),
-                                      {m_query->Value(QStringLiteral("ofTypeId"))}, &row))
+        if (!CurDBAction->SelectTable(
+                QStringLiteral("select opData from Zq_Jb_OfficePara where OfficeParaId=?"),
+                {m_query->Value(QStringLiteral("ofTypeId"))}, &row))
             return;
         loaded = CurDBAction->LoadFileFromDatabase(&row, QStringLiteral("opData"), TNtkoFolder::WorkFile());
     }

@@ -35,9 +35,9 @@ bool writeOwnerOnly(const QString& fileName, const QByteArray& bytes)
 
 } // namespace
 
-TZqOfficeControl::TZqOfficeControl(TZqOfficeEditor* control, QObject* parent) : QObject(parent), m_control(control)
-{
-}
+TZqOfficeControl::TZqOfficeControl(TZqOfficeEditor* control, QObject* parent)
+    : QObject(parent), m_control(control)
+{}
 
 TZqOfficeControl::~TZqOfficeControl() = default;
 

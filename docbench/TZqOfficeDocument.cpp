@@ -231,11 +231,11 @@ QByteArray TZqOfficeDocument::ToBytes() const
     QJsonArray revisions;
     for (const TOfficeRevision& r : Revisions) {
         if (used.contains(r.id))
-            revisions.append(QJsonObject{{QStringLiteral("id"), r.id},
-                                         {QStringLiteral("kind"), r.insert ? QStringLiteral("insert")
-                                                                          : QStringLiteral("delete")},
-                                         {QStringLiteral("author"), r.author},
-                                         {QStringLiteral("time"), r.time}});
+            revisions.append(QJsonObject{
+                {QStringLiteral("id"), r.id},
+                {QStringLiteral("kind"), r.insert ? QStringLiteral("insert") : QStringLiteral("delete")},
+                {QStringLiteral("author"), r.author},
+                {QStringLiteral("time"), r.time}});
     }
     QJsonArray signatures;
     for (const TOfficeSignature& s : Signatures) {
@@ -279,7 +279,8 @@ std::unique_ptr<TZqOfficeDocument> TZqOfficeDocument::FromBytes(const QByteArray
     int lastId = payload[QStringLiteral("lastId")].toInt();
     for (const QJsonValue& v : payload[QStringLiteral("revisions")].toArray()) {
         const QJsonObject o = v.toObject();
-        TOfficeRevision r{o[QStringLiteral("id")].toInt(), o[QStringLiteral("kind")].toString() != QStringLiteral("delete"),
+        TOfficeRevision r{o[QStringLiteral("id")].toInt(),
+                          o[QStringLiteral("kind")].toString() != QStringLiteral("delete"),
                           o[QStringLiteral("author")].toString(), o[QStringLiteral("time")].toString()};
         doc->Revisions.insert(r.id, r);
         lastId = qMax(lastId, r.id);

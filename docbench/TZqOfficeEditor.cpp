@@ -117,8 +117,8 @@ void TZqOfficeEditor::InsertTracked(const QString& text, const QTextCharFormat& 
         DeleteTracked(cursor);
         cursor.setPosition(cursor.selectionEnd());
     }
-    QTextCharFormat inserted = format.isValid() && !format.properties().isEmpty() ? format
-                                                                                 : unmarked(cursor.charFormat());
+    QTextCharFormat inserted =
+        format.isValid() && !format.properties().isEmpty() ? format : unmarked(cursor.charFormat());
     if (m_document->Tracking)
         inserted.setProperty(TZqOfficeDocument::kInsertProperty, RevisionFor(cursor, true));
     cursor.insertText(text, inserted);
@@ -199,7 +199,8 @@ bool TZqOfficeEditor::TrackedKey(QKeyEvent* event)
 {
     QTextCursor cursor = textCursor();
     const bool back = event->key() == Qt::Key_Backspace || event->matches(QKeySequence::DeleteStartOfWord);
-    const bool forward = event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord) ||
+    const bool forward = event->matches(QKeySequence::Delete) ||
+                         event->matches(QKeySequence::DeleteEndOfWord) ||
                          event->matches(QKeySequence::DeleteEndOfLine);
     if (event->matches(QKeySequence::Cut)) {
         copy();

@@ -13,8 +13,8 @@
 #include <functional>
 
 TfrmOfficeDesk::TfrmOfficeDesk(QWidget* parent)
-    : QDialog(parent), m_files(new DataSet(this)), m_stencils(new DataSet(this)), m_fileTool(new TZqNtko(this)),
-      m_stencilTool(new TZqNtko(this))
+    : QDialog(parent), m_files(new DataSet(this)), m_stencils(new DataSet(this)),
+      m_fileTool(new TZqNtko(this)), m_stencilTool(new TZqNtko(this))
 {
     setWindowTitle(QStringLiteral("文档管理工具"));
     m_fileTool->SetZqQuery(m_files);
@@ -25,9 +25,10 @@ TfrmOfficeDesk::TfrmOfficeDesk(QWidget* parent)
                                    "Create_Date, Edit_Flag from Zq_Jb_OfficeFile order by OfficeFileId"));
     m_stencils->SetTableName(QStringLiteral("Zq_Jb_OfficePara"));
     m_stencils->SetKeyField(QStringLiteral("OfficeParaId"));
-    m_stencils->SetSQL(QStringLiteral("select OfficeParaId, opName, opType, opRemark, op_Jbr, ParaI1, ParaI2, "
-                                      "ParaI3, ParaI4, ParaI5, ParaI6, ParaI7 from Zq_Jb_OfficePara "
-                                      "order by OfficeParaId"));
+    m_stencils->SetSQL(
+        QStringLiteral("select OfficeParaId, opName, opType, opRemark, op_Jbr, ParaI1, ParaI2, "
+                       "ParaI3, ParaI4, ParaI5, ParaI6, ParaI7 from Zq_Jb_OfficePara "
+                       "order by OfficeParaId"));
     GuardedSlot([this] {
         m_files->Open();
         m_stencils->Open();
@@ -85,18 +86,23 @@ QWidget* TfrmOfficeDesk::FilePage()
     auto* edit = NamedButton(page, QStringLiteral("btnFileEdit"), QStringLiteral("修改"));
     auto* remove = NamedButton(page, QStringLiteral("btnFileDelete"), QStringLiteral("删除"));
     auto* open = NamedButton(page, QStringLiteral("btnFileOpen"), QStringLiteral("编辑文档"));
-    connect(add, &QPushButton::clicked, this, [this] { GuardedSlot([this] { m_fileTool->ExectOfficeFile(faAdd); }, this); });
+    connect(add, &QPushButton::clicked, this,
+            [this] { GuardedSlot([this] { m_fileTool->ExectOfficeFile(faAdd); }, this); });
     connect(edit, &QPushButton::clicked, this, [this] {
-        GuardedSlot([this] {
-            if (TakeRow(m_fileGrid, m_files))
-                m_fileTool->ExectOfficeFile(faEdit);
-        }, this);
+        GuardedSlot(
+            [this] {
+                if (TakeRow(m_fileGrid, m_files))
+                    m_fileTool->ExectOfficeFile(faEdit);
+            },
+            this);
     });
     connect(remove, &QPushButton::clicked, this, [this] {
-        GuardedSlot([this] {
-            if (TakeRow(m_fileGrid, m_files))
-                m_fileTool->ExectOfficeFile(faDelete);
-        }, this);
+        GuardedSlot(
+            [this] {
+                if (TakeRow(m_fileGrid, m_files))
+                    m_fileTool->ExectOfficeFile(faDelete);
+            },
+            this);
     });
     connect(open, &QPushButton::clicked, this, &TfrmOfficeDesk::EditDocument);
     connect(m_fileGrid, &QTableView::doubleClicked, this, &TfrmOfficeDesk::EditDocument);
@@ -124,14 +130,17 @@ QWidget* TfrmOfficeDesk::StencilPage()
     auto* add = NamedButton(page, QStringLiteral("btnParaAdd"), QStringLiteral("新增"));
     auto* edit = NamedButton(page, QStringLiteral("btnParaEdit"), QStringLiteral("修改"));
     auto* remove = NamedButton(page, QStringLiteral("btnParaDelete"), QStringLiteral("删除"));
-    const std::pair<QPushButton*, TFormEntityAction> actions[] = {{add, faAdd}, {edit, faEdit}, {remove, faDelete}};
+    const std::pair<QPushButton*, TFormEntityAction> actions[] = {
+        {add, faAdd}, {edit, faEdit}, {remove, faDelete}};
     for (const auto& [button, action] : actions) {
         const TFormEntityAction what = action;
         connect(button, &QPushButton::clicked, this, [this, what] {
-            GuardedSlot([this, what] {
-                if (what == faAdd || TakeRow(m_stencilGrid, m_stencils))
-                    m_stencilTool->ExectStencil(what);
-            }, this);
+            GuardedSlot(
+                [this, what] {
+                    if (what == faAdd || TakeRow(m_stencilGrid, m_stencils))
+                        m_stencilTool->ExectStencil(what);
+                },
+                this);
         });
     }
     auto* layout = new QVBoxLayout(page);
@@ -146,10 +155,12 @@ QWidget* TfrmOfficeDesk::StencilPage()
 
 void TfrmOfficeDesk::EditDocument()
 {
-    GuardedSlot([this] {
-        if (!TakeRow(m_fileGrid, m_files))
-            return;
-        m_fileTool->ShowOfficeFile();
-        m_files->Reopen();
-    }, this);
+    GuardedSlot(
+        [this] {
+            if (!TakeRow(m_fileGrid, m_files))
+                return;
+            m_fileTool->ShowOfficeFile();
+            m_files->Reopen();
+        },
+        this);
 }

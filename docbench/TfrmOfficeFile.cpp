@@ -40,14 +40,15 @@ TfrmOfficeFile::TfrmOfficeFile(QWidget* parent) : TEntityManagerForm(parent)
     layout->addLayout(ButtonRow({save, cancel}));
 
     GuardedSlot([this] {
-        m_type->addItems(CurDBAction->GetDbFileValueToItems(QStringLiteral("Zq_Jb_OfficePara"), QStringLiteral("opName"),
-                                                             QStringLiteral(" order by OfficeParaId")));
+        m_type->addItems(CurDBAction->GetDbFileValueToItems(QStringLiteral("Zq_Jb_OfficePara"),
+                                                            QStringLiteral("opName"),
+                                                            QStringLiteral(" order by OfficeParaId")));
     });
     m_type->setCurrentIndex(-1);
     connect(m_type, &QComboBox::currentTextChanged, this, &TfrmOfficeFile::TypeChosen);
     m_check = RequiredFields(this, QStringLiteral("OfficeFileId"),
-                                   {{QStringLiteral("oFName"), QStringLiteral("名称")},
-                                    {QStringLiteral("oFType"), QStringLiteral("类型")}});
+                             {{QStringLiteral("oFName"), QStringLiteral("名称")},
+                              {QStringLiteral("oFType"), QStringLiteral("类型")}});
     FinishSetup();
 }
 
@@ -59,7 +60,8 @@ void TfrmOfficeFile::FormShow()
     if (FormAction() == faEdit) {
         GuardedSlot([this] {
             const QString name = CurDBAction->ExecuteString(
-                QStringLiteral("select opName from Zq_Jb_OfficePara where OfficeParaId=?"), {m_typeId->text()});
+                QStringLiteral("select opName from Zq_Jb_OfficePara where OfficeParaId=?"),
+                {m_typeId->text()});
             const QSignalBlocker quiet(m_type);
             m_type->setCurrentIndex(m_type->findText(name));
         });

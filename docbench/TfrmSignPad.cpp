@@ -63,7 +63,8 @@ void TSignCanvas::mouseReleaseEvent(QMouseEvent* event)
     update();
 }
 
-TfrmSignPad::TfrmSignPad(const QString& userName, QWidget* parent) : QDialog(parent), m_canvas(new TSignCanvas(this))
+TfrmSignPad::TfrmSignPad(const QString& userName, QWidget* parent)
+    : QDialog(parent), m_canvas(new TSignCanvas(this))
 {
     setWindowTitle(QStringLiteral("手写签名"));
     auto* ok = NamedButton(this, QStringLiteral("btnOk"), QStringLiteral("确定"));

@@ -26,8 +26,9 @@ TfrmStencil::TfrmStencil(QWidget* parent) : TEntityManagerForm(parent)
 
     auto* settings = new QGroupBox(QStringLiteral(" 相关设置 "), this);
     auto* grid = new QGridLayout(settings);
-    const QString captions[] = {QStringLiteral("保留痕迹"), QStringLiteral("禁止拷贝"), QStringLiteral("禁止新建"),
-                                QStringLiteral("禁止保存"), QStringLiteral("禁止另存"), QStringLiteral("禁止打印"),
+    const QString captions[] = {QStringLiteral("保留痕迹"), QStringLiteral("禁止拷贝"),
+                                QStringLiteral("禁止新建"), QStringLiteral("禁止保存"),
+                                QStringLiteral("禁止另存"), QStringLiteral("禁止打印"),
                                 QStringLiteral("页面布局")};
     for (int i = 0; i < 7; ++i) {
         auto* box = new QCheckBox(captions[i], settings);
@@ -51,8 +52,8 @@ TfrmStencil::TfrmStencil(QWidget* parent) : TEntityManagerForm(parent)
     layout->addLayout(form);
     layout->addLayout(ButtonRow({save, cancel}));
     m_check = RequiredFields(this, QStringLiteral("OfficeParaId"),
-                                   {{QStringLiteral("opName"), QStringLiteral("名称")},
-                                    {QStringLiteral("opType"), QStringLiteral("类型")}});
+                             {{QStringLiteral("opName"), QStringLiteral("名称")},
+                              {QStringLiteral("opType"), QStringLiteral("类型")}});
     FinishSetup();
 }
 
@@ -88,7 +89,8 @@ bool TfrmStencil::StoreFile()
     DataSet row(CurDBAction, nullptr);
     row.SetTableName(QStringLiteral("Zq_Jb_OfficePara"));
     row.SetKeyField(QStringLiteral("OfficeParaId"));
-    row.SetSQL(QStringLiteral("select * from Zq_Jb_OfficePara where OfficeParaId=?"), {EntityManager()->KeyValue});
+    row.SetSQL(QStringLiteral("select * from Zq_Jb_OfficePara where OfficeParaId=?"),
+               {EntityManager()->KeyValue});
     row.Open();
     return !row.IsEmpty() && CurDBAction->SendFileToDatabase(m_file->text(), QStringLiteral("opData"), &row);
 }

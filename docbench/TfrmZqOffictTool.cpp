@@ -124,8 +124,8 @@ bool TfrmZqOffictTool::SaveToDatabase()
             return false;
         }
         CurDBAction->SendFileToDatabase(edited, QStringLiteral("ofData"), &row);
-        CurDBAction->ExecuteSQL(QStringLiteral("update Zq_Jb_OfficeFile set Edit_Flag=1 where OfficeFileId=?"),
-                                {m_officeFileId});
+        CurDBAction->ExecuteSQL(
+            QStringLiteral("update Zq_Jb_OfficeFile set Edit_Flag=1 where OfficeFileId=?"), {m_officeFileId});
         transaction.Commit();
     } catch (const std::exception& e) {
         Msg::Error(ErrorText(e));

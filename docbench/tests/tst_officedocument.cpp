@@ -95,9 +95,11 @@ void tst_officedocument::roundTripThroughTheBlob()
     // A template with a text of its own, and a document drafted from it, never edited.
     TZqOfficeDocument templateDoc;
     QTextCursor(&templateDoc).insertText(QStringLiteral("模版正文"));
-    db.Run(QStringLiteral("insert into Zq_Jb_OfficePara (OfficeParaId, opName, opType, opData) values (1, ?, ?, ?)"),
+    db.Run(QStringLiteral(
+               "insert into Zq_Jb_OfficePara (OfficeParaId, opName, opType, opData) values (1, ?, ?, ?)"),
            {QStringLiteral("通知"), QStringLiteral("公文"), templateDoc.ToBytes()});
-    db.Run(QStringLiteral("insert into Zq_Jb_OfficeFile (OfficeFileId, oFName, oFType, ofTypeId) values (5, ?, ?, 1)"),
+    db.Run(QStringLiteral(
+               "insert into Zq_Jb_OfficeFile (OfficeFileId, oFName, oFType, ofTypeId) values (5, ?, ?, 1)"),
            {QStringLiteral("检修通知"), QStringLiteral("通知")});
     DataSet list;
     TZqNtko ntko;
@@ -125,11 +127,13 @@ void tst_officedocument::roundTripThroughTheBlob()
     };
     ntko.ShowOfficeFile();
     QCOMPARE(shownFirst, QStringLiteral("模版正文"));
-    QCOMPARE(db.Scalar(QStringLiteral("select Edit_Flag from Zq_Jb_OfficeFile where OfficeFileId=5")).toInt(), 1);
+    QCOMPARE(db.Scalar(QStringLiteral("select Edit_Flag from Zq_Jb_OfficeFile where OfficeFileId=5")).toInt(),
+             1);
     QVERIFY(!QFile::exists(TNtkoFolder::WorkFile()));
     QVERIFY(!QFile::exists(TNtkoFolder::EditedFile()));
-    QVERIFY(db.Scalar(QStringLiteral("select opData from Zq_Jb_OfficePara where OfficeParaId=1")).toByteArray() ==
-            templateDoc.ToBytes());
+    QVERIFY(
+        db.Scalar(QStringLiteral("select opData from Zq_Jb_OfficePara where OfficeParaId=1")).toByteArray() ==
+        templateDoc.ToBytes());
 
     // Opened again, the document shows its own saved content.
     list.Reopen();
@@ -138,13 +142,15 @@ void tst_officedocument::roundTripThroughTheBlob()
     t.Messages().dialogHandler = [&](QDialog* dialog) {
         auto* tool = qobject_cast<TfrmZqOffictTool*>(dialog);
         workRights = QFile::permissions(TNtkoFolder::WorkFile());
-        reopened = TZqOfficeDocument::FromBytes(tool->ZqOfficeControl()->GetActiveDocument()->ToBytes(), nullptr);
+        reopened =
+            TZqOfficeDocument::FromBytes(tool->ZqOfficeControl()->GetActiveDocument()->ToBytes(), nullptr);
         return int(QDialog::Accepted);
     };
     ntko.ShowOfficeFile();
     QVERIFY(reopened);
     QCOMPARE(workRights, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-    QCOMPARE(QFileInfo(TNtkoFolder::Path()).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    QCOMPARE(QFileInfo(TNtkoFolder::Path()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+             QFile::Permissions());
     const QStringList lines = reopened->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(lines.value(0), QStringLiteral("红头标题"));
     QVERIFY(lines.value(1).contains(QChar(0x2605)));
@@ -200,7 +206,8 @@ void tst_officedocument::revisionsPerOperator()
         byAuthor[r.author] << (r.insert ? QStringLiteral("+") : QStringLiteral("-")) + it.value();
     }
     QCOMPARE(byAuthor.value(QStringLiteral("张三")), QStringList{QStringLiteral("+加")});
-    QCOMPARE(byAuthor.value(QStringLiteral("李四")), (QStringList{QStringLiteral("-原"), QStringLiteral("-增")}));
+    QCOMPARE(byAuthor.value(QStringLiteral("李四")),
+             (QStringList{QStringLiteral("-原"), QStringLiteral("-增")}));
     QVERIFY(!byAuthor.contains(QStringLiteral("王五")));
 
     // Hidden, the text reads with the changes accepted and cannot be changed; shown again, all is back.
@@ -268,7 +275,8 @@ void tst_officedocument::sealsReportChangesAfterStamping()
         QVERIFY(check.intact);
 
     const QString intact = e.office.DoCheckSign(QStringLiteral("张三"));
-    QVERIFY2(intact.contains(QStringLiteral("张三")) && intact.contains(QStringLiteral("未被修改")), qPrintable(intact));
+    QVERIFY2(intact.contains(QStringLiteral("张三")) && intact.contains(QStringLiteral("未被修改")),
+             qPrintable(intact));
     QVERIFY(!intact.contains(QStringLiteral("已被修改")));
 
     e.End();
@@ -296,12 +304,14 @@ void tst_officedocument::damagedDocumentRefused_data()
     newer[9] = 9;
     const QJsonObject missingSeal{
         {QStringLiteral("blocks"),
-         QJsonArray{QJsonObject{{QStringLiteral("runs"), QJsonArray{QJsonObject{{QStringLiteral("image"),
-                                                                                 QStringLiteral("zqseal:4")}}}}}}}};
+         QJsonArray{
+             QJsonObject{{QStringLiteral("runs"),
+                          QJsonArray{QJsonObject{{QStringLiteral("image"), QStringLiteral("zqseal:4")}}}}}}}};
     const QJsonObject missingRevision{
         {QStringLiteral("blocks"),
-         QJsonArray{QJsonObject{{QStringLiteral("runs"), QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("x")},
-                                                                                 {QStringLiteral("ins"), 7}}}}}}}};
+         QJsonArray{QJsonObject{
+             {QStringLiteral("runs"), QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("x")},
+                                                             {QStringLiteral("ins"), 7}}}}}}}};
     QTest::newRow("truncated") << good.left(good.size() - 5);
     QTest::newRow("byte changed") << flipped;
     QTest::newRow("another format") << QByteArray("PK\x03\x04 a word file");
@@ -373,7 +383,8 @@ void tst_officedocument::templateSavedWithoutFileKeepsItsFile()
     QVERIFY(LogInAdministrator(czy));
     TZqOfficeDocument doc;
     QTextCursor(&doc).insertText(QStringLiteral("模版"));
-    t.Db().Run(QStringLiteral("insert into Zq_Jb_OfficePara (OfficeParaId, opName, opType, opData) values (3, ?, ?, ?)"),
+    t.Db().Run(QStringLiteral(
+                   "insert into Zq_Jb_OfficePara (OfficeParaId, opName, opType, opData) values (3, ?, ?, ?)"),
                {QStringLiteral("通知"), QStringLiteral("公文"), doc.ToBytes()});
     DataSet list;
     TZqNtko ntko;
@@ -386,9 +397,12 @@ void tst_officedocument::templateSavedWithoutFileKeepsItsFile()
     });
     ntko.ExectStencil(faEdit);
     QVERIFY2(t.Messages().shown.isEmpty(), qPrintable(t.Messages().LastText()));
-    QCOMPARE(t.Db().Scalar(QStringLiteral("select opName from Zq_Jb_OfficePara where OfficeParaId=3")).toString(),
-             QStringLiteral("会议通知"));
-    QCOMPARE(t.Db().Scalar(QStringLiteral("select opData from Zq_Jb_OfficePara where OfficeParaId=3")).toByteArray(),
+    QCOMPARE(
+        t.Db().Scalar(QStringLiteral("select opName from Zq_Jb_OfficePara where OfficeParaId=3")).toString(),
+        QStringLiteral("会议通知"));
+    QCOMPARE(t.Db()
+                 .Scalar(QStringLiteral("select opData from Zq_Jb_OfficePara where OfficeParaId=3"))
+                 .toByteArray(),
              doc.ToBytes());
 }
 

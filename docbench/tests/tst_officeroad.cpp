@@ -70,20 +70,23 @@ void tst_officeroad::draftStampChangeVerify()
     });
     QVERIFY2(ui.Click(QStringLiteral("编辑文档")), ui.Why());
     QCOMPARE(caption, QStringLiteral("文档编辑【三月检修通知】"));
-    QVERIFY2(afterStamp.contains(QStringLiteral("财务专用章")) && afterStamp.contains(QStringLiteral("未被修改")),
+    QVERIFY2(afterStamp.contains(QStringLiteral("财务专用章")) &&
+                 afterStamp.contains(QStringLiteral("未被修改")),
              qPrintable(afterStamp));
     QVERIFY2(afterStamp.contains(czy.CzyName()), qPrintable(afterStamp));
     QVERIFY2(afterChange.contains(QStringLiteral("已被修改")), qPrintable(afterChange));
     QCOMPARE(seam.LastText(), QStringLiteral("您是否确定退出该文档编辑？"));
 
-    const QByteArray stored = t.Db()
-                                  .Scalar(QStringLiteral("select ofData from Zq_Jb_OfficeFile where oFName=?"),
-                                          {QStringLiteral("三月检修通知")})
-                                  .toByteArray();
+    const QByteArray stored =
+        t.Db()
+            .Scalar(QStringLiteral("select ofData from Zq_Jb_OfficeFile where oFName=?"),
+                    {QStringLiteral("三月检修通知")})
+            .toByteArray();
     const auto document = TZqOfficeDocument::FromBytes(stored, nullptr);
     QVERIFY(document);
     const QString text = document->toPlainText();
-    QVERIFY2(text.startsWith(QStringLiteral("Repairs on Friday.")) && text.endsWith(QStringLiteral(" And Saturday.")),
+    QVERIFY2(text.startsWith(QStringLiteral("Repairs on Friday.")) &&
+                 text.endsWith(QStringLiteral(" And Saturday.")),
              qPrintable(text));
     const QList<TSealDigest::Check> checks = TSealDigest::Verify(*document);
     QCOMPARE(checks.size(), 1);
