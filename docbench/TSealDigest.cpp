@@ -68,7 +68,7 @@ QString TSealDigest::Report(const QList<Check>& checks)
         lines << QStringLiteral("印章“%1”由 %2 于 %3 加盖：%4")
                      .arg(check.seal.name, check.seal.author, check.seal.time,
                           check.intact ? QStringLiteral("验证通过，文档自加盖后未被修改。")
-                                       : QStringLiteral("验证失败，文档在加盖后已被修改！"));
+                                       : QStringLiteral("验证失败，文档在加盖后已被修改（或印章不是以本系统的印章密钥加盖的）！"));
     }
     return lines.join(QLatin1Char('\n'));
 }
