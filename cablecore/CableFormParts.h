@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControlProps.h"
+#include "RequiredFields.h"
 #include "TCommonWordMemo.h"
 #include "TSQLGenerator.h"
 #include "TZqDateEdit.h"
@@ -40,20 +41,6 @@ inline QComboBox* TypedCombo(QWidget* parent, const QString& name)
     combo->setObjectName(name);
     combo->setEditable(true);
     return combo;
-}
-
-// A check of the fields that must be filled in (column, name in the message), on the controls
-// named column + "W" below `owner`. The key column comes first: the check leaves it out.
-inline TSQLGenerator* RequiredFields(QObject* owner, const QString& key,
-                                     std::initializer_list<std::pair<QString, QString>> fields)
-{
-    auto* check = new TSQLGenerator(owner);
-    check->SetControlOwner(owner);
-    check->Columns().Add(key, dtNumber, QString(), true);
-    for (const auto& [column, name] : fields)
-        check->Columns().Add(column, dtString, name, false);
-    check->SetAllControl();
-    return check;
 }
 
 // A page of a step dialog holding the note of the step `word` ("回单", "验收"): its remark

@@ -20,6 +20,7 @@
 #include "TZqSoft.h"
 #include "TZqSplitter.h"
 #include "TfrmNumbering_Main.h"
+#include "TfrmOfficeDesk.h"
 #include "TfrmSysGq.h"
 #include "Tfrm_SkinSelect.h"
 
@@ -304,6 +305,8 @@ void TfrmMain::AddToolMenu(QMenu* menu)
         {"Sys_SysParameter", QStringLiteral("导航项目设置"), [this] { m_soft->ExecSysParameter(); }},
         {"Sys_RoleNavigation", QStringLiteral("导航项目权限设置"), [this] { m_soft->ExecSysParameter_Role(); }},
         {"Sys_LogData", QStringLiteral("日志管理"), [] { if (CurCzy) CurCzy->GetLogData(); }},
+        // The office-document tool has no module of its own.
+        {"Sys_OfficeTool", QStringLiteral("文档管理工具"), [this] { TfrmOfficeDesk::ShowTool(this); }},
     };
     // Between the system actions and the separator before "退出系统".
     const QList<QAction*> present = menu->actions();

@@ -1,4 +1,6 @@
 #pragma once
 
+#include "uikit_export.h"
+
 // Initialises libgcrypt once per process before its first use.
-void EnsureGcrypt();
+UIKIT_EXPORT void EnsureGcrypt();

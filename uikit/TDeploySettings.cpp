@@ -17,6 +17,7 @@ namespace {
 
 const QString kSection = QStringLiteral("Deployment");
 const QString kCipherKey = QStringLiteral("CipherKey");
+const QString kSealKey = QStringLiteral("SealKey");
 constexpr int kKeyBytes = 24;
 
 } // namespace
@@ -62,12 +63,24 @@ QString TDeploySettings::CipherKey()
 
 bool TDeploySettings::EnsureCipherKey()
 {
-    if (!CipherKey().isEmpty())
-        return true;
+    return !EnsureRandomValue(kCipherKey).isEmpty();
+}
+
+QString TDeploySettings::SealKey()
+{
+    return EnsureRandomValue(kSealKey);
+}
+
+QString TDeploySettings::EnsureRandomValue(const QString& key)
+{
+    const QString present = Value(key);
+    if (!present.isEmpty())
+        return present;
     EnsureGcrypt();
     QByteArray bytes(kKeyBytes, '\0');
     gcry_randomize(bytes.data(), static_cast<size_t>(bytes.size()), GCRY_STRONG_RANDOM);
-    return SetValue(kCipherKey, QString::fromLatin1(bytes.toBase64()));
+    const QString made = QString::fromLatin1(bytes.toBase64());
+    return SetValue(key, made) ? made : QString();
 }
 
 QStringList TDeploySettings::CipherKeysToTry()

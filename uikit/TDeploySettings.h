@@ -28,4 +28,12 @@ public:
     // Key strings under which a stored form may have been written, current first: the
     // stored forms of earlier installations were all made with the empty key string.
     static QStringList CipherKeysToTry();
+
+    // The key of the seals' digests in office documents, made at random the first time it is
+    // asked for; empty when the settings file cannot be written.
+    static QString SealKey();
+
+private:
+    // The key's value, made at random and written when there is none yet.
+    static QString EnsureRandomValue(const QString& key);
 };

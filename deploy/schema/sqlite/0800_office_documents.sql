@@ -1,0 +1,27 @@
+-- Office documents and their templates; each row carries its file whole in a blob column.
+CREATE TABLE IF NOT EXISTS Zq_Jb_OfficePara (
+    OfficeParaId INTEGER NOT NULL PRIMARY KEY,
+    opName VARCHAR(100) COLLATE NOCASE,
+    opType VARCHAR(50) COLLATE NOCASE,
+    opRemark VARCHAR(250),
+    op_Jbr VARCHAR(30) COLLATE NOCASE,
+    opData BLOB,
+    ParaI1 INTEGER NOT NULL DEFAULT 0,
+    ParaI2 INTEGER NOT NULL DEFAULT 0,
+    ParaI3 INTEGER NOT NULL DEFAULT 0,
+    ParaI4 INTEGER NOT NULL DEFAULT 0,
+    ParaI5 INTEGER NOT NULL DEFAULT 0,
+    ParaI6 INTEGER NOT NULL DEFAULT 0,
+    ParaI7 INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS Zq_Jb_OfficeFile (
+    OfficeFileId INTEGER NOT NULL PRIMARY KEY,
+    oFName VARCHAR(100) COLLATE NOCASE,
+    oFType VARCHAR(100) COLLATE NOCASE,
+    ofTypeId INTEGER,
+    ofRemark VARCHAR(250),
+    Create_Jbr VARCHAR(30) COLLATE NOCASE,
+    Create_Date DATE,
+    ofData BLOB,
+    Edit_Flag INTEGER NOT NULL DEFAULT 0
+);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "docbench_export.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+// The stored form of an office document: a fixed header (magic, format version, payload length,
+// SHA-256 of the payload) before a zlib-compressed JSON payload. A file that does not check out
+// whole is refused with the reason, never read in part.
+class DOCBENCH_EXPORT TOfficeContainer
+{
+public:
+    TOfficeContainer() = delete;
+
+    static constexpr quint16 kVersion = 1;
+
+    static QByteArray Encode(const QJsonObject& payload);
+    // The payload, or an empty object with `error` set.
+    static QJsonObject Decode(const QByteArray& bytes, QString* error);
+};

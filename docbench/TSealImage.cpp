@@ -1,0 +1,99 @@
+#include "TSealImage.h"
+
+#include "TIniFile.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+namespace {
+
+const QColor kSealRed(0xD0, 0x10, 0x10);
+
+QPolygonF star(QPointF centre, double outer)
+{
+    QPolygonF points;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 ? outer * 0.38 : outer;
+        const double angle = -M_PI / 2 + i * M_PI / 5;
+        points << centre + QPointF(radius * std::cos(angle), radius * std::sin(angle));
+    }
+    return points;
+}
+
+} // namespace
+
+QImage TSealImage::Seal(const TOfficeSeal& seal)
+{
+    const int size = kSealPixels;
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kSealRed, 5));
+    const QPointF centre(size / 2.0, size / 2.0);
+    p.drawEllipse(centre, size / 2.0 - 4, size / 2.0 - 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kSealRed);
+    p.drawPolygon(star(centre, size * 0.17));
+
+    // The unit around the upper rim, one character at a time.
+    QFont font;
+    font.setPixelSize(size / 9);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(kSealRed);
+    const QString unit = seal.unit;
+    const int n = int(unit.size());
+    const double span = qMin(240.0, 24.0 * n);
+    for (int i = 0; i < n; ++i) {
+        const double angle = -span / 2 + (n > 1 ? span * i / (n - 1) : 0);
+        p.save();
+        p.translate(centre);
+        p.rotate(angle);
+        const QRectF box(-size / 10.0, -size / 2.0 + 10, size / 5.0, size / 7.0);
+        p.drawText(box, Qt::AlignCenter, unit.mid(i, 1));
+        p.restore();
+    }
+    font.setPixelSize(size / 10);
+    p.setFont(font);
+    p.drawText(QRectF(0, size * 0.64, size, size / 7.0), Qt::AlignCenter, seal.name);
+    return image;
+}
+
+QImage TSealImage::Signature(const TOfficeSignature& signature)
+{
+    const QSize size =
+        signature.size.isValid() && !signature.size.isEmpty() ? signature.size : QSize(300, 120);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const QPolygonF& stroke : signature.strokes) {
+        if (stroke.size() == 1)
+            p.drawPoint(stroke.first());
+        else
+            p.drawPolyline(stroke);
+    }
+    return image;
+}
+
+bool TSealImage::ReadSealFile(const QString& fileName, TOfficeSeal* seal, QString* error)
+{
+    const QString section = QStringLiteral("印章");
+    if (!QFileInfo(fileName).isFile()) {
+        *error = QStringLiteral("印章文件不存在：") + fileName;
+        return false;
+    }
+    const TIniFile ini(fileName);
+    const QString name = ini.ReadString(section, QStringLiteral("名称")).trimmed();
+    if (name.isEmpty()) {
+        *error = QStringLiteral("不是可用的印章文件：") + fileName;
+        return false;
+    }
+    seal->name = name;
+    seal->unit = ini.ReadString(section, QStringLiteral("单位")).trimmed();
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "TOfficeRecords.h"
+#include "docbench_export.h"
+
+#include <QImage>
+#include <QString>
+
+// The pictures of seals and hand-written signatures, and the seal files they come from.
+// A seal file (".esp") is a UTF-8 INI file: section [印章] with 名称 (the seal's name, at the
+// bottom) and 单位 (the issuing unit, around the rim).
+class DOCBENCH_EXPORT TSealImage
+{
+public:
+    TSealImage() = delete;
+
+    static constexpr int kSealPixels = 160;
+
+    static QImage Seal(const TOfficeSeal& seal);
+    static QImage Signature(const TOfficeSignature& signature);
+    // Name and unit of the seal file; false with `error` when it is missing or names no seal.
+    static bool ReadSealFile(const QString& fileName, TOfficeSeal* seal, QString* error);
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "docbench_export.h"
+
+#include <QDialog>
+
+class DataSet;
+class QTableView;
+class TZqNtko;
+
+// The office-document tool: the list of documents (add, edit, delete, open in the editor) and the
+// list of templates (add, edit, delete).
+class DOCBENCH_EXPORT TfrmOfficeDesk : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmOfficeDesk(QWidget* parent = nullptr);
+    ~TfrmOfficeDesk() override;
+
+    // Shows the window modally.
+    static void ShowTool(QWidget* parent = nullptr);
+
+private:
+    QWidget* FilePage();
+    QWidget* StencilPage();
+    QTableView* ListGridOf(QWidget* page, const QString& name, DataSet* list,
+                           const QList<std::pair<QString, QString>>& captions);
+    // Makes the grid's current row the list's, so the action works on what the operator sees.
+    bool TakeRow(QTableView* grid, DataSet* list);
+    void EditDocument();
+
+    DataSet* m_files;
+    DataSet* m_stencils;
+    TZqNtko* m_fileTool;
+    TZqNtko* m_stencilTool;
+    QTableView* m_fileGrid = nullptr;
+    QTableView* m_stencilGrid = nullptr;
+};

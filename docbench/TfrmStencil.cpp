@@ -1,0 +1,105 @@
+#include "TfrmStencil.h"
+
+#include "DataSet.h"
+#include "FormWidgets.h"
+#include "MessageSeam.h"
+#include "OfficeFormParts.h"
+#include "TDBAction.h"
+#include "TZqCzy.h"
+#include "TZqOfficeDocument.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+TfrmStencil::TfrmStencil(QWidget* parent) : TEntityManagerForm(parent)
+{
+    setWindowTitle(QStringLiteral("模版管理"));
+    m_key = HiddenEdit(this, QStringLiteral("OfficeParaIdW"));
+    m_jbr = HiddenEdit(this, QStringLiteral("op_JbrW"));
+    m_file = NamedEdit(this, QStringLiteral("edFile"), QString(), true);
+    auto* choose = NamedButton(this, QStringLiteral("btnChoose"), QStringLiteral("选择"));
+    connect(choose, &QPushButton::clicked, this, &TfrmStencil::ChooseFile);
+
+    auto* settings = new QGroupBox(QStringLiteral(" 相关设置 "), this);
+    auto* grid = new QGridLayout(settings);
+    const QString captions[] = {QStringLiteral("保留痕迹"), QStringLiteral("禁止拷贝"),
+                                QStringLiteral("禁止新建"), QStringLiteral("禁止保存"),
+                                QStringLiteral("禁止另存"), QStringLiteral("禁止打印"),
+                                QStringLiteral("页面布局")};
+    for (int i = 0; i < 7; ++i) {
+        auto* box = new QCheckBox(captions[i], settings);
+        box->setObjectName(QStringLiteral("ParaI%1W").arg(i + 1));
+        grid->addWidget(box, i / 4, i % 4);
+    }
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_file, 1);
+    fileRow->addWidget(choose);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("类    型："), NamedEdit(this, QStringLiteral("opTypeW")));
+    form->addRow(QStringLiteral("名    称："), NamedEdit(this, QStringLiteral("opNameW")));
+    form->addRow(QStringLiteral("附加说明："), RemarkMemo(this, QStringLiteral("opRemarkW")));
+    form->addRow(settings);
+    form->addRow(QStringLiteral("附    件："), fileRow);
+    auto* save = NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
+    auto* cancel = NamedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消[&E]"));
+    connect(save, &QPushButton::clicked, this, &TfrmStencil::Save);
+    connect(cancel, &QPushButton::clicked, this, &TEntityManagerForm::CloseForm);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(ButtonRow({save, cancel}));
+    m_check = RequiredFields(this, QStringLiteral("OfficeParaId"),
+                             {{QStringLiteral("opName"), QStringLiteral("名称")},
+                              {QStringLiteral("opType"), QStringLiteral("类型")}});
+    FinishSetup();
+}
+
+TfrmStencil::~TfrmStencil() = default;
+
+void TfrmStencil::FormShow()
+{
+    m_key->setText(EntityManager()->KeyValue);
+    if (FormAction() == faAdd)
+        m_jbr->setText(CurrentOperatorName());
+}
+
+void TfrmStencil::ChooseFile()
+{
+    const QString file = Msg::OpenFileName(QStringLiteral("选择模版文件"), QString(),
+                                           QStringLiteral("文档 (*.zqd *.doc)"), this);
+    if (file.isEmpty())
+        return;
+    // Only a whole document of ours can serve as a template.
+    QFile in(file);
+    QString error;
+    if (!in.open(QIODevice::ReadOnly) || !TZqOfficeDocument::FromBytes(in.readAll(), &error)) {
+        Msg::Error(QStringLiteral("所选文件不能作为模版：") + (error.isEmpty() ? file : error));
+        return;
+    }
+    m_file->setText(file);
+}
+
+bool TfrmStencil::StoreFile()
+{
+    if (m_file->text().isEmpty())
+        return true;
+    DataSet row(CurDBAction, nullptr);
+    row.SetTableName(QStringLiteral("Zq_Jb_OfficePara"));
+    row.SetKeyField(QStringLiteral("OfficeParaId"));
+    row.SetSQL(QStringLiteral("select * from Zq_Jb_OfficePara where OfficeParaId=?"),
+               {EntityManager()->KeyValue});
+    row.Open();
+    return !row.IsEmpty() && CurDBAction->SendFileToDatabase(m_file->text(), QStringLiteral("opData"), &row);
+}
+
+void TfrmStencil::Save()
+{
+    if (!m_check->CheckValue())
+        return;
+    // The file goes in with the record, or neither does.
+    if (Submit([this] { return StoreFile(); }))
+        accept();
+}

@@ -1,0 +1,155 @@
+#include "TfrmZqOffictTool.h"
+
+#include "DataSet.h"
+#include "GuardedSlot.h"
+#include "MessageSeam.h"
+#include "TDBAction.h"
+#include "TDbTransaction.h"
+#include "TNtkoFolder.h"
+#include "TZqCzy.h"
+#include "TZqOfficeControl.h"
+#include "TZqOfficeEditor.h"
+
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <functional>
+
+TfrmZqOffictTool::TfrmZqOffictTool(const QString& officeFileId, QWidget* parent)
+    : QDialog(parent), OfficeControl1(new TZqOfficeEditor(this)), m_officeFileId(officeFileId)
+{
+    OfficeControl1->setObjectName(QStringLiteral("OfficeControl1"));
+    m_office = new TZqOfficeControl(OfficeControl1, this);
+    m_czyName = CurrentOperatorName();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    AddActions(layout);
+    layout->addWidget(OfficeControl1, 1);
+
+    QString name;
+    GuardedSlot([&] {
+        name = CurDBAction->ExecuteString(
+            QStringLiteral("select oFName from Zq_Jb_OfficeFile where OfficeFileId=?"), {officeFileId});
+    });
+    setWindowTitle(QStringLiteral("文档编辑【") + name + QStringLiteral("】"));
+    setWindowState(windowState() | Qt::WindowMaximized);
+    resize(1000, 700);
+
+    m_office->SetUserName(m_czyName);
+    if (!m_office->OpenLocalFile(TNtkoFolder::WorkFile())) {
+        // A damaged document is not edited, and nothing is written over it.
+        for (QAction* action : m_actions) {
+            if (action->text() != QStringLiteral("退出") && action->text() != QStringLiteral("印章验证"))
+                action->setEnabled(false);
+        }
+    }
+}
+
+TfrmZqOffictTool::~TfrmZqOffictTool()
+{
+    TNtkoFolder::RemoveWorkFiles();
+}
+
+void TfrmZqOffictTool::AddActions(QVBoxLayout* layout)
+{
+    struct Tool
+    {
+        QString caption;
+        std::function<void()> work;
+    };
+    const QString sealCaiwu = QStringLiteral("zhang_caiwu.gif.esp");
+    const QString sealHetong = QStringLiteral("zhang_hetong.gif.esp");
+    const Tool tools[] = {
+        {QStringLiteral("手写签名"), [this] { m_office->DoHandDraw2(m_czyName); }},
+        {QStringLiteral("模板套红"), [this] { m_office->AddDocHeader(QStringLiteral("某某单位红头标题")); }},
+        {QStringLiteral("保留痕迹"), [this] { m_office->TrackRevisions(true); }},
+        {QStringLiteral("不留痕"), [this] { m_office->TrackRevisions(false); }},
+        {QStringLiteral("显示痕迹"), [this] { m_office->ShowRevisions(true); }},
+        {QStringLiteral("隐藏痕迹"), [this] { m_office->ShowRevisions(false); }},
+        {QStringLiteral("添加本地印章"), [this] { m_office->AddSignFromLocal(m_czyName, QString()); }},
+        {QStringLiteral("添加财务章"),
+         [this, sealCaiwu] { m_office->AddSignFromLocal(m_czyName, TNtkoFolder::SealFile(sealCaiwu)); }},
+        {QStringLiteral("添加合同章"),
+         [this, sealHetong] { m_office->AddSignFromLocal(m_czyName, TNtkoFolder::SealFile(sealHetong)); }},
+        {QStringLiteral("印章验证"), [this] { m_office->DoCheckSign(m_czyName); }},
+        {QStringLiteral("保存到数据库"), [this] { SaveToDatabase(); }},
+        {QStringLiteral("另存为"),
+         [this] {
+             m_office->SaveAs(Msg::SaveFileName(QStringLiteral("另存为"), QString(),
+                                                QStringLiteral("文档 (*.zqd)"), this));
+         }},
+        {QStringLiteral("打印"), [this] { m_office->PrintOut(); }},
+        {QStringLiteral("导出PDF"),
+         [this] {
+             m_office->SaveAsPdf(Msg::SaveFileName(QStringLiteral("导出PDF"), QString(),
+                                                   QStringLiteral("PDF (*.pdf)"), this));
+         }},
+        {QStringLiteral("导出ODF"),
+         [this] {
+             m_office->ExportOdf(Msg::SaveFileName(QStringLiteral("导出ODF"), QString(),
+                                                   QStringLiteral("ODF 文本 (*.odt)"), this));
+         }},
+        {QStringLiteral("退出"), [this] { AskExit(); }},
+    };
+    // Two rows, so that every action shows on a small screen too.
+    QToolBar* bar = nullptr;
+    for (const Tool& tool : tools) {
+        if (!bar || bar->actions().size() == 8) {
+            bar = new QToolBar(this);
+            bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            layout->addWidget(bar);
+        }
+        const auto work = tool.work;
+        m_actions << bar->addAction(tool.caption, this, [this, work] { GuardedSlot(work, this); });
+    }
+}
+
+bool TfrmZqOffictTool::SaveToDatabase()
+{
+    const QString edited = TNtkoFolder::EditedFile();
+    if (!m_office->SaveAs(edited))
+        return false;
+    try {
+        TDbTransaction transaction(CurDBAction);
+        DataSet row(CurDBAction, nullptr);
+        row.SetTableName(QStringLiteral("Zq_Jb_OfficeFile"));
+        row.SetKeyField(QStringLiteral("OfficeFileId"));
+        row.SetSQL(QStringLiteral("select * from Zq_Jb_OfficeFile where OfficeFileId=?"), {m_officeFileId});
+        row.Open();
+        if (row.IsEmpty()) {
+            transaction.Rollback();
+            Msg::Error(QStringLiteral("文档已不存在，不能保存。"));
+            return false;
+        }
+        CurDBAction->SendFileToDatabase(edited, QStringLiteral("ofData"), &row);
+        CurDBAction->ExecuteSQL(
+            QStringLiteral("update Zq_Jb_OfficeFile set Edit_Flag=1 where OfficeFileId=?"), {m_officeFileId});
+        transaction.Commit();
+    } catch (const std::exception& e) {
+        Msg::Error(ErrorText(e));
+        return false;
+    }
+    Msg::Warn(QStringLiteral("保存成功！"), QStringLiteral("提示"), this);
+    return true;
+}
+
+void TfrmZqOffictTool::AskExit()
+{
+    if (Msg::Ask(QStringLiteral("您是否确定退出该文档编辑？"), QStringLiteral("提示"),
+                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, this) != QMessageBox::No)
+        accept();
+}
+
+void TfrmZqOffictTool::done(int result)
+{
+    TNtkoFolder::RemoveWorkFiles();
+    QDialog::done(result);
+}
+
+void RunOfficeTool(const QString& id)
+{
+    TfrmZqOffictTool form(id);
+    Msg::Exec(&form);
+}

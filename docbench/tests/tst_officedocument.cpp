@@ -1,0 +1,410 @@
+#include "CableTestSession.h"
+#include "DataSet.h"
+#include "TDBAction.h"
+#include "TNtkoFolder.h"
+#include "TOfficeContainer.h"
+#include "TSealDigest.h"
+#include "TZqNtko.h"
+#include "TZqOfficeControl.h"
+#include "TZqOfficeDocument.h"
+#include "TZqOfficeEditor.h"
+#include "TestDatabase.h"
+#include "TfrmSignPad.h"
+#include "TfrmZqOffictTool.h"
+#include "UserEvents.h"
+#include "UserInput.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextBlock>
+
+namespace {
+
+// An editor as the editor window holds it, for one operator.
+struct Editor
+{
+    TZqOfficeEditor control;
+    TZqOfficeControl office{&control};
+
+    explicit Editor(const QString& user) { office.SetUserName(user); }
+    TZqOfficeDocument& Doc() { return *office.GetActiveDocument(); }
+    void SetUser(const QString& user) { office.SetUserName(user); }
+    void End()
+    {
+        QTextCursor cursor = control.textCursor();
+        cursor.movePosition(QTextCursor::End);
+        control.setTextCursor(cursor);
+    }
+    void Type(const QString& text) { TypeText(&control, text); }
+};
+
+QString sealFile(const QString& name)
+{
+    return TNtkoFolder::SealFile(name);
+}
+
+const QString kCaiwu = QStringLiteral("zhang_caiwu.gif.esp");
+const QString kHetong = QStringLiteral("zhang_hetong.gif.esp");
+
+// The signature pad's answer: two strokes drawn with the mouse, then "确定".
+int drawSignature(QDialog* dialog)
+{
+    dialog->show();
+    auto* canvas = dialog->findChild<TSignCanvas*>();
+    QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(20, 40));
+    for (int x = 30; x <= 120; x += 10)
+        QTest::mouseMove(canvas, QPoint(x, 40 + x / 4));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(120, 70));
+    QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(150, 30));
+    QTest::mouseMove(canvas, QPoint(160, 90));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(170, 100));
+    QTest::mouseClick(ButtonByText(dialog, QStringLiteral("确定")), Qt::LeftButton);
+    dialog->hide();
+    return dialog->result();
+}
+
+} // namespace
+
+class tst_officedocument : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void roundTripThroughTheBlob();
+    void revisionsPerOperator();
+    void headerBeforeTheText();
+    void sealsReportChangesAfterStamping();
+    void damagedDocumentRefused_data();
+    void damagedDocumentRefused();
+    void damagedWorkingFileNotOpened();
+    void pdfAndOdfCarryTheText();
+    void templateSavedWithoutFileKeepsItsFile();
+};
+
+void tst_officedocument::roundTripThroughTheBlob()
+{
+    TestDatabase t;
+    TZqCzy czy;
+    QVERIFY(LogInAdministrator(czy));
+    TDBAction& db = t.Db();
+    // A template with a text of its own, and a document drafted from it, never edited.
+    TZqOfficeDocument templateDoc;
+    QTextCursor(&templateDoc).insertText(QStringLiteral("模版正文"));
+    db.Run(QStringLiteral(
+               "insert into Zq_Jb_OfficePara (OfficeParaId, opName, opType, opData) values (1, ?, ?, ?)"),
+           {QStringLiteral("通知"), QStringLiteral("公文"), templateDoc.ToBytes()});
+    db.Run(QStringLiteral(
+               "insert into Zq_Jb_OfficeFile (OfficeFileId, oFName, oFType, ofTypeId) values (5, ?, ?, 1)"),
+           {QStringLiteral("检修通知"), QStringLiteral("通知")});
+    DataSet list;
+    TZqNtko ntko;
+    ntko.SetZqQuery(&list);
+    list.SetSQL(QStringLiteral("select * from Zq_Jb_OfficeFile"));
+    list.Open();
+
+    QString shownFirst;
+    t.Messages().dialogHandler = [&](QDialog* dialog) {
+        auto* tool = qobject_cast<TfrmZqOffictTool*>(dialog);
+        if (!tool)
+            return drawSignature(dialog);
+        TZqOfficeControl* office = tool->ZqOfficeControl();
+        shownFirst = office->GetActiveDocument()->toPlainText();
+        office->AddDocHeader(QStringLiteral("红头标题"));
+        office->TrackRevisions(true);
+        QTextCursor end = tool->OfficeControl1->textCursor();
+        end.movePosition(QTextCursor::End);
+        tool->OfficeControl1->setTextCursor(end);
+        TypeText(tool->OfficeControl1, QStringLiteral("补充"));
+        office->DoHandDraw2(tool->CzyName());
+        office->AddSignFromLocal(tool->CzyName(), sealFile(kCaiwu));
+        tool->SaveToDatabase();
+        return int(QDialog::Accepted);
+    };
+    ntko.ShowOfficeFile();
+    QCOMPARE(shownFirst, QStringLiteral("模版正文"));
+    QCOMPARE(db.Scalar(QStringLiteral("select Edit_Flag from Zq_Jb_OfficeFile where OfficeFileId=5")).toInt(),
+             1);
+    QVERIFY(!QFile::exists(TNtkoFolder::WorkFile()));
+    QVERIFY(!QFile::exists(TNtkoFolder::EditedFile()));
+    QVERIFY(
+        db.Scalar(QStringLiteral("select opData from Zq_Jb_OfficePara where OfficeParaId=1")).toByteArray() ==
+        templateDoc.ToBytes());
+
+    // Opened again, the document shows its own saved content.
+    list.Reopen();
+    std::unique_ptr<TZqOfficeDocument> reopened;
+    QFile::Permissions workRights;
+    t.Messages().dialogHandler = [&](QDialog* dialog) {
+        auto* tool = qobject_cast<TfrmZqOffictTool*>(dialog);
+        workRights = QFile::permissions(TNtkoFolder::WorkFile());
+        reopened =
+            TZqOfficeDocument::FromBytes(tool->ZqOfficeControl()->GetActiveDocument()->ToBytes(), nullptr);
+        return int(QDialog::Accepted);
+    };
+    ntko.ShowOfficeFile();
+    QVERIFY(reopened);
+    QCOMPARE(workRights, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QCOMPARE(QFileInfo(TNtkoFolder::Path()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+             QFile::Permissions());
+    const QStringList lines = reopened->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), QStringLiteral("红头标题"));
+    QVERIFY(lines.value(1).contains(QChar(0x2605)));
+    QVERIFY(lines.value(2).startsWith(QStringLiteral("模版正文补充")));
+    QCOMPARE(reopened->findBlockByNumber(0).blockFormat().alignment(), Qt::AlignHCenter);
+    const QMap<int, QString> texts = reopened->RevisionTexts();
+    QCOMPARE(texts.size(), 1);
+    const TOfficeRevision revision = reopened->Revisions[texts.firstKey()];
+    QCOMPARE(revision.author, czy.CzyName());
+    QVERIFY(revision.insert);
+    QVERIFY(texts.first().startsWith(QStringLiteral("补充")));
+    QCOMPARE(reopened->Signatures.size(), 1);
+    QCOMPARE(reopened->Signatures.first().strokes.size(), 2);
+    QCOMPARE(reopened->Signatures.first().author, czy.CzyName());
+    QCOMPARE(reopened->Seals.size(), 1);
+    QCOMPARE(reopened->Seals.first().name, QStringLiteral("财务专用章"));
+    const QList<TSealDigest::Check> checks = TSealDigest::Verify(*reopened);
+    QCOMPARE(checks.size(), 1);
+    QVERIFY(checks.first().intact);
+    QVERIFY(reopened->Tracking);
+}
+
+void tst_officedocument::revisionsPerOperator()
+{
+    TestProgramFolder folder;
+    Editor e(QStringLiteral("王五"));
+    e.Type(QStringLiteral("原文"));
+    e.office.TrackRevisions(true);
+    e.SetUser(QStringLiteral("张三"));
+    e.End();
+    e.Type(QStringLiteral("增加xy"));
+    // Taking back one's own insertion leaves no mark.
+    QTest::keyClick(&e.control, Qt::Key_Backspace);
+    QTest::keyClick(&e.control, Qt::Key_Backspace);
+    e.SetUser(QStringLiteral("李四"));
+    QTextCursor cursor(&e.Doc());
+    cursor.setPosition(0);
+    cursor.setPosition(1, QTextCursor::KeepAnchor);
+    e.control.setTextCursor(cursor);
+    QTest::keyClick(&e.control, Qt::Key_Delete);
+    // Someone else's insertion is marked deleted, not removed.
+    cursor.setPosition(2);
+    cursor.setPosition(3, QTextCursor::KeepAnchor);
+    e.control.setTextCursor(cursor);
+    QTest::keyClick(&e.control, Qt::Key_Backspace);
+
+    QCOMPARE(e.Doc().toPlainText(), QStringLiteral("原文增加"));
+    QMap<QString, QStringList> byAuthor;
+    const QMap<int, QString> texts = e.Doc().RevisionTexts();
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        const TOfficeRevision& r = e.Doc().Revisions[it.key()];
+        QVERIFY(!r.time.isEmpty());
+        byAuthor[r.author] << (r.insert ? QStringLiteral("+") : QStringLiteral("-")) + it.value();
+    }
+    QCOMPARE(byAuthor.value(QStringLiteral("张三")), QStringList{QStringLiteral("+加")});
+    QCOMPARE(byAuthor.value(QStringLiteral("李四")),
+             (QStringList{QStringLiteral("-原"), QStringLiteral("-增")}));
+    QVERIFY(!byAuthor.contains(QStringLiteral("王五")));
+
+    // Hidden, the text reads with the changes accepted and cannot be changed; shown again, all is back.
+    e.office.ShowRevisions(false);
+    QCOMPARE(e.control.document()->toPlainText(), QStringLiteral("文加"));
+    QVERIFY(e.control.isReadOnly());
+    QTest::keyClick(&e.control, Qt::Key_Z);
+    QCOMPARE(e.control.document()->toPlainText(), QStringLiteral("文加"));
+    e.office.ShowRevisions(true);
+    QCOMPARE(e.control.document()->toPlainText(), QStringLiteral("原文增加"));
+    QVERIFY(!e.control.isReadOnly());
+
+    // Not tracking, typing after a marked run is plain text.
+    e.office.TrackRevisions(false);
+    e.End();
+    e.Type(QStringLiteral("尾"));
+    QCOMPARE(e.Doc().RevisionTexts().size(), 3);
+    QCOMPARE(e.Doc().FinalCopy()->toPlainText(), QStringLiteral("文加尾"));
+}
+
+void tst_officedocument::headerBeforeTheText()
+{
+    TestProgramFolder folder;
+    Editor e(QStringLiteral("张三"));
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    QTextCursor(&e.Doc()).insertText(QStringLiteral("正文"), bold);
+    e.office.AddDocHeader(QStringLiteral("某某单位红头标题"));
+    const QTextBlock title = e.Doc().findBlockByNumber(0);
+    const QTextBlock rule = title.next();
+    const QTextBlock text = rule.next();
+    QCOMPARE(title.text(), QStringLiteral("某某单位红头标题"));
+    QCOMPARE(rule.text(), QString(30, QLatin1Char('_')) + QChar(0x2605) + QString(30, QLatin1Char('_')));
+    QCOMPARE(text.text(), QStringLiteral("正文"));
+    for (const QTextBlock& block : {title, rule}) {
+        QCOMPARE(block.blockFormat().alignment(), Qt::AlignHCenter);
+        const QTextCharFormat f = block.begin().fragment().charFormat();
+        QCOMPARE(f.foreground().color(), QColor(255, 0, 0));
+        QCOMPARE(f.fontPointSize(), 12.0);
+        QCOMPARE(f.fontFamilies().toStringList().value(0), QStringLiteral("Arial"));
+    }
+    QVERIFY(text.blockFormat().alignment() != Qt::AlignHCenter);
+    QCOMPARE(text.begin().fragment().charFormat().fontWeight(), int(QFont::Bold));
+}
+
+void tst_officedocument::sealsReportChangesAfterStamping()
+{
+    TestProgramFolder folder;
+    Editor e(QStringLiteral("张三"));
+    e.Type(QStringLiteral("合同正文"));
+    QVERIFY(e.office.AddSignFromLocal(QStringLiteral("张三"), sealFile(kHetong)));
+    // A second seal does not change what the first one covers.
+    e.SetUser(QStringLiteral("李四"));
+    QVERIFY(e.office.AddSignFromLocal(QStringLiteral("李四"), sealFile(kCaiwu)));
+    QList<TSealDigest::Check> checks = TSealDigest::Verify(e.Doc());
+    QCOMPARE(checks.size(), 2);
+    QVERIFY(checks[0].intact && checks[1].intact);
+    QCOMPARE(checks[0].seal.author, QStringLiteral("张三"));
+    QCOMPARE(checks[1].seal.name, QStringLiteral("财务专用章"));
+
+    // Saved and read again the seals still hold.
+    auto again = TZqOfficeDocument::FromBytes(e.Doc().ToBytes(), nullptr);
+    QVERIFY(again);
+    for (const TSealDigest::Check& check : TSealDigest::Verify(*again))
+        QVERIFY(check.intact);
+
+    const QString intact = e.office.DoCheckSign(QStringLiteral("张三"));
+    QVERIFY2(intact.contains(QStringLiteral("张三")) && intact.contains(QStringLiteral("未被修改")),
+             qPrintable(intact));
+    QVERIFY(!intact.contains(QStringLiteral("已被修改")));
+
+    e.End();
+    e.Type(QStringLiteral("改"));
+    const QString changed = e.office.DoCheckSign(QStringLiteral("张三"));
+    QCOMPARE(changed.count(QStringLiteral("已被修改")), 2);
+    QCOMPARE(folder.Messages().LastText(), changed);
+
+    // A seal made under another installation's key does not pass either.
+    folder.SetDeploySetting(QStringLiteral("SealKey"), QStringLiteral("another"));
+    for (const TSealDigest::Check& check : TSealDigest::Verify(*again))
+        QVERIFY(!check.intact);
+}
+
+void tst_officedocument::damagedDocumentRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    TZqOfficeDocument doc;
+    QTextCursor(&doc).insertText(QStringLiteral("正文"));
+    const QByteArray good = doc.ToBytes();
+    QVERIFY(TZqOfficeDocument::FromBytes(good, nullptr));
+    QByteArray flipped = good;
+    flipped[flipped.size() - 3] = char(flipped[flipped.size() - 3] ^ 0x40);
+    QByteArray newer = good;
+    newer[9] = 9;
+    const QJsonObject missingSeal{
+        {QStringLiteral("blocks"),
+         QJsonArray{
+             QJsonObject{{QStringLiteral("runs"),
+                          QJsonArray{QJsonObject{{QStringLiteral("image"), QStringLiteral("zqseal:4")}}}}}}}};
+    const QJsonObject missingRevision{
+        {QStringLiteral("blocks"),
+         QJsonArray{QJsonObject{
+             {QStringLiteral("runs"), QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("x")},
+                                                             {QStringLiteral("ins"), 7}}}}}}}};
+    QTest::newRow("truncated") << good.left(good.size() - 5);
+    QTest::newRow("byte changed") << flipped;
+    QTest::newRow("another format") << QByteArray("PK\x03\x04 a word file");
+    QTest::newRow("newer version") << newer;
+    QTest::newRow("no blocks") << TOfficeContainer::Encode(QJsonObject{{QStringLiteral("x"), 1}});
+    QTest::newRow("seal without record") << TOfficeContainer::Encode(missingSeal);
+    QTest::newRow("revision without record") << TOfficeContainer::Encode(missingRevision);
+}
+
+void tst_officedocument::damagedDocumentRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QString error;
+    QVERIFY(!TZqOfficeDocument::FromBytes(bytes, &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void tst_officedocument::damagedWorkingFileNotOpened()
+{
+    TestProgramFolder folder;
+    TZqOfficeDocument doc;
+    QTextCursor(&doc).insertText(QStringLiteral("正文"));
+    const QByteArray bytes = doc.ToBytes();
+    const QString file = folder.WriteFile(QStringLiteral("ntko/temp.doc"), bytes.left(bytes.size() - 1));
+    Editor e(QStringLiteral("张三"));
+    QVERIFY(!e.office.OpenLocalFile(file));
+    QVERIFY(folder.Messages().LastText().contains(QStringLiteral("文档已损坏")));
+    QVERIFY(e.control.isReadOnly());
+    QVERIFY(e.Doc().isEmpty());
+    QVERIFY(!e.office.Save());
+    QCOMPARE(QFileInfo(file).size(), bytes.size() - 1);
+}
+
+void tst_officedocument::pdfAndOdfCarryTheText()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext is not installed");
+    TestProgramFolder folder;
+    Editor e(QStringLiteral("张三"));
+    e.Type(QStringLiteral("Repair notice 2027"));
+    e.office.TrackRevisions(true);
+    QTextCursor cursor(&e.Doc());
+    cursor.setPosition(0);
+    cursor.setPosition(7, QTextCursor::KeepAnchor);
+    e.control.setTextCursor(cursor);
+    QTest::keyClick(&e.control, Qt::Key_Delete);
+    QVERIFY(e.office.AddSignFromLocal(QStringLiteral("张三"), sealFile(kCaiwu)));
+    const QString pdf = folder.FilePath(QStringLiteral("out.pdf"));
+    QVERIFY(e.office.SaveAsPdf(pdf));
+    QProcess run;
+    run.start(pdftotext, {pdf, QStringLiteral("-")});
+    QVERIFY(run.waitForFinished(30000));
+    const QString text = QString::fromUtf8(run.readAllStandardOutput());
+    QVERIFY2(text.contains(QStringLiteral("notice 2027")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("Repair")), qPrintable(text));
+
+    const QString odt = folder.FilePath(QStringLiteral("out.odt"));
+    QVERIFY(e.office.ExportOdf(odt));
+    QFile file(odt);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(2) == "PK");
+}
+
+void tst_officedocument::templateSavedWithoutFileKeepsItsFile()
+{
+    TestDatabase t;
+    TZqCzy czy;
+    QVERIFY(LogInAdministrator(czy));
+    TZqOfficeDocument doc;
+    QTextCursor(&doc).insertText(QStringLiteral("模版"));
+    t.Db().Run(QStringLiteral(
+                   "insert into Zq_Jb_OfficePara (OfficeParaId, opName, opType, opData) values (3, ?, ?, ?)"),
+               {QStringLiteral("通知"), QStringLiteral("公文"), doc.ToBytes()});
+    DataSet list;
+    TZqNtko ntko;
+    ntko.SetZqQuery(&list);
+    list.SetSQL(QStringLiteral("select * from Zq_Jb_OfficePara"));
+    list.Open();
+    t.Messages().dialogHandler = UserEvents::Handler([](UserEvents& d) {
+        QVERIFY2(d.Type(QStringLiteral("opNameW"), QStringLiteral("会议通知")), d.Why());
+        QVERIFY2(d.Click(QStringLiteral("保存[&S]")), d.Why());
+    });
+    ntko.ExectStencil(faEdit);
+    QVERIFY2(t.Messages().shown.isEmpty(), qPrintable(t.Messages().LastText()));
+    QCOMPARE(
+        t.Db().Scalar(QStringLiteral("select opName from Zq_Jb_OfficePara where OfficeParaId=3")).toString(),
+        QStringLiteral("会议通知"));
+    QCOMPARE(t.Db()
+                 .Scalar(QStringLiteral("select opData from Zq_Jb_OfficePara where OfficeParaId=3"))
+                 .toByteArray(),
+             doc.ToBytes());
+}
+
+QTEST_MAIN(tst_officedocument)
+#include "tst_officedocument.moc"
