@@ -8,6 +8,7 @@
 #include "UserEvents.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -200,6 +201,47 @@ private slots:
         QVERIFY(second.GotoNextAction(task));
         QVERIFY(first.GotoNextAction(task));
         QCOMPARE(data.TodoFlags(task), QStringLiteral("2,-1|2,2"));
+    }
+
+    // Two handlers of an "或" step on two workstations act on the same tasks at the same time:
+    // each step is completed by exactly one of them, and the other's row is not needed.
+    void handlersRaceOnManyTasks()
+    {
+        OaTestData data;
+        TZqOaWrokFlow workflow;
+        const int process =
+            data.AddProcess(QStringLiteral("发文"), {{"审核", kOr, {101, 102}}, {"签发", kAnd, {103}}});
+        QList<int> tasks;
+        for (int i = 0; i < 300; ++i) {
+            tasks << data.AddTask(process, QStringLiteral("关于年检"));
+            workflow.InitToDoList(tasks.last());
+            QVERIFY(workflow.GotoNextAction(tasks.last()));
+        }
+        QProcess first;
+        QProcess second;
+        const QStringList range{QString::number(tasks.first()), QString::number(tasks.last())};
+        first.start(QStringLiteral(OA_WORKER), QStringList{data.DatabaseFile(), "101"} + range);
+        second.start(QStringLiteral(OA_WORKER), QStringList{data.DatabaseFile(), "102"} + range);
+        for (QProcess* worker : {&first, &second}) {
+            QVERIFY(worker->waitForReadyRead(60000));
+            QCOMPARE(worker->readLine().trimmed(), QByteArray("ready"));
+        }
+        for (QProcess* worker : {&first, &second})
+            worker->write("go\n");
+        QStringList completed;
+        for (QProcess* worker : {&first, &second}) {
+            QVERIFY(worker->waitForFinished(120000));
+            QVERIFY2(worker->exitCode() == 0, worker->readAllStandardError().constData());
+            completed << QString::fromUtf8(worker->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        }
+        QCOMPARE(completed.size(), tasks.size());
+        completed.removeDuplicates();
+        QCOMPARE(completed.size(), tasks.size());
+        for (int task : std::as_const(tasks)) {
+            const QString flags = data.TodoFlags(task);
+            QVERIFY2(flags == QStringLiteral("2,-1|1") || flags == QStringLiteral("-1,2|1"),
+                     qPrintable(flags));
+        }
     }
 };
 
