@@ -1,0 +1,157 @@
+#include "TZqOaSendObj.h"
+
+#include "DataSet.h"
+#include "DateFormats.h"
+#include "MessageSeam.h"
+#include "TDialect.h"
+#include "TZqADOConnection.h"
+#include "TfrmGetEmpId.h"
+#include "TfrmReadInfo.h"
+#include "TfrmReadNow.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QHash>
+
+#include <memory>
+
+namespace {
+
+struct Department
+{
+    QString id;
+    QString parent;
+};
+
+void AppendDescendants(const QList<Department>& all, const QString& id, QStringList& ids)
+{
+    for (const Department& d : all) {
+        if (d.parent == id && d.id != id && !ids.contains(d.id)) {
+            ids << d.id;
+            AppendDescendants(all, d.id, ids);
+        }
+    }
+}
+
+} // namespace
+
+TZqOaSendObj::TZqOaSendObj(QObject* owner) : TZqOaApp(owner) {}
+
+TZqOaSendObj::~TZqOaSendObj() = default;
+
+bool TZqOaSendObj::GetEmployeeIds(const QString& kind, QString& tips, QStringList& ids)
+{
+    auto form = std::make_unique<TfrmGetEmpId>(this);
+    form->SetKind(kind);
+    if (Msg::Exec(form.get()) != QDialog::Accepted)
+        return false;
+    tips = form->Tips();
+    ids = form->Ids();
+    return true;
+}
+
+void TZqOaSendObj::SaveSendObjData(const QString& objType, const QVariant& objId, const QComboBox* ids)
+{
+    QStringList items;
+    for (int i = 0; ids && i < ids->count(); ++i)
+        items << ids->itemText(i);
+    SaveSendObjData(objType, objId, items);
+}
+
+void TZqOaSendObj::SaveSendObjData(const QString& objType, const QVariant& objId, const QStringList& ids)
+{
+    IZqDbConnection* connection = Connection();
+    for (const QString& reader : ids) {
+        // Chosen again on an edit: one row per recipient is enough.
+        if (connection
+                ->ExecuteString(QStringLiteral("select count(*) from OA_SendToObjList where ObjType=? and "
+                                               "ObjId=? and ReaderId=?"),
+                                {objType, objId, reader.toLongLong()})
+                .toInt() > 0)
+            continue;
+        const QString key = connection->GetDialect()->GetID(QStringLiteral("SendToObjList_Id"),
+                                                            QStringLiteral("OA_SendToObjList"));
+        connection->ExecuteNonQuery(
+            QStringLiteral("insert into OA_SendToObjList (SendToObjList_Id,ObjType,ObjId,"
+                           "ReaderId,Read_Flag) values (?,?,?,?,0)"),
+            {key.toLongLong(), objType, objId, reader.toLongLong()});
+    }
+}
+
+QString TZqOaSendObj::GetTvIdsOfDepName(const QString& depName) const
+{
+    std::unique_ptr<DataSet> rows(Connection()->SelectDataSet(QStringLiteral(
+        "select Department_Id,dName,ParentId from OFFICEFLOW_Department order by Department_Id")));
+    QList<Department> all;
+    QString root;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const QString id = rows->Value(QStringLiteral("Department_Id")).toString();
+        all << Department{id, rows->Value(QStringLiteral("ParentId")).toString()};
+        if (root.isEmpty() && rows->Value(QStringLiteral("dName")).toString() == depName)
+            root = id;
+    }
+    if (root.isEmpty())
+        return QStringLiteral("0");
+    QStringList ids{root};
+    AppendDescendants(all, root, ids);
+    return ids.join(u',');
+}
+
+QList<QPair<QString, QString>> TZqOaSendObj::EmployeesOf(const QString& departmentIds) const
+{
+    QList<QPair<QString, QString>> employees;
+    QVariantList ids;
+    QStringList marks;
+    for (const QString& id : departmentIds.split(u',', Qt::SkipEmptyParts)) {
+        ids << id.trimmed().toLongLong();
+        marks << QStringLiteral("?");
+    }
+    if (ids.isEmpty())
+        return employees;
+    std::unique_ptr<DataSet> rows(Connection()->SelectDataSet(
+        QStringLiteral(
+            "select Employee_ID,eNAME from OFFICEFLOW_Employee where DepartmentId_Employee in (%1) "
+            "order by Employee_ID")
+            .arg(marks.join(u',')),
+        ids));
+    for (rows->First(); !rows->Eof(); rows->Next())
+        employees.append({rows->Value(QStringLiteral("Employee_ID")).toString(),
+                          rows->Value(QStringLiteral("eNAME")).toString()});
+    return employees;
+}
+
+void TZqOaSendObj::MarkRead(const QVariant& sendToObjListId)
+{
+    Connection()->ExecuteNonQuery(
+        QStringLiteral("update OA_SendToObjList set Read_Flag=1,ReadTime=? where SendToObjList_Id=?"),
+        {DateFormats::DateTimeText(QDateTime::currentDateTime()), sendToObjListId}, true);
+}
+
+void TZqOaSendObj::IReadNow(DataSet* dataSet)
+{
+    if (!dataSet || !dataSet->Active() || dataSet->IsEmpty())
+        return;
+    TfrmReadNow form;
+    form.ShowRow(*dataSet);
+    if (Msg::Exec(&form) != QDialog::Accepted)
+        return;
+    MarkRead(dataSet->Value(QStringLiteral("SendToObjList_Id")));
+    dataSet->Reopen();
+}
+
+void TZqOaSendObj::ShowReadInformation(const QString& objType, const QVariant& objId)
+{
+    TfrmReadInfo form(Connection(), objType, objId);
+    Msg::Exec(&form);
+}
+
+void TZqOaSendObj::DeleteReadDatas(QTableView* grid)
+{
+    DeleteData_Mul(grid, QString(), QStringLiteral("OA_SendToObjList"), QStringLiteral("SendToObjList_Id"));
+}
+
+void TZqOaSendObj::DeleteReadData_All(DataSet* dataSet)
+{
+    DeleteData_All(dataSet, QString(), QStringLiteral("OA_SendToObjList"),
+                   QStringLiteral("SendToObjList_Id"));
+}

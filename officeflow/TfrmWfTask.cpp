@@ -1,0 +1,74 @@
+#include "TfrmWfTask.h"
+
+#include "DataSet.h"
+#include "DateFormats.h"
+#include "FormWidgets.h"
+#include "OaFormParts.h"
+#include "TCommonWordMemo.h"
+#include "TZqADOConnection.h"
+#include "TZqOaWrokFlow.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+
+#include <memory>
+
+TfrmWfTask::TfrmWfTask(TZqOaWrokFlow* workflow, QWidget* parent)
+    : TEntityManagerForm(parent), m_workflow(workflow)
+{
+    m_key = HiddenEdit(this, QStringLiteral("Wf_Task_IdW"));
+    HiddenEdit(this, QStringLiteral("StateW"), QStringLiteral("1"));
+    m_sender = HiddenEdit(this, QStringLiteral("SendJbr_IdW"));
+    m_process = HiddenEdit(this, QStringLiteral("ProcessIdW"));
+    m_date = HiddenEdit(this, QStringLiteral("Sq_DateW"));
+    m_processes = new QComboBox(this);
+    m_processes->setObjectName(QStringLiteral("cbProcess"));
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("选择流程："), m_processes);
+    fields->addRow(QStringLiteral("申请标题："), NamedEdit(this, QStringLiteral("tNameW")));
+    fields->addRow(QStringLiteral("附加说明："),
+                   OaPhraseMemo(this, QStringLiteral("RemarkW"), QStringLiteral("信息内容")));
+    OaDialogButtons(this, fields);
+    connect(m_processes, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            m_process->setText(m_processes->itemData(index).toString());
+    });
+    resize(440, 320);
+    FinishSetup();
+}
+
+TfrmWfTask::~TfrmWfTask() = default;
+
+void TfrmWfTask::FormShow()
+{
+    m_key->setText(EntityManager()->KeyValue);
+    OaRequireColumns(this, {{QStringLiteral("ProcessId"), QStringLiteral("流程")},
+                            {QStringLiteral("tName"), QStringLiteral("申请标题")}});
+    if (FormAction() == faAdd) {
+        m_date->setText(DateFormats::DateText(QDate::currentDate()));
+        m_sender->setText(m_workflow->GetCurEmployeeId());
+    }
+    const QString chosen = m_process->text().trimmed();
+    std::unique_ptr<DataSet> rows(m_workflow->Connection()->SelectDataSet(
+        QStringLiteral("select Wf_Process_Id,pName from OA_WF_Process order by Wf_Process_Id")));
+    const QSignalBlocker quiet(m_processes);
+    for (rows->First(); !rows->Eof(); rows->Next())
+        m_processes->addItem(rows->Value(QStringLiteral("pName")).toString(),
+                             rows->Value(QStringLiteral("Wf_Process_Id")).toString());
+    m_processes->setCurrentIndex(chosen.isEmpty() ? -1 : m_processes->findData(chosen));
+}
+
+bool TfrmWfTask::DoFollowUpWrites()
+{
+    if (FormAction() != faAdd)
+        return true;
+    const QString task = EntityManager()->KeyValue;
+    TZqADOConnection* connection = EntityManager()->Connection()->GetConnection();
+    connection->Run(QStringLiteral("update OA_WF_Task set tFile=(select m.sFile from OA_WF_Process p "
+                                   "join Officeflow_FileModel m on m.App_FileModelId=p.TempFile_Id "
+                                   "where p.Wf_Process_Id=OA_WF_Task.ProcessId) where Wf_Task_Id=?"),
+                    {task});
+    m_workflow->InitToDoList(task);
+    return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "TEntityManagerForm.h"
+#include "officeflow_export.h"
+
+class QComboBox;
+class QLineEdit;
+class TZqOaWrokFlow;
+
+// A task (a document to draw up) on a process: a new task gets the process's template as its
+// document and its to-do list, in the save's transaction.
+class OFFICEFLOW_EXPORT TfrmWfTask : public TEntityManagerForm
+{
+    Q_OBJECT
+public:
+    explicit TfrmWfTask(TZqOaWrokFlow* workflow, QWidget* parent = nullptr);
+    ~TfrmWfTask() override;
+
+    static QString Caption() { return QStringLiteral("公文草拟管理"); }
+
+protected:
+    void FormShow() override;
+    bool DoFollowUpWrites() override;
+
+private:
+    TZqOaWrokFlow* m_workflow;
+    QLineEdit* m_key;
+    QLineEdit* m_process;
+    QLineEdit* m_sender;
+    QLineEdit* m_date;
+    QComboBox* m_processes;
+};
