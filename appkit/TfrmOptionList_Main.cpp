@@ -133,6 +133,9 @@ QTableView* TfrmOptionList_Main::MakeGrid(const char* name, DataSetModel* model,
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, menu,
             [grid, menu](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
+    // The dialogs reopen the lists: the grid shows only its two columns again each time.
+    connect(model, &QAbstractItemModel::modelReset, grid, [grid] { hideAfter(grid, 2); });
+    connect(model, &QAbstractItemModel::columnsInserted, grid, [grid] { hideAfter(grid, 2); });
     DataSet* rows = model->Source();
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, rows, grid](const QModelIndex& index) {

@@ -27,6 +27,7 @@ private slots:
     void downloadWritesItemsInOrderAndKeepsOtherSections();
     void installedListsMatchTheShippedFile();
     void duplicateItemIsRefused();
+    void newListTakesTheGroupAndRefusesATakenName();
     void deletingAListDeletesItsItems();
     void movesAtTheEndsChangeNothing();
     void editorChangesTheItemsADialogOffers();
@@ -149,6 +150,37 @@ void tst_optionlist::duplicateItemIsRefused()
     QVERIFY(stayedOpen);
     QVERIFY(db.Messages().LastText().contains(QStringLiteral("违章断线")));
     QCOMPARE(d.Scalar(QStringLiteral("select count(*) from ZQS_APP_OptionItem")), before);
+}
+
+void tst_optionlist::newListTakesTheGroupAndRefusesATakenName()
+{
+    TestDatabase db;
+    TDBAction& d = db.Db();
+    std::unique_ptr<DataSet> lists(d.SelectDataSet(QStringLiteral("select * from ZQS_APP_OptionList")));
+    auto addList = [&](const QString& name) {
+        QString group;
+        db.Messages().dialogHandler = UserEvents::Handler([&](UserEvents& ui) {
+            group = ui.Find<QComboBox>(QStringLiteral("OptionList_GroupW"))->currentText();
+            QVERIFY2(ui.Type(QStringLiteral("OptionList_NameW"), name), ui.Why());
+            QVERIFY2(ui.Click(QStringLiteral("保存[&S]")), ui.Why());
+        });
+        TEntityManager::CreateEntityManager(
+            faAdd, QStringLiteral("选项列表"), lists.get(), [] { return new TfrmOptionList(QStringLiteral("变更业务")); },
+            nullptr, QStringLiteral("0"));
+        return group;
+    };
+    QCOMPARE(addList(QStringLiteral("停机类型")), QStringLiteral("变更业务"));
+    QCOMPARE(d.Scalar(QStringLiteral("select OptionList_Group from ZQS_APP_OptionList where OptionList_Name=?"),
+                      {QStringLiteral("停机类型")})
+                 .toString(),
+             QStringLiteral("变更业务"));
+    db.Messages().Clear();
+    addList(QStringLiteral("断线类型"));
+    QVERIFY(db.Messages().LastText().contains(QStringLiteral("断线类型")));
+    QCOMPARE(d.Scalar(QStringLiteral("select count(*) from ZQS_APP_OptionList where OptionList_Name=?"),
+                      {QStringLiteral("断线类型")})
+                 .toInt(),
+             1);
 }
 
 void tst_optionlist::deletingAListDeletesItsItems()
