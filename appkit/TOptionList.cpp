@@ -29,15 +29,16 @@ bool TOptionList::DownloadOptionList()
     // The file also holds the remembered login.
     ini.SetOwnerOnly(true);
     ini.SetAutoSave(false);
-    std::unique_ptr<::DataSet> lists(Connection()->SelectDataSet(
-        QStringLiteral("Select OptionList_ID, OptionList_Name from ZQS_APP_OptionList order by OptionList_ID")));
+    std::unique_ptr<::DataSet> lists(Connection()->SelectDataSet(QStringLiteral(
+        "Select OptionList_ID, OptionList_Name from ZQS_APP_OptionList order by OptionList_ID")));
     std::unique_ptr<::DataSet> items(Connection()->CreateDataSet());
     for (lists->First(); !lists->Eof(); lists->Next()) {
         const QString section = lists->Value(QStringLiteral("OptionList_Name")).toString();
         ini.EraseSection(section);
-        Connection()->SelectDataSet(QStringLiteral("Select OptionItem_Name, OptionItem_Value from ZQS_APP_OptionItem "
-                                                   "where OptionList_ID=? order by OptionItem_Order, OptionItem_ID"),
-                                    {lists->Value(QStringLiteral("OptionList_ID"))}, items.get());
+        Connection()->SelectDataSet(
+            QStringLiteral("Select OptionItem_Name, OptionItem_Value from ZQS_APP_OptionItem "
+                           "where OptionList_ID=? order by OptionItem_Order, OptionItem_ID"),
+            {lists->Value(QStringLiteral("OptionList_ID"))}, items.get());
         for (items->First(); !items->Eof(); items->Next())
             ini.WriteString(section, items->Value(QStringLiteral("OptionItem_Name")).toString(),
                             items->Value(QStringLiteral("OptionItem_Value")).toString());
@@ -54,7 +55,7 @@ QString TOptionList::ReadLevel()
 {
     if (m_fileName.isEmpty())
         m_fileName = DefaultFileName();
-    m_level = TIniFile(m_fileName).ReadString(QStringLiteral("范围设置"), QStringLiteral("分组级别"),
-                                              QStringLiteral("APP"));
+    m_level = TIniFile(m_fileName)
+                  .ReadString(QStringLiteral("范围设置"), QStringLiteral("分组级别"), QStringLiteral("APP"));
     return m_level;
 }

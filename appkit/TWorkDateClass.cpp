@@ -59,4 +59,3 @@ TWorkDateClass* WorkDateClass()
     static const std::unique_ptr<TWorkDateClass> instance = std::make_unique<TWorkDateClass>();
     return instance.get();
 }
-

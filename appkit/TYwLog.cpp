@@ -34,7 +34,8 @@ bool TYwLog::Add(const QString& ywType, const QString& caption, const QString& t
     bool number = false;
     const qlonglong recordKey = typeId.trimmed().toLongLong(&number);
     if (!number) {
-        Msg::Warn(QStringLiteral("业务记录编号〖") + typeId + QStringLiteral("〗不是数字，日志未保存!"), kHint);
+        Msg::Warn(QStringLiteral("业务记录编号〖") + typeId + QStringLiteral("〗不是数字，日志未保存!"),
+                  kHint);
         return false;
     }
     try {
@@ -63,7 +64,8 @@ TfrmYwLog_Add::TfrmYwLog_Add(const QString& ywType, const QString& caption, cons
     setWindowTitle(caption);
     m_note->setObjectName(QStringLiteral("Bz_YwLogW"));
     QLineEdit* clerk = NamedEdit(this, QStringLiteral("Jbr_YwLogW"), operatorName(), true);
-    QLineEdit* date = NamedEdit(this, QStringLiteral("JbDate_YwLogW"), DateFormats::DateText(TZqBhgl::Today()), true);
+    QLineEdit* date =
+        NamedEdit(this, QStringLiteral("JbDate_YwLogW"), DateFormats::DateText(TZqBhgl::Today()), true);
     QPushButton* save = NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
     QPushButton* cancel = NamedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消[&C]"));
     auto* form = new QFormLayout;
@@ -89,7 +91,8 @@ void TfrmYwLog_Add::Save()
 }
 
 TfrmYwLog_Show::TfrmYwLog_Show(const QString& ywType, const QString& typeId, QWidget* parent)
-    : TZqForm(parent), m_type(ywType), m_typeId(typeId), m_rows(new DataSet(this)), m_note(new QPlainTextEdit(this))
+    : TZqForm(parent), m_type(ywType), m_typeId(typeId), m_rows(new DataSet(this)),
+      m_note(new QPlainTextEdit(this))
 {
     auto* model = new DataSetModel(m_rows, this);
     model->SetCaption(QStringLiteral("Jbr_YwLog"), QStringLiteral("经办人"));
@@ -109,10 +112,11 @@ TfrmYwLog_Show::TfrmYwLog_Show(const QString& ywType, const QString& typeId, QWi
     layout->addWidget(m_note);
     layout->addLayout(ButtonRow({quit}));
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& index) {
-        if (index.isValid() && m_rows->MoveTo(index.row()))
-            m_note->setPlainText(m_rows->Value(QStringLiteral("Bz_YwLog")).toString());
-    });
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& index) {
+                if (index.isValid() && m_rows->MoveTo(index.row()))
+                    m_note->setPlainText(m_rows->Value(QStringLiteral("Bz_YwLog")).toString());
+            });
     resize(520, 380);
     FinishSetup();
 }
@@ -126,9 +130,10 @@ void TfrmYwLog_Show::showEvent(QShowEvent* event)
         return;
     m_rows->SetConnection(CurDBAction);
     // Only the three shown columns and the note, so the grid shows no other.
-    CurDBAction->SelectTable(QStringLiteral("select Jbr_YwLog, JbDate_YwLog, YwLogCaption, Bz_YwLog from Jb_YwLog "
-                                            "where YwLogType=? and YwLogType_Id=? order by YwLogId"),
-                             {m_type, m_typeId.trimmed().toLongLong()}, m_rows);
+    CurDBAction->SelectTable(
+        QStringLiteral("select Jbr_YwLog, JbDate_YwLog, YwLogCaption, Bz_YwLog from Jb_YwLog "
+                       "where YwLogType=? and YwLogType_Id=? order by YwLogId"),
+        {m_type, m_typeId.trimmed().toLongLong()}, m_rows);
     if (auto* grid = findChild<QTableView*>(QStringLiteral("dbgYwLog")))
         grid->setColumnHidden(3, true);
     if (!m_rows->IsEmpty())

@@ -15,7 +15,8 @@ public:
     // Writes one entry by the logged-in operator, dated today, in a transaction (a savepoint
     // inside the caller's, so the caller's rollback takes it back too). False after the save
     // message when nothing was written.
-    static bool Add(const QString& ywType, const QString& caption, const QString& typeId, const QString& note);
+    static bool Add(const QString& ywType, const QString& caption, const QString& typeId,
+                    const QString& note);
 };
 
 // The entry window: note, operator and date; "保存[&S]" writes the entry.
@@ -23,7 +24,8 @@ class APPKIT_EXPORT TfrmYwLog_Add : public TZqForm
 {
     Q_OBJECT
 public:
-    TfrmYwLog_Add(const QString& ywType, const QString& caption, const QString& typeId, QWidget* parent = nullptr);
+    TfrmYwLog_Add(const QString& ywType, const QString& caption, const QString& typeId,
+                  QWidget* parent = nullptr);
     ~TfrmYwLog_Add() override;
 
 private:

@@ -25,8 +25,8 @@ TZqYwForm::TZqYwForm(QWidget* parent) : QDialog(parent), m_sqlControl(new TSQLCo
 
 TZqYwForm::~TZqYwForm() = default;
 
-void TZqYwForm::ShowForm(const TZqYwFormClass& formClass, TZqYw_DataEntity* dataEntity, const QString& caption,
-                         TFormRunAction action, DataSet* masterDataSet)
+void TZqYwForm::ShowForm(const TZqYwFormClass& formClass, TZqYw_DataEntity* dataEntity,
+                         const QString& caption, TFormRunAction action, DataSet* masterDataSet)
 {
     if (!formClass)
         return;
@@ -46,8 +46,8 @@ bool TZqYwForm::DoShow()
         return false;
     try {
         SetComboboxItems(this);
-        DataSet* columns =
-            entity->GetQuery(QStringLiteral("select * from %1 where %2=0").arg(entity->TableName, entity->KeyField));
+        DataSet* columns = entity->GetQuery(
+            QStringLiteral("select * from %1 where %2=0").arg(entity->TableName, entity->KeyField));
         m_sqlControl->SetTgDataSet(columns);
         m_sqlControl->SetTableName(entity->TableName);
         m_sqlControl->GetDatasetFields();
@@ -76,7 +76,8 @@ void TZqYwForm::BindMaster()
     m_masterControl->SetDataStyle(dbtAccess);
     DataSet* target = m_masterDataSet;
     if (!target) {
-        const QString sql = QStringLiteral("select * from %1 where %2=?").arg(entity->MasterTableName, entity->MasterField);
+        const QString sql =
+            QStringLiteral("select * from %1 where %2=?").arg(entity->MasterTableName, entity->MasterField);
         DataSet* list = entity->ZqQuery();
         const bool editing = m_formAction == raEdit && list && list->Active() && !list->IsEmpty();
         target = entity->GetQuery(sql, {editing ? list->Value(entity->MasterField) : QVariant(0)});
@@ -104,8 +105,9 @@ bool TZqYwForm::Submit()
         if (m_formAction == raAdd && m_masterControl && m_masterControl->TgDataSet()) {
             // The new detail row belongs to the master row shown.
             DataSet* master = m_masterControl->TgDataSet();
-            const QString key =
-                master->Active() && !master->IsEmpty() ? master->Value(entity->MasterField).toString() : QString();
+            const QString key = master->Active() && !master->IsEmpty()
+                                    ? master->Value(entity->MasterField).toString()
+                                    : QString();
             if (TColnField* column = m_sqlControl->FieldByName(entity->MasterField)) {
                 column->SetValue(key);
                 if (column->WinControl())

@@ -24,8 +24,8 @@ public:
     ~TZqYwForm() override;
 
     // Makes the dialog, prepares it, runs it modally and frees it.
-    static void ShowForm(const TZqYwFormClass& formClass, TZqYw_DataEntity* dataEntity, const QString& caption,
-                         TFormRunAction action, DataSet* masterDataSet);
+    static void ShowForm(const TZqYwFormClass& formClass, TZqYw_DataEntity* dataEntity,
+                         const QString& caption, TFormRunAction action, DataSet* masterDataSet);
 
     BeforGetSQLEvent OnBeforGetSQL;
     TZqYw_DataEntity* DataEntity() const { return m_dataEntity; }

@@ -13,8 +13,8 @@ TZqYw_DataEntity::TZqYw_DataEntity(QObject* owner) : QObject(owner) {}
 
 TZqYw_DataEntity::~TZqYw_DataEntity() = default;
 
-int TZqYw_DataEntity::CreateYWDataEntity(DataSet* query, const TZqYwFormClass& formClass, TFormRunAction action,
-                                         const QString& caption, DataSet* dataSet)
+int TZqYw_DataEntity::CreateYWDataEntity(DataSet* query, const TZqYwFormClass& formClass,
+                                         TFormRunAction action, const QString& caption, DataSet* dataSet)
 {
     return CreateYWDataEntity_Cs(query, formClass, action, caption, QString(), dataSet);
 }
@@ -75,7 +75,8 @@ bool TZqYw_DataEntity::GetIniParams()
     MasterField = ini.ReadString(m_caption, QStringLiteral("主表主键")).trimmed();
     // Names from the file become part of statements.
     if (ok && !MasterTableName.isEmpty() &&
-        (!TZqADOConnection::IsPlainIdentifier(MasterTableName) || !TZqADOConnection::IsPlainIdentifier(MasterField))) {
+        (!TZqADOConnection::IsPlainIdentifier(MasterTableName) ||
+         !TZqADOConnection::IsPlainIdentifier(MasterField))) {
         Msg::Error(QStringLiteral("〖") + m_caption + QStringLiteral("〗的主表设置错误!"));
         ok = false;
     }

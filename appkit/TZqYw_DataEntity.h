@@ -67,7 +67,8 @@ public:
     static void AddYwLog(const QString& ywType, const QString& caption, const QString& typeId);
     static void ShowYwLog(const QString& ywType, const QString& caption, const QString& typeId);
     // Numbers `xhField` 1..n in the rows' order of `query`, then reopens it.
-    static void SetDataXl(DataSet* query, const QString& table, const QString& xhField, const QString& keyField);
+    static void SetDataXl(DataSet* query, const QString& table, const QString& xhField,
+                          const QString& keyField);
     void ShowXpWarnData() {}
     QString GetFileValue(const QString& table, const QString& field, const QString& where);
     bool GetSameValue(const QString& table, const QString& field, const QString& value);

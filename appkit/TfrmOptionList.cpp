@@ -73,7 +73,8 @@ void TfrmOptionList::Save()
 
 TfrmOptionItem::TfrmOptionItem(QWidget* parent)
     : TEntityManagerForm(parent), m_name(NamedEdit(this, QStringLiteral("OptionItem_NameW"))),
-      m_order(new QSpinBox(this)), m_listId(HiddenEdit(this, QStringLiteral("OptionList_IDW"), QStringLiteral("0")))
+      m_order(new QSpinBox(this)),
+      m_listId(HiddenEdit(this, QStringLiteral("OptionList_IDW"), QStringLiteral("0")))
 {
     m_name->setMaxLength(100);
     QLineEdit* value = NamedEdit(this, QStringLiteral("OptionItem_ValueW"));
@@ -112,12 +113,13 @@ void TfrmOptionItem::Save()
     }
     // Two items of one name would share one key of the list's section, and one would be lost.
     const QString ownKey = EntityManager()->KeyValue;
-    const int same = EntityManager()
-                         ->Connection()
-                         ->ExecuteString(QStringLiteral("select count(*) from ZQS_APP_OptionItem where "
-                                                        "OptionList_ID=? and OptionItem_Name=? and OptionItem_ID<>?"),
-                                         {m_listId->text().toLongLong(), name, ownKey.toLongLong()})
-                         .toInt();
+    const int same =
+        EntityManager()
+            ->Connection()
+            ->ExecuteString(QStringLiteral("select count(*) from ZQS_APP_OptionItem where "
+                                           "OptionList_ID=? and OptionItem_Name=? and OptionItem_ID<>?"),
+                            {m_listId->text().toLongLong(), name, ownKey.toLongLong()})
+            .toInt();
     if (same > 0) {
         DuplicateMessage(name);
         m_name->setFocus();

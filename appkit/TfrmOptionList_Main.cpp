@@ -211,7 +211,8 @@ void TfrmOptionList_Main::OpenItems()
     GConnection()->SelectDataSet(QStringLiteral("Select ") + kItemColumns +
                                      QStringLiteral(" from ZQS_APP_OptionItem where OptionList_ID=? "
                                                     "Order by OptionItem_Order, OptionItem_ID"),
-                                 {any ? m_lists->Value(QStringLiteral("OptionList_ID")) : QVariant(-1)}, m_items);
+                                 {any ? m_lists->Value(QStringLiteral("OptionList_ID")) : QVariant(-1)},
+                                 m_items);
     hideAfter(m_itemGrid, 2);
     m_items->First();
     SelectRow(m_itemGrid, m_items);
@@ -254,13 +255,16 @@ void TfrmOptionList_Main::DeleteList()
     if (!m_lists->Active() || m_lists->IsEmpty())
         return;
     const QString name = m_lists->Value(QStringLiteral("OptionList_Name")).toString();
-    if (!Msg::Confirm(QStringLiteral("您是否确定删除名称为：〖") + name + QStringLiteral("〗的选项列表？"), kHint, this))
+    if (!Msg::Confirm(QStringLiteral("您是否确定删除名称为：〖") + name + QStringLiteral("〗的选项列表？"),
+                      kHint, this))
         return;
     const QVariant key = m_lists->Value(QStringLiteral("OptionList_ID"));
     try {
         TDbTransaction transaction(GConnection()->GetConnection());
-        GConnection()->ExecuteNonQuery(QStringLiteral("delete from ZQS_APP_OptionItem where OptionList_ID=?"), {key});
-        GConnection()->ExecuteNonQuery(QStringLiteral("delete from ZQS_APP_OptionList where OptionList_ID=?"), {key});
+        GConnection()->ExecuteNonQuery(QStringLiteral("delete from ZQS_APP_OptionItem where OptionList_ID=?"),
+                                       {key});
+        GConnection()->ExecuteNonQuery(QStringLiteral("delete from ZQS_APP_OptionList where OptionList_ID=?"),
+                                       {key});
         transaction.Commit();
     } catch (const std::exception&) {
         // Rolled back by the guard; the list stays as it was.
@@ -279,7 +283,8 @@ void TfrmOptionList_Main::AddItem()
         order = QString::number(m_items->FieldByName(QStringLiteral("OptionItem_Order")).AsInteger() + 1);
         m_items->MoveTo(at);
     }
-    TEntityManager::CreateEntityManager<TfrmOptionItem>(faAdd, QStringLiteral("选项"), m_items, m_lists, order);
+    TEntityManager::CreateEntityManager<TfrmOptionItem>(faAdd, QStringLiteral("选项"), m_items, m_lists,
+                                                        order);
     SelectRow(m_itemGrid, m_items);
     ItemScrolled();
 }
@@ -299,7 +304,8 @@ void TfrmOptionList_Main::DeleteItem()
     if (!m_items->Active() || m_items->IsEmpty())
         return;
     const QString name = m_items->Value(QStringLiteral("OptionItem_Name")).toString();
-    if (!Msg::Confirm(QStringLiteral("您是否确定删除名称为：〖") + name + QStringLiteral("〗的选项？"), kHint, this))
+    if (!Msg::Confirm(QStringLiteral("您是否确定删除名称为：〖") + name + QStringLiteral("〗的选项？"), kHint,
+                      this))
         return;
     GConnection()->ExecuteNonQuery(QStringLiteral("delete from ZQS_APP_OptionItem where OptionItem_ID=?"),
                                    {m_items->Value(QStringLiteral("OptionItem_ID"))}, true);
@@ -321,7 +327,8 @@ void TfrmOptionList_Main::MoveItem(int step)
     const qint64 toOrder = m_items->FieldByName(QStringLiteral("OptionItem_Order")).AsInteger();
     try {
         TDbTransaction transaction(GConnection()->GetConnection());
-        const QString update = QStringLiteral("update ZQS_APP_OptionItem set OptionItem_Order=? where OptionItem_ID=?");
+        const QString update =
+            QStringLiteral("update ZQS_APP_OptionItem set OptionItem_Order=? where OptionItem_ID=?");
         GConnection()->ExecuteNonQuery(update, {toOrder, fromId});
         GConnection()->ExecuteNonQuery(update, {fromOrder, toId});
         transaction.Commit();

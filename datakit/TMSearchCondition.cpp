@@ -9,7 +9,7 @@ const QString kSearchCaption = QStringLiteral("检索");
 QString sqlOperator(const QString& comparison)
 {
     static const QList<QPair<QString, QString>> operators{
-        {QStringLiteral("等于"), QStringLiteral("=")},   {QStringLiteral("大于"), QStringLiteral(">")},
+        {QStringLiteral("等于"), QStringLiteral("=")},      {QStringLiteral("大于"), QStringLiteral(">")},
         {QStringLiteral("大于等于"), QStringLiteral(">=")}, {QStringLiteral("小于"), QStringLiteral("<")},
         {QStringLiteral("小于等于"), QStringLiteral("<=")},
     };
@@ -30,7 +30,8 @@ QString between(const QString& comparison)
 
 QString TMSearchCondition::NoConditionMessage()
 {
-    return QStringLiteral("  您还没有输入查询条件。检索通配符：百分号“%”代表一个字符串，下横线“_”代表一个汉字 ");
+    return QStringLiteral(
+        "  您还没有输入查询条件。检索通配符：百分号“%”代表一个字符串，下横线“_”代表一个汉字 ");
 }
 
 QString TMSearchCondition::RowCondition(const TMSearchRow& row, SqlParams& params, QString& message)
@@ -97,8 +98,8 @@ TSearchBuild TMSearchCondition::Build(const QString& table, const QList<TMSearch
     SqlParams params;
     int conditions = 0;
     for (const TMSearchRow& row : rows) {
-        if (!row.value.trimmed().isEmpty() &&
-            (!TSearchDefinitions::IsTableText(table) || !TSearchDefinitions::IsColumnName(row.field.column))) {
+        if (!row.value.trimmed().isEmpty() && (!TSearchDefinitions::IsTableText(table) ||
+                                               !TSearchDefinitions::IsColumnName(row.field.column))) {
             build.message = QStringLiteral("  查询条件错误。检索通配符：百分号“%”代表一个字符串。 ");
             build.caption = QStringLiteral("查询");
             return build;
@@ -115,8 +116,8 @@ TSearchBuild TMSearchCondition::Build(const QString& table, const QList<TMSearch
         if (conditions == 0) {
             text = u'(' + condition + u')';
         } else {
-            const QString joint = row.connector == QStringLiteral("或者") ? QStringLiteral(" or ")
-                                                                        : QStringLiteral(" and ");
+            const QString joint =
+                row.connector == QStringLiteral("或者") ? QStringLiteral(" or ") : QStringLiteral(" and ");
             if (conditions > 1)
                 text = u'(' + text + u')';
             text += joint + u'(' + condition + u')';

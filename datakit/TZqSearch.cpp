@@ -8,7 +8,9 @@
 
 #include <QDebug>
 
-TZqSearch::TZqSearch(QObject* owner) : QObject(owner), m_paramFileName(MainSearchFile()), m_own(new DataSet(this)) {}
+TZqSearch::TZqSearch(QObject* owner)
+    : QObject(owner), m_paramFileName(MainSearchFile()), m_own(new DataSet(this))
+{}
 
 TZqSearch::~TZqSearch() = default;
 
@@ -36,7 +38,8 @@ bool TZqSearch::ExeSQL(const SqlStatement& statement)
         return true;
     } catch (const std::exception& e) {
         qWarning().noquote() << "search failed:" << e.what();
-        Msg::Warn(QStringLiteral("  查询条件错误。检索通配符：百分号“%”代表一个字符串。 "), QStringLiteral("查询"));
+        Msg::Warn(QStringLiteral("  查询条件错误。检索通配符：百分号“%”代表一个字符串。 "),
+                  QStringLiteral("查询"));
         m_ifSearch = true;
         return false;
     }

@@ -42,7 +42,9 @@ QString ini(TestDatabase& db)
 
 qint64 listKey(TDBAction& db, const QString& name)
 {
-    return db.Scalar(QStringLiteral("select OptionList_ID from ZQS_APP_OptionList where OptionList_Name=?"), {name})
+    return db
+        .Scalar(QStringLiteral("select OptionList_ID from ZQS_APP_OptionList where OptionList_Name=?"),
+                {name})
         .toLongLong();
 }
 
@@ -50,7 +52,8 @@ QList<qint64> orders(TDBAction& db, qint64 list)
 {
     QList<qint64> result;
     std::unique_ptr<DataSet> rows(db.SelectDataSet(
-        QStringLiteral("select OptionItem_Order from ZQS_APP_OptionItem where OptionList_ID=? order by OptionItem_ID"),
+        QStringLiteral(
+            "select OptionItem_Order from ZQS_APP_OptionItem where OptionList_ID=? order by OptionItem_ID"),
         {list}));
     for (rows->First(); !rows->Eof(); rows->Next())
         result << rows->Value(QStringLiteral("OptionItem_Order")).toLongLong();
@@ -138,7 +141,8 @@ void tst_optionlist::duplicateItemIsRefused()
     lists.SetConnection(&d);
     lists.SetSQL(QStringLiteral("select * from ZQS_APP_OptionList where OptionList_ID=?"), {key});
     lists.Open();
-    std::unique_ptr<DataSet> items(d.SelectDataSet(QStringLiteral("select * from ZQS_APP_OptionItem where 1=0")));
+    std::unique_ptr<DataSet> items(
+        d.SelectDataSet(QStringLiteral("select * from ZQS_APP_OptionItem where 1=0")));
     bool stayedOpen = false;
     db.Messages().dialogHandler = UserEvents::Handler([&](UserEvents& ui) {
         QVERIFY2(ui.Type(QStringLiteral("OptionItem_NameW"), QStringLiteral("违章断线")), ui.Why());
@@ -165,15 +169,16 @@ void tst_optionlist::newListTakesTheGroupAndRefusesATakenName()
             QVERIFY2(ui.Click(QStringLiteral("保存[&S]")), ui.Why());
         });
         TEntityManager::CreateEntityManager(
-            faAdd, QStringLiteral("选项列表"), lists.get(), [] { return new TfrmOptionList(QStringLiteral("变更业务")); },
-            nullptr, QStringLiteral("0"));
+            faAdd, QStringLiteral("选项列表"), lists.get(),
+            [] { return new TfrmOptionList(QStringLiteral("变更业务")); }, nullptr, QStringLiteral("0"));
         return group;
     };
     QCOMPARE(addList(QStringLiteral("停机类型")), QStringLiteral("变更业务"));
-    QCOMPARE(d.Scalar(QStringLiteral("select OptionList_Group from ZQS_APP_OptionList where OptionList_Name=?"),
-                      {QStringLiteral("停机类型")})
-                 .toString(),
-             QStringLiteral("变更业务"));
+    QCOMPARE(
+        d.Scalar(QStringLiteral("select OptionList_Group from ZQS_APP_OptionList where OptionList_Name=?"),
+                 {QStringLiteral("停机类型")})
+            .toString(),
+        QStringLiteral("变更业务"));
     db.Messages().Clear();
     addList(QStringLiteral("断线类型"));
     QVERIFY(db.Messages().LastText().contains(QStringLiteral("断线类型")));
@@ -192,14 +197,19 @@ void tst_optionlist::deletingAListDeletesItsItems()
         TfrmOptionList_Main form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.findChild<QComboBox*>(QStringLiteral("cbbOptionList_Group"))->setCurrentText(QStringLiteral("变更业务"));
+        form.findChild<QComboBox*>(QStringLiteral("cbbOptionList_Group"))
+            ->setCurrentText(QStringLiteral("变更业务"));
         QVERIFY(form.Lists()->Locate(QStringLiteral("OptionList_ID"), key));
         db.Messages().answers << QMessageBox::Yes;
         form.DeleteList();
         QVERIFY(!form.Lists()->Locate(QStringLiteral("OptionList_ID"), key));
     }
-    QCOMPARE(d.Scalar(QStringLiteral("select count(*) from ZQS_APP_OptionList where OptionList_ID=?"), {key}).toInt(), 0);
-    QCOMPARE(d.Scalar(QStringLiteral("select count(*) from ZQS_APP_OptionItem where OptionList_ID=?"), {key}).toInt(), 0);
+    QCOMPARE(d.Scalar(QStringLiteral("select count(*) from ZQS_APP_OptionList where OptionList_ID=?"), {key})
+                 .toInt(),
+             0);
+    QCOMPARE(d.Scalar(QStringLiteral("select count(*) from ZQS_APP_OptionItem where OptionList_ID=?"), {key})
+                 .toInt(),
+             0);
 }
 
 void tst_optionlist::movesAtTheEndsChangeNothing()
@@ -211,7 +221,8 @@ void tst_optionlist::movesAtTheEndsChangeNothing()
     const QByteArray fileBefore = fileBytes(ini(db));
     QHash<QString, std::function<void(UserEvents&)>> steps;
     steps[QStringLiteral("选项设置")] = [](UserEvents& ui) {
-        QVERIFY2(ui.PickFromCombo(QStringLiteral("cbbOptionList_Group"), QStringLiteral("变更业务")), ui.Why());
+        QVERIFY2(ui.PickFromCombo(QStringLiteral("cbbOptionList_Group"), QStringLiteral("变更业务")),
+                 ui.Why());
         QVERIFY2(ui.ClickRow(QStringLiteral("dbgOptionList"), QStringLiteral("断线类型")), ui.Why());
         QVERIFY2(ui.ClickRow(QStringLiteral("dbgOptionItem"), QStringLiteral("欠费断线")), ui.Why());
         QVERIFY2(ui.Click(QStringLiteral("∧")), ui.Why());
@@ -235,7 +246,8 @@ void tst_optionlist::editorChangesTheItemsADialogOffers()
         QVERIFY2(ui.Click(QStringLiteral("保存[&S]")), ui.Why());
     };
     steps[QStringLiteral("选项设置")] = [](UserEvents& ui) {
-        QVERIFY2(ui.PickFromCombo(QStringLiteral("cbbOptionList_Group"), QStringLiteral("变更业务")), ui.Why());
+        QVERIFY2(ui.PickFromCombo(QStringLiteral("cbbOptionList_Group"), QStringLiteral("变更业务")),
+                 ui.Why());
         QVERIFY2(ui.ClickRow(QStringLiteral("dbgOptionList"), QStringLiteral("断线类型")), ui.Why());
         QVERIFY2(ui.DoubleClickRow(QStringLiteral("dbgOptionItem"), QStringLiteral("违章断线")), ui.Why());
         QVERIFY2(ui.RowShowing(QStringLiteral("dbgOptionItem"), QStringLiteral("私接断线")) >= 0, ui.Why());

@@ -65,8 +65,9 @@ struct RepairDatabase : TestDatabase
     RepairDatabase()
     {
         Db().Run(QStringLiteral("create table Tst_Master (M_ID INTEGER PRIMARY KEY, M_NAME VARCHAR(50))"));
-        Db().Run(QStringLiteral("create table Tst_Repair (R_ID INTEGER PRIMARY KEY, M_ID INTEGER, R_NOTE VARCHAR(50), "
-                                "R_XH INTEGER)"));
+        Db().Run(QStringLiteral(
+            "create table Tst_Repair (R_ID INTEGER PRIMARY KEY, M_ID INTEGER, R_NOTE VARCHAR(50), "
+            "R_XH INTEGER)"));
         Db().Run(QStringLiteral("insert into Tst_Master values (7, '东街机房')"));
         TIniFile ini(FilePath(QStringLiteral("Sys/EntityParams.ini")));
         ini.WriteString(kCaption, QStringLiteral("表名"), QStringLiteral("Tst_Repair"));
@@ -75,7 +76,10 @@ struct RepairDatabase : TestDatabase
         ini.WriteString(kCaption, QStringLiteral("主表主键"), QStringLiteral("M_ID"));
         ini.WriteString(kCaption, QStringLiteral("添加标题"), QStringLiteral("添加维修"));
     }
-    int Count(const QString& table) { return Db().Scalar(QStringLiteral("select count(*) from ") + table).toInt(); }
+    int Count(const QString& table)
+    {
+        return Db().Scalar(QStringLiteral("select count(*) from ") + table).toInt();
+    }
 };
 
 } // namespace
@@ -130,7 +134,9 @@ void tst_ywentity::detailAndLogFollowTheCallersTransaction()
     QCOMPARE(db.Db().Scalar(QStringLiteral("select M_ID from Tst_Repair where R_ID=31")).toInt(), 7);
     QCOMPARE(db.Db().Scalar(QStringLiteral("select R_NOTE from Tst_Repair")).toString(),
              QStringLiteral("O'Brien 换放大器"));
-    QCOMPARE(db.Db().Scalar(QStringLiteral("select YwLogType_Id from Jb_YwLog where YwLogType=?"), {kCaption}).toInt(),
+    QCOMPARE(db.Db()
+                 .Scalar(QStringLiteral("select YwLogType_Id from Jb_YwLog where YwLogType=?"), {kCaption})
+                 .toInt(),
              31);
 }
 
@@ -145,7 +151,9 @@ void tst_ywentity::logOfAnotherRecordIsNotShown()
     int shown = -1;
     db.Messages().dialogHandler = UserEvents::Handler([&](UserEvents& ui) {
         QVERIFY2(ui.RowShowing(QStringLiteral("dbgYwLog"), QStringLiteral("完工")) >= 0, ui.Why());
-        shown = qobject_cast<TfrmYwLog_Show*>(ui.Find(QStringLiteral("dbgYwLog"))->window())->Rows()->RecordCount();
+        shown = qobject_cast<TfrmYwLog_Show*>(ui.Find(QStringLiteral("dbgYwLog"))->window())
+                    ->Rows()
+                    ->RecordCount();
     });
     RunShowYwLog(kCaption, QStringLiteral("日志"), QStringLiteral("31"));
     QCOMPARE(shown, 2);
@@ -162,7 +170,8 @@ void tst_ywentity::setDataXlNumbersInListOrder()
                                 QStringLiteral("R_ID"));
     QStringList numbers;
     for (list->First(); !list->Eof(); list->Next())
-        numbers << list->Value(QStringLiteral("R_ID")).toString() + u'=' + list->Value(QStringLiteral("R_XH")).toString();
+        numbers << list->Value(QStringLiteral("R_ID")).toString() + u'=' +
+                       list->Value(QStringLiteral("R_XH")).toString();
     QCOMPARE(numbers, (QStringList{"40=1", "30=2", "20=3", "10=4"}));
 }
 

@@ -2,8 +2,8 @@
 #include "TDBAction.h"
 #include "TMSearchCondition.h"
 #include "TZqSearch.h"
-#include "TfrmMSearch.h"
 #include "TestDatabase.h"
+#include "TfrmMSearch.h"
 #include "UserEvents.h"
 
 #include <QApplication>
@@ -56,7 +56,8 @@ struct PeopleDatabase : TestDatabase
                                  "4|O'Neil|50|1974-12-31", "5|赵五|62|1962-06-06"};
         for (const QString& p : people) {
             const QStringList v = p.split(u'|');
-            Db().Run(QStringLiteral("insert into Tst_People values (?,?,?,?)"), {v[0].toInt(), v[1], v[2].toInt(), v[3]});
+            Db().Run(QStringLiteral("insert into Tst_People values (?,?,?,?)"),
+                     {v[0].toInt(), v[1], v[2].toInt(), v[3]});
         }
         WriteFile(QStringLiteral("Sys/MainSearch.ini"),
                   QStringLiteral("[数据库定义]\n用户=Tst_People\n[用户]\n姓名=NAME$STRING\n年龄=AGE$NUMBER\n"
@@ -79,8 +80,8 @@ void tst_msearch::statement_data()
     QTest::addColumn<QVariantList>("params");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("one text row") << QStringList{"|NAME$STRING|等于|王"} << "(NAME like ?)" << QVariantList{"王%"}
-                                  << "";
+    QTest::newRow("one text row") << QStringList{"|NAME$STRING|等于|王"} << "(NAME like ?)"
+                                  << QVariantList{"王%"} << "";
     QTest::newRow("and then or: grouped from the top")
         << QStringList{"|NAME$STRING|等于|王", "同时|AGE$NUMBER|大于|30", "或者|AGE$NUMBER|等于|62"}
         << "((NAME like ?) and (AGE > ?)) or (AGE = ?)" << QVariantList{"王%", 30, 62} << "";
@@ -88,13 +89,14 @@ void tst_msearch::statement_data()
         << QStringList{"|NAME$STRING|等于|王", "或者|AGE$NUMBER|大于|60", "同时|AGE$NUMBER|小于|40"}
         << "((NAME like ?) or (AGE > ?)) and (AGE < ?)" << QVariantList{"王%", 60, 40} << "";
     QTest::newRow("first row empty: no leading connector")
-        << QStringList{"|NAME$STRING|等于| ", "或者|AGE$NUMBER|等于|35"} << "(AGE = ?)" << QVariantList{35} << "";
+        << QStringList{"|NAME$STRING|等于| ", "或者|AGE$NUMBER|等于|35"} << "(AGE = ?)" << QVariantList{35}
+        << "";
     QTest::newRow("number range") << QStringList{"|AGE$NUMBER|包含于|30,50"} << "(AGE between ? and ?)"
                                   << QVariantList{30, 50} << "";
     QTest::newRow("number outside a range") << QStringList{"|AGE$NUMBER|不包含于|30,50"}
                                             << "(AGE not between ? and ?)" << QVariantList{30, 50} << "";
-    QTest::newRow("range without comma") << QStringList{"|AGE$NUMBER|包含于|35"} << "(AGE between ? and ?)"
-                                         << QVariantList{35, 35} << "";
+    QTest::newRow("range without comma")
+        << QStringList{"|AGE$NUMBER|包含于|35"} << "(AGE between ? and ?)" << QVariantList{35, 35} << "";
     QTest::newRow("date after") << QStringList{"|BORN$DATE|大于|1989-01-02"} << "(BORN > ?)"
                                 << QVariantList{"1989-01-02"} << "";
     QTest::newRow("date range") << QStringList{"|BORN$DATE|包含于|1980-01-01,1990-12-31"}
@@ -102,19 +104,22 @@ void tst_msearch::statement_data()
     QTest::newRow("date range with a plain comparison gives none")
         << QStringList{"|BORN$DATE|大于|1980-01-01,1990-12-31", "同时|AGE$NUMBER|等于|35"} << "(AGE = ?)"
         << QVariantList{35} << "";
-    QTest::newRow("quote in a value is bound") << QStringList{"|NAME$STRING|等于|O'Ne"} << "(NAME like ?)"
-                                               << QVariantList{"O'Ne%"} << "";
+    QTest::newRow("quote in a value is bound")
+        << QStringList{"|NAME$STRING|等于|O'Ne"} << "(NAME like ?)" << QVariantList{"O'Ne%"} << "";
     QTest::newRow("no condition") << QStringList{"|NAME$STRING|等于|", "同时|AGE$NUMBER|等于|"} << ""
                                   << QVariantList{} << TMSearchCondition::NoConditionMessage();
-    QTest::newRow("not a number") << QStringList{"|NAME$STRING|等于|王", "同时|AGE$NUMBER|大于|三十"} << ""
-                                  << QVariantList{} << "〖AGE〗的检索值“三十”不是数字，请输入数字（范围用逗号分开，如 10,20）。";
-    QTest::newRow("range bound not a number") << QStringList{"|AGE$NUMBER|包含于|30,x"} << "" << QVariantList{}
-                                              << "〖AGE〗的检索值“30,x”不是数字，请输入数字（范围用逗号分开，如 10,20）。";
-    QTest::newRow("not a date") << QStringList{"|BORN$DATE|大于|去年"} << "" << QVariantList{}
-                                << "〖BORN〗的检索值“去年”不是日期，请按 2024-01-31 的格式输入（范围用逗号分开）。";
-    QTest::newRow("column that is no name") << QStringList{"|NAME;drop table x$STRING|等于|王"} << ""
-                                            << QVariantList{}
-                                            << "  查询条件错误。检索通配符：百分号“%”代表一个字符串。 ";
+    QTest::newRow("not a number")
+        << QStringList{"|NAME$STRING|等于|王", "同时|AGE$NUMBER|大于|三十"} << "" << QVariantList{}
+        << "〖AGE〗的检索值“三十”不是数字，请输入数字（范围用逗号分开，如 10,20）。";
+    QTest::newRow("range bound not a number")
+        << QStringList{"|AGE$NUMBER|包含于|30,x"} << "" << QVariantList{}
+        << "〖AGE〗的检索值“30,x”不是数字，请输入数字（范围用逗号分开，如 10,20）。";
+    QTest::newRow("not a date")
+        << QStringList{"|BORN$DATE|大于|去年"} << "" << QVariantList{}
+        << "〖BORN〗的检索值“去年”不是日期，请按 2024-01-31 的格式输入（范围用逗号分开）。";
+    QTest::newRow("column that is no name")
+        << QStringList{"|NAME;drop table x$STRING|等于|王"} << "" << QVariantList{}
+        << "  查询条件错误。检索通配符：百分号“%”代表一个字符串。 ";
 }
 
 void tst_msearch::statement()
@@ -125,7 +130,8 @@ void tst_msearch::statement()
     QFETCH(QString, message);
     const TSearchBuild build = TMSearchCondition::Build(QStringLiteral("Tst_People"), rows(specs));
     QCOMPARE(build.message, message);
-    QCOMPARE(build.statement.Text, where.isEmpty() ? QString() : QStringLiteral("select * from Tst_People where ") + where);
+    QCOMPARE(build.statement.Text,
+             where.isEmpty() ? QString() : QStringLiteral("select * from Tst_People where ") + where);
     QCOMPARE(build.statement.Params, params);
 }
 
@@ -164,7 +170,8 @@ void tst_msearch::dialogPreselectsFieldsAndRunsTheSearch()
 {
     PeopleDatabase db;
     db.WriteFile(QStringLiteral("Sys/MainSearch.ini"),
-                 QStringLiteral("[数据库定义]\n用户=Tst_People\n[用户]\n姓名=NAME$STRING\n年龄=AGE$NUMBER\n").toUtf8());
+                 QStringLiteral("[数据库定义]\n用户=Tst_People\n[用户]\n姓名=NAME$STRING\n年龄=AGE$NUMBER\n")
+                     .toUtf8());
     QStringList shown;
     db.Messages().dialogHandler = UserEvents::Handler([&](UserEvents& ui) {
         for (int row = 1; row <= TfrmMSearch::kRows; ++row)

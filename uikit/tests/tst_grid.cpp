@@ -472,8 +472,9 @@ void TestGrid::formatToolEditsAndSavesLayout()
 void TestGrid::cellColoursFromTheToolSettings()
 {
     FormatToolFixture f;
-    f.folder.WriteFile(QStringLiteral("Sys/DbgFmt.ini"),
-                       QStringLiteral("[收费记录]\nyhbh:U00002=#FF0000\nBZ=lightgray\nJE=not a colour\n").toUtf8());
+    f.folder.WriteFile(
+        QStringLiteral("Sys/DbgFmt.ini"),
+        QStringLiteral("[收费记录]\nyhbh:U00002=#FF0000\nBZ=lightgray\nJE=not a colour\n").toUtf8());
     f.model->fetchMore({});
     f.tool.SetLayoutName(QStringLiteral("收费记录"));
     f.tool.ApplyCellColours();
