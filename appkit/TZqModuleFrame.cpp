@@ -251,6 +251,8 @@ void TZqModuleFrame::MSGModuleFrameCommand()
     m_search->SetSearchResult(m_list);
     try {
         TZqPro_Fun::InitFmt(command, true, m_list, m_grid);
+        m_fmt->SetLayoutName(command);
+        m_fmt->ApplyCellColours();
     } catch (const std::exception& e) {
         // The toolbar and the search bar stay usable after a list that did not open.
         showFailure(e);

@@ -164,6 +164,21 @@ QString TSearchDefinitions::EscapeLike(const QString& value)
     return escaped;
 }
 
+bool TSearchDefinitions::IsTableText(const QString& table)
+{
+    return isTableText(table);
+}
+
+bool TSearchDefinitions::IsColumnName(const QString& column)
+{
+    return isColumnName(column);
+}
+
+std::optional<QVariant> TSearchDefinitions::NumberValue(const QString& text)
+{
+    return numberValue(text);
+}
+
 TSearchBuild TSearchDefinitions::Build(const QString& table, const TSearchField& field,
                                        const TSearchInput& input)
 {

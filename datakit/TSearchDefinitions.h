@@ -4,6 +4,9 @@
 #include "datakit_export.h"
 
 #include <QDate>
+#include <QVariant>
+
+#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -79,6 +82,11 @@ public:
     static TSearchBuild Build(const QString& table, const TSearchField& field, const TSearchInput& input);
     // The value with "%", "_", "[" and "\" escaped by "\", for "like ? escape '\'".
     static QString EscapeLike(const QString& value);
+    // A table or view name (or a derived table); a column, optionally qualified by an alias.
+    static bool IsTableText(const QString& table);
+    static bool IsColumnName(const QString& column);
+    // A typed number as the value to bind (whole numbers as integers); none for other text.
+    static std::optional<QVariant> NumberValue(const QString& text);
 
 private:
     QString m_fileName;

@@ -11,6 +11,7 @@
 #include "TIniFile.h"
 #include "TNavBar.h"
 #include "TNumbering.h"
+#include "TOptionList.h"
 #include "TPluginManager.h"
 #include "TSkinData.h"
 #include "TUtils.h"
@@ -307,6 +308,12 @@ void TfrmMain::AddToolMenu(QMenu* menu)
         {"Sys_LogData", QStringLiteral("日志管理"), [] { if (CurCzy) CurCzy->GetLogData(); }},
         // The office-document tool has no module of its own.
         {"Sys_OfficeTool", QStringLiteral("文档管理工具"), [this] { TfrmOfficeDesk::ShowTool(this); }},
+        // The drop-down lists of the dialogs, kept in the database and written to Config/OptionList.ini.
+        {"Sys_OptionList", QStringLiteral("选项设置"),
+         [this] {
+             TOptionList optionList;
+             optionList.EditOptionList(this);
+         }},
     };
     // Between the system actions and the separator before "退出系统".
     const QList<QAction*> present = menu->actions();

@@ -1,4 +1,5 @@
 #include "TProgramStart.h"
+#include "TWorkDateClass.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     QTranslator qtTexts;
     if (qtTexts.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
+    WorkDateClass(); // the work shift of the program's start
     TProgramStart start(&app);
     return start.Run();
 }

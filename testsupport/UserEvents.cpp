@@ -375,6 +375,16 @@ int UserEvents::RowShownNow(const QString& gridName, const QString& text)
 
 bool UserEvents::ClickRow(const QString& gridName, const QString& text)
 {
+    return ClickRowCell(gridName, text, false);
+}
+
+bool UserEvents::DoubleClickRow(const QString& gridName, const QString& text)
+{
+    return ClickRowCell(gridName, text, true);
+}
+
+bool UserEvents::ClickRowCell(const QString& gridName, const QString& text, bool twice)
+{
     const int row = RowShowing(gridName, text);
     if (row < 0)
         return false;
@@ -382,7 +392,7 @@ bool UserEvents::ClickRow(const QString& gridName, const QString& text)
     const auto* table = qobject_cast<QTableView*>(grid);
     for (int column = 0; column < grid->model()->columnCount(); ++column) {
         if (!table || !table->isColumnHidden(column))
-            return ClickItem(grid, grid->model()->index(row, column), false);
+            return ClickItem(grid, grid->model()->index(row, column), twice);
     }
     return Fail(QStringLiteral("the grid ") + gridName + QStringLiteral(" shows no column"));
 }

@@ -69,6 +69,8 @@ public:
     int RowShownNow(const QString& gridName, const QString& text);
     // Clicks a cell of that row, making it the current row.
     bool ClickRow(const QString& gridName, const QString& text);
+    // Double-clicks a cell of that row.
+    bool DoubleClickRow(const QString& gridName, const QString& text);
 
     // What the last step that failed missed.
     const char* Why() const { return m_why.constData(); }
@@ -79,6 +81,7 @@ private:
     bool Fail(const QString& why);
     bool Usable(QWidget* widget, const QString& what);
     bool ClickItem(QAbstractItemView* view, const QModelIndex& index, bool twice);
+    bool ClickRowCell(const QString& gridName, const QString& text, bool twice);
 
     QPointer<QWidget> m_window;
     QByteArray m_why;

@@ -1,6 +1,7 @@
 #include "TEh_DbgFmt.h"
 
 #include "MessageSeam.h"
+#include "TIniFile.h"
 #include "TUtils.h"
 #include "TZqDBGrid.h"
 
@@ -158,4 +159,50 @@ bool TEh_DbgFmt::RunFmtTool(const QString& name)
     if (!TZqGridLayout::Save(file, m_grid->Columns(), &error))
         Msg::Warn(QStringLiteral("表格格式没有保存：") + file + u'\n' + error, QStringLiteral("提示"));
     return true;
+}
+
+void TEh_DbgFmt::SetLayoutName(const QString& name)
+{
+    m_layoutName = name;
+    m_cellColours.clear();
+    if (name.isEmpty())
+        return;
+    const TIniFile ini(TUtils::ResolvePath(m_iniName));
+    for (const auto& [key, value] : ini.ReadSectionValues(name)) {
+        const QColor colour(value.trimmed());
+        if (colour.isValid())
+            m_cellColours.insert(key.trimmed().toUpper(), colour);
+    }
+}
+
+bool TEh_DbgFmt::GetDbgridGetCellParams(const QModelIndex& cell, QColor& colour) const
+{
+    if (!m_grid || !cell.isValid() || m_cellColours.isEmpty())
+        return false;
+    const QList<TGridColumn> columns = m_grid->Columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        if (m_grid->ModelColumn(i) != cell.column())
+            continue;
+        const QString field = columns.at(i).fieldName.toUpper();
+        const QString text = TZqDBGrid::DisplayText(TZqDBGrid::CellValue(cell)).toUpper();
+        for (const QString& key : {field + u':' + text, field}) {
+            const auto found = m_cellColours.constFind(key);
+            if (found != m_cellColours.constEnd()) {
+                colour = *found;
+                return true;
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
+void TEh_DbgFmt::ApplyCellColours()
+{
+    if (!m_grid)
+        return;
+    m_grid->SetCellBackground([this](const QModelIndex& cell) {
+        QColor colour;
+        return GetDbgridGetCellParams(cell, colour) ? colour : QColor();
+    });
 }

@@ -3,7 +3,10 @@
 #include "TZqGridLayout.h"
 #include "uikit_export.h"
 
+#include <QColor>
 #include <QDialog>
+#include <QHash>
+#include <QModelIndex>
 #include <QObject>
 #include <QPointer>
 
@@ -55,7 +58,20 @@ public:
     // non-empty name, they are written to the layout file. True when saved.
     bool RunFmtTool(const QString& name);
 
+    // Cell colours of the layout `name`: its section of IniName holds "FIELD:text=colour" for
+    // the cells of FIELD that show that text and "FIELD=colour" for every cell of FIELD; a
+    // colour is "#RRGGBB" or a colour name. Read when the name is set.
+    void SetLayoutName(const QString& name);
+    QString LayoutName() const { return m_layoutName; }
+    // A cell's background (the cell's index in the grid's data model); false when no setting
+    // colours it.
+    bool GetDbgridGetCellParams(const QModelIndex& cell, QColor& colour) const;
+    // The grid takes its cells' backgrounds from GetDbgridGetCellParams.
+    void ApplyCellColours();
+
 private:
     QPointer<TZqDBGrid> m_grid;
+    QString m_layoutName;
+    QHash<QString, QColor> m_cellColours; // by upper-cased "FIELD" or "FIELD:text"
     QString m_iniName = QStringLiteral(".\\sys\\DbgFmt.ini");
 };

@@ -23,12 +23,24 @@ public:
             emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     }
 
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::BackgroundRole && background) {
+            const QColor colour = background(mapToSource(index));
+            if (colour.isValid())
+                return QBrush(colour);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && m_titles.contains(section))
             return m_titles.value(section);
         return QIdentityProxyModel::headerData(section, orientation, role);
     }
+
+    TZqDBGrid::CellBackground background;
 
 private:
     QHash<int, QString> m_titles;
@@ -137,6 +149,12 @@ TZqDBGrid::TZqDBGrid(QWidget* parent) : QTableView(parent)
 }
 
 TZqDBGrid::~TZqDBGrid() = default;
+
+void TZqDBGrid::SetCellBackground(const CellBackground& background)
+{
+    m_titles->background = background;
+    viewport()->update();
+}
 
 void TZqDBGrid::setModel(QAbstractItemModel* model)
 {

@@ -107,6 +107,11 @@ public:
     // Data-model row of the current row; -1 when there is none.
     int CurrentRow() const;
 
+    // The background of a data cell, given its index in the data model; an invalid colour keeps
+    // the grid's own.
+    using CellBackground = std::function<QColor(const QModelIndex& cell)>;
+    void SetCellBackground(const CellBackground& background);
+
     // How a cell value reads in the grid and in its print: dates in the fixed formats,
     // numbers without grouping and never in the locale's form.
     static QString DisplayText(const QVariant& value);

@@ -152,6 +152,7 @@ private slots:
     void sortMarkerAndSelection();
     void formatToolEditsAndSavesLayout();
     void formatToolCancelWritesNothing();
+    void cellColoursFromTheToolSettings();
     void moneyColumnsShowTwoDecimals_data();
     void moneyColumnsShowTwoDecimals();
     void printsGridToPdf();
@@ -466,6 +467,28 @@ void TestGrid::formatToolEditsAndSavesLayout()
     QCOMPARE(TEh_DbgFmt::LayoutFile(QStringLiteral("收费记录")), file);
     QCOMPARE(*TZqGridLayout::Load(file), expected);
     QVERIFY(f.folder.Messages().shown.isEmpty());
+}
+
+void TestGrid::cellColoursFromTheToolSettings()
+{
+    FormatToolFixture f;
+    f.folder.WriteFile(
+        QStringLiteral("Sys/DbgFmt.ini"),
+        QStringLiteral("[收费记录]\nyhbh:U00002=#FF0000\nBZ=lightgray\nJE=not a colour\n").toUtf8());
+    f.model->fetchMore({});
+    f.tool.SetLayoutName(QStringLiteral("收费记录"));
+    f.tool.ApplyCellColours();
+    f.grid.MoveColumn(0, 3); // colours follow the field, not the place
+    auto background = [&](int row, int column) {
+        const QVariant brush = f.grid.model()->index(row, column).data(Qt::BackgroundRole);
+        return brush.isValid() ? brush.value<QBrush>().color() : QColor();
+    };
+    QCOMPARE(background(2, 0), QColor(QStringLiteral("#FF0000")));
+    QCOMPARE(background(1, 0), QColor());
+    QCOMPARE(background(5, 2), QColor(QStringLiteral("lightgray")));
+    QCOMPARE(background(5, 1), QColor());
+    f.tool.SetLayoutName(QStringLiteral("其他"));
+    QCOMPARE(background(2, 0), QColor());
 }
 
 void TestGrid::formatToolCancelWritesNothing()

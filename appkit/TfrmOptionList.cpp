@@ -1,0 +1,130 @@
+#include "TfrmOptionList.h"
+
+#include "DataSet.h"
+#include "EntitySave.h"
+#include "FormWidgets.h"
+#include "GuardedSlot.h"
+#include "MessageSeam.h"
+#include "TfrmOptionList_Main.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+void addButtons(TEntityManagerForm* form, QVBoxLayout* layout, const std::function<void()>& save)
+{
+    QPushButton* saveButton = NamedButton(form, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
+    QPushButton* cancel = NamedButton(form, QStringLiteral("btnCancel"), QStringLiteral("取消[&C]"));
+    layout->addLayout(ButtonRow({saveButton, cancel}));
+    QObject::connect(saveButton, &QPushButton::clicked, form, [form, save] { GuardedSlot(save, form); });
+    QObject::connect(cancel, &QPushButton::clicked, form, &TEntityManagerForm::CloseForm);
+}
+
+} // namespace
+
+TfrmOptionList::TfrmOptionList(const QString& group, QWidget* parent)
+    : TEntityManagerForm(parent), m_group(group), m_name(NamedEdit(this, QStringLiteral("OptionList_NameW"))),
+      m_groupCombo(new QComboBox(this))
+{
+    m_name->setMaxLength(50);
+    QLineEdit* desc = NamedEdit(this, QStringLiteral("OptionList_DescW"));
+    desc->setMaxLength(200);
+    m_groupCombo->setObjectName(QStringLiteral("OptionList_GroupW"));
+    m_groupCombo->setEditable(true);
+    auto* level = new QComboBox(this);
+    level->setObjectName(QStringLiteral("OptionList_LevelW"));
+    level->addItems({QStringLiteral("系统级"), QStringLiteral("用户级")});
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("选项名称："), m_name);
+    form->addRow(QStringLiteral("选项描述："), desc);
+    form->addRow(QStringLiteral("选项分组："), m_groupCombo);
+    form->addRow(QStringLiteral("选项级别："), level);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    addButtons(this, layout, [this] { Save(); });
+    FinishSetup();
+}
+
+TfrmOptionList::~TfrmOptionList() = default;
+
+void TfrmOptionList::FormShow()
+{
+    EntityManager()->SetNumberEdit(nullptr);
+    // The binder loaded the edited row already; a new list starts in the manager's group.
+    const QString current = m_groupCombo->currentText();
+    m_groupCombo->clear();
+    m_groupCombo->addItems(TfrmOptionList_Main::Groups(EntityManager()->Connection()));
+    m_groupCombo->setCurrentText(FormAction() == faEdit ? current : m_group);
+}
+
+void TfrmOptionList::Save()
+{
+    if (m_name->text().trimmed().isEmpty()) {
+        Msg::Warn(QStringLiteral("请输入选项名称!"), QStringLiteral("提示"), this);
+        m_name->setFocus();
+        return;
+    }
+    if (Submit())
+        accept();
+}
+
+TfrmOptionItem::TfrmOptionItem(QWidget* parent)
+    : TEntityManagerForm(parent), m_name(NamedEdit(this, QStringLiteral("OptionItem_NameW"))),
+      m_order(new QSpinBox(this)),
+      m_listId(HiddenEdit(this, QStringLiteral("OptionList_IDW"), QStringLiteral("0")))
+{
+    m_name->setMaxLength(100);
+    QLineEdit* value = NamedEdit(this, QStringLiteral("OptionItem_ValueW"));
+    value->setMaxLength(200);
+    m_order->setObjectName(QStringLiteral("OptionItem_OrderW"));
+    m_order->setRange(0, 99999);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("选项内容："), m_name);
+    form->addRow(QStringLiteral("选 项 值："), value);
+    form->addRow(QStringLiteral("优先级别："), m_order);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    addButtons(this, layout, [this] { Save(); });
+    FinishSetup();
+}
+
+TfrmOptionItem::~TfrmOptionItem() = default;
+
+void TfrmOptionItem::FormShow()
+{
+    EntityManager()->SetNumberEdit(nullptr);
+    if (FormAction() != faAdd)
+        return;
+    if (DataSet* list = EntityManager()->MasterDataSet(); list && list->Active() && !list->IsEmpty())
+        m_listId->setText(list->Value(QStringLiteral("OptionList_ID")).toString());
+    m_order->setValue(EntityManager()->Parameter.toInt());
+}
+
+void TfrmOptionItem::Save()
+{
+    const QString name = m_name->text().trimmed();
+    if (name.isEmpty()) {
+        Msg::Warn(QStringLiteral("请输入选项内容!"), QStringLiteral("提示"), this);
+        m_name->setFocus();
+        return;
+    }
+    // Two items of one name would share one key of the list's section, and one would be lost.
+    const QString ownKey = EntityManager()->KeyValue;
+    const int same =
+        EntityManager()
+            ->Connection()
+            ->ExecuteString(QStringLiteral("select count(*) from ZQS_APP_OptionItem where "
+                                           "OptionList_ID=? and OptionItem_Name=? and OptionItem_ID<>?"),
+                            {m_listId->text().toLongLong(), name, ownKey.toLongLong()})
+            .toInt();
+    if (same > 0) {
+        DuplicateMessage(name);
+        m_name->setFocus();
+        return;
+    }
+    if (Submit())
+        accept();
+}

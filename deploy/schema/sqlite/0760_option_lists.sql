@@ -1,0 +1,97 @@
+-- Option lists of the combo boxes: one row per list (its name is the Hint of the combo boxes
+-- and the section of Config/OptionList.ini) and its items in OptionItem_Order order. An item
+-- name is unique within its list.
+CREATE TABLE IF NOT EXISTS ZQS_APP_OptionList (
+    OptionList_ID INTEGER NOT NULL PRIMARY KEY,
+    OptionList_Name VARCHAR(50) COLLATE NOCASE NOT NULL,
+    OptionList_Desc VARCHAR(200),
+    OptionList_Group VARCHAR(50) COLLATE NOCASE,
+    OptionList_Level VARCHAR(20) COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS UX_ZQS_APP_OptionList_Name ON ZQS_APP_OptionList (OptionList_Name);
+
+CREATE TABLE IF NOT EXISTS ZQS_APP_OptionItem (
+    OptionItem_ID INTEGER NOT NULL PRIMARY KEY,
+    OptionList_ID INTEGER NOT NULL,
+    OptionItem_Name VARCHAR(100) COLLATE NOCASE NOT NULL,
+    OptionItem_Value VARCHAR(200),
+    OptionItem_Order INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX IF NOT EXISTS UX_ZQS_APP_OptionItem_Name ON ZQS_APP_OptionItem (OptionList_ID, OptionItem_Name);
+
+-- The lists installed in Config/OptionList.ini, so that the option-list editor starts from them.
+INSERT INTO ZQS_APP_OptionList (OptionList_ID, OptionList_Name, OptionList_Desc, OptionList_Group, OptionList_Level) VALUES
+    (1, '项目类别', '收费项目的类别', '收费标准', '系统级'),
+    (2, '计价单位', '收费标准的计价单位', '收费标准', '系统级'),
+    (3, '车型', '收费项目', '收费标准', '系统级'),
+    (4, '计量单位', '收费项目的计量单位', '收费标准', '系统级'),
+    (5, '验收人', '施工验收人', '施工管理', '系统级'),
+    (6, '常用语类型', '常用语的类别', '系统设置', '系统级'),
+    (7, '参数设置类型', '公共项目标识的分组', '系统设置', '系统级'),
+    (8, '断线类型', '断线的原因', '变更业务', '系统级'),
+    (9, '消户类型', '消户的原因', '变更业务', '系统级');
+INSERT INTO ZQS_APP_OptionItem (OptionItem_ID, OptionList_ID, OptionItem_Name, OptionItem_Value, OptionItem_Order) VALUES
+    (1, 1, '安装费用', '', 0),
+    (2, 1, '维护费用', '', 1),
+    (3, 1, '手续费用', '', 2),
+    (4, 1, '其他费用', '', 3),
+    (5, 2, '户', '', 0),
+    (6, 2, '年', '', 1),
+    (7, 2, '月', '', 2),
+    (8, 2, '次', '', 3),
+    (9, 2, '个', '', 4),
+    (10, 3, '初装费', '', 0),
+    (11, 3, '材料费', '', 1),
+    (12, 3, '维护费', '', 2),
+    (13, 3, '迁户费', '', 3),
+    (14, 3, '过户费', '', 4),
+    (15, 3, '报停手续费', '', 5),
+    (16, 3, '开通费', '', 6),
+    (17, 3, '终端调整费', '', 7),
+    (18, 4, '户', '', 0),
+    (19, 4, '个', '', 1),
+    (20, 4, '年', '', 2),
+    (21, 4, '次', '', 3),
+    (22, 4, '米', '', 4),
+    (23, 4, '台', '', 5),
+    (24, 5, '工程部验收员', '', 0),
+    (25, 5, '技术部验收员', '', 1),
+    (26, 5, '施工队长', '', 2),
+    (27, 6, '用户登记说明用语', '', 0),
+    (28, 6, '优惠说明用语', '', 1),
+    (29, 6, '催办用语', '', 2),
+    (30, 6, '施工催办用语', '', 3),
+    (31, 6, '施工用语', '', 4),
+    (32, 6, '派工说明', '', 5),
+    (33, 6, '回单说明', '', 6),
+    (34, 6, '验收用语', '', 7),
+    (35, 6, '验收说明', '', 8),
+    (36, 6, '审批用语', '', 9),
+    (37, 6, '审批意见', '', 10),
+    (38, 6, '打印发票备注用语', '', 11),
+    (39, 6, '日结说明用语', '', 12),
+    (40, 6, '报停说明用语', '', 13),
+    (41, 6, '报停开通用语', '', 14),
+    (42, 6, '迁户说明用语', '', 15),
+    (43, 6, '过户说明用语', '', 16),
+    (44, 6, '增减终端说明用语', '', 17),
+    (45, 6, '断线说明用语', '', 18),
+    (46, 6, '消户说明用语', '', 19),
+    (47, 6, '特种费说明用语', '', 20),
+    (48, 6, '预收款说明用语', '', 21),
+    (49, 6, '退款说明用语', '', 22),
+    (50, 6, '网络巡查说明用语', '', 23),
+    (51, 6, '采购申请说明', '', 24),
+    (52, 6, '查封附加说明', '', 25),
+    (53, 6, '附加说明', '', 26),
+    (54, 6, '信息内容', '', 27),
+    (55, 6, '通知内容', '', 28),
+    (56, 6, '新闻内容', '', 29),
+    (57, 7, '参数设置内容', '', 0),
+    (58, 7, '选项参数设置', '', 1),
+    (59, 7, '帐套用户资料', '', 2),
+    (60, 8, '欠费断线', '', 0),
+    (61, 8, '用户申请断线', '', 1),
+    (62, 8, '违章断线', '', 2),
+    (63, 9, '用户申请消户', '', 0),
+    (64, 9, '欠费消户', '', 1);
