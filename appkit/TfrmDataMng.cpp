@@ -6,6 +6,7 @@
 #include "TDBAction.h"
 #include "TDataAminIni.h"
 #include "TDataImport.h"
+#include "TUtils.h"
 #include "TXlsWorkbook.h"
 
 #include <QCheckBox>
@@ -71,7 +72,8 @@ TfrmDataMng::TfrmDataMng(QWidget* parent)
 
 void TfrmDataMng::ChooseFile()
 {
-    const QString file = Msg::OpenFileName(windowTitle(), QFileInfo(m_file->text()).absolutePath(),
+    const QString folder = m_file->text().isEmpty() ? TUtils::AppPath() : QFileInfo(m_file->text()).absolutePath();
+    const QString file = Msg::OpenFileName(windowTitle(), folder,
                                            QStringLiteral("Excel 97-2003 工作簿 (*.xls)"), this);
     if (file.isEmpty())
         return;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -60,6 +61,23 @@ QString UnderOtherFolder(const QString& target, const QString& folder)
     const QString spelled = programFolder.relativeFilePath(TUtils::ResolvePath(programFolder.filePath(relative)));
     const bool sameName = spelled.compare(relative, Qt::CaseInsensitive) == 0;
     return root + (sameName ? spelled : relative);
+}
+
+bool IsDatabaseFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+// The day's archive in the backup folder. The database backup of the same day is named alike;
+// it keeps its file and the archive takes the next free name.
+QString DefaultArchive(const QString& folder)
+{
+    const QString base = folder + u'/' + DateFormats::DateText(QDate::currentDate()) + QStringLiteral("备份");
+    QString archive = base + QStringLiteral(".bck");
+    for (int n = 1; IsDatabaseFile(archive); ++n)
+        archive = base + QStringLiteral("(%1).bck").arg(n);
+    return archive;
 }
 
 } // namespace
@@ -262,7 +280,7 @@ void TfrmBackUP::DoBackup()
     m_backup->MaxSize = 0;
     const QString folder = TUtils::AppPath() + QStringLiteral("backup");
     QDir().mkpath(folder);
-    QString archive = folder + u'/' + DateFormats::DateText(QDate::currentDate()) + QStringLiteral("备份.bck");
+    QString archive = DefaultArchive(folder);
     if (m_customFolder->isChecked()) {
         archive = Msg::SaveFileName(BackupCaption, archive, QStringLiteral("Backup archives (*.bck)"), this);
         if (archive.isEmpty())

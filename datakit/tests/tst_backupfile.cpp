@@ -98,6 +98,7 @@ private slots:
     void dialogBacksUpAndRestoresTheConfiguration();
     void dialogShowsAnArchiveWithoutFileList();
     void dialogRestoresToAnotherFolder();
+    void dialogKeepsTheDaysDatabaseBackup();
 };
 
 void TestBackupFile::roundTrip_data()
@@ -549,6 +550,25 @@ void TestBackupFile::dialogRestoresToAnotherFolder()
     QCOMPARE(ReadAll(target + QStringLiteral("/Sys/EntityParams.ini")), sys);
     // The program's own files stay as they are.
     QCOMPARE(ReadAll(folder.FilePath(QStringLiteral("Config/EntityParams.ini"))), QByteArray("changed since"));
+}
+
+void TestBackupFile::dialogKeepsTheDaysDatabaseBackup()
+{
+    TestProgramFolder folder;
+    const QString day = DateFormats_Today() + QStringLiteral("备份");
+    const QByteArray database = QByteArray("SQLite format 3\0", 16) + Repeating(100);
+    folder.WriteFile(QStringLiteral("backup/") + day + QStringLiteral(".bck"), database);
+    TBackupFile archive;
+    TfrmBackUP dialog(QStringLiteral("B"), &archive);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* items = Visible<QListWidget>(dialog, QStringLiteral("chbBackUP"));
+    ClickItem(items, QStringLiteral("系统配置"));
+    QTest::keyClick(items, Qt::Key_Space);
+    QTest::mouseClick(ButtonByText(dialog, QStringLiteral("备份[&B]")), Qt::LeftButton);
+    QCOMPARE(folder.Messages().LastText(), QStringLiteral("备份成功！"));
+    QCOMPARE(ReadAll(folder.FilePath(QStringLiteral("backup/") + day + QStringLiteral(".bck"))), database);
+    QVERIFY(QFile::exists(folder.FilePath(QStringLiteral("backup/") + day + QStringLiteral("(1).bck"))));
 }
 
 QTEST_MAIN(TestBackupFile)
