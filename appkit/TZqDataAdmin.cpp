@@ -3,6 +3,7 @@
 #include "MessageSeam.h"
 #include "TfrmDBackUp_Server.h"
 #include "TfrmDataDel.h"
+#include "TfrmDataMng.h"
 #include "TfrmData_Warn.h"
 #include "TfrmInitDataTool.h"
 
@@ -22,6 +23,12 @@ void TZqDataAdmin::ShowDelData()
 void TZqDataAdmin::InitData()
 {
     TfrmInitDataTool dialog;
+    Msg::Exec(&dialog);
+}
+
+void TZqDataAdmin::ShowDataImport()
+{
+    TfrmDataMng dialog;
     Msg::Exec(&dialog);
 }
 

@@ -22,6 +22,8 @@ public:
     void ShowDelData();
     // The data-initialisation tool.
     void InitData();
+    // The spreadsheet-import window.
+    void ShowDataImport();
     // The database backup ("B") or restore ("R") dialog.
     void BackOrReaData_Server(const QString& mode);
 

@@ -91,6 +91,7 @@ QWidget* TfrmDataDel::BuildDataPage()
     m_search->setObjectName(QStringLiteral("ZqSearchPanel1"));
     m_count = new QLabel(QStringLiteral("共〖〗"), page);
     m_count->setObjectName(QStringLiteral("lbNum"));
+    m_bar->ColourWhenShown([this] { return m_count->palette().color(QPalette::Window); });
     m_list = new DataSet(this);
     m_list->setObjectName(QStringLiteral("adoQmain"));
     m_model = new DataSetModel(m_list, this);

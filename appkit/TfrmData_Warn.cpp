@@ -47,6 +47,7 @@ TfrmData_Warn::TfrmData_Warn(QWidget* parent)
     setObjectName(QStringLiteral("frmData_Warn"));
     setWindowTitle(QStringLiteral("提醒资料管理"));
     m_bar->setObjectName(QStringLiteral("OutMain"));
+    m_bar->ColourWhenShown([] { return TZqForm::WindowColor(); });
     m_title->setObjectName(QStringLiteral("pnTop"));
     m_count->setObjectName(QStringLiteral("pnNum"));
     m_list->setObjectName(QStringLiteral("qrDb"));

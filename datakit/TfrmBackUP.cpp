@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -39,6 +40,44 @@ QLineEdit* ReadOnlyEdit(const QString& name, QWidget* parent)
     edit->setObjectName(name);
     edit->setReadOnly(true);
     return edit;
+}
+
+// A restored file's place under another folder: files of the program folder keep their place
+// relative to it (two groups may hold files of the same name), other files their full path.
+QString UnderOtherFolder(const QString& target, const QString& folder)
+{
+    QString program = QDir(TUtils::AppPath()).absolutePath();
+    if (program.size() > 1 && program.at(1) == u':')
+        program = program.mid(2);
+    while (program.startsWith(u'/'))
+        program.remove(0, 1);
+    const QString root = QFileInfo(folder).absoluteFilePath() + u'/';
+    const QString programPart = root + program + u'/';
+    if (!target.startsWith(programPart, Qt::CaseInsensitive))
+        return target;
+    // Names are stored in lower case: spell them as the program folder does.
+    const QDir programFolder(TUtils::AppPath());
+    const QString relative = target.mid(programPart.size());
+    const QString spelled = programFolder.relativeFilePath(TUtils::ResolvePath(programFolder.filePath(relative)));
+    const bool sameName = spelled.compare(relative, Qt::CaseInsensitive) == 0;
+    return root + (sameName ? spelled : relative);
+}
+
+bool IsDatabaseFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+// The day's archive in the backup folder. The database backup of the same day is named alike;
+// it keeps its file and the archive takes the next free name.
+QString DefaultArchive(const QString& folder)
+{
+    const QString base = folder + u'/' + DateFormats::DateText(QDate::currentDate()) + QStringLiteral("备份");
+    QString archive = base + QStringLiteral(".bck");
+    for (int n = 1; IsDatabaseFile(archive); ++n)
+        archive = base + QStringLiteral("(%1).bck").arg(n);
+    return archive;
 }
 
 } // namespace
@@ -139,6 +178,14 @@ QWidget* TfrmBackUP::BuildRestorePanel()
     m_date = ReadOnlyEdit(QStringLiteral("edDate"), panel);
     m_restoreProgress = new QProgressBar(panel);
     m_restoreProgress->setObjectName(QStringLiteral("ProgressBar2"));
+    auto* original = new QRadioButton(QStringLiteral("恢复到原目录"), panel);
+    original->setObjectName(QStringLiteral("rbRestoreOriginal"));
+    original->setChecked(true);
+    m_otherFolder = new QRadioButton(QStringLiteral("恢复到其他目录："), panel);
+    m_otherFolder->setObjectName(QStringLiteral("rbRestoreOther"));
+    m_restoreFolder = new QLineEdit(panel);
+    m_restoreFolder->setObjectName(QStringLiteral("edRestoreDir"));
+    auto* chooseTarget = Button(QStringLiteral("选择..."), QStringLiteral("btnRestoreDir"), panel);
     auto* restore = Button(QStringLiteral("恢复[&R]"), QStringLiteral("btnRestore"), panel);
     auto* cancel = Button(QStringLiteral("取消[&C]"), QStringLiteral("btnCancelRestore"), panel);
 
@@ -150,6 +197,11 @@ QWidget* TfrmBackUP::BuildRestorePanel()
     fields->addRow(QStringLiteral("标题："), m_archiveTitle);
     fields->addRow(QStringLiteral("大小："), m_size);
     fields->addRow(QString(), m_date);
+    auto* targetRow = new QHBoxLayout;
+    targetRow->addWidget(original);
+    targetRow->addWidget(m_otherFolder);
+    targetRow->addWidget(m_restoreFolder, 1);
+    targetRow->addWidget(chooseTarget);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(restore);
@@ -158,6 +210,7 @@ QWidget* TfrmBackUP::BuildRestorePanel()
     layout->addLayout(folderRow);
     layout->addWidget(m_archives);
     layout->addLayout(fields);
+    layout->addLayout(targetRow);
     layout->addWidget(m_restoreProgress);
     layout->addLayout(buttons);
 
@@ -166,6 +219,7 @@ QWidget* TfrmBackUP::BuildRestorePanel()
     connect(m_archives, &QListWidget::currentTextChanged, this, [this](const QString& name) {
         ShowArchive(name.isEmpty() ? QString() : QDir(m_folder->text()).filePath(name));
     });
+    connect(chooseTarget, &QPushButton::clicked, this, [this] { ChooseRestoreFolder(); });
     connect(restore, &QPushButton::clicked, this, [this] { DoRestore(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     return panel;
@@ -226,7 +280,7 @@ void TfrmBackUP::DoBackup()
     m_backup->MaxSize = 0;
     const QString folder = TUtils::AppPath() + QStringLiteral("backup");
     QDir().mkpath(folder);
-    QString archive = folder + u'/' + DateFormats::DateText(QDate::currentDate()) + QStringLiteral("备份.bck");
+    QString archive = DefaultArchive(folder);
     if (m_customFolder->isChecked()) {
         archive = Msg::SaveFileName(BackupCaption, archive, QStringLiteral("Backup archives (*.bck)"), this);
         if (archive.isEmpty())
@@ -301,21 +355,56 @@ void TfrmBackUP::DoRestore()
                                QStringLiteral("请选择要恢复的备份文件！"), QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
+    const QString folder = RestoreFolder();
+    if (m_otherFolder->isChecked() && folder.isEmpty())
+        return;
     const auto answer = Msg::Current().Message(
         this, QMessageBox::Question, QStringLiteral("提示"),
         QStringLiteral("您是否确定要恢复数据？除非数据丢失或错误，否则建议不要随便恢复数据。因为这将丢失备份之后的数据！"),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
+    const auto callersHook = m_backup->OnRestoreFile;
+    if (!folder.isEmpty()) {
+        m_backup->RestoreFullPath = true;
+        m_backup->OnRestoreFile = [folder](QString& target, qint32, bool&) {
+            target = UnderOtherFolder(target, folder);
+        };
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = m_backup->Restore(m_fileName->text(), QString());
+    const bool ok = m_backup->Restore(m_fileName->text(), folder);
     QApplication::restoreOverrideCursor();
+    m_backup->OnRestoreFile = callersHook;
     if (ok) {
         m_restoreProgress->setValue(100);
         Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("成功"), QStringLiteral("恢复成功！"),
                                QMessageBox::Ok, QMessageBox::Ok);
     }
     accept();
+}
+
+void TfrmBackUP::ChooseRestoreFolder()
+{
+    const QString folder = Msg::ExistingDirectory(RestoreCaption, m_restoreFolder->text(), this);
+    if (folder.isEmpty())
+        return;
+    m_restoreFolder->setText(folder);
+    m_otherFolder->setChecked(true);
+}
+
+// Empty for the files' own places; with "其他目录" the folder typed or chosen, made when missing.
+QString TfrmBackUP::RestoreFolder()
+{
+    if (!m_otherFolder->isChecked())
+        return QString();
+    const QString folder = m_restoreFolder->text().trimmed();
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("提示"), QStringLiteral("请选择恢复到的目录！"),
+                               QMessageBox::Ok, QMessageBox::Ok);
+        m_restoreFolder->setFocus();
+        return QString();
+    }
+    return QFileInfo(folder).absoluteFilePath();
 }
 
 void TfrmBackUP::Progress(int percent)

@@ -36,6 +36,8 @@ private:
     void ChooseFolder();
     void FillArchiveList();
     void DoRestore();
+    void ChooseRestoreFolder();
+    QString RestoreFolder();
     void Progress(int percent);
     QString BackupIni() const;
 
@@ -55,6 +57,8 @@ private:
     QLineEdit* m_size = nullptr;
     QLineEdit* m_date = nullptr;
     QProgressBar* m_restoreProgress = nullptr;
+    QRadioButton* m_otherFolder = nullptr; // restore under another folder
+    QLineEdit* m_restoreFolder = nullptr;
 };
 
 // Opens the backup ("B") or restore ("R") dialog on `backupFile` and hands the same component back.

@@ -54,6 +54,7 @@ void AddDataMenu(QMenuBar* menuBar, QWidget* owner)
     AddEntry(menu, "Data_Warn", QStringLiteral("提醒资料"), owner, [] { TZqDataAdmin().ShowWarnData(); });
     AddEntry(menu, "Data_Delete", QStringLiteral("资料删除"), owner, [] { TZqDataAdmin().ShowDelData(); });
     AddEntry(menu, "Data_Init", QStringLiteral("数据初始化"), owner, [] { TZqDataAdmin().InitData(); });
+    AddEntry(menu, "Data_Import", QStringLiteral("导入Excel数据"), owner, [] { TZqDataAdmin().ShowDataImport(); });
     menu->addSeparator();
     AddEntry(menu, "Data_FileBackup", QStringLiteral("文件备份"), owner, [] { RunFileTool(QStringLiteral("B")); });
     AddEntry(menu, "Data_FileRestore", QStringLiteral("文件恢复"), owner, [] { RunFileTool(QStringLiteral("R")); });

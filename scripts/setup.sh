@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build make pkg-config
   qt6-base-dev qt6-5compat-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libqt6sql6-sqlite libqt6sql6-odbc unixodbc tdsodbc
-  libgcrypt20-dev zlib1g-dev sqlite3 libsqlite3-dev libxlsxwriter-dev poppler-utils
+  libgcrypt20-dev zlib1g-dev sqlite3 libsqlite3-dev libxlsxwriter-dev poppler-utils libfreexl-dev
   fonts-wqy-microhei qt6-translations-l10n
 )
 

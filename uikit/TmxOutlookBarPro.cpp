@@ -4,7 +4,9 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QPalette>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -132,6 +134,35 @@ void TmxHeader::Clicked(QAbstractButton* button)
 }
 
 TmxOutlookBarPro::TmxOutlookBarPro(QWidget* parent) : QToolBox(parent) {}
+
+void TmxOutlookBarPro::SetColour(const QColor& colour)
+{
+    if (!colour.isValid())
+        return;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Button, colour);
+    setAutoFillBackground(true);
+    setPalette(palette);
+    for (int i = 0; i < count(); ++i) {
+        widget(i)->setAutoFillBackground(true);
+        widget(i)->setPalette(palette);
+    }
+}
+
+void TmxOutlookBarPro::ColourWhenShown(std::function<QColor()> colour)
+{
+    m_colourSource = std::move(colour);
+}
+
+void TmxOutlookBarPro::showEvent(QShowEvent* event)
+{
+    QToolBox::showEvent(event);
+    if (!m_colourSource)
+        return;
+    QTimer::singleShot(100, this, [this, source = std::move(m_colourSource)] { SetColour(source()); });
+    m_colourSource = nullptr;
+}
 
 TmxHeader* TmxOutlookBarPro::Header(int index) const
 {

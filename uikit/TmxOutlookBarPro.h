@@ -2,6 +2,7 @@
 
 #include "uikit_export.h"
 
+#include <QColor>
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -73,12 +74,21 @@ public:
     // Rebuilds the bar from the INI file (headers, their buttons, kinds and image indexes).
     void InitOutLook(const QString& fileName, const QList<QIcon>& images = {});
 
+    // Gives every header and the bar's background the colour, for a skin's colours.
+    void SetColour(const QColor& colour);
+    // Takes the colour once, 100 ms after the bar is first shown (when the skin has set it).
+    void ColourWhenShown(std::function<QColor()> colour);
+
     int HeaderCount() const { return count(); }
     TmxHeader* Header(int index) const;
     TmxHeader* AddHeader(const QString& caption);
     void ClearHeaders();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     friend class TmxHeader;
+    std::function<QColor()> m_colourSource;
     void ItemClicked(TmxHeader* header, QAbstractButton* button);
 };

@@ -3,6 +3,7 @@
 #include "TBackupFile.h"
 #include "TestProgramFolder.h"
 #include "TfrmBackUP.h"
+#include "TUtils.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -96,6 +97,8 @@ private slots:
     void restoreWithoutFolderGoesBackIntoTheProgramFolder();
     void dialogBacksUpAndRestoresTheConfiguration();
     void dialogShowsAnArchiveWithoutFileList();
+    void dialogRestoresToAnotherFolder();
+    void dialogKeepsTheDaysDatabaseBackup();
 };
 
 void TestBackupFile::roundTrip_data()
@@ -511,6 +514,61 @@ void TestBackupFile::dialogShowsAnArchiveWithoutFileList()
     QCOMPARE(Visible<QLineEdit>(dialog, QStringLiteral("edSize"))->text(), QStringLiteral("1 files, 0 KB total"));
     QCOMPARE(Visible<QLineEdit>(dialog, QStringLiteral("edDate"))->text(),
              QStringLiteral("No extended file information in this archive"));
+}
+
+void TestBackupFile::dialogRestoresToAnotherFolder()
+{
+    TestProgramFolder folder;
+    // Two groups hold a file of the same name; both must arrive, each in its own folder.
+    const QByteArray config = ReadAll(folder.FilePath(QStringLiteral("Config/EntityParams.ini")));
+    const QByteArray sys = ReadAll(folder.FilePath(QStringLiteral("Sys/EntityParams.ini")));
+    QVERIFY(!config.isEmpty() && !sys.isEmpty() && config != sys);
+    TBackupFile archive;
+    QVERIFY(QDir().mkpath(folder.FilePath(QStringLiteral("backup"))));
+    QVERIFY2(archive.Backup({(TUtils::AppPath() + QStringLiteral("Config/*.ini")).toLower(),
+                            (TUtils::AppPath() + QStringLiteral("Sys/*.ini")).toLower()},
+                           folder.FilePath(QStringLiteral("backup/cfg.bck"))),
+             qPrintable(folder.Messages().LastText()));
+    folder.WriteFile(QStringLiteral("Config/EntityParams.ini"), "changed since");
+
+    TfrmBackUP dialog(QStringLiteral("R"), &archive);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    ClickItem(Visible<QListWidget>(dialog, QStringLiteral("FileListBox1")), QStringLiteral("cfg.bck"));
+    auto* other = Visible<QWidget>(dialog, QStringLiteral("rbRestoreOther"));
+    QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(8, other->height() / 2));
+    QTest::mouseClick(ButtonByText(dialog, QStringLiteral("恢复[&R]")), Qt::LeftButton);
+    QCOMPARE(folder.Messages().LastText(), QStringLiteral("请选择恢复到的目录！"));
+    QVERIFY(dialog.isVisible());
+
+    const QString target = folder.FilePath(QStringLiteral("elsewhere/restored"));
+    QTest::keyClicks(Visible<QLineEdit>(dialog, QStringLiteral("edRestoreDir")), target);
+    folder.Messages().answers << QMessageBox::Yes;
+    QTest::mouseClick(ButtonByText(dialog, QStringLiteral("恢复[&R]")), Qt::LeftButton);
+    QCOMPARE(folder.Messages().LastText(), QStringLiteral("恢复成功！"));
+    QCOMPARE(ReadAll(target + QStringLiteral("/Config/EntityParams.ini")), config);
+    QCOMPARE(ReadAll(target + QStringLiteral("/Sys/EntityParams.ini")), sys);
+    // The program's own files stay as they are.
+    QCOMPARE(ReadAll(folder.FilePath(QStringLiteral("Config/EntityParams.ini"))), QByteArray("changed since"));
+}
+
+void TestBackupFile::dialogKeepsTheDaysDatabaseBackup()
+{
+    TestProgramFolder folder;
+    const QString day = DateFormats_Today() + QStringLiteral("备份");
+    const QByteArray database = QByteArray("SQLite format 3\0", 16) + Repeating(100);
+    folder.WriteFile(QStringLiteral("backup/") + day + QStringLiteral(".bck"), database);
+    TBackupFile archive;
+    TfrmBackUP dialog(QStringLiteral("B"), &archive);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* items = Visible<QListWidget>(dialog, QStringLiteral("chbBackUP"));
+    ClickItem(items, QStringLiteral("系统配置"));
+    QTest::keyClick(items, Qt::Key_Space);
+    QTest::mouseClick(ButtonByText(dialog, QStringLiteral("备份[&B]")), Qt::LeftButton);
+    QCOMPARE(folder.Messages().LastText(), QStringLiteral("备份成功！"));
+    QCOMPARE(ReadAll(folder.FilePath(QStringLiteral("backup/") + day + QStringLiteral(".bck"))), database);
+    QVERIFY(QFile::exists(folder.FilePath(QStringLiteral("backup/") + day + QStringLiteral("(1).bck"))));
 }
 
 QTEST_MAIN(TestBackupFile)

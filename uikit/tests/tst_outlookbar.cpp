@@ -35,6 +35,7 @@ private slots:
     void statisticsButtonKinds();
     void oneSelectionAcrossTheBar();
     void clickReportsHeaderAndCaption();
+    void takesTheSkinColourOnceShown();
 };
 
 void TestOutlookBar::emptyHeaderListLeavesNoHeaders()
@@ -136,6 +137,20 @@ void TestOutlookBar::clickReportsHeaderAndCaption()
     QTest::mouseClick(bar.Header(2)->Button(0), Qt::LeftButton);
     QCOMPARE(header, 2);
     QCOMPARE(item, QStringLiteral("网络线路管理"));
+}
+
+void TestOutlookBar::takesTheSkinColourOnceShown()
+{
+    QTemporaryDir dir;
+    TmxOutlookBarPro bar;
+    bar.InitOutLook(WriteIni(dir, kBar));
+    QColor skin(Qt::darkCyan);
+    bar.ColourWhenShown([&skin] { return skin; });
+    skin = Qt::darkGreen; // the colour the skin has when the bar shows, not when it is made
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QTRY_COMPARE(bar.palette().color(QPalette::Window), QColor(Qt::darkGreen));
+    QCOMPARE(bar.Header(0)->palette().color(QPalette::Window), QColor(Qt::darkGreen));
 }
 
 QTEST_MAIN(TestOutlookBar)

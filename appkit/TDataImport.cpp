@@ -1,0 +1,211 @@
+#include "TDataImport.h"
+
+#include "DateFormats.h"
+#include "TDbTransaction.h"
+#include "TIniFile.h"
+#include "TZqADOConnection.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+const QString TypesSection = QStringLiteral("导入数据类型");
+
+[[noreturn]] void Fail(const QString& text)
+{
+    throw std::runtime_error(text.toStdString());
+}
+
+TDataImport::Kind KindOf(const QString& word)
+{
+    if (word == QStringLiteral("数字"))
+        return TDataImport::Number;
+    if (word == QStringLiteral("日期"))
+        return TDataImport::Date;
+    return TDataImport::Text;
+}
+
+bool IsBlank(const QVariant& cell)
+{
+    return !cell.isValid() || cell.isNull() || cell.toString().trimmed().isEmpty();
+}
+
+bool IsNumeric(const QVariant& cell)
+{
+    const int type = cell.typeId();
+    return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
+}
+
+QVariant DateValue(const QVariant& cell, int row, const QString& heading)
+{
+    QDate date;
+    if (cell.typeId() == QMetaType::QDate)
+        date = cell.toDate();
+    else if (cell.typeId() == QMetaType::QDateTime)
+        date = cell.toDateTime().date();
+    else if (IsNumeric(cell) && cell.toDouble() >= 1)
+        date = QDate(1899, 12, 30).addDays(qint64(cell.toDouble())); // a serial day number
+    else if (cell.typeId() == QMetaType::QString)
+        date = DateFormats::ParseDateTime(cell.toString()).date();
+    if (!date.isValid())
+        Fail(QStringLiteral("第%1行“%2”不是有效的日期：%3").arg(row).arg(heading, cell.toString()));
+    return DateFormats::DateText(date);
+}
+
+QVariant NumberValue(const QVariant& cell)
+{
+    if (IsNumeric(cell))
+        return cell.toDouble();
+    bool ok = false;
+    const double value = cell.toString().trimmed().toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+QVariant TextValue(const QVariant& cell)
+{
+    if (cell.typeId() == QMetaType::Double)
+        return QString::number(cell.toDouble(), 'g', 15);
+    if (cell.typeId() == QMetaType::QDate)
+        return DateFormats::DateText(cell.toDate());
+    if (cell.typeId() == QMetaType::QDateTime)
+        return DateFormats::DateTimeText(cell.toDateTime());
+    // Empty text is written as empty text, not null.
+    const QString text = cell.isValid() ? cell.toString() : QString();
+    return text.isNull() ? QString::fromUtf8("") : text;
+}
+
+} // namespace
+
+QStringList TDataImport::Types(const QString& iniFile)
+{
+    return TIniFile(iniFile).ReadSection(TypesSection);
+}
+
+TDataImport TDataImport::Load(const QString& iniFile, const QString& type)
+{
+    const TIniFile ini(iniFile);
+    const QString section = QStringLiteral("导入_") + type;
+    TDataImport import;
+    import.Type = type;
+    import.Table = ini.ReadString(section, QStringLiteral("表名")).trimmed();
+    import.KeyField = ini.ReadString(section, QStringLiteral("主键")).trimmed();
+    const QString columns = section + QStringLiteral("_列");
+    for (const QString& heading : ini.ReadSection(columns)) {
+        const QString value = ini.ReadString(columns, heading);
+        import.Columns << Column{heading.trimmed(), value.section(u',', 0, 0).trimmed(),
+                                 KindOf(value.section(u',', 1, 1).trimmed())};
+    }
+    return import;
+}
+
+QStringList TDataImport::MissingHeadings(const QVariantList& headings) const
+{
+    QStringList present;
+    for (const QVariant& heading : headings)
+        present << heading.toString().trimmed();
+    QStringList missing;
+    for (const Column& column : Columns) {
+        if (!present.contains(column.Heading))
+            missing << column.Heading;
+    }
+    return missing;
+}
+
+QVariant TDataImport::Converted(const QVariant& cell, Kind kind, int row, const QString& heading)
+{
+    switch (kind) {
+    case Date:
+        return IsBlank(cell) ? QVariant() : DateValue(cell, row, heading);
+    case Number:
+        return IsBlank(cell) ? QVariant(0.0) : NumberValue(cell);
+    case Text:
+        break;
+    }
+    return TextValue(cell);
+}
+
+void TDataImport::CheckConfiguration(TZqADOConnection& db) const
+{
+    if (Table.isEmpty() || KeyField.isEmpty() || Columns.isEmpty())
+        Fail(QStringLiteral("数据类型“%1”的导入设置不完整。").arg(Type));
+    QStringList fields{KeyField};
+    for (const Column& column : Columns)
+        fields << column.Field;
+    db.CheckIdentifier(Table);
+    QStringList declared;
+    for (const auto& info : db.TableColumns(Table))
+        declared << info.name.toUpper();
+    for (const QString& field : std::as_const(fields)) {
+        db.CheckIdentifier(field);
+        if (!declared.contains(field.toUpper()))
+            Fail(QStringLiteral("导入设置有误：表%1没有字段%2。").arg(Table, field));
+    }
+    if (fields.removeDuplicates() > 0)
+        Fail(QStringLiteral("导入设置有误：同一字段设置了两次。"));
+}
+
+QList<QVariantList> TDataImport::BoundRows(const QList<QVariantList>& sheet) const
+{
+    const QStringList missing = sheet.isEmpty() ? MissingHeadings({}) : MissingHeadings(sheet.first());
+    if (!missing.isEmpty())
+        Fail(QStringLiteral("Excel表“%1”缺少以下列：%2").arg(Type, missing.join(QStringLiteral("、"))));
+    QList<int> cells;
+    for (const Column& column : Columns) {
+        for (int c = 0; c < sheet.first().size(); ++c) {
+            if (sheet.first().at(c).toString().trimmed() == column.Heading) {
+                cells << c;
+                break;
+            }
+        }
+    }
+    QList<QVariantList> rows;
+    for (int r = 1; r < sheet.size(); ++r) {
+        const QVariantList& cellsOfRow = sheet.at(r);
+        if (std::all_of(cellsOfRow.cbegin(), cellsOfRow.cend(), IsBlank))
+            continue;
+        QVariantList values;
+        for (int i = 0; i < Columns.size(); ++i)
+            values << Converted(cellsOfRow.value(cells.at(i)), Columns.at(i).FieldKind, r + 1, Columns.at(i).Heading);
+        rows << values;
+    }
+    return rows;
+}
+
+int TDataImport::Run(TZqADOConnection& db, const QList<QVariantList>& sheet, bool emptyFirst) const
+{
+    CheckConfiguration(db);
+    const QList<QVariantList> rows = BoundRows(sheet);
+    QStringList fields{KeyField};
+    QStringList marks{QStringLiteral("?")};
+    for (const Column& column : Columns) {
+        fields << column.Field;
+        marks << QStringLiteral("?");
+    }
+    const QString insert = QStringLiteral("insert into %1 (%2) values (%3)")
+                               .arg(Table, fields.join(u','), marks.join(u','));
+
+    const SqlParams counter{Table.toUpper(), KeyField.toUpper()};
+    const QString tbIdCounter = QStringLiteral("Zq_Db_TbIdData set CurId=? where TbName=? and IdName=?");
+    const QString sysIdCounter = QStringLiteral("ZQS_SYS_ID set IDValue=? where IDTable=? and IDName=?");
+    TDbTransaction transaction(&db);
+    if (emptyFirst)
+        db.Run(QStringLiteral("delete from %1").arg(Table));
+    qint64 key = db.Scalar(QStringLiteral("select max(%1) from %2").arg(KeyField, Table)).toLongLong();
+    if (!emptyFirst) {
+        // Keys already drawn by open windows stay theirs.
+        for (const QString& drawn : {QStringLiteral("select max(CurId) from Zq_Db_TbIdData where TbName=? and IdName=?"),
+                                     QStringLiteral("select max(IDValue) from ZQS_SYS_ID where IDTable=? and IDName=?")})
+            key = qMax(key, db.Scalar(drawn, counter).toLongLong());
+    }
+    for (const QVariantList& values : rows)
+        db.Run(insert, QVariantList{++key} + values);
+    // The next key drawn for the table follows the last one written.
+    for (const QString& set : {tbIdCounter, sysIdCounter})
+        db.Run(QStringLiteral("update ") + set, SqlParams{key} + counter);
+    transaction.Commit();
+    return int(rows.size());
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "appkit_export.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// Reads the worksheets of an Excel 97 (.xls) workbook. Cells come as QVariant: null, integer,
+// double, text, QDate, QDateTime or QTime.
+class APPKIT_EXPORT TXlsWorkbook
+{
+public:
+    explicit TXlsWorkbook(const QString& fileName);
+    ~TXlsWorkbook();
+    TXlsWorkbook(const TXlsWorkbook&) = delete;
+    TXlsWorkbook& operator=(const TXlsWorkbook&) = delete;
+
+    bool IsOpen() const { return m_handle != nullptr; }
+    QStringList SheetNames() const;
+    // The rows of the named sheet, each as wide as the sheet; empty when there is no such sheet.
+    QList<QVariantList> Rows(const QString& sheetName) const;
+    bool HasSheet(const QString& sheetName) const { return SheetNames().contains(sheetName); }
+
+private:
+    const void* m_handle = nullptr;
+};

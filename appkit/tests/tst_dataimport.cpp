@@ -1,0 +1,169 @@
+#include "TDBAction.h"
+#include "TDataImport.h"
+#include "TXlsWorkbook.h"
+#include "TestDatabase.h"
+#include "TfrmDataMng.h"
+#include "UserEvents.h"
+
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+// Made with Debian's python3-xlwt by data/make_import_xls.py.
+const QString Fixture = QStringLiteral(TEST_DATA_DIR "/import.xls");
+
+int Count(TDBAction& db, const QString& table)
+{
+    return db.Scalar(QStringLiteral("select count(*) from ") + table).toInt();
+}
+
+QStringList GoodsRow(TDBAction& db, int key)
+{
+    auto query = db.Query(QStringLiteral("select gNo, gNAME, Kc_Num, gPrice, In_Date, Bx_Date, gRemark "
+                                         "from DEZU_QC_GOODS where GOODS_ID=?"),
+                          {key});
+    QStringList values;
+    if (query->next()) {
+        for (int c = 0; c < 7; ++c)
+            values << (query->value(c).isNull() ? QStringLiteral("<null>") : query->value(c).toString());
+    }
+    return values;
+}
+
+struct ImportWindow
+{
+    TfrmDataMng window;
+    UserEvents ui{&window};
+
+    ImportWindow() { window.show(); }
+    // Picks the type and the fixture workbook as the operator does.
+    bool Open(RecordingMessageSeam& messages, const QString& type)
+    {
+        messages.fileAnswers << Fixture;
+        return ui.PickFromCombo(QStringLiteral("cbType"), type) && ui.Click(QStringLiteral("..."));
+    }
+    int RowsShown() const { return window.findChild<QTableWidget*>(QStringLiteral("dbgExcel"))->rowCount(); }
+};
+
+} // namespace
+
+class TestDataImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readsTheWorkbook();
+    void cellValues_data();
+    void cellValues();
+    void importsTheSheetShown();
+    void refusedSheetsWriteNothing();
+};
+
+void TestDataImport::readsTheWorkbook()
+{
+    const TXlsWorkbook book(Fixture);
+    QVERIFY(book.IsOpen());
+    QCOMPARE(book.SheetNames(), (QStringList{"器材资料", "供应商资料", "用户类别"}));
+    const QList<QVariantList> rows = book.Rows(QStringLiteral("器材资料"));
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.at(0).at(1).toString(), QStringLiteral("器材名称"));
+    QCOMPARE(rows.at(1).at(8).toDate(), QDate(2024, 3, 5));
+    QCOMPARE(rows.at(1).at(5).toDouble(), 350.5);
+    QVERIFY(rows.at(2).at(4).toString().isEmpty());
+    QVERIFY(book.Rows(QStringLiteral("没有")).isEmpty());
+
+    TestProgramFolder folder;
+    QVERIFY(!TXlsWorkbook(folder.WriteFile(QStringLiteral("not.xls"), "plain text")).IsOpen());
+}
+
+void TestDataImport::cellValues_data()
+{
+    QTest::addColumn<QVariant>("cell");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QVariant>("bound");
+    const QVariant null;
+    QTest::newRow("date cell") << QVariant(QDate(2024, 3, 5)) << int(TDataImport::Date) << QVariant("2024-03-05");
+    QTest::newRow("date text") << QVariant("2025-1-9") << int(TDataImport::Date) << QVariant("2025-01-09");
+    QTest::newRow("date serial") << QVariant(45356.0) << int(TDataImport::Date) << QVariant("2024-03-05");
+    QTest::newRow("empty date") << QVariant(" ") << int(TDataImport::Date) << null;
+    QTest::newRow("number") << QVariant(12) << int(TDataImport::Number) << QVariant(12.0);
+    QTest::newRow("number text") << QVariant(" 2.5") << int(TDataImport::Number) << QVariant(2.5);
+    QTest::newRow("bad number") << QVariant("很多") << int(TDataImport::Number) << QVariant(0.0);
+    QTest::newRow("empty number") << null << int(TDataImport::Number) << QVariant(0.0);
+    QTest::newRow("whole number as text") << QVariant(1003.0) << int(TDataImport::Text) << QVariant("1003");
+    QTest::newRow("text") << QVariant("含'引号") << int(TDataImport::Text) << QVariant("含'引号");
+}
+
+void TestDataImport::cellValues()
+{
+    QFETCH(QVariant, cell);
+    QFETCH(int, kind);
+    QFETCH(QVariant, bound);
+    const QVariant value = TDataImport::Converted(cell, TDataImport::Kind(kind), 2, QStringLiteral("列"));
+    QCOMPARE(value.isNull(), bound.isNull());
+    if (!bound.isNull())
+        QCOMPARE(value.toString(), bound.toString());
+}
+
+void TestDataImport::importsTheSheetShown()
+{
+    TestDatabase t;
+    TDBAction& db = t.Db();
+    db.Run(QStringLiteral("insert into DEZU_QC_GOODS (GOODS_ID, gNAME) values (70, '旧器材')"));
+    ImportWindow w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    QVERIFY2(w.Open(t.Messages(), QStringLiteral("器材资料")), w.ui.Why());
+    QCOMPARE(w.RowsShown(), 3);
+
+    t.Messages().answers << QMessageBox::Yes; // empty the table first
+    QVERIFY2(w.ui.Click(QStringLiteral("导入[&I]")), w.ui.Why());
+    QCOMPARE(t.Messages().LastText(), QStringLiteral("成功导入器材资料数据"));
+    QCOMPARE(Count(db, QStringLiteral("DEZU_QC_GOODS")), 3);
+    QCOMPARE(GoodsRow(db, 1), (QStringList{"QC001", "放大器", "12", "350.5", "2024-03-05", "2026-03-05", "含'引号"}));
+    QCOMPARE(GoodsRow(db, 2), (QStringList{"QC002", "分支器", "0", "0", "<null>", "2025-01-09", ""}));
+    QCOMPARE(GoodsRow(db, 3), (QStringList{"1003", "同轴电缆", "0", "2.8", "<null>", "<null>", "$备注"}));
+    // The next goods drawn by the program follow the imported keys.
+    QCOMPARE(db.GetTbId(QStringLiteral("DEZU_QC_GOODS"), QStringLiteral("GOODS_ID")), QStringLiteral("4"));
+
+    // Kept rows: the import adds after them.
+    QVERIFY2(w.ui.ClickCheckBox(QStringLiteral("cbClear")), w.ui.Why());
+    QVERIFY2(w.ui.Click(QStringLiteral("导入[&I]")), w.ui.Why());
+    QCOMPARE(Count(db, QStringLiteral("DEZU_QC_GOODS")), 6);
+    QCOMPARE(GoodsRow(db, 7).value(0), QStringLiteral("1003"));
+}
+
+void TestDataImport::refusedSheetsWriteNothing()
+{
+    TestDatabase t;
+    TDBAction& db = t.Db();
+    db.Run(QStringLiteral("insert into DEZU_QC_GYS (GYS_ID, GYSName) values (1, '老供应商')"));
+    const int categories = Count(db, QStringLiteral("DEZU_JB_YHLBGL"));
+    QVERIFY(categories > 0);
+    ImportWindow w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+
+    // A sheet without a configured column.
+    QVERIFY2(w.Open(t.Messages(), QStringLiteral("供应商资料")), w.ui.Why());
+    t.Messages().answers << QMessageBox::Yes;
+    QVERIFY2(w.ui.Click(QStringLiteral("导入[&I]")), w.ui.Why());
+    QVERIFY2(t.Messages().LastText().contains(QStringLiteral("联系电话")), qPrintable(t.Messages().LastText()));
+    QCOMPARE(Count(db, QStringLiteral("DEZU_QC_GYS")), 1);
+
+    // The second row fails in the database: the emptied table and the first row roll back.
+    QVERIFY2(w.ui.PickFromCombo(QStringLiteral("cbType"), QStringLiteral("用户类别")), w.ui.Why());
+    QCOMPARE(w.RowsShown(), 2);
+    t.Messages().answers << QMessageBox::Yes;
+    QVERIFY2(w.ui.Click(QStringLiteral("导入[&I]")), w.ui.Why());
+    QCOMPARE(t.Messages().shown.last().caption, QStringLiteral("错误"));
+    QCOMPARE(Count(db, QStringLiteral("DEZU_JB_YHLBGL")), categories);
+
+    // Saying no to emptying the table imports nothing.
+    const int shown = int(t.Messages().shown.size());
+    t.Messages().answers << QMessageBox::No;
+    QVERIFY2(w.ui.Click(QStringLiteral("导入[&I]")), w.ui.Why());
+    QCOMPARE(int(t.Messages().shown.size()), shown + 1);
+    QCOMPARE(Count(db, QStringLiteral("DEZU_JB_YHLBGL")), categories);
+}
+
+QTEST_MAIN(TestDataImport)
+#include "tst_dataimport.moc"
