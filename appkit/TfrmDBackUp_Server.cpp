@@ -135,7 +135,9 @@ void TfrmDBackUp_Server::DoBackup()
             return;
         }
         QDir().mkpath(TUtils::AppPath() + QStringLiteral("backup"));
-        file = TUtils::AppPath() + QStringLiteral("backup/") + title + QStringLiteral(".bck");
+        // The file backup of the same day may carry this name: it keeps its file.
+        file = TDatabaseBackup::NameBeside(TUtils::AppPath() + QStringLiteral("backup/") + title +
+                                           QStringLiteral(".bck"));
     } else {
         file = Msg::SaveFileName(windowTitle(), TUtils::AppPath() + QStringLiteral("backup"),
                                  QStringLiteral("Backup archives (*.bck)"), this);
@@ -179,7 +181,8 @@ void TfrmDBackUp_Server::DoRestore()
         Tell(QStringLiteral("数据库恢复完毕！"));
     } catch (const TDbError& e) {
         qCWarning(lcBackup) << "database restore failed:" << e.Message() << e.DriverText();
-        Tell(QStringLiteral("数据库恢复失败，请检查所选恢复文件是否正确。\n关闭其它应用程序，必要时重新启动计算机，然后重新恢复！\n") +
+        Tell(QStringLiteral("数据库恢复失败，请检查所选恢复文件是否正确。\n关闭其它应用程序，必要时重新启动计"
+                            "算机，然后重新恢复！\n") +
              e.Message());
     }
     accept();

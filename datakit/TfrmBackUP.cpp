@@ -4,6 +4,7 @@
 #include "DosDateTime.h"
 #include "MessageSeam.h"
 #include "TBackupFile.h"
+#include "TDatabaseBackup.h"
 #include "TIniFile.h"
 #include "TUtils.h"
 
@@ -58,15 +59,10 @@ QString UnderOtherFolder(const QString& target, const QString& folder)
     // Names are stored in lower case: spell them as the program folder does.
     const QDir programFolder(TUtils::AppPath());
     const QString relative = target.mid(programPart.size());
-    const QString spelled = programFolder.relativeFilePath(TUtils::ResolvePath(programFolder.filePath(relative)));
+    const QString spelled =
+        programFolder.relativeFilePath(TUtils::ResolvePath(programFolder.filePath(relative)));
     const bool sameName = spelled.compare(relative, Qt::CaseInsensitive) == 0;
     return root + (sameName ? spelled : relative);
-}
-
-bool IsDatabaseFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
 // The day's archive in the backup folder. The database backup of the same day is named alike;
@@ -75,7 +71,7 @@ QString DefaultArchive(const QString& folder)
 {
     const QString base = folder + u'/' + DateFormats::DateText(QDate::currentDate()) + QStringLiteral("备份");
     QString archive = base + QStringLiteral(".bck");
-    for (int n = 1; IsDatabaseFile(archive); ++n)
+    for (int n = 1; TDatabaseBackup::IsEmbeddedCopy(archive); ++n)
         archive = base + QStringLiteral("(%1).bck").arg(n);
     return archive;
 }
@@ -294,8 +290,8 @@ void TfrmBackUP::DoBackup()
     QApplication::restoreOverrideCursor();
     if (ok) {
         m_backupProgress->setValue(100);
-        Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("提示"), QStringLiteral("备份成功！"),
-                               QMessageBox::Ok, QMessageBox::Ok);
+        Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("提示"),
+                               QStringLiteral("备份成功！"), QMessageBox::Ok, QMessageBox::Ok);
     }
     accept();
 }
@@ -312,7 +308,8 @@ void TfrmBackUP::ChooseFolder()
 void TfrmBackUP::FillArchiveList()
 {
     m_archives->clear();
-    m_archives->addItems(QDir(m_folder->text()).entryList({QStringLiteral("*.bck")}, QDir::Files, QDir::Name));
+    m_archives->addItems(
+        QDir(m_folder->text()).entryList({QStringLiteral("*.bck")}, QDir::Files, QDir::Name));
 }
 
 void TfrmBackUP::ShowArchive(const QString& path)
@@ -358,10 +355,11 @@ void TfrmBackUP::DoRestore()
     const QString folder = RestoreFolder();
     if (m_otherFolder->isChecked() && folder.isEmpty())
         return;
-    const auto answer = Msg::Current().Message(
-        this, QMessageBox::Question, QStringLiteral("提示"),
-        QStringLiteral("您是否确定要恢复数据？除非数据丢失或错误，否则建议不要随便恢复数据。因为这将丢失备份之后的数据！"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto answer =
+        Msg::Current().Message(this, QMessageBox::Question, QStringLiteral("提示"),
+                               QStringLiteral("您是否确定要恢复数据？除非数据丢失或错误，否则建议不要随便恢复"
+                                              "数据。因为这将丢失备份之后的数据！"),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
     const auto callersHook = m_backup->OnRestoreFile;
@@ -377,8 +375,8 @@ void TfrmBackUP::DoRestore()
     m_backup->OnRestoreFile = callersHook;
     if (ok) {
         m_restoreProgress->setValue(100);
-        Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("成功"), QStringLiteral("恢复成功！"),
-                               QMessageBox::Ok, QMessageBox::Ok);
+        Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("成功"),
+                               QStringLiteral("恢复成功！"), QMessageBox::Ok, QMessageBox::Ok);
     }
     accept();
 }
@@ -399,8 +397,8 @@ QString TfrmBackUP::RestoreFolder()
         return QString();
     const QString folder = m_restoreFolder->text().trimmed();
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
-        Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("提示"), QStringLiteral("请选择恢复到的目录！"),
-                               QMessageBox::Ok, QMessageBox::Ok);
+        Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("提示"),
+                               QStringLiteral("请选择恢复到的目录！"), QMessageBox::Ok, QMessageBox::Ok);
         m_restoreFolder->setFocus();
         return QString();
     }

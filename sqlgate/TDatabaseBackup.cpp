@@ -89,7 +89,9 @@ void CheckBackupFile(const QString& file)
     if (FirstValue(check.Name(), QStringLiteral("PRAGMA integrity_check")) != QLatin1String("ok"))
         throw TDbError(QStringLiteral("备份文件已损坏或不是数据库：") + file);
     const QString tables = FirstValue(
-        check.Name(), QStringLiteral("select count(*) from sqlite_master where type='table' and name='ZQS_SCHEMA_VERSION'"));
+        check.Name(),
+        QStringLiteral(
+            "select count(*) from sqlite_master where type='table' and name='ZQS_SCHEMA_VERSION'"));
     if (tables != QLatin1String("1"))
         throw TDbError(QStringLiteral("备份文件不是本系统的数据库：") + file);
 }
@@ -157,8 +159,26 @@ void TDatabaseBackup::Restore(TZqADOConnection& connection, const QString& datab
     const QString keptAside = KeptAsideFile(connection);
     SnapshotInto(connection, keptAside);
     CopyInto(connection.ConnectionName(), file);
-    if (FirstValue(connection.ConnectionName(), QStringLiteral("PRAGMA integrity_check")) != QLatin1String("ok")) {
+    if (FirstValue(connection.ConnectionName(), QStringLiteral("PRAGMA integrity_check")) !=
+        QLatin1String("ok")) {
         CopyInto(connection.ConnectionName(), keptAside);
         throw TDbError(QStringLiteral("恢复后的数据库未通过检查，已保留原数据库。"));
     }
+}
+
+bool TDatabaseBackup::IsEmbeddedCopy(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+QString TDatabaseBackup::NameBeside(const QString& file)
+{
+    const QFileInfo info(file);
+    const QString base = info.path() + u'/' + info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    QString name = file;
+    for (int n = 1; QFileInfo::exists(name) && !IsEmbeddedCopy(name); ++n)
+        name = base + QStringLiteral("(%1)").arg(n) + suffix;
+    return name;
 }

@@ -20,6 +20,11 @@ public:
     // Replaces the database by the backup in `file`. Raises TDbError; the database is then
     // unchanged.
     static void Restore(TZqADOConnection& connection, const QString& databaseName, const QString& file);
+    // True when `file` holds a copy of an embedded database (what Backup writes there).
+    static bool IsEmbeddedCopy(const QString& file);
+    // `file`, or the next free "name(n).ext" beside it when `file` holds something other than
+    // a database copy: a backup never replaces another kind of file of the same name.
+    static QString NameBeside(const QString& file);
     // Where the embedded database is kept aside during a restore.
     static QString KeptAsideFile(const TZqADOConnection& connection);
 };

@@ -2,13 +2,16 @@
 #include "TDBAction.h"
 #include "TDRLabel.h"
 #include "TDataAminIni.h"
+#include "TDatabaseBackup.h"
 #include "TZqDBGrid.h"
 #include "TestDatabase.h"
+#include "TfrmDBackUp_Server.h"
 #include "TfrmDataDel.h"
 #include "TfrmInitDataTool.h"
 #include "TmxOutlookBarPro.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -48,6 +51,7 @@ private slots:
     void rowKeyIsBound();
     void deletionBehindTheDateGate();
     void initialisationToolPasswordAndGroups();
+    void databaseBackupKeepsTheDaysFileArchive();
 };
 
 void TestDataAdmin::numberedStatements()
@@ -62,10 +66,14 @@ void TestDataAdmin::rowKeyIsBound_data()
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("sql");
     QTest::addColumn<int>("bound");
-    QTest::newRow("bare") << "delete from T where ID=$" << "delete from T where ID=?" << 1;
-    QTest::newRow("quoted") << "delete from T where NO='$'" << "delete from T where NO=?" << 1;
-    QTest::newRow("twice") << "delete from T where A=$ or B='$'" << "delete from T where A=? or B=?" << 2;
-    QTest::newRow("none") << "delete from T" << "delete from T" << 0;
+    QTest::newRow("bare") << "delete from T where ID=$"
+                          << "delete from T where ID=?" << 1;
+    QTest::newRow("quoted") << "delete from T where NO='$'"
+                            << "delete from T where NO=?" << 1;
+    QTest::newRow("twice") << "delete from T where A=$ or B='$'"
+                           << "delete from T where A=? or B=?" << 2;
+    QTest::newRow("none") << "delete from T"
+                          << "delete from T" << 0;
 }
 
 void TestDataAdmin::rowKeyIsBound()
@@ -113,7 +121,8 @@ void TestDataAdmin::deletionBehindTheDateGate()
     t.Messages().answers << QMessageBox::Yes;
     QTest::mouseClick(VisibleButton(window, QStringLiteral("删除选中资料")), Qt::LeftButton);
     QCOMPARE(Lines(t.Db()), 2);
-    QCOMPARE(t.Db().Scalar(QStringLiteral("select count(*) from DEZU_YW_WLXLGL where WLXLGL_ID=2")).toInt(), 0);
+    QCOMPARE(t.Db().Scalar(QStringLiteral("select count(*) from DEZU_YW_WLXLGL where WLXLGL_ID=2")).toInt(),
+             0);
     QCOMPARE(grid->model()->rowCount(), 2);
 
     t.Messages().answers << QMessageBox::Yes;
@@ -130,10 +139,11 @@ void TestDataAdmin::initialisationToolPasswordAndGroups()
 {
     TestDatabase t;
     AddLines(t.Db(), 2);
-    t.WriteFile(QStringLiteral("Sys/DataAmin.ini"),
-                QStringLiteral("[选项]\n网络线路资料=\n坏的组=\n[网络线路资料]\n1=delete from DEZU_YW_WLXLGL\n"
-                               "[坏的组]\n1=delete from Zq_Sys_Log\n2=delete from No_Such_Table\n")
-                    .toUtf8());
+    t.WriteFile(
+        QStringLiteral("Sys/DataAmin.ini"),
+        QStringLiteral("[选项]\n网络线路资料=\n坏的组=\n[网络线路资料]\n1=delete from DEZU_YW_WLXLGL\n"
+                       "[坏的组]\n1=delete from Zq_Sys_Log\n2=delete from No_Such_Table\n")
+            .toUtf8());
     t.Db().Run(QStringLiteral("insert into Zq_Sys_Log (Lsm) values ('kept')"));
     const int logRows = t.Db().Scalar(QStringLiteral("select count(*) from Zq_Sys_Log")).toInt();
     TfrmInitDataTool tool;
@@ -156,7 +166,8 @@ void TestDataAdmin::initialisationToolPasswordAndGroups()
 
     auto* types = tool.findChild<QListWidget*>(QStringLiteral("cbInitData"));
     for (int row = 0; row < types->count(); ++row) {
-        QTest::mouseClick(types->viewport(), Qt::LeftButton, {}, types->visualItemRect(types->item(row)).center());
+        QTest::mouseClick(types->viewport(), Qt::LeftButton, {},
+                          types->visualItemRect(types->item(row)).center());
         QTest::keyClick(types, Qt::Key_Space);
     }
     t.Messages().answers << QMessageBox::Yes;
@@ -169,6 +180,24 @@ void TestDataAdmin::initialisationToolPasswordAndGroups()
         texts << s.text;
     QVERIFY(texts.contains(QStringLiteral("顺序号为：〖2〗的数据表有误！")));
     QCOMPARE(t.Messages().LastText(), QStringLiteral("成功删除您所选择的类型数据！"));
+}
+
+void TestDataAdmin::databaseBackupKeepsTheDaysFileArchive()
+{
+    TestDatabase t;
+    const QString day =
+        QStringLiteral("backup/") + DateFormats::DateText(QDate::currentDate()) + QStringLiteral("备份");
+    const QByteArray archive("file archive of the day");
+    t.WriteFile(day + QStringLiteral(".bck"), archive);
+    TfrmDBackUp_Server dialog(QStringLiteral("B"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(VisibleButton(dialog, QStringLiteral("备份[&B]")), Qt::LeftButton);
+    QCOMPARE(t.Messages().LastText(), QStringLiteral("数据库备份完毕！"));
+    QFile kept(t.FilePath(day + QStringLiteral(".bck")));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), archive);
+    QVERIFY(TDatabaseBackup::IsEmbeddedCopy(t.FilePath(day + QStringLiteral("(1).bck"))));
 }
 
 QTEST_MAIN(TestDataAdmin)
