@@ -6,6 +6,7 @@
 #include "TDBAction.h"
 #include "TDbTransaction.h"
 
+#include "TZqDezuYwAction.h"
 #include "TZqFpgl.h"
 #include "TZqRjgl.h"
 #include "TfrmDsgl.h"
@@ -118,10 +119,31 @@ void TZqDezuSfApp::UserBzGl(TFormRunAction action)
         Msg::Warn(QStringLiteral("该用户已经申请报装施工，不能取消申请！"), QStringLiteral("提示"));
         return;
     }
-    TZq_DataEntity_Jb::CreateYWDataEntity<Tfrm_UserDj>(ZqQuery(), raDelete, QStringLiteral("用户报装管理"),
-                                                       ZqQuery(), QStringLiteral("0"));
-    if (!CableDb().CheckTbHaveData(QStringLiteral("DEZU_YW_YHGL"), QStringLiteral("YHGL_ID"), KeyOf(userId)))
-        DeleteBzFees(userId);
+    TZq_DataEntity_Jb entity;
+    entity.SetCaption(QStringLiteral("用户报装管理"));
+    if (!entity.GetIniParams())
+        return;
+    DeleteAfterQuestion(entity.DeleteMessage, [userId] {
+        const QString refusal = CancelRegistration(userId);
+        if (!refusal.isEmpty())
+            Msg::Warn(refusal, QStringLiteral("提示"));
+    });
+}
+
+QString TZqDezuSfApp::CancelRegistration(const QString& userId)
+{
+    TDBAction& db = CableDb();
+    TDbTransaction transaction(&db);
+    // Checked again in the transaction: the construction may have been applied for meanwhile.
+    if (db.Run(QStringLiteral("delete from DEZU_YW_YHGL where YHGL_ID=? and STATE=-3"), {KeyOf(userId)}) !=
+        1) {
+        transaction.Rollback();
+        return QStringLiteral("该用户已经申请报装施工，不能取消申请！");
+    }
+    DeleteBzFees(userId);
+    TZqDezuYwAction::ReturnYhuisq(userId);
+    transaction.Commit();
+    return QString();
 }
 
 bool TZqDezuSfApp::DeleteBzFees(const QString& userId)

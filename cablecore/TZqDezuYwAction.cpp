@@ -222,10 +222,19 @@ void TZqDezuYwAction::UpdateUserYxcsInstalled(const QString& userId)
     CableDb().ExecuteSQL(QStringLiteral("update DEZU_YW_YHGL set YXCS=BZCS where YHGL_ID=?"), {Key(userId)});
 }
 
-void TZqDezuYwAction::UpdateYhuisqWc(const QString& yhuiId, const QString& userId)
+bool TZqDezuYwAction::UpdateYhuisqWc(const QString& yhuiId, const QString& userId)
 {
-    CableDb().ExecuteSQL(QStringLiteral("update DEZU_YW_YHUIGL set STATE=2,YHID_YHUIGL=? where YHUIGL_ID=?"),
-                         {Key(userId), Key(yhuiId)});
+    return CableDb().ExecuteSQL(
+               QStringLiteral(
+                   "update DEZU_YW_YHUIGL set STATE=2,YHID_YHUIGL=? where YHUIGL_ID=? and STATE=1"),
+               {Key(userId), Key(yhuiId)}) == 1;
+}
+
+void TZqDezuYwAction::ReturnYhuisq(const QString& userId)
+{
+    CableDb().ExecuteSQL(
+        QStringLiteral("update DEZU_YW_YHUIGL set STATE=1,YHID_YHUIGL=0 where YHID_YHUIGL=? and STATE=2"),
+        {Key(userId)});
 }
 
 QString TZqDezuYwAction::GetYxUserDataSql()

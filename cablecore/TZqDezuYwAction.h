@@ -42,8 +42,12 @@ public:
     static void UpdateUserYxcs(const QString& outlets, const QString& userId);
     // The outlets installed (BZCS) take effect (YXCS): the installation was accepted.
     static void UpdateUserYxcsInstalled(const QString& userId);
-    // The discount application is used by the subscriber.
-    static void UpdateYhuisqWc(const QString& yhuiId, const QString& userId);
+    // The discount application is used by the subscriber: only an approved, unused one (state
+    // 1) becomes used (2); false when it was not in that state.
+    static bool UpdateYhuisqWc(const QString& yhuiId, const QString& userId);
+    // A registration that used the discount is cancelled: the subscriber's used discounts are
+    // approved and unused again.
+    static void ReturnYhuisq(const QString& userId);
     // The lookup statement of the active subscribers.
     static QString GetYxUserDataSql();
 

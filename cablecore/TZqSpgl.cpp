@@ -18,6 +18,11 @@ QString TZqSpgl::Check(const TSpglRecord& record)
 
 void TZqSpgl::Insert(TSpglRecord& record)
 {
+    Insert(record, {});
+}
+
+QString TZqSpgl::Insert(TSpglRecord& record, const AlsoWrite& alsoWrite)
+{
     TDBAction& db = CableDb();
     TDbTransaction transaction(&db);
     const QString id = record.SPGL_ID.trimmed();
@@ -29,5 +34,11 @@ void TZqSpgl::Insert(TSpglRecord& record)
             record.OBJ_ID.trimmed().toLongLong(), record.SPCC.trimmed().left(20),
             record.SPR.trimmed().left(10), DateFormats::DateText(record.SP_DATE),
             record.SPYJ.trimmed().left(250)});
+    const QString refusal = alsoWrite ? alsoWrite() : QString();
+    if (!refusal.isEmpty()) {
+        transaction.Rollback();
+        return refusal;
+    }
     transaction.Commit();
+    return QString();
 }

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 // One approval opinion (a row of DEZU_YW_SPGL).
 struct CABLECORE_EXPORT TSpglRecord
 {
@@ -28,4 +30,9 @@ public:
     // Inserts the record in its own transaction (a savepoint of an open one); a new key is
     // drawn when SPGL_ID is empty or "0". Errors pass to the caller as TDbError.
     static void Insert(TSpglRecord& record);
+    // Writes that belong to the approval (the approved record's state and its effects): they
+    // run in the approval row's transaction and give why they refuse (empty when done). A
+    // refusal undoes the approval row and is returned.
+    using AlsoWrite = std::function<QString()>;
+    static QString Insert(TSpglRecord& record, const AlsoWrite& alsoWrite);
 };

@@ -88,10 +88,18 @@ void TfrmSpgl::Save()
         (record.SPR.trimmed().isEmpty() ? static_cast<QWidget*>(m_spr) : m_spyj)->setFocus();
         return;
     }
+    QString refusal;
     try {
-        TZqSpgl::Insert(record);
+        refusal = TZqSpgl::Insert(record, m_alsoWrite);
     } catch (const TDbError& e) {
         Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.ShownText(), QStringLiteral("提示"), this);
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        // The record changed since the dialog opened: typing again would not help.
+        Msg::Warn(refusal, QStringLiteral("提示"), this);
+        m_saved = false;
+        reject();
         return;
     }
     m_spglId->setText(record.SPGL_ID);
@@ -99,10 +107,12 @@ void TfrmSpgl::Save()
     accept();
 }
 
-bool RunSpManager(const QString& spObj, const QString& objId, const QString& spcc)
+bool RunSpManager(const QString& spObj, const QString& objId, const QString& spcc,
+                  const TZqSpgl::AlsoWrite& alsoWrite)
 {
     TfrmSpgl dialog;
     dialog.SetObject(spObj, objId, spcc);
+    dialog.SetAlsoWrite(alsoWrite);
     Msg::Exec(&dialog);
     return dialog.Saved();
 }

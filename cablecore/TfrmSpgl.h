@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TZqForm.h"
+#include "TZqSpgl.h"
 #include "cablecore_export.h"
 
 class QComboBox;
@@ -19,6 +20,9 @@ public:
     ~TfrmSpgl() override;
 
     void SetObject(const QString& spObj, const QString& objId, const QString& spcc);
+    // Writes saved with the approval in its transaction; a refusal is shown and closes the
+    // dialog unsaved.
+    void SetAlsoWrite(const TZqSpgl::AlsoWrite& alsoWrite) { m_alsoWrite = alsoWrite; }
     bool Saved() const { return m_saved; }
 
     QComboBox* ApproverBox() const { return m_spr; }
@@ -40,7 +44,9 @@ private:
     QPushButton* m_save;
     QPushButton* m_cancel;
     bool m_saved = false;
+    TZqSpgl::AlsoWrite m_alsoWrite;
 };
 
 // Runs the approval dialog for one object; true when an approval was saved.
-CABLECORE_EXPORT bool RunSpManager(const QString& spObj, const QString& objId, const QString& spcc);
+CABLECORE_EXPORT bool RunSpManager(const QString& spObj, const QString& objId, const QString& spcc,
+                                   const TZqSpgl::AlsoWrite& alsoWrite = {});

@@ -35,6 +35,18 @@ namespace {
 
 const QString kHint = QStringLiteral("提示");
 
+// Why a discount application in the state cannot serve a registration; empty when it can.
+QString DiscountRefusal(int state)
+{
+    if (state == 1)
+        return QString();
+    if (state == 2)
+        return QStringLiteral("该优惠申请已经使用，不能再次使用！");
+    if (state == 0)
+        return QStringLiteral("该优惠申请尚未审核，不能使用！");
+    return QStringLiteral("该优惠申请已不存在！");
+}
+
 } // namespace
 
 TUserDjFields::TUserDjFields(QWidget* page, bool dateEditable)
@@ -222,12 +234,13 @@ void Tfrm_UserDj::PickDiscount()
     try {
         std::unique_ptr<DataSet> query(CableDb().CreateDataSet());
         TZqSerGen lookup;
+        // Only an approved discount that no subscriber has used yet is offered.
         if (!lookup.ExectSerGen(query.get(), QStringLiteral("优惠申请"), QStringLiteral("YHUIGL_ID"),
-                                QStringLiteral("select * from DEZU_YW_YHUIGL")))
+                                QStringLiteral("select * from DEZU_YW_YHUIGL where STATE=1")))
             return;
-        // A discount already used by a subscriber cannot serve a second one.
-        if (query->Value(QStringLiteral("STATE")).toInt() == 2) {
-            Msg::Warn(QStringLiteral("该优惠申请已经使用，不能再次使用！"), kHint, this);
+        const QString why = DiscountRefusal(query->Value(QStringLiteral("STATE")).toInt());
+        if (!why.isEmpty()) {
+            Msg::Warn(why, kHint, this);
             return;
         }
         m_yhuiId->setText(query->Value(QStringLiteral("YHUIGL_ID")).toString());
@@ -249,11 +262,11 @@ void Tfrm_UserDj::Save()
         if (adding && !yhui.isEmpty() && yhui != QStringLiteral("0")) {
             const QVariant state = CableDb().Scalar(
                 QStringLiteral("select STATE from DEZU_YW_YHUIGL where YHUIGL_ID=?"), {yhui.toLongLong()});
-            if (!state.isValid() || state.toInt() == 2) {
-                Msg::Warn(QStringLiteral("该优惠申请已经使用，不能再次使用！"), kHint, this);
+            const QString why = DiscountRefusal(state.isValid() ? state.toInt() : -1);
+            if (!why.isEmpty() || !TZqDezuYwAction::UpdateYhuisqWc(yhui, m_fields->YHGL_ID->text())) {
+                Msg::Warn(why.isEmpty() ? DiscountRefusal(-1) : why, kHint, this);
                 return false;
             }
-            TZqDezuYwAction::UpdateYhuisqWc(yhui, m_fields->YHGL_ID->text());
         }
         return m_frame->SaveData();
     });

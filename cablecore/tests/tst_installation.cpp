@@ -141,10 +141,14 @@ void tst_installation::Register(const Registration& r)
     m_db->Messages().dialogHandler = [&](QDialog* d) {
         if (auto* lookup = qobject_cast<TfrmSerGen*>(d)) {
             TZqDBGrid* grid = lookup->Grid();
+            bool offered = false;
             for (int row = 0; row < grid->model()->rowCount(); ++row)
-                if (grid->model()->index(row, 0).data().toLongLong() == r.discount)
+                if (grid->model()->index(row, 0).data().toLongLong() == r.discount) {
                     grid->setCurrentIndex(grid->model()->index(row, 0));
-            lookup->OkButton()->click();
+                    offered = true;
+                }
+            // A discount the lookup does not offer cannot be chosen.
+            (offered ? lookup->OkButton() : lookup->CancelButton())->click();
             return lookup->result();
         }
         auto* form = qobject_cast<Tfrm_UserDj*>(d);
@@ -302,14 +306,16 @@ void tst_installation::discountIsUsedOnce()
         QStringLiteral("2:%1").arg(user));
     QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_YHUIGL where YHUIGL_ID=1")).toInt(), 1);
 
-    // The same application cannot serve a second subscriber; that registration goes on without it.
+    // The same application is no longer offered to a second subscriber; that registration goes on
+    // without it.
     Registration again;
     again.discount = 2;
     again.address = QStringLiteral("东街9号");
     again.invoiceNo = QStringLiteral("FP0002");
     Register(again);
-    QCOMPARE(m_db->Messages().shown.first().text, QStringLiteral("该优惠申请已经使用，不能再次使用！"));
+    QVERIFY2(m_db->Messages().shown.isEmpty(), qPrintable(m_db->Messages().LastText()));
     QCOMPARE(Count(QStringLiteral("DEZU_YW_YHGL")), 2);
+    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_YHUIGL where YHUIGL_ID=1")).toInt(), 1);
     QCOMPARE(Scalar(QStringLiteral("select YHID_YHUIGL from DEZU_YW_YHUIGL where YHUIGL_ID=2")).toLongLong(),
              user);
 }

@@ -1,18 +1,51 @@
 // Plug-in "业务审批管理": business approvals.
+#include "TModuleComponent.h"
 #include "TPluginHost.h"
+#include "TZqDezuQtyw.h"
 #include "TZqModuleFrame.h"
+
+#include <functional>
+#include <utility>
 
 namespace {
 
-// The action list; an action whose operation is not offered yet is shown disabled.
+TZqDezuQtyw& Qtyw(TZqModuleFrame& frame)
+{
+    return ModuleComponent<TZqDezuQtyw>(frame);
+}
+
+// The approval of each command; a command not listed makes "审 批" do nothing.
+const QList<std::pair<QString, std::function<void(TZqModuleFrame&)>>>& Approvals()
+{
+    static const QList<std::pair<QString, std::function<void(TZqModuleFrame&)>>> approvals{
+        {QStringLiteral("优惠业务审批"), [](TZqModuleFrame& f) { Qtyw(f).Sh_Yhui(); }},
+        {QStringLiteral("特种费业务审批"), [](TZqModuleFrame& f) { Qtyw(f).Sh_Tzf(); }},
+    };
+    return approvals;
+}
+
+void Approve(TZqModuleFrame& frame)
+{
+    for (const auto& [command, approve] : Approvals()) {
+        if (frame.Hint() == command) {
+            approve(frame);
+            return;
+        }
+    }
+}
+
+// The action list.
 QList<TModuleAction> Actions()
 {
     return {
-        // by command: 优惠业务审批 Sh_Yhui, 特种费业务审批 Sh_Tzf, 器材采购审批 ExectInPlan(faEdit, "1"): not
-        // offered yet
-        TModuleAction::Pending(QStringLiteral("AC_SP"), QStringLiteral("审 批")),
-        // no operation
-        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
+        {QStringLiteral("AC_SP"), QString(), QStringLiteral("审 批"), QString(), true, Approve},
+        // The subscriber of the row: a discount names it in its own column.
+        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
+         [](TZqModuleFrame& f) {
+             const bool discount = f.Hint() == QStringLiteral("优惠业务审批");
+             Qtyw(f).ShowXxzl(
+                 f.CurrentText(discount ? QStringLiteral("YHID_YHUIGL") : QStringLiteral("YHGL_ID")));
+         }},
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

@@ -1,21 +1,32 @@
-// Plug-in "基本资料管理": basic data: subscriber categories.
+// Plug-in "基本资料管理": basic data: subscriber categories and the service-area tree.
+#include "TModuleComponent.h"
 #include "TPluginHost.h"
+#include "TZqDezuJbzl.h"
 #include "TZqModuleFrame.h"
 
 namespace {
 
-// The action list; an action whose operation is not offered yet is shown disabled.
+TZqDezuJbzl& App(TZqModuleFrame& frame)
+{
+    return ModuleComponent<TZqDezuJbzl>(frame);
+}
+
+// The action list.
 QList<TModuleAction> Actions()
 {
     return {
-        // TZqDezuJbzl::Jbzl_Yhlb(raAdd): not offered yet
-        TModuleAction::Pending(QStringLiteral("YHLB_ADD"), QStringLiteral(" 添加 ")),
-        // TZqDezuJbzl::Jbzl_Yhlb(raEdit): not offered yet
-        TModuleAction::Pending(QStringLiteral("YHLB_EDIT"), QStringLiteral(" 修改 ")),
-        // TZqDezuJbzl::Jbzl_Yhlb(raDelete): not offered yet
-        TModuleAction::Pending(QStringLiteral("YHLB_DEL"), QStringLiteral(" 删除 ")),
-        // no operation
-        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
+        {QStringLiteral("YHLB_ADD"), QString(), QStringLiteral(" 添加 "), QString(), true,
+         [](TZqModuleFrame& f) { App(f).Jbzl_Yhlb(raAdd); }},
+        {QStringLiteral("YHLB_EDIT"), QString(), QStringLiteral(" 修改 "), QString(), true,
+         [](TZqModuleFrame& f) { App(f).Jbzl_Yhlb(raEdit); }},
+        {QStringLiteral("YHLB_DEL"), QString(), QStringLiteral(" 删除 "), QString(), true,
+         [](TZqModuleFrame& f) { App(f).Jbzl_Yhlb(raDelete); }},
+        // The service areas that registrations choose from are basic data too.
+        {QStringLiteral("AREA_EDIT"), QString(), QStringLiteral("服务区域"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).Jbzl_Area(); }},
+        // A category has no detail window.
+        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
+         [](TZqModuleFrame&) {}},
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

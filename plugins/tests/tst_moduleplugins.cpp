@@ -101,6 +101,7 @@ private slots:
     void listsCarryTheirEntityColumns();
     void searchDefinitionsMatchTheSchema();
     void sameFrameServesSeveralCommands();
+    void otherBusinessActionsAreLive();
     void shippedLayoutsShowTheirLists();
     void documentListReloadsItsLines();
     void printButtonExportsPdf();
@@ -216,7 +217,8 @@ void TestModulePlugins::sameFrameServesSeveralCommands()
              (QStringList{"报停申请", "报停开通", "施工申请", "施工催办", "施工验收", "详细资料", "打印"}));
     QWidget* second = m_host->ShowCommand(QStringLiteral("消户管理"));
     QCOMPARE(second, first);
-    QCOMPARE(toolbarTexts(toolbar), (QStringList{"消户申请", "施工申请", "施工催办", "施工验收", "详细资料", "打印"}));
+    QCOMPARE(toolbarTexts(toolbar),
+             (QStringList{"消户申请", "施工申请", "施工催办", "施工验收", "详细资料", "打印"}));
     QVERIFY(first->findChild<DataSet*>(QStringLiteral("adoQmain"))->HasField(QStringLiteral("XHGL_ID")));
 
     // Every operation of the service changes is there.
@@ -451,6 +453,28 @@ void TestModulePlugins::searchBySubscriberState()
     QVERIFY(m_host->db.Messages().shown.isEmpty());
     QTRY_COMPARE(frame->findChild<QLabel*>(QStringLiteral("lbNum"))->text(),
                  QStringLiteral("共〖%1〗").arg(found));
+}
+
+// Every button of the other-business, approvals and basic-data modules has its operation.
+void TestModulePlugins::otherBusinessActionsAreLive()
+{
+    const QList<std::pair<const char*, QStringList>> commands{
+        {"优惠申请", {"添加", "修改", "删除", "审核", "详细资料", "打印"}},
+        {"预收款管理", {"添加", "修改", "删除", "审核", "详细资料", "打印"}},
+        {"网络巡检管理", {"添加", "修改", "删除", "详细资料", "打印"}},
+        {"特种费业务审批", {"审 批", "详细资料", "打印"}},
+        {"用户类别管理", {"添加", "修改", "删除", "服务区域", "详细资料", "打印"}}};
+    for (const auto& [command, texts] : commands) {
+        QWidget* frame = m_host->ShowCommand(QString::fromUtf8(command));
+        QVERIFY2(frame, command);
+        auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("zqTb"));
+        QStringList shown;
+        for (const QString& text : toolbarTexts(toolbar))
+            shown << text.trimmed();
+        QCOMPARE(shown, texts);
+        for (QAction* action : toolbar->actions())
+            QVERIFY2(action->isSeparator() || action->isEnabled(), qPrintable(action->text()));
+    }
 }
 
 QTEST_MAIN(TestModulePlugins)

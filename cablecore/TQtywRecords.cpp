@@ -1,0 +1,151 @@
+#include "TQtywRecords.h"
+
+#include "CableDb.h"
+#include "Money.h"
+
+#include <QSqlQuery>
+
+#include <array>
+
+namespace {
+
+const QString kApproved = QStringLiteral("对不起，该资料已审核！");
+
+using Table = TQtywRecords::Table;
+
+const std::array<Table, 5>& Tables()
+{
+    static const std::array<Table, 5> tables{{
+        {TQtywRecords::Yhui, QStringLiteral("优惠申请"), QStringLiteral("优惠申请"),
+         QStringLiteral("DEZU_YW_YHUIGL"), QStringLiteral("YHUIGL_ID"), QString(), QString()},
+        {TQtywRecords::Ysk, QStringLiteral("预收款管理"), QStringLiteral("预收款"),
+         QStringLiteral("DEZU_YW_YSKGL"), QStringLiteral("YSKGL_ID"), QStringLiteral("YHID_YSKGL"),
+         QStringLiteral("YSKJE")},
+        {TQtywRecords::Tzf, QStringLiteral("特种费管理"), QStringLiteral("特种费"),
+         QStringLiteral("DEZU_YW_TZFGL"), QStringLiteral("TZFGL_ID"), QStringLiteral("YHID_TZFGL"),
+         QStringLiteral("SFJE")},
+        {TQtywRecords::Wlxc, QStringLiteral("网络巡检管理"), QStringLiteral("网络巡检"),
+         QStringLiteral("DEZU_YW_WLXCGL"), QStringLiteral("WLXCGL_ID"), QStringLiteral("YHID_XCGL"),
+         QString()},
+        {TQtywRecords::Tk, QStringLiteral("退款管理"), QStringLiteral("退款"), QStringLiteral("DEZU_YW_TKGL"),
+         QStringLiteral("TKGL_ID"), QStringLiteral("YHID_TKGL"), QStringLiteral("TKJE")},
+    }};
+    return tables;
+}
+
+// A stored amount in fen; nothing for an empty or unreadable value.
+std::optional<Money> StoredMoney(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    if (auto parsed = Money::Parse(value.toString()))
+        return parsed;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? std::optional<Money>(Money::FromDouble(number)) : std::nullopt;
+}
+
+bool MovesBalance(TQtywRecords::Kind kind)
+{
+    return kind == TQtywRecords::Ysk || kind == TQtywRecords::Tk;
+}
+
+} // namespace
+
+const TQtywRecords::Table& TQtywRecords::Of(Kind kind)
+{
+    return Tables().at(static_cast<size_t>(kind));
+}
+
+std::optional<TQtywRecords::Kind> TQtywRecords::ByTable(const QString& table)
+{
+    for (const Table& t : Tables()) {
+        if (t.table.compare(table.trimmed(), Qt::CaseInsensitive) == 0)
+            return t.kind;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> TQtywRecords::State(Kind kind, qint64 key)
+{
+    const Table& t = Of(kind);
+    const QVariant state =
+        CableDb().Scalar(QStringLiteral("select STATE from %1 where %2=?").arg(t.table, t.key), {key});
+    if (!state.isValid())
+        return std::nullopt;
+    return state.isNull() ? 0 : state.toInt();
+}
+
+QString TQtywRecords::ChangeRefusal(Kind kind, qint64 key, const QString& verb)
+{
+    const std::optional<int> state = State(kind, key);
+    if (!state || *state == 0)
+        return QString();
+    if (kind == Yhui && *state == 2)
+        return QStringLiteral("该优惠申请已经使用，不能") + verb + QStringLiteral("！");
+    return QStringLiteral("该资料已审核，不能") + verb + QStringLiteral("！");
+}
+
+QString TQtywRecords::BalanceRefusal(const Table& t, qint64 key, qint64* userId, qint64* amountFen)
+{
+    TDBAction& db = CableDb();
+    const auto row = db.Query(
+        QStringLiteral(
+            "select r.%1, r.%2, y.YHGL_ID, y.YE from %3 r left join DEZU_YW_YHGL y on y.YHGL_ID=r.%1 "
+            "where r.%4=?")
+            .arg(t.userColumn, t.amountColumn, t.table, t.key),
+        {key});
+    if (!row->next())
+        return QStringLiteral("该资料已不存在！");
+    if (row->value(2).isNull())
+        return QStringLiteral("该资料没有对应的用户资料，不能审核！");
+    const std::optional<Money> amount = StoredMoney(row->value(1));
+    if (!amount || *amount <= Money())
+        return QStringLiteral("该资料的金额不正确，不能审核！");
+    const Money balance = StoredMoney(row->value(3)).value_or(Money());
+    if (t.kind == Tk && *amount > balance)
+        return QStringLiteral("退款金额%1元超过用户余额%2元，不能审核！")
+            .arg(amount->ToString(), balance.ToString());
+    *userId = row->value(2).toLongLong();
+    *amountFen = t.kind == Tk ? -amount->Fen() : amount->Fen();
+    return QString();
+}
+
+QString TQtywRecords::ApprovalRefusal(Kind kind, qint64 key)
+{
+    const std::optional<int> state = State(kind, key);
+    if (!state)
+        return QStringLiteral("该资料已不存在！");
+    if (*state != 0)
+        return kApproved;
+    if (!MovesBalance(kind))
+        return QString();
+    qint64 userId = 0;
+    qint64 amount = 0;
+    return BalanceRefusal(Of(kind), key, &userId, &amount);
+}
+
+QString TQtywRecords::Approve(Kind kind, qint64 key)
+{
+    const QString refusal = ApprovalRefusal(kind, key);
+    if (!refusal.isEmpty())
+        return refusal;
+    const Table& t = Of(kind);
+    TDBAction& db = CableDb();
+    if (db.Run(QStringLiteral("update %1 set STATE=1 where %2=? and STATE=0").arg(t.table, t.key), {key}) !=
+        1)
+        return kApproved;
+    if (!MovesBalance(kind))
+        return QString();
+    qint64 userId = 0;
+    qint64 amount = 0;
+    const QString why = BalanceRefusal(t, key, &userId, &amount);
+    if (!why.isEmpty())
+        return why;
+    const Money balance =
+        StoredMoney(db.Scalar(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=?"), {userId}))
+            .value_or(Money());
+    db.Run(QStringLiteral("update DEZU_YW_YHGL set YE=? where YHGL_ID=?"),
+           {(balance + Money::FromFen(amount)).ToString(), userId});
+    return QString();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "cablecore_export.h"
+
+#include <QString>
+
+#include <optional>
+
+// The five kinds of other business and what an approval does to them: the record moves from
+// recorded (0) to approved (1) once; an approved prepayment is added to the subscriber's
+// balance and an approved refund taken from it. Approved records are no longer changed.
+class CABLECORE_EXPORT TQtywRecords
+{
+public:
+    enum Kind { Yhui, Ysk, Tzf, Wlxc, Tk };
+
+    struct Table
+    {
+        Kind kind;
+        QString caption; // the entity section and the module command
+        QString spObj;   // what the approval row names
+        QString table;
+        QString key;
+        QString userColumn; // the subscriber's key; empty for discounts
+        QString amountColumn;
+    };
+
+    TQtywRecords() = delete;
+
+    static const Table& Of(Kind kind);
+    // The kind kept in that table; nothing for another table.
+    static std::optional<Kind> ByTable(const QString& table);
+
+    // The record's state as stored now; nothing when the record is gone.
+    static std::optional<int> State(Kind kind, qint64 key);
+    // Why the record may not be changed any more (`verb`: "修改", "删除"); empty when it may.
+    static QString ChangeRefusal(Kind kind, qint64 key, const QString& verb);
+    // Why the record cannot be approved now; empty when it can.
+    static QString ApprovalRefusal(Kind kind, qint64 key);
+    // The approval's writes, inside the caller's transaction: the state becomes 1 (only from
+    // 0) and a prepayment or refund changes the subscriber's balance. The refusal when the
+    // record cannot be approved; nothing is written then.
+    static QString Approve(Kind kind, qint64 key);
+
+private:
+    static QString BalanceRefusal(const Table& table, qint64 key, qint64* userId, qint64* amountFen);
+};

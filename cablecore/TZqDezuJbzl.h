@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TZqDezuApp.h"
+#include "TZq_DataEntity_Jb.h"
+#include "cablecore_export.h"
+
+#include <QString>
+
+// The action component of the basic-data module: subscriber categories and the service-area
+// tree.
+class CABLECORE_EXPORT TZqDezuJbzl : public TZqDezuApp
+{
+    Q_OBJECT
+public:
+    explicit TZqDezuJbzl(QObject* owner = nullptr);
+    ~TZqDezuJbzl() override;
+
+    // Add, edit or delete a subscriber category through its dialog. A category that
+    // subscribers or fee standards use is not deleted (a message says why).
+    void Jbzl_Yhlb(TFormRunAction action);
+    // The service-area tree that the registration dialogs choose from, to add, rename and
+    // delete areas.
+    void Jbzl_Area();
+
+    // Why the category (key and name) may not be deleted; empty when it may.
+    static QString DeleteRefusal(qint64 yhlbId, const QString& yhlb);
+};

@@ -1,0 +1,134 @@
+#include "TZqDezuQtyw.h"
+
+#include "DataSet.h"
+#include "MessageSeam.h"
+#include "TfrmSpgl.h"
+#include "Tfrm_Qtyw.h"
+
+namespace {
+
+const QString kHint = QStringLiteral("提示");
+
+TZqForm_JbClass FormOf(TQtywRecords::Kind kind)
+{
+    switch (kind) {
+    case TQtywRecords::Yhui:
+        return [] { return new Tfrm_Yhuigl; };
+    case TQtywRecords::Ysk:
+        return [] { return new Tfrm_Yskgl; };
+    case TQtywRecords::Tzf:
+        return [] { return new Tfrm_Tzfgl; };
+    case TQtywRecords::Wlxc:
+        return [] { return new Tfrm_Wlxcfgl; };
+    case TQtywRecords::Tk:
+        return [] { return new Tfrm_Tkgl; };
+    }
+    return {};
+}
+
+} // namespace
+
+TZqDezuQtyw::TZqDezuQtyw(QObject* owner) : TZqDezuApp(owner) {}
+
+TZqDezuQtyw::~TZqDezuQtyw() = default;
+
+bool TZqDezuQtyw::ListEmpty() const
+{
+    return !ZqQuery() || !ZqQuery()->Active() || ZqQuery()->IsEmpty();
+}
+
+void TZqDezuQtyw::RecordAction(TQtywRecords::Kind kind, TFormRunAction action)
+{
+    const TQtywRecords::Table& table = TQtywRecords::Of(kind);
+    if (action == raEdit || action == raDelete) {
+        if (ListEmpty())
+            return;
+        // Read again: another clerk may have approved it since the list was read.
+        const QString refusal =
+            TQtywRecords::ChangeRefusal(kind, ZqQuery()->Value(table.key).toLongLong(),
+                                        action == raEdit ? QStringLiteral("修改") : QStringLiteral("删除"));
+        if (!refusal.isEmpty()) {
+            Msg::Warn(refusal, kHint);
+            return;
+        }
+    }
+    TZq_DataEntity_Jb::CreateYWDataEntity(ZqQuery(), FormOf(kind), action, table.caption, ZqQuery(),
+                                          QStringLiteral("0"));
+}
+
+void TZqDezuQtyw::YhuiGl(TFormRunAction action)
+{
+    RecordAction(TQtywRecords::Yhui, action);
+}
+
+void TZqDezuQtyw::YskGl(TFormRunAction action)
+{
+    RecordAction(TQtywRecords::Ysk, action);
+}
+
+void TZqDezuQtyw::TzfGl(TFormRunAction action)
+{
+    RecordAction(TQtywRecords::Tzf, action);
+}
+
+void TZqDezuQtyw::WlxcGl(TFormRunAction action)
+{
+    RecordAction(TQtywRecords::Wlxc, action);
+}
+
+void TZqDezuQtyw::TkGl(TFormRunAction action)
+{
+    RecordAction(TQtywRecords::Tk, action);
+}
+
+void TZqDezuQtyw::Sh_App(const QString& spObj, const QString& table, const QString& keyColumn)
+{
+    if (ListEmpty())
+        return;
+    // Only the approved-record tables, each with its own key column.
+    const std::optional<TQtywRecords::Kind> kind = TQtywRecords::ByTable(table);
+    if (!kind || TQtywRecords::Of(*kind).key.compare(keyColumn, Qt::CaseInsensitive) != 0)
+        return;
+    DataSet* list = ZqQuery();
+    const QVariant bookmark = list->Value(keyColumn);
+    const qint64 key = bookmark.toLongLong();
+    const QString refusal = TQtywRecords::ApprovalRefusal(*kind, key);
+    if (!refusal.isEmpty()) {
+        Msg::Warn(refusal, kHint);
+        return;
+    }
+    RunSpManager(spObj, QString::number(key), QStringLiteral("1"),
+                 [k = *kind, key] { return TQtywRecords::Approve(k, key); });
+    list->Close();
+    list->Open();
+    if (list->Active())
+        list->Locate(keyColumn, bookmark);
+}
+
+void TZqDezuQtyw::Approve(TQtywRecords::Kind kind)
+{
+    const TQtywRecords::Table& table = TQtywRecords::Of(kind);
+    Sh_App(table.spObj, table.table, table.key);
+}
+
+void TZqDezuQtyw::Sh_Yhui()
+{
+    Approve(TQtywRecords::Yhui);
+}
+
+void TZqDezuQtyw::Sh_Ysk()
+{
+    Approve(TQtywRecords::Ysk);
+}
+
+void TZqDezuQtyw::Sh_Tzf()
+{
+    Approve(TQtywRecords::Tzf);
+}
+
+void TZqDezuQtyw::Sh_Tk()
+{
+    Approve(TQtywRecords::Tk);
+}
+
+void TZqDezuQtyw::NjGl(TFormRunAction) {}

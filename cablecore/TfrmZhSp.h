@@ -1,0 +1,48 @@
+#pragma once
+
+#include "TZqForm.h"
+#include "cablecore_export.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class TCommonWordMemo;
+class TZqDateEdit;
+
+// The generic approval dialog ("审批管理"): records one approval of any object and, when the
+// calling program names a table, sets that object's state in the same transaction.
+class CABLECORE_EXPORT TfrmZhSp : public TZqForm
+{
+    Q_OBJECT
+public:
+    explicit TfrmZhSp(QWidget* parent = nullptr);
+    ~TfrmZhSp() override;
+
+    // What is approved; with a table, its key column and the new state the object's state is
+    // set too. Table and column come from the calling program and must be plain names.
+    void SetObject(const QString& spObj, const QString& objId, const QString& table = QString(),
+                   const QString& keyColumn = QString(), const QString& state = QString());
+    bool Saved() const { return m_saved; }
+    void Save();
+
+    // The state update of an approved object, inside the caller's transaction. Raises TDbError
+    // for a table or column that is no plain name, a key or state that is no whole number, or
+    // when no row of the table has the key.
+    static void UpdateState(const QString& table, const QString& keyColumn, const QString& objId,
+                            const QString& state);
+
+private:
+    QComboBox* m_spr;
+    TZqDateEdit* m_date;
+    TCommonWordMemo* m_spyj;
+    QLineEdit* m_spglId;
+    QLineEdit* m_spObj;
+    QLineEdit* m_objId;
+    QLineEdit* m_spcc;
+    QLineEdit* m_table;
+    QLineEdit* m_keyColumn;
+    QLineEdit* m_state;
+    QPushButton* m_save;
+    QPushButton* m_exit;
+    bool m_saved = false;
+};

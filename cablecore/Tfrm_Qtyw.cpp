@@ -1,0 +1,395 @@
+#include "Tfrm_Qtyw.h"
+
+#include "CableDb.h"
+#include "CableFormParts.h"
+#include "DataSet.h"
+#include "FormWidgets.h"
+#include "GuardedSlot.h"
+#include "MessageSeam.h"
+#include "Money.h"
+#include "TZqCzy.h"
+#include "TZqDezuYwAction.h"
+#include "TZqSerGen.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kHint = QStringLiteral("提示");
+// The largest amount the money columns hold.
+const Money kLargest = Money::FromFen(9999999999);
+
+} // namespace
+
+TfrmQtywBase::TfrmQtywBase(TQtywRecords::Kind kind, QWidget* parent)
+    : TZqForm_Jb(parent), m_kind(kind), m_rows(new QFormLayout), m_check(new TSQLGenerator(this))
+{
+    const TQtywRecords::Table& table = TQtywRecords::Of(kind);
+    m_user = new DataSet(&CableDb(), this);
+    m_user->setObjectName(QStringLiteral("qrUser"));
+    m_key = HiddenEdit(this, table.key + QStringLiteral("W"), QStringLiteral("0"));
+    HiddenEdit(this, QStringLiteral("STATEW"), QStringLiteral("0"));
+    m_check->SetControlOwner(this);
+    m_check->Columns().Add(table.key, dtNumber, QString(), true);
+    auto* layout = new QVBoxLayout(this);
+    if (!table.userColumn.isEmpty()) {
+        m_userKey = HiddenEdit(this, table.userColumn + QStringLiteral("W"), QStringLiteral("0"));
+        auto* group = new QGroupBox(QStringLiteral(" 用户资料 "), this);
+        auto* rows = new QFormLayout(group);
+        m_number = NamedEdit(group, QStringLiteral("YH_NOW"));
+        m_find = NamedButton(group, QStringLiteral("btnFind"), QStringLiteral("查询[&F]"));
+        auto* numberRow = new QHBoxLayout;
+        numberRow->addWidget(m_number, 1);
+        numberRow->addWidget(m_find);
+        rows->addRow(QStringLiteral("用户编号："), numberRow);
+        const std::pair<const char*, const char*> fields[] = {{"YH_NAME", "用户名称："},
+                                                              {"BZDZ", "报装地址："},
+                                                              {"YHLB", "用户类别："},
+                                                              {"YXCS", "有效插数："}};
+        for (const auto& [field, caption] : fields) {
+            auto* value = new QLabel(group);
+            value->setObjectName(QStringLiteral("lb") + QLatin1String(field));
+            rows->addRow(QString::fromUtf8(caption), value);
+            m_panel.insert(QLatin1String(field), value);
+        }
+        layout->addWidget(group);
+        connect(m_find, &QPushButton::clicked, this, &TfrmQtywBase::PickUser);
+        connect(m_number, &QLineEdit::returnPressed, this, &TfrmQtywBase::FindByNumber);
+    }
+    layout->addLayout(m_rows);
+    m_save = NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
+    m_exit = NamedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出[&C]"));
+    connect(m_save, &QPushButton::clicked, this, &TfrmQtywBase::Save);
+    connect(m_exit, &QPushButton::clicked, this, &TZqForm_Jb::CloseForm);
+}
+
+TfrmQtywBase::~TfrmQtywBase() = default;
+
+QLineEdit* TfrmQtywBase::AddNumber(const QString& label, const QString& column)
+{
+    m_bh = AddEdit(label, column, true);
+    return m_bh;
+}
+
+QComboBox* TfrmQtywBase::AddList(const QString& label, const QString& column, const QString& list)
+{
+    QComboBox* combo = TypedCombo(this, column + QStringLiteral("W"));
+    ControlProps::SetHint(combo, list);
+    m_rows->addRow(label, combo);
+    return combo;
+}
+
+QLineEdit* TfrmQtywBase::AddEdit(const QString& label, const QString& column, bool readOnly)
+{
+    QLineEdit* edit = NamedEdit(this, column + QStringLiteral("W"), QString(), readOnly);
+    m_rows->addRow(label, edit);
+    if (column == QLatin1String("JBR"))
+        m_jbr = edit;
+    return edit;
+}
+
+TZqDateEdit* TfrmQtywBase::AddDate(const QString& label, const QString& column, bool editable)
+{
+    TZqDateEdit* date = DateField(this, column + QStringLiteral("W"), editable);
+    date->SetShowCheckBox(false);
+    m_rows->addRow(label, date);
+    m_dates << date;
+    return date;
+}
+
+TCommonWordMemo* TfrmQtywBase::AddMemo(const QString& label, const QString& column, const QString& phrases)
+{
+    TCommonWordMemo* memo = PhraseMemo(this, column + QStringLiteral("W"), phrases);
+    m_rows->addRow(label, memo);
+    return memo;
+}
+
+QCheckBox* TfrmQtywBase::AddCheck(const QString& text, const QString& column)
+{
+    auto* box = new QCheckBox(text, this);
+    box->setObjectName(column + QStringLiteral("W"));
+    m_rows->addRow(QString(), box);
+    return box;
+}
+
+void TfrmQtywBase::Require(const QString& column, const QString& label, bool number)
+{
+    m_check->Columns().Add(column, number ? dtNumber : dtString, label, false);
+}
+
+void TfrmQtywBase::Amount(const QString& column, const QString& label)
+{
+    Require(column, label, true);
+    m_amount = {column, label};
+}
+
+void TfrmQtywBase::Count(const QString& column, const QString& label)
+{
+    m_check->Columns().Add(column, dtNumber, label, true);
+    m_counts << qMakePair(column, label);
+}
+
+void TfrmQtywBase::Finish()
+{
+    m_check->SetAllControl();
+    static_cast<QVBoxLayout*>(layout())->addLayout(ButtonRow({m_save, m_exit}));
+    FinishSetup();
+}
+
+void TfrmQtywBase::FormShow()
+{
+    m_key->setText(DataEntity()->KeyValue);
+    DataEntity()->SetEdit(m_bh);
+    if (FormAction() == raAdd) {
+        if (m_jbr)
+            m_jbr->setText(CurrentOperatorName());
+        for (TZqDateEdit* date : m_dates)
+            date->SetDate(QDate::currentDate());
+    } else if (m_userKey) {
+        m_user->SetSQL(QStringLiteral("select * from V_DEZU_YW_YHGL where YHGL_ID=?"),
+                       {m_userKey->text().trimmed().toLongLong()});
+        m_user->Open();
+        m_number->setText(UserText(QStringLiteral("YH_NO")));
+        ShowUser();
+    }
+}
+
+QString TfrmQtywBase::UserText(const QString& field) const
+{
+    if (!m_user->Active() || m_user->IsEmpty() || !m_user->HasField(field))
+        return QString();
+    return m_user->Value(field).toString();
+}
+
+void TfrmQtywBase::ShowUser()
+{
+    for (auto it = m_panel.cbegin(); it != m_panel.cend(); ++it)
+        it.value()->setText(UserText(it.key()));
+}
+
+QString TfrmQtywBase::Shown(const QString& field) const
+{
+    const QLabel* label = m_panel.value(field);
+    return label ? label->text() : QString();
+}
+
+void TfrmQtywBase::PickUser()
+{
+    GuardedSlot(
+        [this] {
+            TZqSerGen lookup;
+            if (!lookup.ExectSerGen(m_user, QStringLiteral("用户档案"), QStringLiteral("YHGL_ID"),
+                                    TZqDezuYwAction::GetYxUserDataSql()))
+                return;
+            m_number->setText(UserText(QStringLiteral("YH_NO")));
+            m_userKey->setText(UserText(QStringLiteral("YHGL_ID")));
+            ShowUser();
+            if (m_applicant) {
+                m_applicant->setText(UserText(QStringLiteral("YH_NAME")));
+                m_applicant->setFocus();
+            }
+        },
+        this);
+}
+
+void TfrmQtywBase::FindByNumber()
+{
+    GuardedSlot(
+        [this] {
+            const QString number = m_number->text().trimmed();
+            if (number.isEmpty()) {
+                Msg::Warn(QStringLiteral("请输入用户编号！"), kHint, this);
+                m_number->setFocus();
+                return;
+            }
+            m_user->SetSQL(QStringLiteral("select * from V_DEZU_YW_YHGL where YH_NO=?"), {number});
+            m_user->Open();
+            // Only the lookup sets the subscriber; the one picked before is no longer the one shown.
+            if (UserText(QStringLiteral("YHGL_ID")) != m_userKey->text().trimmed())
+                m_userKey->setText(QStringLiteral("0"));
+            ShowUser();
+            if (m_user->IsEmpty()) {
+                Msg::Warn(QStringLiteral("不存在该用户编号，请重新输入！"), kHint, this);
+                m_number->setFocus();
+            }
+        },
+        this);
+}
+
+bool TfrmQtywBase::CheckUser()
+{
+    const QString key = m_userKey->text().trimmed();
+    if (!key.isEmpty() && key != QStringLiteral("0"))
+        return true;
+    Msg::Warn(QStringLiteral("请选择正确的用户资料！"), kHint, this);
+    m_number->setFocus();
+    return false;
+}
+
+bool TfrmQtywBase::CheckAmount()
+{
+    if (m_amount.first.isEmpty())
+        return true;
+    auto* edit = findChild<QLineEdit*>(m_amount.first + QStringLiteral("W"));
+    const std::optional<Money> amount = Money::Parse(edit->text());
+    QString why;
+    if (!amount)
+        why = QStringLiteral("对不起，【%1】必须是数字！");
+    else if (*amount <= Money())
+        why = QStringLiteral("对不起，【%1】必须大于0！");
+    else if (*amount > kLargest)
+        why = QStringLiteral("对不起，【%1】不能超过") + kLargest.ToString() + QStringLiteral("！");
+    if (why.isEmpty()) {
+        edit->setText(amount->ToString()); // stored as the two decimals the approval reads
+        return true;
+    }
+    Msg::Warn(why.arg(m_amount.second), kHint, this);
+    edit->setFocus();
+    return false;
+}
+
+bool TfrmQtywBase::CheckCounts()
+{
+    for (const auto& [column, label] : m_counts) {
+        auto* edit = findChild<QLineEdit*>(column + QStringLiteral("W"));
+        const QString text = edit->text().trimmed();
+        bool ok = false;
+        if (text.isEmpty() || (text.toInt(&ok) >= 0 && ok))
+            continue;
+        Msg::Warn(QStringLiteral("对不起，【%1】必须是0或正整数！").arg(label), kHint, this);
+        edit->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TfrmQtywBase::CheckRefund()
+{
+    if (m_kind != TQtywRecords::Tk)
+        return true;
+    const Money amount =
+        Money::Parse(findChild<QLineEdit*>(QStringLiteral("TKJEW"))->text()).value_or(Money());
+    const QVariant stored = CableDb().Scalar(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=?"),
+                                             {m_userKey->text().trimmed().toLongLong()});
+    const Money balance = Money::Parse(stored.toString()).value_or(Money::FromDouble(stored.toDouble()));
+    if (amount <= balance)
+        return true;
+    Msg::Warn(QStringLiteral("退款金额%1元超过用户余额%2元！").arg(amount.ToString(), balance.ToString()),
+              kHint, this);
+    return false;
+}
+
+void TfrmQtywBase::DoBeforGetSQL()
+{
+    // Checked in the save's transaction: an approval since the dialog opened is not overwritten.
+    if (FormAction() == raEdit) {
+        const QString refusal = TQtywRecords::ChangeRefusal(
+            m_kind, DataEntity()->ZqQuery()->Value(TQtywRecords::Of(m_kind).key).toLongLong(),
+            QStringLiteral("修改"));
+        if (!refusal.isEmpty())
+            throw TDbError(refusal);
+    }
+    TZqForm_Jb::DoBeforGetSQL();
+}
+
+void TfrmQtywBase::Save()
+{
+    GuardedSlot(
+        [this] {
+            if (!m_check->CheckValue() || !CheckAmount() || !CheckCounts())
+                return;
+            if (m_userKey && !CheckUser())
+                return;
+            if (!CheckRefund())
+                return;
+            if (Submit())
+                accept();
+        },
+        this);
+}
+
+// ---- the five records
+
+Tfrm_Yhuigl::Tfrm_Yhuigl(QWidget* parent) : TfrmQtywBase(TQtywRecords::Yhui, parent)
+{
+    HiddenEdit(this, QStringLiteral("YHID_YHUIGLW"), QStringLiteral("0"));
+    AddNumber(QStringLiteral("优惠编号："), QStringLiteral("YHUIGL_BH"));
+    AddList(QStringLiteral("优惠类型："), QStringLiteral("SQYWLX"), QStringLiteral("优惠类型"));
+    AddEdit(QStringLiteral("申 请 人："), QStringLiteral("SQR"));
+    AddEdit(QStringLiteral("联系电话："), QStringLiteral("LXDH"));
+    AddEdit(QStringLiteral("联系地址："), QStringLiteral("LXDZ"));
+    AddDate(QStringLiteral("申请日期："), QStringLiteral("SQ_DATE"), false);
+    AddEdit(QStringLiteral("经办人："), QStringLiteral("JBR"), true);
+    AddMemo(QStringLiteral("附加说明："), QStringLiteral("REMARK"), QStringLiteral("优惠说明用语"));
+    Require(QStringLiteral("SQR"), QStringLiteral("申请人"));
+    Require(QStringLiteral("SQYWLX"), QStringLiteral("优惠类型"));
+    Finish();
+}
+
+Tfrm_Yskgl::Tfrm_Yskgl(QWidget* parent) : TfrmQtywBase(TQtywRecords::Ysk, parent)
+{
+    AddNumber(QStringLiteral("收款编号："), QStringLiteral("YSKBH"));
+    AddList(QStringLiteral("收款类型："), QStringLiteral("YSKLX"), QStringLiteral("收款类型"));
+    AddEdit(QStringLiteral("收款金额："), QStringLiteral("YSKJE"));
+    AddList(QStringLiteral("收款方式："), QStringLiteral("YSKFS"), QStringLiteral("收费方式"));
+    AddCheck(QStringLiteral("该预收款可作维护费使用"), QStringLiteral("WHF_FLAG"));
+    AddDate(QStringLiteral("申请日期："), QStringLiteral("JB_DATE"), false);
+    AddEdit(QStringLiteral("经办人："), QStringLiteral("JBR"));
+    AddMemo(QStringLiteral("附加说明："), QStringLiteral("REMARK"), QStringLiteral("预收款说明用语"));
+    Require(QStringLiteral("YSKLX"), QStringLiteral("收款类型"));
+    Amount(QStringLiteral("YSKJE"), QStringLiteral("预收款金额"));
+    Finish();
+}
+
+Tfrm_Tzfgl::Tfrm_Tzfgl(QWidget* parent) : TfrmQtywBase(TQtywRecords::Tzf, parent)
+{
+    AddNumber(QStringLiteral("优惠编号："), QStringLiteral("TZFGL_BH"));
+    AddList(QStringLiteral("收费项目："), QStringLiteral("SFXM"), QStringLiteral("收费项目"));
+    AddEdit(QStringLiteral("收费金额："), QStringLiteral("SFJE"));
+    AddList(QStringLiteral("收费方式："), QStringLiteral("SFFS"), QStringLiteral("收费方式"));
+    AddEdit(QStringLiteral("缴 纳 人："), QStringLiteral("JNR"));
+    AddList(QStringLiteral("申请理由："), QStringLiteral("SQLY"), QStringLiteral("申请理由"));
+    SetApplicant(AddEdit(QStringLiteral("申 请 人："), QStringLiteral("SQR")));
+    AddDate(QStringLiteral("申请日期："), QStringLiteral("SQ_DATE"), false);
+    AddEdit(QStringLiteral("经办人："), QStringLiteral("JBR"));
+    AddMemo(QStringLiteral("附加说明："), QStringLiteral("REMARK"), QStringLiteral("特种费说明用语"));
+    Require(QStringLiteral("SQR"), QStringLiteral("申请人"));
+    Amount(QStringLiteral("SFJE"), QStringLiteral("收费金额"));
+    Finish();
+}
+
+Tfrm_Wlxcfgl::Tfrm_Wlxcfgl(QWidget* parent) : TfrmQtywBase(TQtywRecords::Wlxc, parent)
+{
+    AddNumber(QStringLiteral("调查编号："), QStringLiteral("DCBH"));
+    AddList(QStringLiteral("调查类型："), QStringLiteral("DCLX"), QStringLiteral("调查类型"));
+    SetApplicant(AddEdit(QStringLiteral("申 请 人："), QStringLiteral("SQR")));
+    AddEdit(QStringLiteral("报装插数："), QStringLiteral("BZCS"));
+    AddEdit(QStringLiteral("有效插数："), QStringLiteral("YXCS"));
+    AddList(QStringLiteral("申请理由："), QStringLiteral("SQLY"), QStringLiteral("调查理由"));
+    AddList(QStringLiteral("调 查 人："), QStringLiteral("DCR"), QStringLiteral("调查人"));
+    AddDate(QStringLiteral("调查日期："), QStringLiteral("DC_DATE"), true);
+    AddDate(QStringLiteral("申请日期："), QStringLiteral("SQ_DATE"), false);
+    AddEdit(QStringLiteral("经办人："), QStringLiteral("JBR"));
+    AddMemo(QStringLiteral("附加说明："), QStringLiteral("DC_REMARK"), QStringLiteral("网络巡查说明用语"));
+    Count(QStringLiteral("BZCS"), QStringLiteral("报装插数"));
+    Count(QStringLiteral("YXCS"), QStringLiteral("有效插数"));
+    Finish();
+}
+
+Tfrm_Tkgl::Tfrm_Tkgl(QWidget* parent) : TfrmQtywBase(TQtywRecords::Tk, parent)
+{
+    AddNumber(QStringLiteral("优惠编号："), QStringLiteral("TKGL_BH"));
+    AddList(QStringLiteral("退款类型："), QStringLiteral("TKLX"), QStringLiteral("退款类型"));
+    AddEdit(QStringLiteral("退款金额："), QStringLiteral("TKJE"));
+    AddList(QStringLiteral("退款原因："), QStringLiteral("TKYY"), QStringLiteral("退款原因"));
+    SetApplicant(AddEdit(QStringLiteral("申 请 人："), QStringLiteral("SQR")));
+    AddDate(QStringLiteral("申请日期："), QStringLiteral("TK_DATE"), false);
+    AddEdit(QStringLiteral("经办人："), QStringLiteral("JBR"));
+    AddMemo(QStringLiteral("附加说明："), QStringLiteral("REMARK"), QStringLiteral("退款说明用语"));
+    Amount(QStringLiteral("TKJE"), QStringLiteral("退款金额"));
+    Finish();
+}

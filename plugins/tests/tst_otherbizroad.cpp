@@ -1,0 +1,205 @@
+#include "TDBAction.h"
+#include "TLoadedPlugins.h"
+#include "UserEvents.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kLookup = QStringLiteral("用户档案");
+
+} // namespace
+
+// The roads of other business as a front desk takes them: a prepayment recorded for a
+// subscriber, approved, and seen in the subscriber's balance; a refund larger than that balance
+// refused; a discount applied for and approved in the approvals module; a subscriber category and
+// a service area added from the basic-data module.
+class tst_otherbizroad : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void prepaymentApprovedIsInTheBalance();
+    void discountApprovedFromTheApprovals();
+    void categoryAndAreaFromTheBasicData();
+
+private:
+    // The dialogs that open next run `steps`; the subscriber lookup picks the subscriber.
+    void OnDialogs(const std::function<void(UserEvents&)>& steps);
+    UserEvents Module(const QString& command);
+    QString Scalar(const QString& sql);
+
+    std::unique_ptr<TLoadedPlugins> m_host;
+};
+
+void tst_otherbizroad::init()
+{
+    QApplication::setDoubleClickInterval(100);
+    m_host = std::make_unique<TLoadedPlugins>();
+    QVERIFY(m_host->loggedIn);
+    m_host->db.Db().ExecuteSQL(QStringLiteral(
+        "insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,YHLB,BZDZ,BZCS,YXCS,QYID_YHGL,STATE,YE) "
+        "values (900,'U900','孙七','一般户','南街9号',1,1,1,1,0)"));
+    m_host->client->resize(1000, 700);
+    m_host->client->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host->client.get()));
+}
+
+void tst_otherbizroad::cleanup()
+{
+    m_host.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void tst_otherbizroad::OnDialogs(const std::function<void(UserEvents&)>& steps)
+{
+    m_host->db.Messages().dialogHandler = UserEvents::Handler([steps](UserEvents& ui) {
+        if (ui.Title() == kLookup) {
+            QVERIFY2(ui.ClickRow(QStringLiteral("dbgMain"), QStringLiteral("U900")), ui.Why());
+            QVERIFY2(ui.Click(QStringLiteral("确定")), ui.Why());
+        } else {
+            steps(ui);
+        }
+    });
+}
+
+UserEvents tst_otherbizroad::Module(const QString& command)
+{
+    // Stands for the click on the navigation item.
+    QWidget* frame = m_host->ShowCommand(command);
+    [&] { QVERIFY(frame); }();
+    return UserEvents(m_host->client.get());
+}
+
+QString tst_otherbizroad::Scalar(const QString& sql)
+{
+    return m_host->db.Db().Scalar(sql).toString();
+}
+
+void tst_otherbizroad::prepaymentApprovedIsInTheBalance()
+{
+    auto& seam = m_host->db.Messages();
+    UserEvents main = Module(QStringLiteral("预收款管理"));
+    OnDialogs([](UserEvents& ui) {
+        QVERIFY2(ui.Click(QStringLiteral("查询")), ui.Why());
+        QCOMPARE(ui.Find<QLabel>(QStringLiteral("lbYH_NAME"))->text(), QStringLiteral("孙七"));
+        QVERIFY2(ui.PickFromCombo(QStringLiteral("YSKLXW"), QStringLiteral("维护费预收")), ui.Why());
+        QVERIFY2(ui.Type(QStringLiteral("YSKJEW"), QStringLiteral("30")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("添加")), main.Why());
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    QVERIFY2(main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("未审核")) >= 0, main.Why());
+
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("孙七")), main.Why());
+    OnDialogs([](UserEvents& ui) {
+        QVERIFY2(ui.Type(QStringLiteral("SPRW"), QStringLiteral("王经理")), ui.Why());
+        QVERIFY2(ui.Type(QStringLiteral("SPYJW"), QStringLiteral("同意")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("审核")), main.Why());
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    QVERIFY2(main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("已审核")) >= 0, main.Why());
+
+    // Approved once, and no longer changed.
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("孙七")), main.Why());
+    QVERIFY2(main.Click(QStringLiteral("审核")), main.Why());
+    QCOMPARE(seam.LastText(), QStringLiteral("对不起，该资料已审核！"));
+    QVERIFY2(main.Click(QStringLiteral("删除")), main.Why());
+    QCOMPARE(seam.LastText(), QStringLiteral("该资料已审核，不能删除！"));
+
+    QString balance;
+    OnDialogs([&](UserEvents& ui) {
+        if (const auto* label = ui.Find<QLabel>(QStringLiteral("YE")))
+            balance = label->text();
+        QVERIFY2(ui.Click(QStringLiteral("退出")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("详细资料")), main.Why());
+    QCOMPARE(balance.toDouble(), 30.0);
+
+    // A refund larger than the balance is refused when it is recorded.
+    main = Module(QStringLiteral("退款管理"));
+    OnDialogs([](UserEvents& ui) {
+        QVERIFY2(ui.Click(QStringLiteral("查询")), ui.Why());
+        QVERIFY2(ui.Type(QStringLiteral("TKJEW"), QStringLiteral("50")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("退出")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("添加")), main.Why());
+    QCOMPARE(seam.LastText(), QStringLiteral("退款金额50.00元超过用户余额30.00元！"));
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_TKGL")), QStringLiteral("0"));
+}
+
+void tst_otherbizroad::discountApprovedFromTheApprovals()
+{
+    auto& seam = m_host->db.Messages();
+    UserEvents main = Module(QStringLiteral("优惠申请"));
+    OnDialogs([](UserEvents& ui) {
+        QVERIFY2(ui.PickFromCombo(QStringLiteral("SQYWLXW"), QStringLiteral("报装优惠")), ui.Why());
+        QVERIFY2(ui.Type(QStringLiteral("SQRW"), QStringLiteral("周八")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("添加")), main.Why());
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+
+    main = Module(QStringLiteral("优惠业务审批"));
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("周八")), main.Why());
+    OnDialogs([](UserEvents& ui) {
+        QVERIFY2(ui.Type(QStringLiteral("SPRW"), QStringLiteral("王经理")), ui.Why());
+        QVERIFY2(ui.Type(QStringLiteral("SPYJW"), QStringLiteral("同意优惠")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("审 批")), main.Why());
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    // The approval list holds what waits for approval.
+    QVERIFY(main.RowShownNow(QStringLiteral("DbgMain"), QStringLiteral("周八")) < 0);
+    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_YHUIGL where SQR='周八'")),
+             QStringLiteral("1"));
+}
+
+void tst_otherbizroad::categoryAndAreaFromTheBasicData()
+{
+    auto& seam = m_host->db.Messages();
+    UserEvents main = Module(QStringLiteral("用户类别管理"));
+    OnDialogs([](UserEvents& ui) {
+        QVERIFY2(ui.Type(QStringLiteral("YHLBW"), QStringLiteral("学校")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("添加")), main.Why());
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    QVERIFY2(main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("学校")) >= 0, main.Why());
+
+    // A category that subscribers use stays.
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("一般户")), main.Why());
+    QVERIFY2(main.Click(QStringLiteral("删除")), main.Why());
+    QCOMPARE(seam.LastText(), QStringLiteral("已有用户属于用户类别〖一般户〗，不能删除！"));
+
+    // A new area below the root, from the tree window of the same module.
+    m_host->db.Messages().dialogHandler = UserEvents::Handler([](UserEvents& ui) {
+        if (ui.Title() == QStringLiteral("服务区域管理")) {
+            QVERIFY2(ui.ClickRow(QStringLiteral("TvArea"), QStringLiteral("本市")), ui.Why());
+            QVERIFY2(ui.Click(QStringLiteral("添加")), ui.Why());
+            QVERIFY2(ui.Click(QStringLiteral("退出")), ui.Why());
+        } else {
+            QVERIFY2(ui.Type(QStringLiteral("NoteNameW"), QStringLiteral("西湖区")), ui.Why());
+            QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+        }
+    });
+    const qsizetype messages = seam.shown.size();
+    QVERIFY2(main.Click(QStringLiteral("服务区域")), main.Why());
+    QVERIFY2(seam.shown.size() == messages, qPrintable(seam.LastText()));
+    QCOMPARE(Scalar(QStringLiteral(
+                 "select p.NoteName || '/' || a.TreeFlag from DEZU_Jb_Tree a join DEZU_Jb_Tree p "
+                 "on p.MeId=a.ParentId where a.NoteName='西湖区'")),
+             QStringLiteral("本市/AREA"));
+}
+
+QTEST_MAIN(tst_otherbizroad)
+#include "tst_otherbizroad.moc"
