@@ -3,8 +3,10 @@
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TBackupFile.h"
+#include "TViewManager.h"
 #include "TZqCzy.h"
 #include "TZqDataAdmin.h"
+#include "TfrmMain.h"
 
 #include <QAction>
 #include <QMenu>
@@ -34,6 +36,16 @@ void AddEntry(QMenu* menu, const char* name, const QString& caption, QWidget* ow
     });
 }
 
+// The shown list reads the data anew after an entry that changes it.
+std::function<void()> ThenReload(const std::function<void()>& work)
+{
+    return [work] {
+        work();
+        if (ViewManager)
+            ViewManager->Reload();
+    };
+}
+
 void RunFileTool(const QString& mode)
 {
     TBackupFile archive;
@@ -49,13 +61,18 @@ void AddDataMenu(QMenuBar* menuBar, QWidget* owner)
     AddEntry(menu, "Data_DbBackup", QStringLiteral("数据库备份"), owner,
              [] { TZqDataAdmin().BackOrReaData_Server(QStringLiteral("B")); });
     AddEntry(menu, "Data_DbRestore", QStringLiteral("数据库恢复"), owner,
-             [] { TZqDataAdmin().BackOrReaData_Server(QStringLiteral("R")); });
+             ThenReload([] { TZqDataAdmin().BackOrReaData_Server(QStringLiteral("R")); }));
     menu->addSeparator();
     AddEntry(menu, "Data_Warn", QStringLiteral("提醒资料"), owner, [] { TZqDataAdmin().ShowWarnData(); });
-    AddEntry(menu, "Data_Delete", QStringLiteral("资料删除"), owner, [] { TZqDataAdmin().ShowDelData(); });
-    AddEntry(menu, "Data_Init", QStringLiteral("数据初始化"), owner, [] { TZqDataAdmin().InitData(); });
-    AddEntry(menu, "Data_Import", QStringLiteral("导入Excel数据"), owner, [] { TZqDataAdmin().ShowDataImport(); });
+    AddEntry(menu, "Data_Delete", QStringLiteral("资料删除"), owner,
+             ThenReload([] { TZqDataAdmin().ShowDelData(); }));
+    AddEntry(menu, "Data_Init", QStringLiteral("数据初始化"), owner,
+             ThenReload([] { TZqDataAdmin().InitData(); }));
+    AddEntry(menu, "Data_Import", QStringLiteral("导入Excel数据"), owner,
+             ThenReload([] { TZqDataAdmin().ShowDataImport(); }));
     menu->addSeparator();
-    AddEntry(menu, "Data_FileBackup", QStringLiteral("文件备份"), owner, [] { RunFileTool(QStringLiteral("B")); });
-    AddEntry(menu, "Data_FileRestore", QStringLiteral("文件恢复"), owner, [] { RunFileTool(QStringLiteral("R")); });
+    AddEntry(menu, "Data_FileBackup", QStringLiteral("文件备份"), owner,
+             [] { RunFileTool(QStringLiteral("B")); });
+    AddEntry(menu, "Data_FileRestore", QStringLiteral("文件恢复"), owner,
+             [] { RunFileTool(QStringLiteral("R")); });
 }

@@ -40,6 +40,12 @@ void TViewManager::ShowView(const QString& group, const QString& item, const QSt
     next->Command(item);
 }
 
+void TViewManager::Reload()
+{
+    if (ISDIPlugin* current = CurrentPlugin(); current && !m_item.isEmpty())
+        current->Command(m_item);
+}
+
 QList<QPair<QString, QObject*>> TViewManager::SDIPluginList() const
 {
     return m_appServices ? m_appServices->SDIPluginList() : QList<QPair<QString, QObject*>>();

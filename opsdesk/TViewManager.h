@@ -27,6 +27,10 @@ public:
     // Nothing happens when any of the three is empty.
     void ShowView(const QString& group, const QString& item, const QString& pluginName);
 
+    // Hands the shown plug-in its command again, so that its list reads the data anew (after
+    // a restore, deletion or import changed the data under it).
+    void Reload();
+
     // The plug-in objects the plug-in manager's application services collected.
     QList<QPair<QString, QObject*>> SDIPluginList() const;
 

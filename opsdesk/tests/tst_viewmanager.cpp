@@ -64,7 +64,7 @@ void TestViewManager::cleanup()
 
 void TestViewManager::requests_data()
 {
-    // Each request is "group|item|plug-in name". "A" and "B" are registered.
+    // Each request is "group|item|plug-in name" or "reload". "A" and "B" are registered.
     QTest::addColumn<QStringList>("requests");
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<QString>("current");
@@ -89,6 +89,11 @@ void TestViewManager::requests_data()
     QTest::newRow("empty values ignored")
         << QStringList{"业务|报装申请|A", "|报装验收|B", "业务||B", "业务|报装验收|"}
         << QStringList{"A:show", "A:报装申请"} << "A";
+    QTest::newRow("reload hands the command again")
+        << QStringList{"业务|报装申请|A", "reload"} << QStringList{"A:show", "A:报装申请", "A:报装申请"}
+        << "A";
+    QTest::newRow("reload with nothing shown")
+        << QStringList{"reload", "业务|查询|NoSuch", "reload"} << QStringList() << QString();
 }
 
 void TestViewManager::requests()
@@ -107,6 +112,10 @@ void TestViewManager::requests()
     QCOMPARE(views.SDIPluginList().size(), 2);
 
     for (const QString& request : std::as_const(requests)) {
+        if (request == QLatin1String("reload")) {
+            views.Reload();
+            continue;
+        }
         const QStringList parts = request.split(u'|');
         views.ShowView(parts[0], parts[1], parts[2]);
     }
