@@ -54,6 +54,7 @@ TfrmGoods::TfrmGoods(QWidget* parent) : TEntityManagerForm(parent)
                          {QStringLiteral("Kc_Num"), dtNumber, QStringLiteral("库存"), true},
                          {QStringLiteral("gPrice"), dtNumber, QStringLiteral("价格"), true}});
     setWindowTitle(QStringLiteral("器材管理"));
+    setMinimumWidth(400);
     FinishSetup();
 }
 

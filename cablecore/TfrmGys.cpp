@@ -35,6 +35,7 @@ TfrmGys::TfrmGys(QWidget* parent) : TEntityManagerForm(parent)
     m_checks = QcChecks(this, QStringLiteral("GYS_ID"),
                         {{QStringLiteral("GYSName"), dtString, QStringLiteral("名称"), false}});
     setWindowTitle(QStringLiteral("供应商资管理"));
+    setMinimumWidth(400);
     FinishSetup();
 }
 

@@ -141,6 +141,7 @@ TfrmInMain_Add::TfrmInMain_Add(QWidget* parent) : TADOCachedForm(parent)
     layout->addLayout(form);
     layout->addLayout(ButtonRow({save, quit}));
     setWindowTitle(QStringLiteral("添加入库资料"));
+    setMinimumWidth(400);
     FinishSetup();
 }
 

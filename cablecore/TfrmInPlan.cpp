@@ -35,6 +35,7 @@ TfrmInPlan::TfrmInPlan(QWidget* parent) : TEntityManagerForm(parent)
                           {QStringLiteral("SQR"), dtString, QStringLiteral("申请人"), false}}),
                 QcChecks(this, key, {{QStringLiteral("SPYJ"), dtString, QStringLiteral("审批意见"), false}})};
     setWindowTitle(QStringLiteral("采购申请管理"));
+    setMinimumWidth(400);
     FinishSetup();
 }
 

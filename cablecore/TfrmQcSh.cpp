@@ -48,6 +48,7 @@ TfrmQcSh::TfrmQcSh(const TQcDocKind& kind, const QString& title, QWidget* parent
     m_checks =
         QcChecks(this, kind.headKey, {{QStringLiteral("SPYJ"), dtString, QStringLiteral("审批意见"), false}});
     setWindowTitle(title);
+    setMinimumWidth(400);
     FinishSetup();
 }
 

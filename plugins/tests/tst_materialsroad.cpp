@@ -128,8 +128,13 @@ void tst_materialsroad::storeRoad()
     main = Module(QStringLiteral("器材入库管理"));
     int line = 0;
     const QList<QPair<QString, QString>> lines = {{QStringLiteral("G01 分支器"), QStringLiteral("3")},
-                                                  {QStringLiteral("G02 放大器"), QStringLiteral("2")}};
-    OnDialogs({{QStringLiteral("添加入库资料"),
+                                                  {QStringLiteral("G02 放大器"), QStringLiteral("1")}};
+    OnDialogs({{QStringLiteral("添加入库资料[修改]"),
+                [](UserEvents& ui) {
+                    QVERIFY2(ui.Type(QStringLiteral("In_NumW"), QStringLiteral("2")), ui.Why());
+                    QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+                }},
+               {QStringLiteral("添加入库资料"),
                 [&](UserEvents& ui) {
                     QVERIFY2(ui.PickFromCombo(QStringLiteral("cbGoods"), lines[line].first), ui.Why());
                     QVERIFY2(ui.Type(QStringLiteral("In_NumW"), lines[line].second), ui.Why());
@@ -141,8 +146,9 @@ void tst_materialsroad::storeRoad()
                     QVERIFY2(ui.ClickTab(QStringLiteral("详细列表")), ui.Why());
                     QVERIFY2(ui.Click(QStringLiteral("添加")), ui.Why());
                     QVERIFY2(ui.Click(QStringLiteral("添加")), ui.Why());
-                    QVERIFY2(ui.RowShowing(QStringLiteral("dbgDetail"), QStringLiteral("放大器")) >= 0,
-                             ui.Why());
+                    // The second line's quantity is corrected in the line dialog.
+                    QVERIFY2(ui.ClickRow(QStringLiteral("dbgDetail"), QStringLiteral("放大器")), ui.Why());
+                    QVERIFY2(ui.Click(QStringLiteral("修改")), ui.Why());
                     QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
                 }}});
     QVERIFY2(main.Click(QStringLiteral("入库开单")), main.Why());
