@@ -1,5 +1,6 @@
 #include "TDBAction.h"
 #include "TLoadedPlugins.h"
+#include "TZqDBGrid.h"
 #include "UserEvents.h"
 
 #include <QApplication>
@@ -177,12 +178,27 @@ void tst_materialsroad::storeRoad()
                     QVERIFY2(ui.Type(QStringLiteral("OUT_QXW"), QStringLiteral("东街机房")), ui.Why());
                     QVERIFY2(ui.ClickTab(QStringLiteral("详细列表")), ui.Why());
                     QVERIFY2(ui.Click(QStringLiteral("添加")), ui.Why());
-                    QVERIFY2(ui.RowShowing(QStringLiteral("dbgDetail"), QStringLiteral("分支器")) >= 0,
-                             ui.Why());
+                    const int row = ui.RowShowing(QStringLiteral("dbgDetail"), QStringLiteral("分支器"));
+                    QVERIFY2(row >= 0, ui.Why());
+                    // The quantity is typed into its cell.
+                    auto* grid = ui.Find<TZqDBGrid>(QStringLiteral("dbgDetail"));
+                    const QRect cell = grid->visualRect(grid->model()->index(
+                        row, grid->ModelColumn(grid->ColumnOfField(QStringLiteral("OUT_NUM")))));
+                    QVERIFY2(ui.ClickRow(QStringLiteral("dbgDetail"), QStringLiteral("分支器")), ui.Why());
+                    QTest::mouseDClick(grid->window()->windowHandle(), Qt::LeftButton, {},
+                                       grid->viewport()->mapTo(grid->window(), cell.center()));
+                    QWidget* editor = QApplication::focusWidget();
+                    QVERIFY(editor && grid->isAncestorOf(editor));
+                    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(editor, QStringLiteral("4"));
+                    QTest::keyClick(editor, Qt::Key_Tab);
+                    QCOMPARE(grid->FooterText(grid->ColumnOfField(QStringLiteral("OUT_NUM"))),
+                             QStringLiteral("4"));
                     QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
                 }}});
     QVERIFY2(main.Click(QStringLiteral("领料申请开单")), main.Why());
     QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    QCOMPARE(Value(QStringLiteral("select OUT_NUM from DEZU_QC_OUT_DETAIL")), QStringLiteral("4"));
     QVERIFY2(main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("东街机房")) >= 0, main.Why());
 
     // Both documents in the goods item's history.
