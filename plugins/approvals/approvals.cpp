@@ -1,6 +1,7 @@
 // Plug-in "业务审批管理": business approvals.
 #include "TModuleComponent.h"
 #include "TPluginHost.h"
+#include "TZqDezuGoods.h"
 #include "TZqDezuQtyw.h"
 #include "TZqModuleFrame.h"
 
@@ -20,6 +21,10 @@ const QList<std::pair<QString, std::function<void(TZqModuleFrame&)>>>& Approvals
     static const QList<std::pair<QString, std::function<void(TZqModuleFrame&)>>> approvals{
         {QStringLiteral("优惠业务审批"), [](TZqModuleFrame& f) { Qtyw(f).Sh_Yhui(); }},
         {QStringLiteral("特种费业务审批"), [](TZqModuleFrame& f) { Qtyw(f).Sh_Tzf(); }},
+        {QStringLiteral("器材采购审批"),
+         [](TZqModuleFrame& f) {
+             ModuleComponent<TZqDezuGoods>(f).ExectInPlan(faEdit, QStringLiteral("1"));
+         }},
     };
     return approvals;
 }
@@ -42,6 +47,8 @@ QList<TModuleAction> Actions()
         // The subscriber of the row: a discount names it in its own column.
         {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
          [](TZqModuleFrame& f) {
+             if (f.Hint() == QStringLiteral("器材采购审批"))
+                 return; // a purchase names no subscriber
              const bool discount = f.Hint() == QStringLiteral("优惠业务审批");
              Qtyw(f).ShowXxzl(
                  f.CurrentText(discount ? QStringLiteral("YHID_YHUIGL") : QStringLiteral("YHGL_ID")));

@@ -1,7 +1,7 @@
 // Plug-in "网络线路管理": network-line jobs.
-#include "MessageSeam.h"
 #include "TModuleComponent.h"
 #include "TPluginHost.h"
+#include "TStateGuard.h"
 #include "TZqDezuSgyw.h"
 #include "TZqModuleFrame.h"
 
@@ -15,13 +15,7 @@ TZqDezuSgyw& App(TZqModuleFrame& frame)
 // A job whose return is confirmed is refused with `refusal`; an empty list does nothing.
 void Guarded(TZqModuleFrame& frame, const QString& refusal, TFormEntityAction action)
 {
-    if (frame.ListEmpty())
-        return;
-    if (frame.CurrentText(QStringLiteral("state")) == QStringLiteral("1")) {
-        Msg::Warn(refusal, QStringLiteral("提示"));
-        return;
-    }
-    App(frame).ExectWlxlgl(action, QStringLiteral("0"));
+    UnlessConfirmed(frame, refusal, [&] { App(frame).ExectWlxlgl(action, QStringLiteral("0")); });
 }
 
 // The action list.

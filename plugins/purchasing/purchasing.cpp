@@ -1,25 +1,41 @@
 // Plug-in "器材采购管理": materials purchase applications.
+#include "TModuleComponent.h"
 #include "TPluginHost.h"
+#include "TStateGuard.h"
+#include "TZqDezuGoods.h"
 #include "TZqModuleFrame.h"
 
 namespace {
 
-// The action list; an action whose operation is not offered yet is shown disabled.
+TZqDezuGoods& App(TZqModuleFrame& frame)
+{
+    return ModuleComponent<TZqDezuGoods>(frame);
+}
+
+// An approved application is refused with `refusal`; an empty list does nothing.
+void Guarded(TZqModuleFrame& frame, const QString& refusal, TFormEntityAction action)
+{
+    UnlessConfirmed(frame, refusal, [&] { App(frame).ExectInPlan(action, QStringLiteral("0")); });
+}
+
+// The action list.
 QList<TModuleAction> Actions()
 {
     return {
-        // TZqDezuGoods::ExectInPlan(faAdd, "0"): not offered yet
-        TModuleAction::Pending(QStringLiteral("AC_ADD"), QStringLiteral("采购申请开单")),
-        // guard "该单已审核，不能修改！", TZqDezuGoods::ExectInPlan(faEdit, "0"): not offered yet
-        TModuleAction::Pending(QStringLiteral("AC_EDIT"), QStringLiteral("修改申请单")),
-        // guard "该单已审核，不能删除！", TZqDezuGoods::ExectInPlan(faDelete, "0"): not offered yet
-        TModuleAction::Pending(QStringLiteral("AC_DEL"), QStringLiteral("删除申请单")),
-        // TZqDezuGoods::ExectInPlan(faEdit, "1"): not offered yet
-        TModuleAction::Pending(QStringLiteral("AC_SH"), QStringLiteral("审核申请单")),
-        // no operation
-        {QStringLiteral("Ac_Rk"), QString(), QStringLiteral("采购入库确认"), QString(), false, {}},
-        // no operation
-        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), false, {}},
+        {QStringLiteral("AC_ADD"), QString(), QStringLiteral("采购申请开单"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectInPlan(faAdd, QStringLiteral("0")); }},
+        {QStringLiteral("AC_EDIT"), QString(), QStringLiteral("修改申请单"), QString(), true,
+         [](TZqModuleFrame& f) { Guarded(f, QStringLiteral("该单已审核，不能修改！"), faEdit); }},
+        {QStringLiteral("AC_DEL"), QString(), QStringLiteral("删除申请单"), QString(), true,
+         [](TZqModuleFrame& f) { Guarded(f, QStringLiteral("该单已审核，不能删除！"), faDelete); }},
+        {QStringLiteral("AC_SH"), QString(), QStringLiteral("审核申请单"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectInPlan(faEdit, QStringLiteral("1")); }},
+        // hidden, no operation
+        {QStringLiteral("Ac_Rk"), QString(), QStringLiteral("采购入库确认"), QString(), false,
+         [](TZqModuleFrame&) {}},
+        // hidden, no operation
+        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), false,
+         [](TZqModuleFrame&) {}},
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

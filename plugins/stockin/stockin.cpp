@@ -1,24 +1,32 @@
 // Plug-in "器材入库管理": materials stock-in.
+#include "TModuleComponent.h"
 #include "TPluginHost.h"
 #include "TStockDetails.h"
+#include "TZqDezuGoods.h"
 #include "TZqModuleFrame.h"
 
 namespace {
 
-// The action list; an action whose operation is not offered yet is shown disabled.
+TZqDezuGoods& App(TZqModuleFrame& frame)
+{
+    return ModuleComponent<TZqDezuGoods>(frame);
+}
+
+// The action list.
 QList<TModuleAction> Actions()
 {
     return {
-        // TZqDezuGoods::ExectInMain("添加入库单"): not offered yet
-        TModuleAction::Pending(QStringLiteral("AC_ADD"), QStringLiteral("入库开单")),
-        // TZqDezuGoods::ExectInMain("修改入库单"): not offered yet
-        TModuleAction::Pending(QStringLiteral("AC_EDIT"), QStringLiteral("修改入库单")),
-        // TZqDezuGoods::ExectInDel: not offered yet
-        TModuleAction::Pending(QStringLiteral("AC_DEL"), QStringLiteral("删除入库单")),
-        // TZqDezuGoods::ExectInSh: not offered yet
-        TModuleAction::Pending(QStringLiteral("AC_SH"), QStringLiteral("审核入库单")),
-        // no operation
-        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
+        {QStringLiteral("AC_ADD"), QString(), QStringLiteral("入库开单"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectInMain(QStringLiteral("添加入库单")); }},
+        {QStringLiteral("AC_EDIT"), QString(), QStringLiteral("修改入库单"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectInMain(QStringLiteral("修改入库单")); }},
+        {QStringLiteral("AC_DEL"), QString(), QStringLiteral("删除入库单"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectInDel(); }},
+        {QStringLiteral("AC_SH"), QString(), QStringLiteral("审核入库单"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectInSh(); }},
+        // A document has no subscriber detail to show.
+        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
+         [](TZqModuleFrame&) {}},
         TModuleAction::Print(QStringLiteral("单据打印")),
     };
 }

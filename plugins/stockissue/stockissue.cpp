@@ -1,24 +1,32 @@
 // Plug-in "器材领料管理": materials requisitions.
+#include "TModuleComponent.h"
 #include "TPluginHost.h"
 #include "TStockDetails.h"
+#include "TZqDezuGoods.h"
 #include "TZqModuleFrame.h"
 
 namespace {
 
-// The action list; an action whose operation is not offered yet is shown disabled.
+TZqDezuGoods& App(TZqModuleFrame& frame)
+{
+    return ModuleComponent<TZqDezuGoods>(frame);
+}
+
+// The action list.
 QList<TModuleAction> Actions()
 {
     return {
-        // TZqDezuGoods::ExectOutMain("添加领料单"): not offered yet
-        TModuleAction::Pending(QStringLiteral("AC_ADD"), QStringLiteral("领料申请开单")),
-        // TZqDezuGoods::ExectOutMain("修改领料单"): not offered yet
-        TModuleAction::Pending(QStringLiteral("AC_EDIT"), QStringLiteral("修改申请单")),
-        // TZqDezuGoods::ExectOutDel: not offered yet
-        TModuleAction::Pending(QStringLiteral("AC_DEL"), QStringLiteral("删除申请单")),
-        // TZqDezuGoods::ExectOutSh: not offered yet
-        TModuleAction::Pending(QStringLiteral("AC_SH"), QStringLiteral("审核申请单")),
-        // no operation
-        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
+        {QStringLiteral("AC_ADD"), QString(), QStringLiteral("领料申请开单"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectOutMain(QStringLiteral("添加领料单")); }},
+        {QStringLiteral("AC_EDIT"), QString(), QStringLiteral("修改申请单"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectOutMain(QStringLiteral("修改领料单")); }},
+        {QStringLiteral("AC_DEL"), QString(), QStringLiteral("删除申请单"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectOutDel(); }},
+        {QStringLiteral("AC_SH"), QString(), QStringLiteral("审核申请单"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectOutSh(); }},
+        // A document has no subscriber detail to show.
+        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
+         [](TZqModuleFrame&) {}},
         TModuleAction::Print(QStringLiteral("单据打印")),
     };
 }

@@ -1,27 +1,35 @@
 // Plug-in "器材其他业务管理": materials other stock-out.
+#include "TModuleComponent.h"
 #include "TPluginHost.h"
 #include "TStockDetails.h"
+#include "TZqDezuGoods.h"
 #include "TZqModuleFrame.h"
 
 namespace {
 
-// The action list; an action whose operation is not offered yet is shown disabled.
+TZqDezuGoods& App(TZqModuleFrame& frame)
+{
+    return ModuleComponent<TZqDezuGoods>(frame);
+}
+
+// The action list.
 QList<TModuleAction> Actions()
 {
     return {
-        // TZqDezuGoods::ExectOutQtMain("其他业务添加"): not offered yet
-        TModuleAction::Pending(QStringLiteral("AC_ADD"), QStringLiteral("添 加")),
-        // TZqDezuGoods::ExectOutQtMain("其他业务修改"): not offered yet
-        TModuleAction::Pending(QStringLiteral("AC_EDIT"), QStringLiteral("修 改")),
-        // TZqDezuGoods::ExectOutDel: not offered yet
-        TModuleAction::Pending(QStringLiteral("AC_DEL"), QStringLiteral("删 除")),
-        // TZqDezuGoods::ExectOutSh: not offered yet
-        TModuleAction::Pending(QStringLiteral("AC_SH"), QStringLiteral("审 核")),
-        // no operation
-        TModuleAction::Pending(QStringLiteral("Ac_CK"), QStringLiteral("借用归还"),
-                               QStringLiteral("借用管理")),
-        // no operation
-        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
+        {QStringLiteral("AC_ADD"), QString(), QStringLiteral("添 加"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectOutQtMain(QStringLiteral("其他业务添加")); }},
+        {QStringLiteral("AC_EDIT"), QString(), QStringLiteral("修 改"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectOutQtMain(QStringLiteral("其他业务修改")); }},
+        {QStringLiteral("AC_DEL"), QString(), QStringLiteral("删 除"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectOutDel(); }},
+        {QStringLiteral("AC_SH"), QString(), QStringLiteral("审 核"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectOutSh(); }},
+        // The lending return has no operation: the button is there and does nothing.
+        {QStringLiteral("Ac_CK"), QStringLiteral("借用管理"), QStringLiteral("借用归还"), QString(), true,
+         [](TZqModuleFrame&) {}},
+        // A document has no subscriber detail to show.
+        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
+         [](TZqModuleFrame&) {}},
         TModuleAction::Print(QStringLiteral("单据打印")),
     };
 }

@@ -1,23 +1,34 @@
 // Plug-in "供应商管理": materials suppliers.
+#include "TModuleComponent.h"
 #include "TPluginHost.h"
+#include "TZqDezuGoods.h"
 #include "TZqModuleFrame.h"
 
 namespace {
 
-// The action list; an action whose operation is not offered yet is shown disabled.
+TZqDezuGoods& App(TZqModuleFrame& frame)
+{
+    return ModuleComponent<TZqDezuGoods>(frame);
+}
+
+// The action list.
 QList<TModuleAction> Actions()
 {
     return {
-        // TZqDezuGoods::ExectGysgl(faAdd): not offered yet
-        TModuleAction::Pending(QStringLiteral("AC_ADD"), QStringLiteral("添 加")),
-        // TZqDezuGoods::ExectGysgl(faEdit): not offered yet
-        TModuleAction::Pending(QStringLiteral("AC_EDIT"), QStringLiteral("修 改")),
-        // TZqDezuGoods::ExectGysgl(faDelete): not offered yet
-        TModuleAction::Pending(QStringLiteral("AC_DEL"), QStringLiteral("删 除")),
-        // TZqDezuGoods::ShowGysInHis(GYS_ID): not offered yet
-        TModuleAction::Pending(QStringLiteral("Ac_HisYw"), QStringLiteral("历史往来业务")),
-        // no operation
-        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
+        {QStringLiteral("AC_ADD"), QString(), QStringLiteral("添 加"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectGysgl(faAdd); }},
+        {QStringLiteral("AC_EDIT"), QString(), QStringLiteral("修 改"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectGysgl(faEdit); }},
+        {QStringLiteral("AC_DEL"), QString(), QStringLiteral("删 除"), QString(), true,
+         [](TZqModuleFrame& f) { App(f).ExectGysgl(faDelete); }},
+        {QStringLiteral("Ac_HisYw"), QString(), QStringLiteral("历史往来业务"), QString(), true,
+         [](TZqModuleFrame& f) {
+             if (!f.ListEmpty())
+                 App(f).ShowGysInHis(f.CurrentText(QStringLiteral("GYS_ID")));
+         }},
+        // Suppliers have no subscriber detail to show.
+        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
+         [](TZqModuleFrame&) {}},
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

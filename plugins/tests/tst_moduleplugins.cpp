@@ -277,9 +277,11 @@ void TestModulePlugins::shippedLayoutsShowTheirLists()
     }
     for (const QString& file : layouts) {
         const QString command = QFileInfo(file).completeBaseName();
-        // The reminder window's, the detail window's and the lookups' grids are not module lists.
+        // The reminder window's, the detail window's, the lookups' and the history windows' grids
+        // are not module lists.
         if (command.startsWith(QStringLiteral("提醒_")) || command.startsWith(QStringLiteral("详细资料_")) ||
-            command.endsWith(QStringLiteral("_查")))
+            command.endsWith(QStringLiteral("_查")) || command.endsWith(QStringLiteral("进库记录")) ||
+            command.endsWith(QStringLiteral("出库记录")))
             continue;
         QWidget* frame = m_host->ShowCommand(command);
         QVERIFY2(frame, qPrintable(command));

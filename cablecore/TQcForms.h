@@ -1,0 +1,79 @@
+#pragma once
+
+#include "CableDb.h"
+#include "DataSet.h"
+#include "TSQLGenerator.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+
+// Pieces the materials dialogs share.
+
+// One checked field: the column, its kind, its name in the messages and whether it may be empty.
+struct TQcField
+{
+    QString column;
+    TDataType type;
+    QString name;
+    bool allowNull;
+};
+
+// A check of the fields on the controls named column + "W" below `owner`; the key column
+// comes first (the check leaves it out).
+inline TSQLGenerator* QcChecks(QObject* owner, const QString& key, std::initializer_list<TQcField> fields)
+{
+    auto* check = new TSQLGenerator(owner);
+    check->SetControlOwner(owner);
+    check->Columns().Add(key, dtNumber, QString(), true);
+    for (const TQcField& field : fields)
+        check->Columns().Add(field.column, field.type, field.name, field.allowNull);
+    check->SetAllControl();
+    return check;
+}
+
+// Fills the supplier box with every supplier's name (an empty choice first); the item data is
+// the supplier's key.
+inline void FillSuppliers(QComboBox* box)
+{
+    box->clear();
+    box->addItem(QString(), 0);
+    DataSet rows(&CableDb(), nullptr);
+    rows.SetSQL(QStringLiteral("select GYS_ID, GYSName from DEZU_QC_GYS order by GYSName"));
+    rows.Open();
+    for (rows.First(); !rows.Eof(); rows.Next())
+        box->addItem(rows.Value(QStringLiteral("GYSName")).toString(), rows.Value(QStringLiteral("GYS_ID")));
+}
+
+// Shows the supplier of the key in the box (the empty choice for none).
+inline void ShowSupplier(QComboBox* box, const QString& key)
+{
+    const int index = box->findData(key.trimmed().toLongLong());
+    box->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+// The key of the supplier chosen, "0" for none.
+inline QString ChosenSupplier(const QComboBox* box)
+{
+    return QString::number(box->currentData().toLongLong());
+}
+
+// A row of labelled fields in a form.
+inline void AddRows(QFormLayout* form, std::initializer_list<std::pair<QString, QWidget*>> rows)
+{
+    for (const auto& [label, widget] : rows)
+        form->addRow(label, widget);
+}
+
+// The list read again, on the row of the key when it is still there.
+inline void ReopenOn(DataSet* list, const QString& keyField, const QVariant& key)
+{
+    if (!list)
+        return;
+    list->Close();
+    list->Open();
+    list->Locate(keyField, key);
+}

@@ -1,0 +1,176 @@
+#include "TZqDezuGoods.h"
+
+#include "CableDb.h"
+#include "DataSet.h"
+#include "GuardedSlot.h"
+#include "MessageSeam.h"
+#include "TADOCachedControl.h"
+#include "TEntityManager.h"
+#include "TQcDocument.h"
+#include "TQcForms.h"
+#include "TfrmGoods.h"
+#include "TfrmGys.h"
+#include "TfrmInMain.h"
+#include "TfrmInOutHis.h"
+#include "TfrmInPlan.h"
+#include "TfrmOutMain.h"
+#include "TfrmQcSh.h"
+
+namespace {
+
+const QString kHint = QStringLiteral("提示");
+
+} // namespace
+
+TZqDezuGoods::TZqDezuGoods(QObject* owner) : TZqDezuApp(owner) {}
+
+TZqDezuGoods::~TZqDezuGoods() = default;
+
+bool TZqDezuGoods::ListEmpty() const
+{
+    return !ZqQuery() || !ZqQuery()->Active() || ZqQuery()->IsEmpty();
+}
+
+QString TZqDezuGoods::ListText(const QString& field) const
+{
+    return ListEmpty() || !ZqQuery()->HasField(field) ? QString()
+                                                      : ZqQuery()->Value(field).toString().trimmed();
+}
+
+bool TZqDezuGoods::OpenDocument() const
+{
+    if (ListText(QStringLiteral("State")) != QStringLiteral("1"))
+        return true;
+    Msg::Warn(TQcDocument::AuditedText(), kHint);
+    return false;
+}
+
+void TZqDezuGoods::ExectGoodsgl(TFormEntityAction action)
+{
+    if (action == faDelete && !ListEmpty()) {
+        const QString refusal = TQcDocument::GoodsInUse(ListText(QStringLiteral("GOODS_ID")).toLongLong());
+        if (!refusal.isEmpty()) {
+            Msg::Warn(refusal, kHint);
+            return;
+        }
+    }
+    TEntityManager::CreateEntityManager<TfrmGoods>(action, QStringLiteral("器材库存管理"), ZqQuery(),
+                                                   ZqQuery());
+}
+
+void TZqDezuGoods::ExectGysgl(TFormEntityAction action)
+{
+    if (action == faDelete && !ListEmpty()) {
+        const QString refusal = TQcDocument::SupplierInUse(ListText(QStringLiteral("GYS_ID")).toLongLong());
+        if (!refusal.isEmpty()) {
+            Msg::Warn(refusal, kHint);
+            return;
+        }
+    }
+    TEntityManager::CreateEntityManager<TfrmGys>(action, QStringLiteral("供应商管理"), ZqQuery(), ZqQuery());
+}
+
+void TZqDezuGoods::ExectInPlan(TFormEntityAction action, const QString& page)
+{
+    if (action != faAdd && !ListEmpty()) {
+        // As stored now, not as listed: another clerk may have approved it since.
+        const int state = CableDb()
+                              .Scalar(QStringLiteral("select STATE from DEZU_QC_BUYPLAN where BuyPlan_ID=?"),
+                                      {ListText(QStringLiteral("BuyPlan_ID")).toLongLong()})
+                              .toInt();
+        if (state == 1) {
+            if (page == QStringLiteral("1"))
+                Msg::Warn(TQcDocument::AuditedText(), kHint);
+            else if (action == faDelete)
+                Msg::Warn(QStringLiteral("该单已审核，不能删除！"), kHint);
+            else
+                Msg::Warn(QStringLiteral("该单已审核，不能修改！"), kHint);
+            return;
+        }
+    }
+    TEntityManager::CreateEntityManager<TfrmInPlan>(action, QStringLiteral("申请采购管理"), ZqQuery(),
+                                                    ZqQuery(), page);
+}
+
+void TZqDezuGoods::ShowGoodsInOutHis(const QString& goodsId)
+{
+    TfrmInOutHis window;
+    RunQcHis(window, goodsId);
+}
+
+void TZqDezuGoods::ShowGysInHis(const QString& supplierId)
+{
+    TfrmGysInHis window;
+    RunQcHis(window, supplierId);
+}
+
+template <typename Form> void TZqDezuGoods::RunDocument(const QString& caption, const QString& editCaption)
+{
+    const bool editing = caption == editCaption;
+    if (editing && (ListEmpty() || !OpenDocument()))
+        return;
+    Form form;
+    form.setWindowTitle(caption);
+    if (form.Prepare(ZqQuery(), editing))
+        Msg::Exec(&form);
+}
+
+void TZqDezuGoods::ExectInMain(const QString& caption)
+{
+    RunDocument<TfrmInMain>(caption, QStringLiteral("修改入库单"));
+}
+
+void TZqDezuGoods::ExectOutMain(const QString& caption)
+{
+    RunDocument<TfrmLlMain>(caption, QStringLiteral("修改领料单"));
+}
+
+void TZqDezuGoods::ExectOutQtMain(const QString& caption)
+{
+    RunDocument<TfrmOutMain>(caption, QStringLiteral("其他业务修改"));
+}
+
+template <typename Form> void TZqDezuGoods::RunAudit()
+{
+    if (ListEmpty() || !OpenDocument())
+        return;
+    Form form;
+    if (form.Prepare(ZqQuery()))
+        Msg::Exec(&form);
+}
+
+void TZqDezuGoods::ExectInSh()
+{
+    RunAudit<TfrmInSh>();
+}
+
+void TZqDezuGoods::ExectOutSh()
+{
+    RunAudit<TfrmOutSh>();
+}
+
+void TZqDezuGoods::DeleteDocument(bool stockIn)
+{
+    if (ListEmpty() || !OpenDocument())
+        return;
+    const TQcDocKind& kind = stockIn ? TQcDocKind::StockIn() : TQcDocKind::StockOut();
+    const QString question =
+        stockIn ? QStringLiteral("您是否确定删除该入库单？") : QStringLiteral("您是否确定删除该出库单？");
+    if (Msg::Ask(question, kHint) != QMessageBox::Yes)
+        return;
+    const qint64 key = ListText(kind.headKey).toLongLong();
+    GuardedSlot([&] {
+        TQcDocument::Delete(kind, key);
+        ReopenOn(ZqQuery(), kind.headKey, key);
+    });
+}
+
+void TZqDezuGoods::ExectInDel()
+{
+    DeleteDocument(true);
+}
+
+void TZqDezuGoods::ExectOutDel()
+{
+    DeleteDocument(false);
+}

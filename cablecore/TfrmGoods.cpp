@@ -1,0 +1,114 @@
+#include "TfrmGoods.h"
+
+#include "CableFormParts.h"
+#include "FormWidgets.h"
+#include "MessageSeam.h"
+#include "TQcDocument.h"
+#include "TQcForms.h"
+
+#include <QDate>
+#include <QFormLayout>
+#include <QVBoxLayout>
+
+TfrmGoods::TfrmGoods(QWidget* parent) : TEntityManagerForm(parent)
+{
+    gNo = NamedEdit(this, QStringLiteral("gNoW"));
+    gNAME = NamedEdit(this, QStringLiteral("gNAMEW"));
+    gType = TypedCombo(this, QStringLiteral("gTypeW"));
+    gModel = NamedEdit(this, QStringLiteral("gModelW"));
+    gUse = TypedCombo(this, QStringLiteral("gUseW"));
+    cbGys = new QComboBox(this);
+    cbGys->setObjectName(QStringLiteral("cbGys"));
+    gPost = TypedCombo(this, QStringLiteral("gPostW"));
+    In_Date = DateField(this, QStringLiteral("In_DateW"));
+    Bx_Date = DateField(this, QStringLiteral("Bx_DateW"));
+    Kc_Num = NamedEdit(this, QStringLiteral("Kc_NumW"));
+    gPrice = NamedEdit(this, QStringLiteral("gPriceW"));
+    gRemark = PhraseMemo(this, QStringLiteral("gRemarkW"), QStringLiteral("派工说明"));
+    GOODS_ID = HiddenEdit(this, QStringLiteral("GOODS_IDW"));
+    GysId = HiddenEdit(this, QStringLiteral("GysIdW"), QStringLiteral("0"));
+
+    auto* form = new QFormLayout;
+    AddRows(form, {{QStringLiteral("编    号："), gNo},
+                   {QStringLiteral("名    称："), gNAME},
+                   {QStringLiteral("类    型："), gType},
+                   {QStringLiteral("规格型号："), gModel},
+                   {QStringLiteral("用    途："), gUse},
+                   {QStringLiteral("供 应 商："), cbGys},
+                   {QStringLiteral("仓    位："), gPost},
+                   {QStringLiteral("进货日期："), In_Date},
+                   {QStringLiteral("保修日期："), Bx_Date},
+                   {QStringLiteral("库    存："), Kc_Num},
+                   {QStringLiteral("价    格："), gPrice},
+                   {QStringLiteral("附加说明："), gRemark}});
+    auto* save = NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
+    auto* cancel = NamedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消[&E]"));
+    connect(save, &QPushButton::clicked, this, &TfrmGoods::Save);
+    connect(cancel, &QPushButton::clicked, this, &TEntityManagerForm::CloseForm);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(ButtonRow({save, cancel}));
+
+    m_checks = QcChecks(this, QStringLiteral("GOODS_ID"),
+                        {{QStringLiteral("gNAME"), dtString, QStringLiteral("名称"), false},
+                         {QStringLiteral("Kc_Num"), dtNumber, QStringLiteral("库存"), true},
+                         {QStringLiteral("gPrice"), dtNumber, QStringLiteral("价格"), true}});
+    setWindowTitle(QStringLiteral("器材管理"));
+    setMinimumWidth(400);
+    FinishSetup();
+}
+
+TfrmGoods::~TfrmGoods() = default;
+
+void TfrmGoods::FormShow()
+{
+    GOODS_ID->setText(EntityManager()->KeyValue);
+    FillSuppliers(cbGys);
+    ShowSupplier(cbGys, GysId->text());
+    if (FormAction() == faAdd) {
+        In_Date->SetDate(QDate::currentDate());
+        Bx_Date->SetDate(QDate::currentDate());
+    }
+}
+
+void TfrmGoods::DoBeforGetSQL()
+{
+    GysId->setText(ChosenSupplier(cbGys));
+    TEntityManagerForm::DoBeforGetSQL();
+}
+
+QString TfrmGoods::Refusal() const
+{
+    const QString stock = Kc_Num->text().trimmed();
+    if (!stock.isEmpty() && (stock.toDouble() < 0 || stock.toDouble() != stock.toLongLong()))
+        return QStringLiteral("库存必须是不小于零的整数！");
+    if (!gPrice->text().trimmed().isEmpty() && gPrice->text().trimmed().toDouble() < 0)
+        return QStringLiteral("价格不能为负数！");
+    return QString();
+}
+
+bool TfrmGoods::CodeIsUnique()
+{
+    const QString code = gNo->text().trimmed();
+    if (code.isEmpty())
+        return true;
+    const int same =
+        CableDb().Scalar(QStringLiteral("select count(*) from DEZU_QC_GOODS where gNo=?"), {code}).toInt();
+    if (same <= 1)
+        return true;
+    Msg::Warn(QStringLiteral("对不起，已存在编号为〖") + code + QStringLiteral("〗的器材!"),
+              QStringLiteral("提示"));
+    return false;
+}
+
+void TfrmGoods::Save()
+{
+    if (!m_checks->CheckValue())
+        return;
+    if (const QString refusal = Refusal(); !refusal.isEmpty()) {
+        Msg::Warn(refusal, QStringLiteral("提示"));
+        return;
+    }
+    if (Submit([this] { return CodeIsUnique(); }))
+        accept();
+}

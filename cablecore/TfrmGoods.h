@@ -1,0 +1,50 @@
+#pragma once
+
+#include "TEntityManagerForm.h"
+#include "cablecore_export.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class TCommonWordMemo;
+class TSQLGenerator;
+class TZqDateEdit;
+
+// The goods dialog of the materials store: code, name, kind, model, use, supplier, storage
+// place, dates, stock and price. The stock is what the operator types here.
+class CABLECORE_EXPORT TfrmGoods : public TEntityManagerForm
+{
+    Q_OBJECT
+public:
+    explicit TfrmGoods(QWidget* parent = nullptr);
+    ~TfrmGoods() override;
+
+    void Save();
+
+    QLineEdit* gNo;
+    QLineEdit* gNAME;
+    QComboBox* gType;
+    QLineEdit* gModel;
+    QComboBox* gUse;
+    QComboBox* cbGys;
+    QComboBox* gPost;
+    TZqDateEdit* In_Date;
+    TZqDateEdit* Bx_Date;
+    QLineEdit* Kc_Num;
+    QLineEdit* gPrice;
+    TCommonWordMemo* gRemark;
+    QLineEdit* GOODS_ID;
+    QLineEdit* GysId;
+
+protected:
+    void FormShow() override;
+    void DoBeforGetSQL() override;
+
+private:
+    // The refusal of what was typed beyond the column checks; empty when it may be saved.
+    QString Refusal() const;
+    // Inside the save: a second goods item with the code undoes it.
+    bool CodeIsUnique();
+
+    TSQLGenerator* m_checks;
+};

@@ -1,0 +1,206 @@
+#include "TfrmInMain.h"
+
+#include "CableFormParts.h"
+#include "ControlProps.h"
+#include "DataSet.h"
+#include "FormWidgets.h"
+#include "GuardedSlot.h"
+#include "MessageSeam.h"
+#include "TADOCachedControl.h"
+#include "TQcForms.h"
+#include "TZqCzy.h"
+#include "TZqDBGrid.h"
+
+#include <QDate>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+TGridColumn LineColumn(const char* field, const char* title, TFooterKind footer = TFooterKind::None,
+                       bool money = false)
+{
+    TGridColumn column;
+    column.fieldName = QString::fromUtf8(field);
+    column.title = QString::fromUtf8(title);
+    column.footer = footer;
+    column.money = money;
+    return column;
+}
+
+} // namespace
+
+TfrmInMain::TfrmInMain(QWidget* parent) : TfrmQcDoc(TQcDocKind::StockIn(), parent)
+{
+    IN_NO = NamedEdit(this, QStringLiteral("IN_NOW"), QString(), true);
+    cbGys = new QComboBox(this);
+    cbGys->setObjectName(QStringLiteral("cbGys"));
+    IN_DATE = DateField(this, QStringLiteral("IN_DATEW"));
+    IN_JBR = TypedCombo(this, QStringLiteral("IN_JBRW"));
+    REMARK = TypedCombo(this, QStringLiteral("REMARKW"));
+    GYSID = Hidden(QStringLiteral("GYSIDW"));
+    GYSID->setText(QStringLiteral("0"));
+    AddRows(HeadForm(), {{QStringLiteral("入库单号："), IN_NO},
+                         {QStringLiteral("供 应 商："), cbGys},
+                         {QStringLiteral("入库日期："), IN_DATE},
+                         {QStringLiteral("经 办 人："), IN_JBR},
+                         {QStringLiteral("附加说明："), REMARK}});
+
+    connect(LineButton(QStringLiteral("btnAdd"), QStringLiteral("添加[&M]")), &QPushButton::clicked, this,
+            [this] { GuardedSlot([this] { Lines()->AddData<TfrmInMain_Add>(); }, this); });
+    connect(LineButton(QStringLiteral("btnEdit"), QStringLiteral("修改[&E]")), &QPushButton::clicked, this,
+            [this] {
+                GuardedSlot(
+                    [this] {
+                        if (ToCurrentLine())
+                            Lines()->EditData<TfrmInMain_Add>();
+                    },
+                    this);
+            });
+    connect(LineButton(QStringLiteral("btnDel"), QStringLiteral("删除[&D]")), &QPushButton::clicked, this,
+            [this] {
+                if (ToCurrentLine())
+                    Lines()->DelData();
+            });
+    setWindowTitle(QStringLiteral("入库管理"));
+    FinishSetup();
+}
+
+TfrmInMain::~TfrmInMain() = default;
+
+QList<QPair<QString, TDataType>> TfrmInMain::HeadColumns() const
+{
+    return {{QStringLiteral("IN_MAIN_ID"), dtNumber}, {QStringLiteral("IN_NO"), dtString},
+            {QStringLiteral("STATE"), dtNumber},      {QStringLiteral("GYSID"), dtNumber},
+            {QStringLiteral("IN_DATE"), dtDate},      {QStringLiteral("IN_JBR"), dtString},
+            {QStringLiteral("REMARK"), dtString}};
+}
+
+QString TfrmInMain::LinesSql() const
+{
+    return QStringLiteral("select * from DEZU_QC_IN_DETAIL where INMAIN_ID=?");
+}
+
+void TfrmInMain::SetGridColumns(TZqDBGrid* grid)
+{
+    grid->SetColumns({LineColumn("GoodsName", "名称"), LineColumn("GoodsNo", "编码"),
+                      LineColumn("Depart", "规格型号"), LineColumn("In_Num", "数量", TFooterKind::Sum),
+                      LineColumn("InPrice", "进货单价", TFooterKind::None, true),
+                      LineColumn("InRemark", "说明")});
+    grid->SetFooterRowCount(1);
+    grid->SetSumListActive(true);
+}
+
+void TfrmInMain::NewDocument()
+{
+    IN_DATE->SetDate(QDate::currentDate());
+    if (CurCzy)
+        IN_JBR->setEditText(CurCzy->CzyName());
+}
+
+void TfrmInMain::DocumentShown()
+{
+    FillSuppliers(cbGys);
+    ShowSupplier(cbGys, GYSID->text());
+}
+
+void TfrmInMain::BeforeSave()
+{
+    GYSID->setText(ChosenSupplier(cbGys));
+}
+
+// --- TfrmInMain_Add -----------------------------------------------------------------------------
+
+TfrmInMain_Add::TfrmInMain_Add(QWidget* parent) : TADOCachedForm(parent)
+{
+    cbGoods = new QComboBox(this);
+    cbGoods->setObjectName(QStringLiteral("cbGoods"));
+    GoodsNo = NamedEdit(this, QStringLiteral("GoodsNoW"), QString(), true);
+    GoodsName = NamedEdit(this, QStringLiteral("GoodsNameW"), QString(), true);
+    Depart = TypedCombo(this, QStringLiteral("DepartW"));
+    ControlProps::SetHint(Depart, QStringLiteral("规格型号"));
+    In_Num = NamedEdit(this, QStringLiteral("In_NumW"), QStringLiteral("1"));
+    InPrice = NamedEdit(this, QStringLiteral("InPriceW"));
+    InRemark = TypedCombo(this, QStringLiteral("InRemarkW"));
+    GOODS_ID = HiddenEdit(this, QStringLiteral("GOODS_IDW"));
+    auto* form = new QFormLayout;
+    AddRows(form, {{QStringLiteral("器    材："), cbGoods},
+                   {QStringLiteral("编    码："), GoodsNo},
+                   {QStringLiteral("名    称："), GoodsName},
+                   {QStringLiteral("规格型号："), Depart},
+                   {QStringLiteral("入库数量："), In_Num},
+                   {QStringLiteral("入库金额："), InPrice},
+                   {QStringLiteral("附加说明："), InRemark}});
+    auto* save = NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
+    auto* quit = NamedButton(this, QStringLiteral("btnQuit"), QStringLiteral("退出[&C]"));
+    connect(save, &QPushButton::clicked, this, &TfrmInMain_Add::Save);
+    connect(quit, &QPushButton::clicked, this, &TADOCachedForm::CloseForm);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(ButtonRow({save, quit}));
+    setWindowTitle(QStringLiteral("添加入库资料"));
+    setMinimumWidth(400);
+    FinishSetup();
+}
+
+TfrmInMain_Add::~TfrmInMain_Add() = default;
+
+void TfrmInMain_Add::FormShow()
+{
+    GuardedSlot(
+        [this] {
+            cbGoods->addItem(QString());
+            DataSet rows(&CableDb(), nullptr);
+            rows.SetSQL(QStringLiteral("select GOODS_ID, gNo, gNAME, gModel, gPrice from DEZU_QC_GOODS "
+                                       "order by gNo, gNAME"));
+            rows.Open();
+            for (rows.First(); !rows.Eof(); rows.Next()) {
+                const QString code = rows.Value(QStringLiteral("gNo")).toString().trimmed();
+                const QString name = rows.Value(QStringLiteral("gNAME")).toString().trimmed();
+                cbGoods->addItem(code.isEmpty() ? name : code + QLatin1Char(' ') + name,
+                                 QVariantList{rows.Value(QStringLiteral("GOODS_ID")), code, name,
+                                              rows.Value(QStringLiteral("gModel")),
+                                              rows.Value(QStringLiteral("gPrice"))});
+            }
+        },
+        this);
+    for (int i = 1; i < cbGoods->count(); ++i) {
+        if (cbGoods->itemData(i).toList().value(0).toLongLong() == GOODS_ID->text().toLongLong())
+            cbGoods->setCurrentIndex(i);
+    }
+    connect(cbGoods, &QComboBox::currentIndexChanged, this, &TfrmInMain_Add::GoodsChosen);
+}
+
+void TfrmInMain_Add::GoodsChosen(int index)
+{
+    const QVariantList goods = cbGoods->itemData(index).toList();
+    GOODS_ID->setText(goods.value(0).toString());
+    GoodsNo->setText(goods.value(1).toString());
+    GoodsName->setText(goods.value(2).toString());
+    Depart->setEditText(goods.value(3).toString());
+    if (InPrice->text().trimmed().isEmpty() && !goods.value(4).isNull())
+        InPrice->setText(goods.value(4).toString());
+}
+
+QString TfrmInMain_Add::Refusal() const
+{
+    if (GOODS_ID->text().toLongLong() <= 0)
+        return QStringLiteral("请选择器材！");
+    if (!TQcDocument::PositiveCount(In_Num->text()))
+        return QStringLiteral("入库数量必须是大于零的整数！");
+    if (!TQcDocument::PositiveAmount(InPrice->text()))
+        return QStringLiteral("入库金额必须大于零！");
+    return QString();
+}
+
+void TfrmInMain_Add::Save()
+{
+    if (const QString refusal = Refusal(); !refusal.isEmpty()) {
+        Msg::Warn(refusal, QStringLiteral("提示"));
+        return;
+    }
+    if (SubmitForm())
+        accept();
+}

@@ -1,0 +1,135 @@
+#include "TfrmInPlan.h"
+
+#include "CableFormParts.h"
+#include "DataSet.h"
+#include "FormWidgets.h"
+#include "MessageSeam.h"
+#include "TQcDocument.h"
+#include "TQcForms.h"
+
+#include <QDate>
+#include <QFormLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+TfrmInPlan::TfrmInPlan(QWidget* parent) : TEntityManagerForm(parent)
+{
+    BuyPlan_ID = HiddenEdit(this, QStringLiteral("BuyPlan_IDW"));
+    STATE = HiddenEdit(this, QStringLiteral("STATEW"));
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(ApplicationPage());
+    m_pages->addWidget(ApprovalPage());
+
+    auto* save = NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
+    auto* cancel = NamedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消[&E]"));
+    connect(save, &QPushButton::clicked, this, &TfrmInPlan::Save);
+    connect(cancel, &QPushButton::clicked, this, &TEntityManagerForm::CloseForm);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages);
+    layout->addLayout(ButtonRow({save, cancel}));
+
+    const QString key = QStringLiteral("BuyPlan_ID");
+    m_checks = {QcChecks(this, key,
+                         {{QStringLiteral("GoodsName"), dtString, QStringLiteral("器材名称"), false},
+                          {QStringLiteral("NUM"), dtNumber, QStringLiteral("数量"), false},
+                          {QStringLiteral("SQR"), dtString, QStringLiteral("申请人"), false}}),
+                QcChecks(this, key, {{QStringLiteral("SPYJ"), dtString, QStringLiteral("审批意见"), false}})};
+    setWindowTitle(QStringLiteral("采购申请管理"));
+    setMinimumWidth(400);
+    FinishSetup();
+}
+
+TfrmInPlan::~TfrmInPlan() = default;
+
+QWidget* TfrmInPlan::ApplicationPage()
+{
+    auto* page = new QWidget(m_pages);
+    page->setObjectName(QStringLiteral("申请采购资料 "));
+    PlanBh = NamedEdit(page, QStringLiteral("PlanBhW"), QString(), true);
+    GoodsNo = NamedEdit(page, QStringLiteral("GoodsNoW"));
+    GoodsName = NamedEdit(page, QStringLiteral("GoodsNameW"));
+    Xh = NamedEdit(page, QStringLiteral("XhW"));
+    NUM = NamedEdit(page, QStringLiteral("NUMW"));
+    SQR = TypedCombo(page, QStringLiteral("SQRW"));
+    SQBM = TypedCombo(page, QStringLiteral("SQBMW"));
+    SQ_DATE = DateField(page, QStringLiteral("SQ_DATEW"));
+    BUY_REMARK = PhraseMemo(page, QStringLiteral("BUY_REMARKW"), QStringLiteral("采购申请说明"));
+    auto* form = new QFormLayout(page);
+    AddRows(form, {{QStringLiteral("申请编号："), PlanBh},
+                   {QStringLiteral("器材编号："), GoodsNo},
+                   {QStringLiteral("器材名称："), GoodsName},
+                   {QStringLiteral("型    号："), Xh},
+                   {QStringLiteral("数    量："), NUM},
+                   {QStringLiteral("申 请 人："), SQR},
+                   {QStringLiteral("申请部门："), SQBM},
+                   {QStringLiteral("申请日期："), SQ_DATE},
+                   {QStringLiteral("申请说明："), BUY_REMARK}});
+    return page;
+}
+
+QWidget* TfrmInPlan::ApprovalPage()
+{
+    auto* page = new QWidget(m_pages);
+    page->setObjectName(QStringLiteral("审批采购资料 "));
+    SPR = TypedCombo(page, QStringLiteral("SPRW"));
+    SP_DATE = DateField(page, QStringLiteral("SP_DATEW"));
+    SPYJ = PhraseMemo(page, QStringLiteral("SPYJW"), QStringLiteral("审批意见"));
+    auto* form = new QFormLayout(page);
+    AddRows(form, {{QStringLiteral("审 批 人："), SPR},
+                   {QStringLiteral("审批日期："), SP_DATE},
+                   {QStringLiteral("审批意见："), SPYJ}});
+    return page;
+}
+
+int TfrmInPlan::Page() const
+{
+    const int page = EntityManager() ? EntityManager()->Parameter.toInt() : 0;
+    return qBound(0, page, 1);
+}
+
+void TfrmInPlan::FormShow()
+{
+    const int page = Page();
+    m_pages->setCurrentIndex(page);
+    STATE->setText(QString::number(page));
+    EntityManager()->SetNumberEdit(PlanBh);
+    BuyPlan_ID->setText(EntityManager()->KeyValue);
+    if (FormAction() == faAdd) {
+        SQ_DATE->SetDate(QDate::currentDate());
+        SP_DATE->SetDate(QDate::currentDate());
+    } else if (page == 1) {
+        SP_DATE->SetDate(QDate::currentDate());
+    }
+}
+
+void TfrmInPlan::DoBeforGetSQL()
+{
+    // Read under the save's write lock: an application approved meanwhile stays as it is.
+    m_approved = FormAction() != faAdd &&
+                 CableDb()
+                         .Scalar(QStringLiteral("select STATE from DEZU_QC_BUYPLAN where BuyPlan_ID=?"),
+                                 {EntityManager()->KeyValue.toLongLong()})
+                         .toInt() == 1;
+    TEntityManagerForm::DoBeforGetSQL();
+}
+
+bool TfrmInPlan::DoFollowUpWrites()
+{
+    if (!m_approved)
+        return true;
+    Msg::Warn(TQcDocument::AuditedText(), QStringLiteral("提示"));
+    return false;
+}
+
+void TfrmInPlan::Save()
+{
+    if (!m_checks[Page()]->CheckValue())
+        return;
+    if (Page() == 0 && !TQcDocument::PositiveCount(NUM->text())) {
+        Msg::Warn(QStringLiteral("数量必须是大于零的整数！"), QStringLiteral("提示"));
+        NUM->setFocus();
+        return;
+    }
+    if (Submit())
+        accept();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "TEntityManagerForm.h"
+#include "cablecore_export.h"
+
+#include <array>
+
+class QComboBox;
+class QLineEdit;
+class QStackedWidget;
+class TCommonWordMemo;
+class TSQLGenerator;
+class TZqDateEdit;
+
+// The purchase application dialog: the application (page 0, state 0) and its approval (page 1,
+// state 1). The page comes as the manager's Parameter. A new application takes its number on
+// save; an approved one is not written again.
+class CABLECORE_EXPORT TfrmInPlan : public TEntityManagerForm
+{
+    Q_OBJECT
+public:
+    explicit TfrmInPlan(QWidget* parent = nullptr);
+    ~TfrmInPlan() override;
+
+    QStackedWidget* Pages() const { return m_pages; }
+    void Save();
+
+    QLineEdit* PlanBh;
+    QLineEdit* GoodsNo;
+    QLineEdit* GoodsName;
+    QLineEdit* Xh;
+    QLineEdit* NUM;
+    QComboBox* SQR;
+    QComboBox* SQBM;
+    TZqDateEdit* SQ_DATE;
+    TCommonWordMemo* BUY_REMARK;
+    QComboBox* SPR;
+    TZqDateEdit* SP_DATE;
+    TCommonWordMemo* SPYJ;
+    QLineEdit* BuyPlan_ID;
+    QLineEdit* STATE;
+
+protected:
+    void FormShow() override;
+    void DoBeforGetSQL() override;
+    bool DoFollowUpWrites() override;
+
+private:
+    int Page() const;
+    QWidget* ApplicationPage();
+    QWidget* ApprovalPage();
+
+    QStackedWidget* m_pages;
+    std::array<TSQLGenerator*, 2> m_checks{};
+    bool m_approved = false;
+};

@@ -1,0 +1,187 @@
+#include "TfrmQcDoc.h"
+
+#include "CableDb.h"
+#include "ControlHelpers.h"
+#include "DataSet.h"
+#include "EntitySave.h"
+#include "FormWidgets.h"
+#include "GuardedSlot.h"
+#include "TADOCachedControl.h"
+#include "TDialect.h"
+#include "TNumbering.h"
+#include "TQcForms.h"
+#include "TSQLGenerator.h"
+#include "TZqDBGrid.h"
+
+#include <QFormLayout>
+#include <QIdentityProxyModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The lines as the grid shows them: the listed fields can be edited in place.
+class TQcLinesModel : public QIdentityProxyModel
+{
+public:
+    TQcLinesModel(TADOCachedControl* lines, const QStringList& editable, QObject* parent)
+        : QIdentityProxyModel(parent), m_lines(lines)
+    {
+        for (const QString& field : editable)
+            m_editable << lines->FieldIndex(field);
+        setSourceModel(lines->Model());
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags flags = QIdentityProxyModel::flags(index);
+        if (index.isValid() && m_editable.contains(index.column()))
+            flags |= Qt::ItemIsEditable;
+        return flags;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role != Qt::EditRole || !index.isValid() || !m_editable.contains(index.column()))
+            return false;
+        GuardedSlot(
+            [&] { m_lines->SetRowValue(index.row(), m_lines->FieldNames().value(index.column()), value); });
+        return true;
+    }
+
+private:
+    TADOCachedControl* m_lines;
+    QList<int> m_editable;
+};
+
+} // namespace
+
+TfrmQcDoc::TfrmQcDoc(const TQcDocKind& kind, QWidget* parent)
+    : TZqForm(parent), m_kind(kind), m_lines(new TADOCachedControl(this)), m_head(new TSQLGenerator(this))
+{
+    m_pages = new QTabWidget(this);
+    auto* head = new QWidget;
+    m_headForm = new QFormLayout(head);
+    m_pages->addTab(head, QStringLiteral("基本资料"));
+    auto* linesPage = new QWidget;
+    m_grid = new TZqDBGrid(linesPage);
+    m_grid->setObjectName(QStringLiteral("dbgDetail"));
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lineButtons = new QHBoxLayout;
+    auto* linesLayout = new QVBoxLayout(linesPage);
+    linesLayout->addWidget(m_grid, 1);
+    linesLayout->addLayout(m_lineButtons);
+    m_pages->addTab(linesPage, QStringLiteral("详细列表"));
+
+    auto* save = NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
+    auto* quit = NamedButton(this, QStringLiteral("btnQuit"), QStringLiteral("退出[&C]"));
+    connect(save, &QPushButton::clicked, this, &TfrmQcDoc::Save);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages, 1);
+    layout->addLayout(ButtonRow({save, quit}));
+    Hidden(kind.headKey + QStringLiteral("W"));
+    Hidden(QStringLiteral("STATEW"))->setText(QStringLiteral("0"));
+    resize(640, 420);
+}
+
+TfrmQcDoc::~TfrmQcDoc() = default;
+
+QLineEdit* TfrmQcDoc::Hidden(const QString& name)
+{
+    return HiddenEdit(this, name);
+}
+
+QPushButton* TfrmQcDoc::LineButton(const QString& name, const QString& caption)
+{
+    auto* button = NamedButton(this, name, caption);
+    m_lineButtons->addWidget(button);
+    return button;
+}
+
+bool TfrmQcDoc::ToCurrentLine()
+{
+    const QModelIndex current = m_grid->currentIndex();
+    return current.isValid() && m_lines->MoveTo(current.row());
+}
+
+QString TfrmQcDoc::NumberEditName() const
+{
+    return m_kind.numberField + QStringLiteral("W");
+}
+
+bool TfrmQcDoc::Prepare(DataSet* list, bool editing)
+{
+    m_list = list;
+    m_editing = editing;
+    try {
+        SetComboboxItems(this);
+        m_head->SetControlOwner(this);
+        m_head->SetTableName(m_kind.headTable);
+        for (const auto& [column, type] : HeadColumns())
+            m_head->Columns().Add(column, type);
+        m_head->SetAllControl();
+        auto* number = findChild<QLineEdit*>(NumberEditName());
+        if (editing) {
+            m_head->SetUpdateKind(ukModify);
+            m_head->SetDataSet(list);
+            m_head->ToControl();
+            m_key = list->Value(m_kind.headKey).toString();
+        } else {
+            TNumbering numbering;
+            if (!numbering.RuleExists(m_kind.numberFlag)) {
+                Msg::Error(QStringLiteral("没有指定标识为“") + m_kind.numberFlag +
+                           QStringLiteral("”编号，不能添加〖") + windowTitle() + QStringLiteral("〗!"));
+                return false;
+            }
+            m_head->SetUpdateKind(ukInsert);
+            m_key = CableDb().GetDialect()->GetID(m_kind.headKey, m_kind.headTable);
+            findChild<QLineEdit*>(m_kind.headKey + QStringLiteral("W"))->setText(m_key);
+            // The number the save is expected to take; the save shows the one it took.
+            if (number)
+                number->setText(numbering.PreviewNumber(m_kind.numberFlag));
+            NewDocument();
+        }
+        m_lines->InitData(m_key, m_kind.detailTable, m_kind.detailKey, LinesSql(), {m_key.toLongLong()});
+        m_grid->setModel(new TQcLinesModel(m_lines, EditableLineFields(), this));
+        SetGridColumns(m_grid);
+        m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::AnyKeyPressed);
+        DocumentShown();
+    } catch (const std::exception& e) {
+        Msg::Error(ErrorText(e));
+        return false;
+    }
+    return true;
+}
+
+void TfrmQcDoc::Save()
+{
+    auto* number = findChild<QLineEdit*>(NumberEditName());
+    bool saved = false;
+    try {
+        BeforeSave();
+        saved = TQcDocument::Save(m_kind, !m_editing, m_key, *m_lines, [&](const QString& drawn) {
+            if (number && !drawn.isEmpty())
+                number->setText(drawn);
+            m_head->ValuesRead = false;
+            if (m_editing)
+                m_head->SetConditionExp(m_kind.headKey + QStringLiteral("=?"), {m_key.toLongLong()});
+            return m_head->GetSQL();
+        });
+    } catch (const std::exception& e) {
+        SaveFailedMessage(e, QString());
+    }
+    if (!saved) {
+        if (!m_editing && number)
+            GuardedSlot([&] { number->setText(TNumbering().PreviewNumber(m_kind.numberFlag)); });
+        return;
+    }
+    if (m_list) {
+        GuardedSlot([&] { ReopenOn(m_list, m_kind.headKey, m_key.toLongLong()); });
+    }
+    accept();
+}
