@@ -208,9 +208,10 @@ void TfrmQtywBase::FindByNumber()
             }
             m_user->SetSQL(QStringLiteral("select * from V_DEZU_YW_YHGL where YH_NO=?"), {number});
             m_user->Open();
-            // Only the lookup sets the subscriber; the one picked before is no longer the one shown.
-            if (UserText(QStringLiteral("YHGL_ID")) != m_userKey->text().trimmed())
-                m_userKey->setText(QStringLiteral("0"));
+            // The subscriber shown is the one saved: an active one found by number is taken as
+            // the lookup would take it, any other leaves no subscriber chosen.
+            const bool active = !m_user->IsEmpty() && UserText(QStringLiteral("STATE")).trimmed() == u'1';
+            m_userKey->setText(active ? UserText(QStringLiteral("YHGL_ID")) : QStringLiteral("0"));
             ShowUser();
             if (m_user->IsEmpty()) {
                 Msg::Warn(QStringLiteral("不存在该用户编号，请重新输入！"), kHint, this);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include <functional>
@@ -124,10 +125,13 @@ void tst_otherbizroad::prepaymentApprovedIsInTheBalance()
     QVERIFY2(main.Click(QStringLiteral("详细资料")), main.Why());
     QCOMPARE(balance.toDouble(), 30.0);
 
-    // A refund larger than the balance is refused when it is recorded.
+    // A refund larger than the balance is refused when it is recorded. The subscriber is typed
+    // by number this time: the one found is the one the refund is for.
     main = Module(QStringLiteral("退款管理"));
     OnDialogs([](UserEvents& ui) {
-        QVERIFY2(ui.Click(QStringLiteral("查询")), ui.Why());
+        QVERIFY2(ui.Type(QStringLiteral("YH_NOW"), QStringLiteral("U900")), ui.Why());
+        QTest::keyClick(ui.Find<QLineEdit>(QStringLiteral("YH_NOW")), Qt::Key_Return);
+        QCOMPARE(ui.Find<QLabel>(QStringLiteral("lbYH_NAME"))->text(), QStringLiteral("孙七"));
         QVERIFY2(ui.Type(QStringLiteral("TKJEW"), QStringLiteral("50")), ui.Why());
         QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
         QVERIFY2(ui.Click(QStringLiteral("退出")), ui.Why());
