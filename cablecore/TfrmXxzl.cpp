@@ -2,19 +2,23 @@
 
 #include "DataSet.h"
 #include "DataSetModel.h"
+#include "EntitySave.h"
 #include "FormWidgets.h"
+#include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TEh_DbgFmt.h"
 #include "TUtils.h"
 #include "TZqDBGrid.h"
+#include "TZqDBImage.h"
 
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -26,6 +30,7 @@ namespace {
 
 const QString kPayLayout = QStringLiteral("详细资料_收费记录");
 const QString kChangeLayout = QStringLiteral("详细资料_变更资料");
+const QString kPhotoTable = QStringLiteral("DEZU_YW_YHZP");
 
 } // namespace
 
@@ -34,6 +39,9 @@ TfrmXxzl::TfrmXxzl(QWidget* parent) : TZqForm(parent)
     m_user = new DataSet(this);
     m_payments = new DataSet(this);
     m_changes = new DataSet(this);
+    m_photo = new DataSet(this);
+    m_photo->SetTableName(kPhotoTable);
+    m_photo->SetKeyField(QStringLiteral("YHGL_ID"));
 
     m_pages = new QTabWidget(this);
     auto* basic = new QWidget;
@@ -63,6 +71,7 @@ TfrmXxzl::TfrmXxzl(QWidget* parent) : TZqForm(parent)
     const int remarkRow = int(fields.size() + 1) / 2;
     grid->addWidget(new QLabel(QStringLiteral("附加说明："), basic), remarkRow, 0, Qt::AlignTop);
     grid->addWidget(m_remark, remarkRow, 1, 1, 3);
+    grid->addWidget(MakePhotoPanel(basic), 0, 4, remarkRow + 1, 1);
     m_pages->addTab(basic, QStringLiteral("基本资料"));
 
     m_payGrid = MakeGrid(new DataSetModel(m_payments, this), kPayLayout);
@@ -99,11 +108,65 @@ TZqDBGrid* TfrmXxzl::MakeGrid(DataSetModel* model, const QString& layoutName)
     return grid;
 }
 
+QWidget* TfrmXxzl::MakePhotoPanel(QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    m_image = new TZqDBImage(panel);
+    m_image->setObjectName(QStringLiteral("YHZP"));
+    m_image->setFixedSize(132, 160);
+    m_image->SetStretch(false);
+    m_image->SetDataField(QStringLiteral("YHZP"));
+    m_image->SetDataSource(m_photo);
+    m_image->setToolTip(QStringLiteral("用户照片（JPEG）：Ctrl+C 复制，Ctrl+V 粘贴"));
+    connect(m_image, &TZqDBImage::PictureChanged, this, [this] { GuardedSlot([this] { SavePhoto(); }); });
+    m_image->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* menu = new QMenu(m_image);
+    connect(menu->addAction(QStringLiteral("复制照片")), &QAction::triggered, m_image,
+            &TZqDBImage::CopyToClipboard);
+    connect(menu->addAction(QStringLiteral("粘贴照片")), &QAction::triggered, m_image,
+            &TZqDBImage::PasteFromClipboard);
+    connect(m_image, &QWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint& at) { menu->popup(m_image->mapToGlobal(at)); });
+    m_loadPhoto = new QPushButton(QStringLiteral("载入照片..."), panel);
+    m_loadPhoto->setObjectName(QStringLiteral("btnLoadPhoto"));
+    m_loadPhoto->setAutoDefault(false);
+    connect(m_loadPhoto, &QPushButton::clicked, this, [this] { GuardedSlot([this] { LoadPhotoFile(); }); });
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("照    片："), panel));
+    layout->addWidget(m_image);
+    layout->addWidget(m_loadPhoto);
+    layout->addStretch();
+    return panel;
+}
+
+void TfrmXxzl::LoadPhotoFile()
+{
+    const QString file = Msg::OpenFileName(QStringLiteral("选择用户照片"), QString(),
+                                           QStringLiteral("JPEG 图片 (*.jpg *.jpeg);;所有文件 (*)"), this);
+    if (!file.isEmpty())
+        m_image->SaveJPEGToDB(file);
+}
+
+void TfrmXxzl::SavePhoto()
+{
+    try {
+        if (m_photo->CurrentState() == DataSet::Insert)
+            m_photo->SetFieldValue(QStringLiteral("YHGL_ID"), m_key);
+        m_photo->Post();
+    } catch (const TDbError& e) {
+        m_photo->Cancel();
+        SaveFailedMessage(e, QString());
+        m_image->DataChange();
+    }
+}
+
 void TfrmXxzl::Load(const QString& userId)
 {
     if (!CurDBAction)
         return;
     const qint64 key = userId.trimmed().toLongLong();
+    m_key = key;
     CurDBAction->SelectDataSet(QStringLiteral("select * from V_DEZU_YW_YHGL where YHGL_ID=?"), {key}, m_user);
     CurDBAction->SelectDataSet(QStringLiteral("select * from V_DEZU_YW_SFRECORD where YHGL_ID=?"), {key},
                                m_payments);
@@ -115,6 +178,11 @@ void TfrmXxzl::Load(const QString& userId)
 
     m_user->First();
     const bool found = !m_user->IsEmpty();
+    m_photo->SetConnection(CurDBAction);
+    m_photo->SetSQL(QStringLiteral("select YHGL_ID, YHZP from DEZU_YW_YHZP where YHGL_ID=?"), {key});
+    m_photo->Open();
+    m_loadPhoto->setEnabled(found);
+    m_image->SetReadOnly(!found);
     for (auto it = m_labels.cbegin(); it != m_labels.cend(); ++it)
         it.value()->setText(found && m_user->HasField(it.key()) ? m_user->FieldByName(it.key()).AsString()
                                                                 : QString());

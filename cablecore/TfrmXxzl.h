@@ -9,8 +9,10 @@ class DataSet;
 class DataSetModel;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 class QTabWidget;
 class TZqDBGrid;
+class TZqDBImage;
 
 // The subscriber detail window: the subscriber's data, payments and change history.
 class CABLECORE_EXPORT TfrmXxzl : public TZqForm
@@ -31,14 +33,25 @@ public:
     DataSet* Subscriber() const { return m_user; }
     DataSet* Payments() const { return m_payments; }
     DataSet* Changes() const { return m_changes; }
+    // The subscriber's picture (table DEZU_YW_YHZP) and the image that shows it.
+    DataSet* Photo() const { return m_photo; }
+    TZqDBImage* PhotoImage() const { return m_image; }
 
 private:
     TZqDBGrid* MakeGrid(DataSetModel* model, const QString& layoutName);
+    QWidget* MakePhotoPanel(QWidget* parent);
+    void LoadPhotoFile();
+    // Writes the picture the image stored in the row; on failure the stored one shows again.
+    void SavePhoto();
 
     QTabWidget* m_pages;
     DataSet* m_user;
     DataSet* m_payments;
     DataSet* m_changes;
+    DataSet* m_photo;
+    TZqDBImage* m_image = nullptr;
+    QPushButton* m_loadPhoto = nullptr;
+    qint64 m_key = 0;
     TZqDBGrid* m_payGrid;
     TZqDBGrid* m_changeGrid;
     QHash<QString, QLabel*> m_labels;

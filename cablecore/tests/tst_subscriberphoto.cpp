@@ -1,0 +1,75 @@
+#include "TDBAction.h"
+#include "TZqDBImage.h"
+#include "TestDatabase.h"
+#include "TestPictures.h"
+#include "TfrmXxzl.h"
+#include "UserEvents.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <memory>
+
+class tst_subscriberphoto : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { m_db.reset(); }
+    void storedFromTheDetailWindowAndShownAgain();
+
+private:
+    // Opens the detail window of subscriber 1 and returns the size of the picture it shows after `steps`.
+    QSize ShowDetail(const std::function<void(UserEvents&)>& steps = {});
+
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void tst_subscriberphoto::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_db->Db().Run(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, YHLB, STATE, YE, BZCS, YXCS) "
+                       "values (1, 'U1', '用户1', '一般户', 1, 0, 1, 1)"));
+}
+
+QSize tst_subscriberphoto::ShowDetail(const std::function<void(UserEvents&)>& steps)
+{
+    QSize shown;
+    m_db->Messages().dialogHandler = UserEvents::Handler([&](UserEvents& ui) {
+        if (steps)
+            steps(ui);
+        if (auto* image = ui.Find<TZqDBImage>(QStringLiteral("YHZP")))
+            shown = image->Picture().size();
+        QVERIFY2(ui.Click(QStringLiteral("退出[&C]")), ui.Why());
+    });
+    RunShowXxzl(QStringLiteral("1"));
+    return shown;
+}
+
+// The operator loads a JPEG file in the subscriber's detail window: it is stored at once and shown
+// the next time; a file that is no JPEG is refused and the stored picture stays.
+void tst_subscriberphoto::storedFromTheDetailWindowAndShownAgain()
+{
+    QVERIFY(ShowDetail().isEmpty());
+    const QByteArray jpeg = EncodedPicture(SamplePicture(60, 80), "JPEG");
+    m_db->Messages().fileAnswers << m_db->WriteFile(QStringLiteral("照片.jpg"), jpeg);
+    QCOMPARE(ShowDetail([](UserEvents& ui) { QVERIFY2(ui.Click(QStringLiteral("载入照片...")), ui.Why()); }),
+             QSize(60, 80));
+    const auto stored = [] {
+        return CurDBAction->Scalar(QStringLiteral("select YHZP from DEZU_YW_YHZP where YHGL_ID=1"))
+            .toByteArray();
+    };
+    QCOMPARE(stored(), jpeg);
+    QCOMPARE(ShowDetail(), QSize(60, 80));
+
+    m_db->Messages().fileAnswers << m_db->WriteFile(QStringLiteral("照片.png"), EncodedPicture(SamplePicture(5, 5), "PNG"));
+    QCOMPARE(ShowDetail([](UserEvents& ui) { QVERIFY2(ui.Click(QStringLiteral("载入照片...")), ui.Why()); }),
+             QSize(60, 80));
+    QVERIFY(m_db->Messages().LastText().contains(QStringLiteral("不是JPEG图片")));
+    QCOMPARE(stored(), jpeg);
+}
+
+QTEST_MAIN(tst_subscriberphoto)
+#include "tst_subscriberphoto.moc"

@@ -1,0 +1,58 @@
+#include "TBlobField.h"
+
+#include "DataSet.h"
+#include "TColumnKind.h"
+#include "TDbError.h"
+#include "TZqADOConnection.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+
+QByteArray TBlobField::ReadFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TDbError(QStringLiteral("无法读取文件：") + fileName);
+    const qint64 size = file.size();
+    if (size > kMaxBytes)
+        throw TDbError(QStringLiteral("文件太大（%1 MB），数据库最多保存 %2 MB 的文件：")
+                           .arg(QString::number(double(size) / (1024 * 1024), 'f', 1))
+                           .arg(kMaxBytes / (1024 * 1024)) +
+                       QFileInfo(fileName).fileName());
+    QByteArray bytes = file.readAll();
+    if (bytes.size() != size)
+        throw TDbError(QStringLiteral("无法读取文件：") + fileName);
+    return bytes;
+}
+
+void TBlobField::WriteFile(const QByteArray& bytes, const QString& fileName, bool ownerOnly)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) ||
+        (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) ||
+        file.write(bytes) != bytes.size() || !file.commit())
+        throw TDbError(QStringLiteral("无法写入文件：") + fileName);
+}
+
+bool TBlobField::IsBlob(const DataSet& dataset, const QString& field)
+{
+    if (!dataset.HasField(field))
+        return false;
+    if (TZqADOConnection* connection = dataset.Connection(); connection && !dataset.TableName().isEmpty()) {
+        const QList<TColumnInfo> columns = connection->TableColumns(dataset.TableName());
+        for (const TColumnInfo& column : columns)
+            if (column.name.compare(field, Qt::CaseInsensitive) == 0)
+                return TColumnKind::FromDeclared(column.declaredType).kind == TColumnKind::Binary;
+    }
+    return dataset.RecNo() >= 0 && dataset.Value(field).typeId() == QMetaType::QByteArray;
+}
+
+bool TBlobField::IsJpeg(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("\xFF\xD8\xFF"))
+        return false;
+    QImage image;
+    return image.loadFromData(bytes, "JPEG");
+}

@@ -1,0 +1,301 @@
+#include "TZqDBImage.h"
+
+#include "DataSet.h"
+#include "MessageSeam.h"
+#include "TBlobField.h"
+#include "TDbError.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QPainter>
+
+Q_LOGGING_CATEGORY(lcDbImage, "opsdesk.dbimage")
+
+namespace {
+
+const char* FormatName(TZqImageFormat format)
+{
+    return format == ifJpeg ? "JPEG" : "BMP";
+}
+
+// Edit for a row that is there, append when there is none.
+void PutInEdit(DataSet* dataset)
+{
+    if (dataset->CurrentState() != DataSet::Browse)
+        return;
+    if (dataset->IsEmpty())
+        dataset->Append();
+    else
+        dataset->EditRow();
+}
+
+} // namespace
+
+TZqDBImage::TZqDBImage(QWidget* parent) : QFrame(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    SetBorderStyle(bsSingle);
+    resize(105, 105);
+}
+
+TZqDBImage::~TZqDBImage() = default;
+
+void TZqDBImage::SetImageFormat(TZqImageFormat format)
+{
+    if (m_format == format)
+        return;
+    m_format = format;
+    DataChange();
+}
+
+void TZqDBImage::SetAutoDisplay(bool on)
+{
+    if (m_autoDisplay == on)
+        return;
+    m_autoDisplay = on;
+    if (on)
+        LoadQuietly();
+    update();
+}
+
+void TZqDBImage::SetBorderStyle(TBorderStyle style)
+{
+    m_border = style;
+    setFrameStyle(style == bsSingle ? QFrame::StyledPanel | QFrame::Sunken : QFrame::NoFrame);
+}
+
+void TZqDBImage::SetCenter(bool on)
+{
+    m_center = on;
+    update();
+}
+
+void TZqDBImage::SetStretch(bool on)
+{
+    m_stretch = on;
+    update();
+}
+
+void TZqDBImage::SetDataField(const QString& field)
+{
+    m_dataField = field;
+    DataChange();
+}
+
+void TZqDBImage::SetDataSource(DataSet* dataset)
+{
+    if (m_dataSet)
+        disconnect(m_dataSet, nullptr, this, nullptr);
+    m_dataSet = dataset;
+    if (dataset) {
+        for (auto signal : {&DataSet::Opened, &DataSet::Closed})
+            connect(dataset, signal, this, &TZqDBImage::DataChange);
+        for (auto signal : {&DataSet::RowChanged, &DataSet::RowAppended, &DataSet::RowRemoved})
+            connect(dataset, signal, this, &TZqDBImage::DataChange);
+    }
+    DataChange();
+}
+
+bool TZqDBImage::Bound() const
+{
+    return m_dataSet && m_dataSet->Active() && m_dataSet->HasField(m_dataField);
+}
+
+bool TZqDBImage::Editable() const
+{
+    return !m_readOnly && Bound() && TBlobField::IsBlob(*m_dataSet, m_dataField);
+}
+
+void TZqDBImage::LoadPicture()
+{
+    if (m_loaded)
+        return;
+    QImage picture;
+    if (m_format == ifJpeg) {
+        LoadJpeg(picture);
+    } else if (Bound() && m_dataSet->RecNo() >= 0 && TBlobField::IsBlob(*m_dataSet, m_dataField)) {
+        const QByteArray bytes = m_dataSet->Value(m_dataField).toByteArray();
+        if (!bytes.isEmpty() && !picture.loadFromData(bytes))
+            throw TDbError(QStringLiteral("无法显示字段〖") + m_dataField + QStringLiteral("〗中的图片。"));
+    }
+    m_picture = picture;
+    m_loaded = true;
+    update();
+}
+
+void TZqDBImage::LoadJpeg(QImage& picture) const
+{
+    if (!Bound() || m_dataSet->RecNo() < 0 || !TBlobField::IsBlob(*m_dataSet, m_dataField))
+        return;
+    const QVariant value = m_dataSet->Value(m_dataField);
+    if (value.isNull())
+        return;
+    QImage jpeg;
+    if (!jpeg.loadFromData(value.toByteArray(), "JPEG"))
+        throw TDbError(QStringLiteral("字段〖") + m_dataField +
+                       QStringLiteral("〗中的图片不是有效的JPEG图片。"));
+    picture = jpeg;
+}
+
+void TZqDBImage::DataChange()
+{
+    m_picture = QImage();
+    m_loaded = false;
+    if (m_autoDisplay)
+        LoadQuietly();
+    update();
+}
+
+void TZqDBImage::LoadQuietly()
+{
+    try {
+        LoadPicture();
+    } catch (const TDbError& e) {
+        // A damaged picture shows as none; the row stays usable.
+        qCWarning(lcDbImage) << e.Message();
+        m_picture = QImage();
+        m_loaded = true;
+    }
+}
+
+bool TZqDBImage::SaveJPEGToDB(const QString& fileName, const QString& fieldName, DataSet* dataset)
+{
+    if (!dataset)
+        return false;
+    try {
+        if (!dataset->Active())
+            dataset->Open();
+        if (!TBlobField::IsBlob(*dataset, fieldName))
+            return false;
+        const QByteArray bytes = TBlobField::ReadFile(fileName);
+        if (!TBlobField::IsJpeg(bytes)) {
+            Msg::Warn(QStringLiteral("文件不是JPEG图片，没有保存：") + QFileInfo(fileName).fileName(),
+                      QStringLiteral("提示"));
+            return false;
+        }
+        PutInEdit(dataset);
+        dataset->SetFieldValue(fieldName, bytes);
+    } catch (const TDbError& e) {
+        Msg::Warn(e.ShownText(), QStringLiteral("提示"));
+        return false;
+    }
+    return true;
+}
+
+bool TZqDBImage::SaveJPEGToDB(const QString& fileName)
+{
+    if (!SaveJPEGToDB(fileName, m_dataField, m_dataSet))
+        return false;
+    m_picture.loadFromData(m_dataSet->Value(m_dataField).toByteArray(), "JPEG");
+    m_loaded = true;
+    update();
+    emit PictureChanged();
+    return true;
+}
+
+void TZqDBImage::StoreBytes(const QVariant& bytes)
+{
+    try {
+        PutInEdit(m_dataSet);
+        m_dataSet->SetFieldValue(m_dataField, bytes);
+    } catch (const TDbError& e) {
+        Msg::Warn(e.ShownText(), QStringLiteral("提示"));
+        return;
+    }
+    m_picture = QImage();
+    if (!bytes.isNull())
+        m_picture.loadFromData(bytes.toByteArray(), FormatName(m_format));
+    m_loaded = true;
+    update();
+    emit PictureChanged();
+}
+
+void TZqDBImage::CopyToClipboard()
+{
+    if (!m_picture.isNull())
+        QGuiApplication::clipboard()->setImage(m_picture);
+}
+
+void TZqDBImage::CutToClipboard()
+{
+    if (m_picture.isNull() || !Editable())
+        return;
+    CopyToClipboard();
+    StoreBytes(QVariant(QMetaType::fromType<QByteArray>()));
+}
+
+void TZqDBImage::PasteFromClipboard()
+{
+    const QImage image = QGuiApplication::clipboard()->image();
+    if (image.isNull() || !Editable())
+        return;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, FormatName(m_format), 90);
+    if (bytes.size() > TBlobField::kMaxBytes) {
+        Msg::Warn(QStringLiteral("图片太大，数据库最多保存 %1 MB 的图片。")
+                      .arg(TBlobField::kMaxBytes / (1024 * 1024)),
+                  QStringLiteral("提示"));
+        return;
+    }
+    StoreBytes(bytes);
+}
+
+void TZqDBImage::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    painter.setClipRect(area);
+    if (!m_loaded) {
+        painter.drawText(area, Qt::AlignCenter, QStringLiteral("(") + m_dataField + QStringLiteral(")"));
+        return;
+    }
+    if (m_picture.isNull())
+        return;
+    QRect target(area.topLeft(), m_picture.size());
+    if (m_stretch)
+        target = area;
+    else if (m_center)
+        target.moveCenter(area.center());
+    painter.drawImage(target, m_picture);
+}
+
+void TZqDBImage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        CopyToClipboard();
+    } else if (event->matches(QKeySequence::Cut)) {
+        CutToClipboard();
+    } else if (event->matches(QKeySequence::Paste)) {
+        PasteFromClipboard();
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        LoadOnRequest();
+    } else if (event->key() == Qt::Key_Escape) {
+        DataChange();
+    } else {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TZqDBImage::mouseDoubleClickEvent(QMouseEvent*)
+{
+    LoadOnRequest();
+}
+
+void TZqDBImage::LoadOnRequest()
+{
+    try {
+        LoadPicture();
+    } catch (const TDbError& e) {
+        Msg::Warn(e.Message(), QStringLiteral("提示"), this);
+        m_loaded = true;
+    }
+}

@@ -1,0 +1,213 @@
+#include "DataSet.h"
+#include "TBlobField.h"
+#include "TDBAction.h"
+#include "TDbError.h"
+#include "TZqDBImage.h"
+#include "TestDatabase.h"
+#include "TestPictures.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The picture row of subscriber `key`, writable.
+std::unique_ptr<DataSet> PhotoRow(qint64 key)
+{
+    auto rows = std::make_unique<DataSet>(CurDBAction, nullptr);
+    rows->SetTableName(QStringLiteral("DEZU_YW_YHZP"));
+    rows->SetKeyField(QStringLiteral("YHGL_ID"));
+    rows->SetSQL(QStringLiteral("select YHGL_ID, YHZP from DEZU_YW_YHZP where YHGL_ID=?"), {key});
+    rows->Open();
+    return rows;
+}
+
+QVariant Stored(qint64 key)
+{
+    return CurDBAction->Scalar(QStringLiteral("select YHZP from DEZU_YW_YHZP where YHGL_ID=?"), {key});
+}
+
+} // namespace
+
+class tst_dbimage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_db = std::make_unique<TestDatabase>(); }
+    void cleanup() { m_db.reset(); }
+
+    void fileStoredUnchangedAndShown();
+    void refusedFiles_data();
+    void refusedFiles();
+    void emptyNullAndOtherFields();
+    void damagedPictureShowsNone();
+    void clipboard();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+// The file's bytes reach the column unchanged once the caller posts; the image shows them.
+void tst_dbimage::fileStoredUnchangedAndShown()
+{
+    const QByteArray jpeg = EncodedPicture(SamplePicture(40, 30), "JPEG");
+    const QString file = m_db->WriteFile(QStringLiteral("photo.jpg"), jpeg);
+    auto rows = PhotoRow(7);
+    TZqDBImage image;
+    image.SetDataField(QStringLiteral("YHZP"));
+    image.SetDataSource(rows.get());
+    QVERIFY(image.PictureLoaded());
+    QVERIFY(image.Picture().isNull());
+
+    QVERIFY(image.SaveJPEGToDB(file));
+    QCOMPARE(rows->CurrentState(), DataSet::Insert); // no row yet: appended, posting is the caller's
+    QVERIFY(Stored(7).isNull());
+    rows->SetFieldValue(QStringLiteral("YHGL_ID"), 7);
+    rows->Post();
+    QCOMPARE(Stored(7).toByteArray(), jpeg);
+    QCOMPARE(image.Picture().size(), QSize(40, 30));
+
+    // A second file replaces the first in the same row; a fresh data set shows it.
+    const QByteArray other = EncodedPicture(SamplePicture(12, 16), "JPEG");
+    QVERIFY(TZqDBImage::SaveJPEGToDB(m_db->WriteFile(QStringLiteral("other.jpeg"), other),
+                                     QStringLiteral("YHZP"), rows.get()));
+    QCOMPARE(rows->CurrentState(), DataSet::Edit);
+    rows->Post();
+    QCOMPARE(Stored(7).toByteArray(), other);
+    auto again = PhotoRow(7);
+    image.SetDataSource(again.get());
+    QCOMPARE(image.Picture().size(), QSize(12, 16));
+    QVERIFY(m_db->Messages().shown.isEmpty());
+}
+
+void tst_dbimage::refusedFiles_data()
+{
+    QTest::addColumn<QByteArray>("content"); // "missing": no file, "oversize": a file too large
+    QTest::addColumn<QString>("message");
+    QTest::newRow("png picture") << EncodedPicture(SamplePicture(8, 8), "PNG") << QStringLiteral("不是JPEG图片");
+    QTest::newRow("text named .jpg") << QByteArray("\xFF\xD8\xFF not really")
+                                     << QStringLiteral("不是JPEG图片");
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("不是JPEG图片");
+    QTest::newRow("missing") << QByteArray("missing") << QStringLiteral("无法读取文件");
+    QTest::newRow("oversize") << QByteArray("oversize") << QStringLiteral("文件太大");
+}
+
+// A file that is no JPEG, cannot be read or is larger than a blob takes: a message, nothing written.
+void tst_dbimage::refusedFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QString file = m_db->FilePath(QStringLiteral("photo.jpg"));
+    if (content == "oversize") {
+        QFile big(file);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        big.write(EncodedPicture(SamplePicture(8, 8), "JPEG"));
+        QVERIFY(big.resize(TBlobField::kMaxBytes + 1)); // sparse: nothing is read before the refusal
+    } else if (content != "missing") {
+        m_db->WriteFile(QStringLiteral("photo.jpg"), content);
+    }
+    CurDBAction->ExecuteSQL(QStringLiteral("insert into DEZU_YW_YHZP (YHGL_ID, YHZP) values (3, ?)"),
+                            {EncodedPicture(SamplePicture(5, 5), "JPEG")});
+    auto rows = PhotoRow(3);
+    TZqDBImage image;
+    image.SetDataField(QStringLiteral("YHZP"));
+    image.SetDataSource(rows.get());
+    const QByteArray before = Stored(3).toByteArray();
+
+    QVERIFY(!image.SaveJPEGToDB(file));
+    QCOMPARE(m_db->Messages().shown.size(), 1);
+    QVERIFY2(m_db->Messages().LastText().contains(message), qPrintable(m_db->Messages().LastText()));
+    QCOMPARE(rows->CurrentState(), DataSet::Browse);
+    QCOMPARE(Stored(3).toByteArray(), before);
+    QCOMPARE(image.Picture().size(), QSize(5, 5));
+}
+
+// A null blob shows an empty picture; a field that is no blob shows nothing and is never written.
+void tst_dbimage::emptyNullAndOtherFields()
+{
+    CurDBAction->ExecuteSQL(QStringLiteral("insert into DEZU_YW_YHZP (YHGL_ID) values (4)"));
+    auto rows = PhotoRow(4);
+    TZqDBImage image;
+    image.SetDataField(QStringLiteral("YHZP"));
+    image.SetDataSource(rows.get());
+    QVERIFY(image.PictureLoaded());
+    QVERIFY(image.Picture().isNull());
+
+    const QString file = m_db->WriteFile(QStringLiteral("photo.jpg"), EncodedPicture(SamplePicture(8, 8), "JPEG"));
+    image.SetDataField(QStringLiteral("YHGL_ID"));
+    QVERIFY(image.Picture().isNull());
+    QVERIFY(!image.SaveJPEGToDB(file));
+    QCOMPARE(rows->CurrentState(), DataSet::Browse);
+    QCOMPARE(CurDBAction->Scalar(QStringLiteral("select YHGL_ID from DEZU_YW_YHZP")).toInt(), 4);
+
+    // Without AutoDisplay nothing is read until asked for.
+    CurDBAction->ExecuteSQL(QStringLiteral("update DEZU_YW_YHZP set YHZP=?"),
+                            {EncodedPicture(SamplePicture(9, 6), "JPEG")});
+    image.SetAutoDisplay(false);
+    image.SetDataField(QStringLiteral("YHZP"));
+    rows->Reopen();
+    QVERIFY(!image.PictureLoaded());
+    image.LoadPicture();
+    QCOMPARE(image.Picture().size(), QSize(9, 6));
+}
+
+void tst_dbimage::damagedPictureShowsNone()
+{
+    CurDBAction->ExecuteSQL(QStringLiteral("insert into DEZU_YW_YHZP (YHGL_ID, YHZP) values (5, ?)"),
+                            {QByteArray("\xFF\xD8\xFF damaged")});
+    auto rows = PhotoRow(5);
+    TZqDBImage image;
+    image.SetDataField(QStringLiteral("YHZP"));
+    image.SetDataSource(rows.get()); // shown as none, without a message
+    QVERIFY(image.Picture().isNull());
+    QVERIFY(m_db->Messages().shown.isEmpty());
+    image.SetAutoDisplay(false);
+    image.DataChange();
+    QVERIFY_THROWS_EXCEPTION(TDbError, image.LoadPicture());
+}
+
+// A pasted picture goes into the field as JPEG bytes; copy hands the picture out; a cut clears it.
+void tst_dbimage::clipboard()
+{
+    auto rows = PhotoRow(6);
+    TZqDBImage image;
+    image.SetDataField(QStringLiteral("YHZP"));
+    image.SetDataSource(rows.get());
+    QSignalSpy changed(&image, &TZqDBImage::PictureChanged);
+    QGuiApplication::clipboard()->setImage(SamplePicture(21, 13));
+    image.setFocus();
+    QTest::keyClick(&image, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(changed.size(), 1);
+    rows->SetFieldValue(QStringLiteral("YHGL_ID"), 6);
+    rows->Post();
+    QVERIFY(TBlobField::IsJpeg(Stored(6).toByteArray()));
+    QCOMPARE(QImage::fromData(Stored(6).toByteArray()).size(), QSize(21, 13));
+
+    QGuiApplication::clipboard()->clear();
+    image.CopyToClipboard();
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(21, 13));
+
+    image.SetReadOnly(true);
+    QGuiApplication::clipboard()->setImage(SamplePicture(3, 3));
+    image.PasteFromClipboard();
+    image.CutToClipboard();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(rows->CurrentState(), DataSet::Browse);
+
+    image.SetReadOnly(false);
+    image.CutToClipboard();
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(21, 13));
+    rows->Post();
+    QVERIFY(Stored(6).isNull());
+    QVERIFY(image.Picture().isNull());
+}
+
+QTEST_MAIN(tst_dbimage)
+#include "tst_dbimage.moc"
