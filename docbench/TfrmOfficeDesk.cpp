@@ -125,8 +125,13 @@ QWidget* TfrmOfficeDesk::StencilPage()
                                 {QStringLiteral("opType"), QStringLiteral("模版类型")},
                                 {QStringLiteral("opRemark"), QStringLiteral("附加说明")},
                                 {QStringLiteral("op_Jbr"), QStringLiteral("经办人")}});
-    for (int i = 5; i < m_stencilGrid->model()->columnCount(); ++i)
-        m_stencilGrid->hideColumn(i);
+    // The template settings stay out of the list, also after a save reopens it.
+    const auto hideSettings = [grid = m_stencilGrid] {
+        for (int i = 5; i < grid->model()->columnCount(); ++i)
+            grid->hideColumn(i);
+    };
+    hideSettings();
+    connect(m_stencilGrid->model(), &QAbstractItemModel::modelReset, m_stencilGrid, hideSettings);
     auto* add = NamedButton(page, QStringLiteral("btnParaAdd"), QStringLiteral("新增"));
     auto* edit = NamedButton(page, QStringLiteral("btnParaEdit"), QStringLiteral("修改"));
     auto* remove = NamedButton(page, QStringLiteral("btnParaDelete"), QStringLiteral("删除"));

@@ -7,6 +7,7 @@
 #include "UserEvents.h"
 
 #include <QApplication>
+#include <QTableView>
 #include <QTest>
 
 // The road of a document as a person takes it in the office-document tool, by mouse and keyboard:
@@ -39,6 +40,9 @@ void tst_officeroad::draftStampChangeVerify()
     });
     QVERIFY2(ui.Click(QStringLiteral("新增")), ui.Why());
     QVERIFY2(ui.RowShowing(QStringLiteral("gridOfficePara"), QStringLiteral("会议通知")) >= 0, ui.Why());
+    // The reopened list still shows only the titled columns.
+    auto* templates = ui.Find<QTableView>(QStringLiteral("gridOfficePara"));
+    QVERIFY(templates->isColumnHidden(5));
 
     QVERIFY2(ui.ClickTab(QStringLiteral("文档资料")), ui.Why());
     seam.dialogHandler = UserEvents::Handler([](UserEvents& d) {
