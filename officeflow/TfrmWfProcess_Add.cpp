@@ -37,6 +37,8 @@ TfrmWfProcess_Add::~TfrmWfProcess_Add() = default;
 
 void TfrmWfProcess_Add::FormShow()
 {
+    // A process without a name cannot be told apart when a task picks one.
+    OaRequireColumns(this, {{QStringLiteral("pName"), QStringLiteral("流程名称")}});
     m_key->setText(EntityManager()->KeyValue);
     const QString chosen = m_template->text().trimmed();
     std::unique_ptr<DataSet> rows(m_workflow->Connection()->SelectDataSet(QStringLiteral(

@@ -68,7 +68,9 @@ void tst_oaworkflowroad::taskThroughThreeSteps()
     workflow.FileModelMamager();
 
     data.OnDialog(QStringLiteral("流程管理"), [&](UserEvents& window) {
-        data.OnDialog(QStringLiteral("流程添加管理"), [](UserEvents& ui) {
+        data.OnDialog(QStringLiteral("流程添加管理"), [&](UserEvents& ui) {
+            QVERIFY2(ui.Click(QStringLiteral("确定[&S]")), ui.Why());
+            QCOMPARE(data.Messages().LastText(), QStringLiteral("对不起，【流程名称】不能为空！"));
             QVERIFY2(ui.Type(QStringLiteral("pNameW"), QStringLiteral("发文流程")), ui.Why());
             QVERIFY2(ui.PickFromCombo(QStringLiteral("cbFileModel"), QStringLiteral("红头文件")), ui.Why());
             QVERIFY2(ui.Click(QStringLiteral("确定[&S]")), ui.Why());
