@@ -78,6 +78,12 @@ void TTreeItemEditor::Save()
 {
     if (!m_tree)
         return;
+    // A node without a name cannot be found or chosen in the tree.
+    if (m_noteName->text().trimmed().isEmpty()) {
+        Msg::Warn(QStringLiteral("对不起，【节点名称】不能为空！"), QStringLiteral("提示"), m_dialog);
+        m_noteName->setFocus();
+        return;
+    }
     try {
         m_tree->SaveItem(m_actType, m_meId->text(), m_parentId->text(), m_noteName->text(),
                          m_remark->toPlainText());

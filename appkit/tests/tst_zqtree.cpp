@@ -145,17 +145,25 @@ private slots:
         TZqTree tree;
         tree.SetZqTreeType(QStringLiteral("AREA"));
         auto& seam = folder.Messages();
-        seam.dialogHandler = [](QDialog* d) {
-            d->findChild<QLineEdit*>(QStringLiteral("NoteNameW"))->setText(QStringLiteral("   "));
+        // A blank name is refused and the dialog stays for a real one.
+        QString refusal;
+        seam.dialogHandler = [&](QDialog* d) {
+            auto* name = d->findChild<QLineEdit*>(QStringLiteral("NoteNameW"));
+            auto* save = d->findChild<QPushButton*>(QStringLiteral("btnSave"));
+            name->setText(QStringLiteral("   "));
             d->findChild<QPlainTextEdit*>(QStringLiteral("sBzW"))->setPlainText(QStringLiteral(" 说明 "));
-            d->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+            save->click();
+            refusal = seam.LastText();
+            name->setText(QStringLiteral(" 六 "));
+            save->click();
             return d->result();
         };
         QVERIFY(tree.ExcetTvItem(QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("ADD")));
+        QCOMPARE(refusal, QStringLiteral("对不起，【节点名称】不能为空！"));
         CurDBAction->GetSerData(QStringLiteral("select * from Jb_Tree where MeId=6"));
         DataSet* row = CurDBAction->SerData();
         QCOMPARE(row->Value(QStringLiteral("ParentId")).toInt(), 5);
-        QCOMPARE(row->Value(QStringLiteral("NoteName")).toString(), QString());
+        QCOMPARE(row->Value(QStringLiteral("NoteName")).toString(), QStringLiteral("六"));
         QCOMPARE(row->Value(QStringLiteral("sBz")).toString(), QStringLiteral("说明"));
         QCOMPARE(row->Value(QStringLiteral("TreeFlag")).toString(), QStringLiteral("AREA"));
 
