@@ -46,8 +46,7 @@ int TEntityManager::CreateEntityManager(TFormEntityAction action, const QString&
 
 void TEntityManager::SetNumberEdit(QLineEdit* edit)
 {
-    if (edit != m_numberEdit)
-        m_numberEdit = edit;
+    m_numberEdit = edit;
 }
 
 void TEntityManager::SetCaption(const QString& caption)

@@ -1,23 +1,21 @@
 #include "TZqSoft.h"
 
-#include "TVersionFiles.h"
-#include "TfrmSysCz.h"
-#include "TfrmSysParameter_Role.h"
-#include "TfrmTgUpdate.h"
-
-#include <QSysInfo>
-
 #include "DataSet.h"
 #include "TDBAction.h"
 #include "TIniFile.h"
 #include "TUtils.h"
+#include "TVersionFiles.h"
 #include "TextCodec.h"
+#include "TfrmSysCz.h"
+#include "TfrmSysParameter_Role.h"
+#include "TfrmTgUpdate.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStringList>
+#include <QSysInfo>
 #include <QTreeWidget>
 
 #include <memory>

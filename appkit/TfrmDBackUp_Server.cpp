@@ -26,15 +26,6 @@ Q_LOGGING_CATEGORY(lcBackup, "opsdesk.backup")
 const QString kQuestion = QStringLiteral(
     "您是否确定要恢复数据？除非数据丢失或错误，否则建议不要随便恢复数据。因为这将丢失备份之后的数据！");
 
-QHBoxLayout* ButtonRow(QPushButton* first, QPushButton* second)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(first);
-    row->addWidget(second);
-    return row;
-}
-
 } // namespace
 
 TfrmDBackUp_Server::TfrmDBackUp_Server(const QString& mode, QWidget* parent)
@@ -87,7 +78,7 @@ QWidget* TfrmDBackUp_Server::BuildBackupPage()
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(fields);
     layout->addWidget(m_tips);
-    layout->addLayout(ButtonRow(backup, cancel));
+    layout->addLayout(ButtonRow({backup, cancel}));
     connect(backup, &QPushButton::clicked, this, [this] { DoBackup(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     return page;
@@ -112,7 +103,7 @@ QWidget* TfrmDBackUp_Server::BuildRestorePage()
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(fields);
     layout->addWidget(m_tipsRestore);
-    layout->addLayout(ButtonRow(restore, cancel));
+    layout->addLayout(ButtonRow({restore, cancel}));
     connect(browse, &QPushButton::clicked, this, [this] { ChooseFile(); });
     connect(restore, &QPushButton::clicked, this, [this] { DoRestore(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -107,17 +107,12 @@ QWidget* TfrmDataDel::BuildDataPage()
     searchRow->addWidget(m_search);
     searchRow->addStretch();
     searchRow->addWidget(m_count);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(deleteSelected);
-    buttons->addWidget(deleteAll);
-    buttons->addWidget(quit);
     auto* right = new QWidget(page);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addLayout(searchRow);
     rightLayout->addWidget(m_grid, 1);
-    rightLayout->addLayout(buttons);
+    rightLayout->addLayout(ButtonRow({deleteSelected, deleteAll, quit}));
     auto* splitter = new QSplitter(page);
     splitter->addWidget(m_bar);
     splitter->addWidget(right);

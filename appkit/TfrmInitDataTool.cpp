@@ -50,15 +50,11 @@ TfrmInitDataTool::TfrmInitDataTool(QWidget* parent)
     passwordRow->addWidget(new QLabel(QStringLiteral("密码："), this));
     passwordRow->addWidget(m_password);
     passwordRow->addWidget(ok);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_execute);
-    buttons->addWidget(quit);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(page);
     layout->addWidget(m_progress);
     layout->addLayout(passwordRow);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({m_execute, quit}));
     connect(ok, &QPushButton::clicked, this, [this] { CheckPassword(); });
     connect(m_execute, &QPushButton::clicked, this, [this] { Execute(); });
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);

@@ -104,14 +104,10 @@ TfrmSysParameter_Role::TfrmSysParameter_Role(QWidget* parent)
     body->addWidget(left, 1);
     body->addLayout(middle);
     body->addWidget(right, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(save);
-    bottom->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(body, 1);
-    layout->addLayout(bottom);
+    layout->addLayout(ButtonRow({save, cancel}));
     resize(640, 480);
 
     connect(m_role, &QComboBox::activated, this, [this] { LoadItemToTreeView(); });

@@ -28,15 +28,6 @@ QPlainTextEdit* Memo(QWidget* parent, const QString& text)
     return memo;
 }
 
-QHBoxLayout* Buttons(const QList<QPushButton*>& buttons)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton* button : buttons)
-        row->addWidget(button);
-    return row;
-}
-
 } // namespace
 
 TfrmTgUpdate::TfrmTgUpdate(QWidget* parent) : TZqForm(parent), m_pages(new QTabWidget(this))
@@ -61,7 +52,7 @@ QWidget* TfrmTgUpdate::BuildUpgradePage()
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(QStringLiteral("【 操作说明】"), page));
     layout->addWidget(Memo(page, QString()));
-    layout->addLayout(Buttons({import, upgrade, quit}));
+    layout->addLayout(ButtonRow({import, upgrade, quit}));
     connect(import, &QPushButton::clicked, this, [this] { ImportUpgrade(); });
     connect(upgrade, &QPushButton::clicked, this, [this] { AutoUpgrade(); });
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
@@ -84,7 +75,7 @@ QWidget* TfrmTgUpdate::BuildDefinitionPage()
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(header);
     layout->addWidget(Memo(page, kDefinitionHelp));
-    layout->addLayout(Buttons({define, quit}));
+    layout->addLayout(ButtonRow({define, quit}));
     connect(define, &QPushButton::clicked, this, [this] { DefineVersion(); });
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     return page;

@@ -9,24 +9,15 @@
 #include "TfrmDataDel.h"
 #include "TfrmInitDataTool.h"
 #include "TmxOutlookBarPro.h"
+#include "UserEvents.h"
 
 #include <QAbstractButton>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QTest>
 
 namespace {
-
-QPushButton* VisibleButton(QWidget& form, const QString& text)
-{
-    for (QPushButton* button : form.findChildren<QPushButton*>()) {
-        if (button->isVisible() && button->text() == text)
-            return button;
-    }
-    return nullptr;
-}
 
 int Lines(TDBAction& db)
 {
@@ -95,16 +86,16 @@ void TestDataAdmin::deletionBehindTheDateGate()
     TfrmDataDel window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    UserEvents ui(&window);
     auto* attention = window.findChild<TDRLabel*>(QStringLiteral("lblAttention"));
     QCOMPARE(attention->Blink(), TDRLabel::blHiLo);
     QTRY_COMPARE(attention->FontColor(), QColor(Qt::red));
     auto* password = window.findChild<QLineEdit*>(QStringLiteral("edPw"));
-    QTest::keyClicks(password, QStringLiteral("907140"));
-    QTest::mouseClick(VisibleButton(window, QStringLiteral("确定")), Qt::LeftButton);
+    QVERIFY2(ui.Type(QStringLiteral("edPw"), QStringLiteral("907140")), ui.Why());
+    QVERIFY2(ui.Click(QStringLiteral("确定")), ui.Why());
     QVERIFY(password->isVisible()); // the gate stays shut
-    password->clear();
-    QTest::keyClicks(password, DateFormats::DateText(QDate::currentDate()));
-    QTest::mouseClick(VisibleButton(window, QStringLiteral("确定")), Qt::LeftButton);
+    QVERIFY2(ui.Type(QStringLiteral("edPw"), DateFormats::DateText(QDate::currentDate())), ui.Why());
+    QVERIFY2(ui.Click(QStringLiteral("确定")), ui.Why());
     QVERIFY(!password->isVisible());
 
     auto* bar = window.findChild<TmxOutlookBarPro*>(QStringLiteral("OutMain"));
@@ -119,19 +110,19 @@ void TestDataAdmin::deletionBehindTheDateGate()
     const QRect second = grid->visualRect(grid->model()->index(1, column));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, second.center());
     t.Messages().answers << QMessageBox::Yes;
-    QTest::mouseClick(VisibleButton(window, QStringLiteral("删除选中资料")), Qt::LeftButton);
+    QVERIFY2(ui.Click(QStringLiteral("删除选中资料")), ui.Why());
     QCOMPARE(Lines(t.Db()), 2);
     QCOMPARE(t.Db().Scalar(QStringLiteral("select count(*) from DEZU_YW_WLXLGL where WLXLGL_ID=2")).toInt(),
              0);
     QCOMPARE(grid->model()->rowCount(), 2);
 
     t.Messages().answers << QMessageBox::Yes;
-    QTest::mouseClick(VisibleButton(window, QStringLiteral("删除所有资料")), Qt::LeftButton);
+    QVERIFY2(ui.Click(QStringLiteral("删除所有资料")), ui.Why());
     QCOMPARE(Lines(t.Db()), 0);
 
     // Nothing left: no question, nothing deleted.
     const int shown = int(t.Messages().shown.size());
-    QTest::mouseClick(VisibleButton(window, QStringLiteral("删除所有资料")), Qt::LeftButton);
+    QVERIFY2(ui.Click(QStringLiteral("删除所有资料")), ui.Why());
     QCOMPARE(int(t.Messages().shown.size()), shown);
 }
 
@@ -149,19 +140,19 @@ void TestDataAdmin::initialisationToolPasswordAndGroups()
     TfrmInitDataTool tool;
     tool.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tool));
-    auto* execute = VisibleButton(tool, QStringLiteral("执行(&M)"));
+    UserEvents ui(&tool);
+    QAbstractButton* execute = ui.Button(QStringLiteral("执行(&M)"));
+    QVERIFY(execute);
     QVERIFY(!execute->isEnabled());
-    auto* password = tool.findChild<QLineEdit*>(QStringLiteral("pw"));
-    QTest::keyClicks(password, QStringLiteral("123"));
-    QTest::mouseClick(VisibleButton(tool, QStringLiteral("确定")), Qt::LeftButton);
+    QVERIFY2(ui.Type(QStringLiteral("pw"), QStringLiteral("123")), ui.Why());
+    QVERIFY2(ui.Click(QStringLiteral("确定")), ui.Why());
     QCOMPARE(t.Messages().LastText(), QStringLiteral("密码错误，请重新输入！"));
     QVERIFY(!execute->isEnabled());
-    password->clear();
-    QTest::keyClicks(password, QStringLiteral("379")); // the installation's default
-    QTest::mouseClick(VisibleButton(tool, QStringLiteral("确定")), Qt::LeftButton);
+    QVERIFY2(ui.Type(QStringLiteral("pw"), QStringLiteral("379")), ui.Why()); // the installation's default
+    QVERIFY2(ui.Click(QStringLiteral("确定")), ui.Why());
     QVERIFY(execute->isEnabled());
 
-    QTest::mouseClick(execute, Qt::LeftButton);
+    QVERIFY2(ui.Click(QStringLiteral("执行(&M)")), ui.Why());
     QCOMPARE(t.Messages().LastText(), QStringLiteral("请选择要删除数据的类型！"));
 
     auto* types = tool.findChild<QListWidget*>(QStringLiteral("cbInitData"));
@@ -171,7 +162,7 @@ void TestDataAdmin::initialisationToolPasswordAndGroups()
         QTest::keyClick(types, Qt::Key_Space);
     }
     t.Messages().answers << QMessageBox::Yes;
-    QTest::mouseClick(execute, Qt::LeftButton);
+    QVERIFY2(ui.Click(QStringLiteral("执行(&M)")), ui.Why());
     QCOMPARE(Lines(t.Db()), 0);
     // The failing group is rolled back whole.
     QCOMPARE(t.Db().Scalar(QStringLiteral("select count(*) from Zq_Sys_Log")).toInt(), logRows);
@@ -192,7 +183,8 @@ void TestDataAdmin::databaseBackupKeepsTheDaysFileArchive()
     TfrmDBackUp_Server dialog(QStringLiteral("B"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QTest::mouseClick(VisibleButton(dialog, QStringLiteral("备份[&B]")), Qt::LeftButton);
+    UserEvents ui(&dialog);
+    QVERIFY2(ui.Click(QStringLiteral("备份[&B]")), ui.Why());
     QCOMPARE(t.Messages().LastText(), QStringLiteral("数据库备份完毕！"));
     QFile kept(t.FilePath(day + QStringLiteral(".bck")));
     QVERIFY(kept.open(QIODevice::ReadOnly));

@@ -8,6 +8,7 @@
 #include "TZqBhgl.h"
 #include "TestDatabase.h"
 #include "TfrmNumbering_Main.h"
+#include "UserEvents.h"
 #include "UserInput.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
-#include <QSpinBox>
 #include <QTest>
 
 #include <cstdio>
@@ -269,7 +269,8 @@ private slots:
             auto* flag = child<QLineEdit>(dialog, "Numbering_FlagW");
             RetypeText(child<QLineEdit>(dialog, "Numbering_NameW"), QStringLiteral("合同号"));
             RetypeText(child<QLineEdit>(dialog, "Numbering_PrefixW"), QStringLiteral("HT"));
-            child<QSpinBox>(dialog, "NumberLengthW")->setValue(4);
+            UserEvents ui(dialog);
+            [&] { QVERIFY2(ui.Type(QStringLiteral("NumberLengthW"), QStringLiteral("4")), ui.Why()); }();
             // Without a date part the serial restarts only when it outgrows its width.
             QTest::keyClick(child<QCheckBox>(dialog, "cbUseDate"), Qt::Key_Space);
             QTest::keyClick(child<QCheckBox>(dialog, "cbCycle"), Qt::Key_Space);

@@ -12,8 +12,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QHash>
+#include <QMenu>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -64,6 +67,25 @@ QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Right-clicks the current row of the grid and clicks `text` in the menu that opens.
+bool pickFromRowMenu(QTableView* grid, const QString& text)
+{
+    const QPoint at = grid->visualRect(grid->currentIndex()).center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &rightClick);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text && action->isEnabled()) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            return true;
+        }
+    }
+    menu->close();
+    return false;
 }
 
 // Runs the steps registered for a dialog's title; nested dialogs find theirs the same way.
@@ -197,11 +219,13 @@ void tst_optionlist::deletingAListDeletesItsItems()
         TfrmOptionList_Main form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.findChild<QComboBox*>(QStringLiteral("cbbOptionList_Group"))
-            ->setCurrentText(QStringLiteral("变更业务"));
+        UserEvents ui(&form);
+        QVERIFY2(ui.PickFromCombo(QStringLiteral("cbbOptionList_Group"), QStringLiteral("变更业务")),
+                 ui.Why());
+        QVERIFY2(ui.ClickRow(QStringLiteral("dbgOptionList"), QStringLiteral("消户类型")), ui.Why());
         QVERIFY(form.Lists()->Locate(QStringLiteral("OptionList_ID"), key));
         db.Messages().answers << QMessageBox::Yes;
-        form.DeleteList();
+        QVERIFY(pickFromRowMenu(ui.Find<QTableView>(QStringLiteral("dbgOptionList")), QStringLiteral("删除")));
         QVERIFY(!form.Lists()->Locate(QStringLiteral("OptionList_ID"), key));
     }
     QCOMPARE(d.Scalar(QStringLiteral("select count(*) from ZQS_APP_OptionList where OptionList_ID=?"), {key})

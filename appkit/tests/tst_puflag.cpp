@@ -5,6 +5,7 @@
 #include "TestDatabase.h"
 #include "TfrmZqParameter.h"
 #include "TfrmZqPuFlag_Main.h"
+#include "UserEvents.h"
 #include "UserInput.h"
 
 #include <QApplication>
@@ -118,27 +119,22 @@ private slots:
         TZqPuFlag flags;
         QCOMPARE(flags.GetFlagValue(TZqPuFlag::OptionGroup, QStringLiteral("登录时是否提示提醒资料")),
                  QStringLiteral("1"));
-        f.Messages().dialogHandler = [](QDialog* dialog) {
-            dialog->show();
-            auto* options = dialog->findChild<QListWidget*>(QStringLiteral("clbXx"));
-            options->setFocus();
-            options->setCurrentRow(0);
-            QTest::keyClick(options->viewport(), Qt::Key_Space);
-            auto* other = dialog->findChild<QTableWidget*>(QStringLiteral("dbgOther"));
-            other->setFocus();
-            other->setCurrentCell(0, 1);
-            QTest::keyClick(other->viewport(), Qt::Key_F2);
-            auto* editor = other->viewport()->findChild<QLineEdit*>();
-            [&] { QVERIFY(editor); }();
-            if (!editor)
-                return int(QDialog::Rejected);
+        f.Messages().dialogHandler = UserEvents::Handler([](UserEvents& ui) {
+            QVERIFY2(ui.ClickTab(QStringLiteral("选项参数设置")), ui.Why());
+            QVERIFY2(ui.ClickRow(QStringLiteral("clbXx"), QStringLiteral("登录时是否提示提醒资料")), ui.Why());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QVERIFY2(ui.ClickTab(QStringLiteral("其他参数设置")), ui.Why());
+            QVERIFY2(ui.ClickRow(QStringLiteral("dbgOther"), QStringLiteral("程序自动挂起时间(分钟)")), ui.Why());
+            // To the value's column, and into its editor.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(editor);
             RetypeText(editor, QStringLiteral("45"));
             QTest::keyClick(editor, Qt::Key_Return);
             QCoreApplication::processEvents(); // the view takes the edit from its event loop
-            QTest::mouseClick(ButtonByText(dialog, QStringLiteral("确定[&S]")), Qt::LeftButton);
-            dialog->hide();
-            return dialog->result();
-        };
+            QVERIFY2(ui.Click(QStringLiteral("确定[&S]")), ui.Why());
+        });
         flags.SetParameterTool();
         QCOMPARE(flags.GetFlagValue(TZqPuFlag::OptionGroup, QStringLiteral("登录时是否提示提醒资料")),
                  QStringLiteral("0"));

@@ -92,7 +92,11 @@ void TestReminders::reminderWithoutStatementChangesNothing()
     t.WriteFile(QStringLiteral("Sys/DbTips.ini"),
                 QStringLiteral("[headers]\n提醒=0\n[提醒]\n无语句=0\n").toUtf8());
     TfrmData_Warn window;
-    window.OpenReminder(QStringLiteral("无语句"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* bar = window.findChild<TmxOutlookBarPro*>(QStringLiteral("OutMain"));
+    QCOMPARE(bar->Header(0)->Button(0)->text(), QStringLiteral("无语句"));
+    QTest::mouseClick(bar->Header(0)->Button(0), Qt::LeftButton);
     QCOMPARE(window.CurrentReminder(), QStringLiteral("显示数据"));
     QVERIFY(t.Messages().shown.isEmpty());
 }

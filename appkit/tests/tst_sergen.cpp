@@ -3,18 +3,17 @@
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TZqDBGrid.h"
+#include "TZqSearchPanel.h"
 #include "TZqSerGen.h"
 #include "TestDatabase.h"
 #include "TfrmSerGen.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include "TZqSearchPanel.h"
-
-#include <QComboBox>
 #include <QTest>
 #include <QTimer>
 

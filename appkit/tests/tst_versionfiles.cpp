@@ -3,21 +3,12 @@
 #include "TVersionFiles.h"
 #include "TestDatabase.h"
 #include "TfrmTgUpdate.h"
+#include "UserEvents.h"
 
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
 namespace {
-
-QPushButton* VisibleButton(QWidget& form, const QString& text)
-{
-    for (QPushButton* button : form.findChildren<QPushButton*>()) {
-        if (button->isVisible() && button->text() == text)
-            return button;
-    }
-    return nullptr;
-}
 
 QStringList Items(TDBAction& db)
 {
@@ -124,10 +115,11 @@ void TestVersionFiles::dialogDefinesAVersionAndImportsAnUpgrade()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.findChild<QTabWidget*>()->currentIndex(), 1);
+    UserEvents ui(&dialog);
 
     const QString chosen = t.FilePath(QStringLiteral("mine"));
     t.Messages().fileAnswers << chosen;
-    QTest::mouseClick(VisibleButton(dialog, QStringLiteral("版本定义")), Qt::LeftButton);
+    QVERIFY2(ui.Click(QStringLiteral("版本定义")), ui.Why());
     QCOMPARE(t.Messages().LastText(), QStringLiteral("已成功定义本地版本文件！"));
     QStringList list;
     QString title;
@@ -137,14 +129,14 @@ void TestVersionFiles::dialogDefinesAVersionAndImportsAnUpgrade()
     // Names are relative to the program folder: restored elsewhere, they keep their place.
     QVERIFY(archive.Restore(chosen + QStringLiteral(".gup"), QString()));
 
-    dialog.findChild<QTabWidget*>()->setCurrentIndex(0);
+    QVERIFY2(ui.ClickTab(QStringLiteral("软件升级")), ui.Why());
     t.Messages().fileAnswers << chosen + QStringLiteral(".gup");
     t.Messages().answers << QMessageBox::No;
-    QTest::mouseClick(VisibleButton(dialog, QStringLiteral("导入升级文件")), Qt::LeftButton);
+    QVERIFY2(ui.Click(QStringLiteral("导入升级文件")), ui.Why());
     QCOMPARE(Items(t.Db()).size(), 2);
     QVERIFY(dialog.isVisible());
 
-    QTest::mouseClick(VisibleButton(dialog, QStringLiteral("自动升级")), Qt::LeftButton);
+    QVERIFY2(ui.Click(QStringLiteral("自动升级")), ui.Why());
     QCOMPARE(t.Messages().LastText(), QStringLiteral("系统找不到自动升级程序，请与开发商联系！"));
 }
 

@@ -3,6 +3,7 @@
 #include "TZqTree.h"
 #include "TestDatabase.h"
 #include "TfrmTreeItem.h"
+#include "UserEvents.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -147,17 +148,14 @@ private slots:
         auto& seam = folder.Messages();
         // A blank name is refused and the dialog stays for a real one.
         QString refusal;
-        seam.dialogHandler = [&](QDialog* d) {
-            auto* name = d->findChild<QLineEdit*>(QStringLiteral("NoteNameW"));
-            auto* save = d->findChild<QPushButton*>(QStringLiteral("btnSave"));
-            name->setText(QStringLiteral("   "));
-            d->findChild<QPlainTextEdit*>(QStringLiteral("sBzW"))->setPlainText(QStringLiteral(" 说明 "));
-            save->click();
+        seam.dialogHandler = UserEvents::Handler([&](UserEvents& ui) {
+            QVERIFY2(ui.Type(QStringLiteral("NoteNameW"), QStringLiteral("   ")), ui.Why());
+            QVERIFY2(ui.Type(QStringLiteral("sBzW"), QStringLiteral(" 说明 ")), ui.Why());
+            QVERIFY2(ui.Click(QStringLiteral("保存[&S]")), ui.Why());
             refusal = seam.LastText();
-            name->setText(QStringLiteral(" 六 "));
-            save->click();
-            return d->result();
-        };
+            QVERIFY2(ui.Type(QStringLiteral("NoteNameW"), QStringLiteral(" 六 ")), ui.Why());
+            QVERIFY2(ui.Click(QStringLiteral("保存[&S]")), ui.Why());
+        });
         QVERIFY(tree.ExcetTvItem(QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("ADD")));
         QCOMPARE(refusal, QStringLiteral("对不起，【节点名称】不能为空！"));
         CurDBAction->GetSerData(QStringLiteral("select * from Jb_Tree where MeId=6"));
