@@ -1,6 +1,6 @@
 #include "TfrmFpPrn.h"
 
-#include "ControlProps.h"
+#include "CableFormParts.h"
 #include "DataSet.h"
 #include "DateFormats.h"
 #include "FormWidgets.h"
@@ -28,11 +28,8 @@ TfrmFpPrn::TfrmFpPrn(QWidget* parent) : TEntityManagerForm(parent)
     m_kpje = NamedEdit(this, QStringLiteral("KPJEW"));
     m_cpr = NamedEdit(this, QStringLiteral("CPRW"));
     m_cpr->setMaxLength(50);
-    m_kpDate = new TZqDateEdit(this);
-    m_kpDate->setObjectName(QStringLiteral("KP_DATEW"));
-    m_remark = new TCommonWordMemo(this);
-    m_remark->setObjectName(QStringLiteral("REMARKW"));
-    ControlProps::SetHint(m_remark, QStringLiteral("打印发票备注用语"));
+    m_kpDate = DateField(this, QStringLiteral("KP_DATEW"));
+    m_remark = PhraseMemo(this, QStringLiteral("REMARKW"), QStringLiteral("打印发票备注用语"));
     m_objId = HiddenEdit(this, QStringLiteral("OBJ_IDW"));
     m_objType = HiddenEdit(this, QStringLiteral("OBJ_TYPEW"));
     m_yxFlag = HiddenEdit(this, QStringLiteral("YX_FLAGW"), QStringLiteral("1"));

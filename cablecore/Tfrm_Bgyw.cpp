@@ -1,6 +1,7 @@
 #include "Tfrm_Bgyw.h"
 
 #include "CableDb.h"
+#include "CableFormParts.h"
 #include "ControlProps.h"
 #include "DataSet.h"
 #include "DateFormats.h"
@@ -52,12 +53,6 @@ QString PanelCaption(const QString& field)
     return captions.value(field, field);
 }
 
-TZqDateEdit* DateEdit(QWidget* parent, const QString& name)
-{
-    auto* edit = new TZqDateEdit(parent);
-    edit->setObjectName(name);
-    return edit;
-}
 
 QSpinBox* Outlets(QWidget* parent, const QString& name, int minimum)
 {
@@ -68,13 +63,6 @@ QSpinBox* Outlets(QWidget* parent, const QString& name, int minimum)
     return spin;
 }
 
-TCommonWordMemo* Memo(QWidget* parent, const QString& name, const QString& phrases)
-{
-    auto* memo = new TCommonWordMemo(parent);
-    memo->setObjectName(name);
-    ControlProps::SetHint(memo, phrases);
-    return memo;
-}
 
 // A check of the dialog's fields. Its first column stands for the row's key, which a check
 // passes over.
@@ -287,9 +275,9 @@ Tfrm_Btgl::Tfrm_Btgl(QWidget* parent) : TfrmBgywBase(true, QStringLiteral("YH_NO
                  {QStringLiteral("YH_NAME"), QStringLiteral("BZDZ"), QStringLiteral("YHLB"),
                   QStringLiteral("YX_DATE"), QStringLiteral("YXCS")});
     BTKTGL_ID = HiddenEdit(page, QStringLiteral("BTKTGL_IDW"));
-    BT_DATE = DateEdit(page, QStringLiteral("BT_DATEW"));
+    BT_DATE = DateField(page, QStringLiteral("BT_DATEW"));
     BT_CS = Outlets(page, QStringLiteral("BT_CSW"), 1);
-    BT_REMARK = Memo(page, QStringLiteral("BT_REMARKW"), QStringLiteral("报停说明用语"));
+    BT_REMARK = PhraseMemo(page, QStringLiteral("BT_REMARKW"), QStringLiteral("报停说明用语"));
     STATE = HiddenEdit(page, QStringLiteral("STATEW"), QStringLiteral("-3"));
     BT_JBR = NamedEdit(page, QStringLiteral("BT_JBRW"), QString(), true);
     YHID_BTKT = HiddenEdit(page, QStringLiteral("YHID_BTKTW"));
@@ -361,10 +349,10 @@ Tfrm_BtKtgl::Tfrm_BtKtgl(QWidget* parent) : TfrmBgywBase(true, QStringLiteral("Y
     // The subscriber is the list row's: nothing to pick.
     NumberBox()->setReadOnly(true);
     FindButton()->hide();
-    KT_DATE = DateEdit(page, QStringLiteral("KT_DATEW"));
+    KT_DATE = DateField(page, QStringLiteral("KT_DATEW"));
     KT_JBR = NamedEdit(page, QStringLiteral("KT_JBRW"));
     KT_CS = Outlets(page, QStringLiteral("KT_CSW"), 1);
-    KT_REMARK = Memo(page, QStringLiteral("KT_REMARKW"), QStringLiteral("报停开通用语"));
+    KT_REMARK = PhraseMemo(page, QStringLiteral("KT_REMARKW"), QStringLiteral("报停开通用语"));
     STATE = HiddenEdit(page, QStringLiteral("STATEW"), QStringLiteral("-1"));
     Rows()->addRow(QStringLiteral("申请日期："), KT_DATE);
     Rows()->addRow(QStringLiteral("申 请 人："), KT_JBR);
@@ -430,11 +418,11 @@ Tfrm_Zjzdgl::Tfrm_Zjzdgl(QWidget* parent) : TfrmBgywBase(true, QStringLiteral("Y
                  {QStringLiteral("YH_NAME"), QStringLiteral("BZDZ"), QStringLiteral("YHLB"),
                   QStringLiteral("YX_DATE"), QStringLiteral("YXCS")});
     ZJZDGL_ID = HiddenEdit(page, QStringLiteral("ZJZDGL_IDW"));
-    SQ_DATE = DateEdit(page, QStringLiteral("SQ_DATEW"));
+    SQ_DATE = DateField(page, QStringLiteral("SQ_DATEW"));
     JBR = NamedEdit(page, QStringLiteral("JBRW"), QString(), true);
     SQR = NamedEdit(page, QStringLiteral("SQRW"));
     CS_NEW = Outlets(page, QStringLiteral("CS_NEWW"), 0);
-    REMARK = Memo(page, QStringLiteral("REMARKW"), QStringLiteral("增减终端说明用语"));
+    REMARK = PhraseMemo(page, QStringLiteral("REMARKW"), QStringLiteral("增减终端说明用语"));
     CS_OLD = HiddenEdit(page, QStringLiteral("CS_OLDW"));
     YHID_ZJZDGL = HiddenEdit(page, QStringLiteral("YHID_ZJZDGLW"));
     STATE = HiddenEdit(page, QStringLiteral("STATEW"), QStringLiteral("-1"));
@@ -509,13 +497,13 @@ TfrmBgywEnd::TfrmBgywEnd(const QString& key, const QString& date, const QString&
                  {QStringLiteral("YH_NAME"), QStringLiteral("BZDZ"), QStringLiteral("YHLB"),
                   QStringLiteral("YX_DATE"), QStringLiteral("YXCS")});
     KEY = HiddenEdit(page, key + QStringLiteral("W"));
-    DATE = DateEdit(page, date + QStringLiteral("W"));
+    DATE = DateField(page, date + QStringLiteral("W"));
     JBR = NamedEdit(page, QStringLiteral("JBRW"), QString(), true);
     SQR = NamedEdit(page, QStringLiteral("SQRW"));
     KIND = new QComboBox(page);
     KIND->setObjectName(kind + QStringLiteral("W"));
     ControlProps::SetHint(KIND, kindLabel);
-    REMARK = Memo(page, QStringLiteral("REMARKW"), phrases);
+    REMARK = PhraseMemo(page, QStringLiteral("REMARKW"), phrases);
     STATE = HiddenEdit(page, QStringLiteral("STATEW"), QStringLiteral("-1"));
     USER = HiddenEdit(page, user + QStringLiteral("W"));
     Rows()->addRow(QStringLiteral("申请日期："), DATE);

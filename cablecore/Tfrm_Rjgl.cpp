@@ -1,6 +1,6 @@
 #include "Tfrm_Rjgl.h"
 
-#include "ControlProps.h"
+#include "CableFormParts.h"
 #include "FormWidgets.h"
 #include "MessageSeam.h"
 #include "TCommonWordMemo.h"
@@ -21,15 +21,11 @@ const QString kHint = QStringLiteral("提示");
 
 Tfrm_Rjgl::Tfrm_Rjgl(QWidget* parent) : TZqForm_Jb(parent)
 {
-    m_date = new TZqDateEdit(this);
-    m_date->setObjectName(QStringLiteral("RJ_DATEW"));
-    m_date->setEnabled(false);
+    m_date = DateField(this, QStringLiteral("RJ_DATEW"), false);
     m_hjje = NamedEdit(this, QStringLiteral("HJJEW"), QString(), true);
     m_hjcount = NamedEdit(this, QStringLiteral("HJCOUNTW"), QString(), true);
     m_jbr = NamedEdit(this, QStringLiteral("RJ_JBRW"), QString(), true);
-    m_remark = new TCommonWordMemo(this);
-    m_remark->setObjectName(QStringLiteral("REMARKW"));
-    ControlProps::SetHint(m_remark, QStringLiteral("日结说明用语"));
+    m_remark = PhraseMemo(this, QStringLiteral("REMARKW"), QStringLiteral("日结说明用语"));
     m_key = HiddenEdit(this, QStringLiteral("RJGL_IDW"));
     m_save = NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
     m_exit = NamedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出[&C]"));

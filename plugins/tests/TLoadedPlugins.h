@@ -7,6 +7,8 @@
 #include "TZqCzy.h"
 #include "TestDatabase.h"
 
+#include <QSize>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
@@ -58,6 +60,14 @@ public:
                 other->Frame()->hide();
         }
         return plugin->Frame();
+    }
+
+    // The main window's view on screen, as a road test drives it; true once it is exposed.
+    bool ShowClient(const QSize& size = QSize(1000, 700))
+    {
+        client->resize(size);
+        client->show();
+        return QTest::qWaitForWindowExposed(client.get());
     }
 
     TestDatabase db;

@@ -37,9 +37,7 @@ void tst_feedeskroad::init()
     m_host->db.Db().Run(
         QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,YHLB,YE,BZDZ) values "
                        "(1,'U001','张三',1,'一般户',0,'东街1号')"));
-    m_host->client->resize(1000, 700);
-    m_host->client->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host->client.get()));
+    QVERIFY(m_host->ShowClient());
 }
 
 void tst_feedeskroad::cleanup()

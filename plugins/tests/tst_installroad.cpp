@@ -65,9 +65,7 @@ void tst_installroad::init()
                        "insert into DEZU_Jb_Tree (MeId,ParentId,NoteName,TreeFlag) values (?,?,?,'AREA')"),
                    {district + s, district, QStringLiteral("第%1区%2街").arg(d).arg(s)});
     }
-    m_host->client->resize(1000, 700);
-    m_host->client->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host->client.get()));
+    QVERIFY(m_host->ShowClient());
 }
 
 void tst_installroad::cleanup()

@@ -57,9 +57,7 @@ void tst_orderroad::init()
                                  "values (41, 'U41', '赵六', '一街1号', -2, 0, 1, 1)"));
     db.ExecuteSQL(QStringLiteral("insert into DEZU_YW_SGGL (SGGL_ID, SG_NO, SGLX, OBJ_ID, STATE, SQR) "
                                  "values (51, 'SG0051', '报装施工', 41, 0, '管理员')"));
-    m_host->client->resize(1000, 650);
-    m_host->client->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host->client.get()));
+    QVERIFY(m_host->ShowClient(QSize(1000, 650)));
 }
 
 void tst_orderroad::cleanup()

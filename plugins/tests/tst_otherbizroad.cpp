@@ -1,3 +1,4 @@
+#include "SubscriberLookup.h"
 #include "TDBAction.h"
 #include "TLoadedPlugins.h"
 #include "UserEvents.h"
@@ -45,12 +46,8 @@ void tst_otherbizroad::init()
     QApplication::setDoubleClickInterval(100);
     m_host = std::make_unique<TLoadedPlugins>();
     QVERIFY(m_host->loggedIn);
-    m_host->db.Db().ExecuteSQL(QStringLiteral(
-        "insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,YHLB,BZDZ,BZCS,YXCS,QYID_YHGL,STATE,YE) "
-        "values (900,'U900','孙七','一般户','南街9号',1,1,1,1,0)"));
-    m_host->client->resize(1000, 700);
-    m_host->client->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host->client.get()));
+    AddActiveSubscriber(m_host->db.Db());
+    QVERIFY(m_host->ShowClient());
 }
 
 void tst_otherbizroad::cleanup()
@@ -61,14 +58,7 @@ void tst_otherbizroad::cleanup()
 
 void tst_otherbizroad::OnDialogs(const std::function<void(UserEvents&)>& steps)
 {
-    m_host->db.Messages().dialogHandler = UserEvents::Handler([steps](UserEvents& ui) {
-        if (ui.Title() == kLookup) {
-            QVERIFY2(ui.ClickRow(QStringLiteral("dbgMain"), QStringLiteral("U900")), ui.Why());
-            QVERIFY2(ui.Click(QStringLiteral("确定")), ui.Why());
-        } else {
-            steps(ui);
-        }
-    });
+    m_host->db.Messages().dialogHandler = PickingSubscriber(kLookup, steps);
 }
 
 UserEvents tst_otherbizroad::Module(const QString& command)

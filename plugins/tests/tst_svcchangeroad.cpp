@@ -1,3 +1,4 @@
+#include "SubscriberLookup.h"
 #include "TDBAction.h"
 #include "TLoadedPlugins.h"
 #include "UserEvents.h"
@@ -15,13 +16,6 @@
 namespace {
 
 const QString kLookup = QStringLiteral("有效户资料");
-
-// In the lookup of active subscribers: clicks the one subscriber and chooses it.
-void PickSubscriber(UserEvents& ui)
-{
-    QVERIFY2(ui.ClickRow(QStringLiteral("dbgMain"), QStringLiteral("U900")), ui.Why());
-    QVERIFY2(ui.Click(QStringLiteral("确定")), ui.Why());
-}
 
 // The change dialog: picks the subscriber (when it has a pick), goes to the fee page, pays what
 // is due with an invoice number of its own and saves.
@@ -62,12 +56,8 @@ void tst_svcchangeroad::init()
     QApplication::setDoubleClickInterval(100);
     m_host = std::make_unique<TLoadedPlugins>();
     QVERIFY(m_host->loggedIn);
-    m_host->db.Db().ExecuteSQL(QStringLiteral(
-        "insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,YHLB,BZDZ,BZCS,YXCS,QYID_YHGL,STATE,YE) "
-        "values (900,'U900','孙七','一般户','南街9号',1,1,1,1,0)"));
-    m_host->client->resize(1000, 700);
-    m_host->client->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host->client.get()));
+    AddActiveSubscriber(m_host->db.Db());
+    QVERIFY(m_host->ShowClient());
 }
 
 void tst_svcchangeroad::cleanup()
@@ -78,12 +68,7 @@ void tst_svcchangeroad::cleanup()
 
 void tst_svcchangeroad::OnDialogs(const std::function<void(UserEvents&)>& steps)
 {
-    m_host->db.Messages().dialogHandler = UserEvents::Handler([steps](UserEvents& ui) {
-        if (ui.Title() == kLookup)
-            PickSubscriber(ui);
-        else
-            steps(ui);
-    });
+    m_host->db.Messages().dialogHandler = PickingSubscriber(kLookup, steps);
 }
 
 void tst_svcchangeroad::suspendAndReopen()
