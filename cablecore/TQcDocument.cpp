@@ -111,6 +111,13 @@ int TQcDocument::StoredState(const TQcDocKind& kind, const QVariant& key)
     return state.isValid() ? state.toInt() : -1;
 }
 
+bool TQcDocument::PlanApproved(const QVariant& planId)
+{
+    return CableDb()
+               .Scalar(QStringLiteral("select STATE from DEZU_QC_BUYPLAN where BuyPlan_ID=?"), {planId})
+               .toInt() == 1;
+}
+
 bool TQcDocument::Save(const TQcDocKind& kind, bool adding, const QVariant& key, TADOCachedControl& lines,
                        const HeadStatement& head)
 {
