@@ -161,6 +161,8 @@ private slots:
     void twoWorkstationsDrawTwoNumbers();
     void purchaseApplicationApprovedOnce();
     void goodsAndSupplierRules();
+    void goodsFiguresRefused_data();
+    void goodsFiguresRefused();
     void historiesShowTheDocuments();
 
 private:
@@ -568,6 +570,46 @@ void tst_materials::goodsAndSupplierRules()
         m_app->ExectGoodsgl(faDelete);
     });
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_QC_GOODS where GOODS_ID=2")).toInt(), 0);
+}
+
+void tst_materials::goodsFiguresRefused_data()
+{
+    QTest::addColumn<QString>("stock");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("negative stock") << "-1"
+                                    << "5"
+                                    << "库存必须是不小于零的整数！";
+    QTest::newRow("fractional stock") << "1.5"
+                                      << "5"
+                                      << "库存必须是不小于零的整数！";
+    QTest::newRow("negative price") << "3"
+                                    << "-2"
+                                    << "价格不能为负数！";
+}
+
+void tst_materials::goodsFiguresRefused()
+{
+    QFETCH(QString, stock);
+    QFETCH(QString, price);
+    QFETCH(QString, message);
+    OpenList(QStringLiteral("select * from V_DEZU_QC_GOODS order by GOODS_ID"));
+    bool stayedOpen = false;
+    Run(
+        [&](QDialog* d) {
+            auto* form = qobject_cast<TfrmGoods*>(d);
+            form->gNo->setText(QStringLiteral("G09"));
+            form->gNAME->setText(QStringLiteral("光接收机"));
+            form->Kc_Num->setText(stock);
+            form->gPrice->setText(price);
+            form->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+            stayedOpen = form->result() != QDialog::Accepted;
+            return form->result();
+        },
+        [&] { m_app->ExectGoodsgl(faAdd); });
+    QVERIFY(stayedOpen);
+    QCOMPARE(m_db->Messages().LastText(), message);
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_QC_GOODS")).toInt(), 2);
 }
 
 void tst_materials::historiesShowTheDocuments()
