@@ -29,6 +29,15 @@ int Count(const QString& sql, const QVariant& key)
     return CableDb().Scalar(sql, {key}).toInt();
 }
 
+// The state column of a history: its words are bound, so the statement reads the same on every
+// engine; the key is the statement's last parameter.
+const QString kStateWords = QStringLiteral("case m.STATE when 1 then ? else ? end as ZT");
+
+SqlStatement History(const QString& sql, const QVariant& key)
+{
+    return {sql.arg(kStateWords), {QStringLiteral("已审核"), QStringLiteral("未审核"), key}};
+}
+
 } // namespace
 
 const TQcDocKind& TQcDocKind::StockIn()
@@ -100,6 +109,13 @@ int TQcDocument::StoredState(const TQcDocKind& kind, const QVariant& key)
     const QVariant state = CableDb().Scalar(
         QStringLiteral("select STATE from %1 where %2=?").arg(kind.headTable, kind.headKey), {key});
     return state.isValid() ? state.toInt() : -1;
+}
+
+bool TQcDocument::PlanApproved(const QVariant& planId)
+{
+    return CableDb()
+               .Scalar(QStringLiteral("select STATE from DEZU_QC_BUYPLAN where BuyPlan_ID=?"), {planId})
+               .toInt() == 1;
 }
 
 bool TQcDocument::Save(const TQcDocKind& kind, bool adding, const QVariant& key, TADOCachedControl& lines,
@@ -187,38 +203,37 @@ QString TQcDocument::SupplierInUse(const QVariant& supplierId)
     return QString();
 }
 
-// The state words are bound, so the statements read the same on every engine.
 SqlStatement TQcDocument::GoodsInHistory(const QVariant& goodsId)
 {
-    return {
-        QStringLiteral("select m.IN_NO, m.IN_DATE, s.GYSName, d.GoodsNo, d.GoodsName, d.Depart, d.In_Num, "
-                       "d.InPrice, d.InRemark, m.IN_JBR, case m.STATE when 1 then ? else ? end as ZT, "
-                       "m.SPR, m.SP_DATE, m.IN_MAIN_ID "
+    return History(
+        QStringLiteral("select m.IN_NO, m.IN_DATE, s.GYSName, d.GoodsNo, d.GoodsName, d.Depart, "
+                       "d.In_Num, d.InPrice, d.InRemark, m.IN_JBR, %1, m.SPR, m.SP_DATE, "
+                       "m.IN_MAIN_ID "
                        "from DEZU_QC_IN_DETAIL d join DEZU_QC_IN_MAIN m on m.IN_MAIN_ID=d.INMAIN_ID "
                        "left join DEZU_QC_GYS s on s.GYS_ID=m.GYSID "
                        "where d.GOODS_ID=? order by m.IN_DATE desc, m.IN_MAIN_ID desc"),
-        {QStringLiteral("已审核"), QStringLiteral("未审核"), goodsId}};
+        goodsId);
 }
 
 SqlStatement TQcDocument::GoodsOutHistory(const QVariant& goodsId)
 {
-    return {QStringLiteral("select m.OUT_NO, m.OUT_DATE, m.OUT_TYPE, m.OUT_QX, m.SQR, m.SQBM, d.OUT_NUM, "
-                           "d.OutRemark, case m.STATE when 1 then ? else ? end as ZT, m.SPR, m.SP_DATE, "
-                           "m.OUT_MAIN_ID "
-                           "from DEZU_QC_OUT_DETAIL d join DEZU_QC_OUT_MAIN m on m.OUT_MAIN_ID=d.OUTMAIN_ID "
-                           "where d.GOODS_ID=? order by m.OUT_DATE desc, m.OUT_MAIN_ID desc"),
-            {QStringLiteral("已审核"), QStringLiteral("未审核"), goodsId}};
+    return History(
+        QStringLiteral("select m.OUT_NO, m.OUT_DATE, m.OUT_TYPE, m.OUT_QX, m.SQR, m.SQBM, d.OUT_NUM, "
+                       "d.OutRemark, %1, m.SPR, m.SP_DATE, m.OUT_MAIN_ID "
+                       "from DEZU_QC_OUT_DETAIL d join DEZU_QC_OUT_MAIN m on m.OUT_MAIN_ID=d.OUTMAIN_ID "
+                       "where d.GOODS_ID=? order by m.OUT_DATE desc, m.OUT_MAIN_ID desc"),
+        goodsId);
 }
 
 SqlStatement TQcDocument::SupplierInHistory(const QVariant& supplierId)
 {
-    return {QStringLiteral("select m.IN_NO, m.IN_DATE, m.IN_JBR, "
-                           "(select sum(d.In_Num) from DEZU_QC_IN_DETAIL d where d.INMAIN_ID=m.IN_MAIN_ID) "
-                           "as IN_NUM, "
-                           "(select sum(d.In_Num*d.InPrice) from DEZU_QC_IN_DETAIL d "
-                           "where d.INMAIN_ID=m.IN_MAIN_ID) as IN_JE, "
-                           "case m.STATE when 1 then ? else ? end as ZT, m.SPR, m.SP_DATE, m.REMARK, "
-                           "m.IN_MAIN_ID from DEZU_QC_IN_MAIN m "
-                           "where m.GYSID=? order by m.IN_DATE desc, m.IN_MAIN_ID desc"),
-            {QStringLiteral("已审核"), QStringLiteral("未审核"), supplierId}};
+    return History(
+        QStringLiteral("select m.IN_NO, m.IN_DATE, m.IN_JBR, "
+                       "(select sum(d.In_Num) from DEZU_QC_IN_DETAIL d where d.INMAIN_ID=m.IN_MAIN_ID) "
+                       "as IN_NUM, "
+                       "(select sum(d.In_Num*d.InPrice) from DEZU_QC_IN_DETAIL d "
+                       "where d.INMAIN_ID=m.IN_MAIN_ID) as IN_JE, "
+                       "%1, m.SPR, m.SP_DATE, m.REMARK, m.IN_MAIN_ID from DEZU_QC_IN_MAIN m "
+                       "where m.GYSID=? order by m.IN_DATE desc, m.IN_MAIN_ID desc"),
+        supplierId);
 }

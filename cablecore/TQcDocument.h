@@ -56,6 +56,8 @@ public:
                       const QString& date, const QString& opinion);
     // The stored state of the document: 0 open, 1 audited, -1 when there is none.
     static int StoredState(const TQcDocKind& kind, const QVariant& key);
+    // Whether the purchase application is approved as stored now.
+    static bool PlanApproved(const QVariant& planId);
 
     // Why the goods item or supplier cannot be deleted; empty when nothing refers to it.
     static QString GoodsInUse(const QVariant& goodsId);

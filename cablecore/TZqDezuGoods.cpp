@@ -74,11 +74,7 @@ void TZqDezuGoods::ExectInPlan(TFormEntityAction action, const QString& page)
 {
     if (action != faAdd && !ListEmpty()) {
         // As stored now, not as listed: another clerk may have approved it since.
-        const int state = CableDb()
-                              .Scalar(QStringLiteral("select STATE from DEZU_QC_BUYPLAN where BuyPlan_ID=?"),
-                                      {ListText(QStringLiteral("BuyPlan_ID")).toLongLong()})
-                              .toInt();
-        if (state == 1) {
+        if (TQcDocument::PlanApproved(ListText(QStringLiteral("BuyPlan_ID")).toLongLong())) {
             if (page == QStringLiteral("1"))
                 Msg::Warn(TQcDocument::AuditedText(), kHint);
             else if (action == faDelete)

@@ -17,21 +17,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-TGridColumn LineColumn(const char* field, const char* title, TFooterKind footer = TFooterKind::None,
-                       bool money = false)
-{
-    TGridColumn column;
-    column.fieldName = QString::fromUtf8(field);
-    column.title = QString::fromUtf8(title);
-    column.footer = footer;
-    column.money = money;
-    return column;
-}
-
-} // namespace
-
 TfrmInMain::TfrmInMain(QWidget* parent) : TfrmQcDoc(TQcDocKind::StockIn(), parent)
 {
     IN_NO = NamedEdit(this, QStringLiteral("IN_NOW"), QString(), true);
@@ -59,11 +44,7 @@ TfrmInMain::TfrmInMain(QWidget* parent) : TfrmQcDoc(TQcDocKind::StockIn(), paren
                     },
                     this);
             });
-    connect(LineButton(QStringLiteral("btnDel"), QStringLiteral("删除[&D]")), &QPushButton::clicked, this,
-            [this] {
-                if (ToCurrentLine())
-                    Lines()->DelData();
-            });
+    AddDeleteLineButton();
     setWindowTitle(QStringLiteral("入库管理"));
     FinishSetup();
 }

@@ -105,11 +105,7 @@ void TfrmInPlan::FormShow()
 void TfrmInPlan::DoBeforGetSQL()
 {
     // Read under the save's write lock: an application approved meanwhile stays as it is.
-    m_approved = FormAction() != faAdd &&
-                 CableDb()
-                         .Scalar(QStringLiteral("select STATE from DEZU_QC_BUYPLAN where BuyPlan_ID=?"),
-                                 {EntityManager()->KeyValue.toLongLong()})
-                         .toInt() == 1;
+    m_approved = FormAction() != faAdd && TQcDocument::PlanApproved(EntityManager()->KeyValue.toLongLong());
     TEntityManagerForm::DoBeforGetSQL();
 }
 

@@ -20,15 +20,6 @@ namespace {
 
 const QString kRequisition = QStringLiteral("领料出库");
 
-TGridColumn Column(const char* field, const char* title, TFooterKind footer = TFooterKind::None)
-{
-    TGridColumn column;
-    column.fieldName = QString::fromUtf8(field);
-    column.title = QString::fromUtf8(title);
-    column.footer = footer;
-    return column;
-}
-
 } // namespace
 
 TfrmLlMain::TfrmLlMain(QWidget* parent)
@@ -56,11 +47,7 @@ TfrmLlMain::TfrmLlMain(const QString& numberCaption, const QString& dateCaption,
                          {QStringLiteral("附加说明："), SQ_REMARK}});
     connect(LineButton(QStringLiteral("btnAdd"), QStringLiteral("添加[&M]")), &QPushButton::clicked, this,
             [this] { GuardedSlot([this] { AddLine(); }, this); });
-    connect(LineButton(QStringLiteral("btnDel"), QStringLiteral("删除[&D]")), &QPushButton::clicked, this,
-            [this] {
-                if (ToCurrentLine())
-                    Lines()->DelData();
-            });
+    AddDeleteLineButton();
     setWindowTitle(QStringLiteral("出库管理"));
 }
 
@@ -85,8 +72,9 @@ QString TfrmLlMain::LinesSql() const
 
 void TfrmLlMain::SetGridColumns(TZqDBGrid* grid)
 {
-    grid->SetColumns({Column("GoodsName", "名称"), Column("GoodsNo", "编码"), Column("Depart", "规格型号"),
-                      Column("OUT_NUM", "数量", TFooterKind::Sum), Column("OutRemark", "说明")});
+    grid->SetColumns({LineColumn("GoodsName", "名称"), LineColumn("GoodsNo", "编码"),
+                      LineColumn("Depart", "规格型号"), LineColumn("OUT_NUM", "数量", TFooterKind::Sum),
+                      LineColumn("OutRemark", "说明")});
     grid->SetFooterRowCount(1);
     grid->SetSumListActive(true);
 }

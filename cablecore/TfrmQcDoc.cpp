@@ -102,6 +102,25 @@ QPushButton* TfrmQcDoc::LineButton(const QString& name, const QString& caption)
     return button;
 }
 
+void TfrmQcDoc::AddDeleteLineButton()
+{
+    connect(LineButton(QStringLiteral("btnDel"), QStringLiteral("删除[&D]")), &QPushButton::clicked, this,
+            [this] {
+                if (ToCurrentLine())
+                    m_lines->DelData();
+            });
+}
+
+TGridColumn TfrmQcDoc::LineColumn(const char* field, const char* title, TFooterKind footer, bool money)
+{
+    TGridColumn column;
+    column.fieldName = QString::fromUtf8(field);
+    column.title = QString::fromUtf8(title);
+    column.footer = footer;
+    column.money = money;
+    return column;
+}
+
 bool TfrmQcDoc::ToCurrentLine()
 {
     const QModelIndex current = m_grid->currentIndex();

@@ -3,6 +3,7 @@
 #include "TDataType.h"
 #include "TQcDocument.h"
 #include "TZqForm.h"
+#include "TZqGridLayout.h"
 #include "cablecore_export.h"
 
 #include <QPointer>
@@ -45,6 +46,11 @@ protected:
     QLineEdit* Hidden(const QString& name);
     // A button under the lines.
     QPushButton* LineButton(const QString& name, const QString& caption);
+    // "删除[&D]" under the lines: drops the line the grid shows as current.
+    void AddDeleteLineButton();
+    // A column of the line grid.
+    static TGridColumn LineColumn(const char* field, const char* title,
+                                  TFooterKind footer = TFooterKind::None, bool money = false);
     // The line that the grid shows as current; false when there is none.
     bool ToCurrentLine();
 

@@ -2,14 +2,13 @@
 #include "DataSet.h"
 #include "TADOCachedControl.h"
 #include "TCommonWordMemo.h"
-#include "TConnectionString.h"
 #include "TDBAction.h"
-#include "TDbError.h"
 #include "TDialect.h"
 #include "TQcDocument.h"
 #include "TZqCzy.h"
 #include "TZqDezuGoods.h"
 #include "TestDatabase.h"
+#include "TestWorkstation.h"
 #include "TfrmGoods.h"
 #include "TfrmInMain.h"
 #include "TfrmInOutHis.h"
@@ -26,7 +25,6 @@
 #include <QStackedWidget>
 #include <QTest>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -121,40 +119,28 @@ int FillDocument(QDialog* d, const QList<LineInput>& lines, bool save = true)
 
 const int kSavesPerProcess = 40;
 
-// Child process: a workstation saving requisitions, each with one line and its number.
-int SaveDocuments(const QString& file)
+// Another workstation: saves requisitions, each with one line and its number, and prints the
+// numbers drawn.
+void SaveDocuments(QTextStream& out)
 {
-    try {
-        TDBAction db;
-        db.SetApplySchemaOnOpen(false);
-        db.SetConnectionString(TConnectionString::Embedded(file));
-        db.Open();
-        CurDBAction = &db;
-        const TQcDocKind& kind = TQcDocKind::StockOut();
-        for (int i = 0; i < kSavesPerProcess; ++i) {
-            const qint64 key = db.GetDialect()->GetID(kind.headKey, kind.headTable).toLongLong();
-            TADOCachedControl lines;
-            lines.InitData(QString::number(key), kind.detailTable, kind.detailKey,
-                           QStringLiteral("select * from DEZU_QC_OUT_DETAIL where OUTMAIN_ID=?"), {key});
-            lines.AppendRow({{QStringLiteral("GOODS_ID"), 1}, {QStringLiteral("OUT_NUM"), 1}});
-            QString number;
-            const bool saved = TQcDocument::Save(kind, true, key, lines, [&](const QString& drawn) {
-                number = drawn;
-                return SqlStatement{
-                    QStringLiteral("insert into DEZU_QC_OUT_MAIN (OUT_MAIN_ID, OUT_NO, STATE, "
-                                   "OUT_TYPE) values (?, ?, 0, '领料出库')"),
-                    {key, drawn}};
-            });
-            if (!saved)
-                return 2;
-            std::printf("%s\n", qPrintable(number));
-        }
-        std::fflush(stdout);
-        CurDBAction = nullptr;
-        return 0;
-    } catch (const TDbError& e) {
-        std::fprintf(stderr, "%s %s\n", qPrintable(e.Message()), qPrintable(e.DriverText()));
-        return 1;
+    TDBAction& db = *CurDBAction;
+    const TQcDocKind& kind = TQcDocKind::StockOut();
+    for (int i = 0; i < kSavesPerProcess; ++i) {
+        const qint64 key = db.GetDialect()->GetID(kind.headKey, kind.headTable).toLongLong();
+        TADOCachedControl lines;
+        lines.InitData(QString::number(key), kind.detailTable, kind.detailKey,
+                       QStringLiteral("select * from DEZU_QC_OUT_DETAIL where OUTMAIN_ID=?"), {key});
+        lines.AppendRow({{QStringLiteral("GOODS_ID"), 1}, {QStringLiteral("OUT_NUM"), 1}});
+        QString number;
+        const bool saved = TQcDocument::Save(kind, true, key, lines, [&](const QString& drawn) {
+            number = drawn;
+            return SqlStatement{QStringLiteral("insert into DEZU_QC_OUT_MAIN (OUT_MAIN_ID, OUT_NO, STATE, "
+                                               "OUT_TYPE) values (?, ?, 0, '领料出库')"),
+                                {key, drawn}};
+        });
+        if (!saved)
+            return; // the refusal was shown and fails the workstation
+        out << number << '\n';
     }
 }
 
@@ -175,6 +161,8 @@ private slots:
     void twoWorkstationsDrawTwoNumbers();
     void purchaseApplicationApprovedOnce();
     void goodsAndSupplierRules();
+    void goodsFiguresRefused_data();
+    void goodsFiguresRefused();
     void historiesShowTheDocuments();
 
 private:
@@ -439,7 +427,7 @@ void tst_materials::twoWorkstationsDrawTwoNumbers()
     for (int i = 0; i < 2; ++i) {
         auto* process = new QProcess(this);
         process->start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--save"), m_db->DatabaseFile()});
+                       {m_db->DatabaseFile(), QStringLiteral("--save")});
         children << process;
     }
     QSet<QString> numbers;
@@ -584,6 +572,46 @@ void tst_materials::goodsAndSupplierRules()
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_QC_GOODS where GOODS_ID=2")).toInt(), 0);
 }
 
+void tst_materials::goodsFiguresRefused_data()
+{
+    QTest::addColumn<QString>("stock");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("negative stock") << "-1"
+                                    << "5"
+                                    << "库存必须是不小于零的整数！";
+    QTest::newRow("fractional stock") << "1.5"
+                                      << "5"
+                                      << "库存必须是不小于零的整数！";
+    QTest::newRow("negative price") << "3"
+                                    << "-2"
+                                    << "价格不能为负数！";
+}
+
+void tst_materials::goodsFiguresRefused()
+{
+    QFETCH(QString, stock);
+    QFETCH(QString, price);
+    QFETCH(QString, message);
+    OpenList(QStringLiteral("select * from V_DEZU_QC_GOODS order by GOODS_ID"));
+    bool stayedOpen = false;
+    Run(
+        [&](QDialog* d) {
+            auto* form = qobject_cast<TfrmGoods*>(d);
+            form->gNo->setText(QStringLiteral("G09"));
+            form->gNAME->setText(QStringLiteral("光接收机"));
+            form->Kc_Num->setText(stock);
+            form->gPrice->setText(price);
+            form->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+            stayedOpen = form->result() != QDialog::Accepted;
+            return form->result();
+        },
+        [&] { m_app->ExectGoodsgl(faAdd); });
+    QVERIFY(stayedOpen);
+    QCOMPARE(m_db->Messages().LastText(), message);
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_QC_GOODS")).toInt(), 2);
+}
+
 void tst_materials::historiesShowTheDocuments()
 {
     OpenList(QStringLiteral("select * from DEZU_QC_IN_MAIN"));
@@ -626,10 +654,9 @@ void tst_materials::historiesShowTheDocuments()
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && qstrcmp(argv[1], "--save") == 0) {
-        QCoreApplication app(argc, argv);
-        return SaveDocuments(QString::fromLocal8Bit(argv[2]));
-    }
+    if (argc == 3 && qstrcmp(argv[2], "--save") == 0)
+        return RunTestWorkstation(argc, argv, 3,
+                                  [](const QStringList&, QTextStream& out) { SaveDocuments(out); });
     QApplication app(argc, argv);
     QTEST_SET_MAIN_SOURCE_PATH
     tst_materials test;
