@@ -136,6 +136,17 @@ TSearchField TSearchDefinitions::Field(const QString& key, const QString& captio
     return TSearchField::Parse(caption, definition);
 }
 
+QList<TSearchField> TSearchDefinitions::Fields(const QString& key) const
+{
+    const TIniFile ini(m_fileName);
+    const QString substitute = ini.ReadString(kSubstituteSection, key).trimmed();
+    const QString section = substitute.isEmpty() ? key : substitute;
+    QList<TSearchField> fields;
+    for (const QString& caption : ini.ReadSection(section))
+        fields << TSearchField::Parse(caption, ini.ReadString(section, caption, QStringLiteral("string")));
+    return fields;
+}
+
 QStringList TSearchDefinitions::Comparisons(const QString& type)
 {
     const QString t = type.toUpper();

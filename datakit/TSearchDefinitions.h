@@ -69,6 +69,8 @@ public:
     QStringList Captions(const QString& key) const;
     // The field of that caption; a caption without a definition reads as "string".
     TSearchField Field(const QString& key, const QString& caption) const;
+    // The fields of the effective section in file order, from one reading of the file.
+    QList<TSearchField> Fields(const QString& key) const;
 
     // "等于" alone for text fields; the seven comparisons for number and date fields.
     static QStringList Comparisons(const QString& type);
