@@ -163,6 +163,15 @@ bool TSearchDefinitions::IsRange(const QString& comparison)
     return comparison == kBetween || comparison == kNotBetween;
 }
 
+QString TSearchDefinitions::SqlOperator(const QString& comparison)
+{
+    for (const auto& entry : operators()) {
+        if (entry.first == comparison)
+            return entry.second;
+    }
+    return {};
+}
+
 QString TSearchDefinitions::EscapeLike(const QString& value)
 {
     QString escaped;
@@ -213,11 +222,7 @@ TSearchBuild TSearchDefinitions::Build(const QString& table, const TSearchField&
             s.Params << value;
         }
     } else {
-        QString op;
-        for (const auto& entry : operators()) {
-            if (entry.first == input.comparison)
-                op = entry.second;
-        }
+        const QString op = SqlOperator(input.comparison);
         QVariant lower;
         QVariant upper;
         if (field.IsDate()) {

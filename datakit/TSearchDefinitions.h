@@ -76,6 +76,8 @@ public:
     static QStringList Comparisons(const QString& type);
     // Whether a comparison of a date field takes a range (two dates).
     static bool IsRange(const QString& comparison);
+    // The SQL operator of a comparison ("=", "between", ">=", ...); empty for other text.
+    static QString SqlOperator(const QString& comparison);
 
     // "select * from T  where C ... order by C", the values as parameters. A text value matches
     // itself: "%", "_", "[" and the escape character "\" in it are escaped. An empty text
