@@ -6,24 +6,15 @@ namespace {
 
 const QString kSearchCaption = QStringLiteral("检索");
 
-QString sqlOperator(const QString& comparison)
+// The operator of a plain comparison; none for a range.
+QString plainOperator(const QString& comparison)
 {
-    static const QList<QPair<QString, QString>> operators{
-        {QStringLiteral("等于"), QStringLiteral("=")},      {QStringLiteral("大于"), QStringLiteral(">")},
-        {QStringLiteral("大于等于"), QStringLiteral(">=")}, {QStringLiteral("小于"), QStringLiteral("<")},
-        {QStringLiteral("小于等于"), QStringLiteral("<=")},
-    };
-    for (const auto& entry : operators) {
-        if (entry.first == comparison)
-            return entry.second;
-    }
-    return {};
+    return TSearchDefinitions::IsRange(comparison) ? QString() : TSearchDefinitions::SqlOperator(comparison);
 }
 
 QString between(const QString& comparison)
 {
-    return comparison == QStringLiteral("不包含于") ? QStringLiteral(" not between ? and ?")
-                                                    : QStringLiteral(" between ? and ?");
+    return u' ' + TSearchDefinitions::SqlOperator(comparison) + QStringLiteral(" ? and ?");
 }
 
 } // namespace
@@ -55,7 +46,7 @@ QString TMSearchCondition::RowCondition(const TMSearchRow& row, SqlParams& param
             params << *lower << *upper;
             return column + between(row.comparison);
         }
-        const QString op = sqlOperator(row.comparison);
+        const QString op = plainOperator(row.comparison);
         if (op.isEmpty())
             return {};
         params << *lower;
@@ -72,7 +63,7 @@ QString TMSearchCondition::RowCondition(const TMSearchRow& row, SqlParams& param
         }
         // One date goes with a plain comparison, two dates with a range; other pairs give none.
         if (comma < 0) {
-            const QString op = sqlOperator(row.comparison);
+            const QString op = plainOperator(row.comparison);
             if (op.isEmpty())
                 return {};
             params << DateFormats::DateText(first);

@@ -136,6 +136,17 @@ TSearchField TSearchDefinitions::Field(const QString& key, const QString& captio
     return TSearchField::Parse(caption, definition);
 }
 
+QList<TSearchField> TSearchDefinitions::Fields(const QString& key) const
+{
+    const TIniFile ini(m_fileName);
+    const QString substitute = ini.ReadString(kSubstituteSection, key).trimmed();
+    const QString section = substitute.isEmpty() ? key : substitute;
+    QList<TSearchField> fields;
+    for (const QString& caption : ini.ReadSection(section))
+        fields << TSearchField::Parse(caption, ini.ReadString(section, caption, QStringLiteral("string")));
+    return fields;
+}
+
 QStringList TSearchDefinitions::Comparisons(const QString& type)
 {
     const QString t = type.toUpper();
@@ -150,6 +161,15 @@ QStringList TSearchDefinitions::Comparisons(const QString& type)
 bool TSearchDefinitions::IsRange(const QString& comparison)
 {
     return comparison == kBetween || comparison == kNotBetween;
+}
+
+QString TSearchDefinitions::SqlOperator(const QString& comparison)
+{
+    for (const auto& entry : operators()) {
+        if (entry.first == comparison)
+            return entry.second;
+    }
+    return {};
 }
 
 QString TSearchDefinitions::EscapeLike(const QString& value)
@@ -202,11 +222,7 @@ TSearchBuild TSearchDefinitions::Build(const QString& table, const TSearchField&
             s.Params << value;
         }
     } else {
-        QString op;
-        for (const auto& entry : operators()) {
-            if (entry.first == input.comparison)
-                op = entry.second;
-        }
+        const QString op = SqlOperator(input.comparison);
         QVariant lower;
         QVariant upper;
         if (field.IsDate()) {

@@ -69,11 +69,15 @@ public:
     QStringList Captions(const QString& key) const;
     // The field of that caption; a caption without a definition reads as "string".
     TSearchField Field(const QString& key, const QString& caption) const;
+    // The fields of the effective section in file order, from one reading of the file.
+    QList<TSearchField> Fields(const QString& key) const;
 
     // "等于" alone for text fields; the seven comparisons for number and date fields.
     static QStringList Comparisons(const QString& type);
     // Whether a comparison of a date field takes a range (two dates).
     static bool IsRange(const QString& comparison);
+    // The SQL operator of a comparison ("=", "between", ">=", ...); empty for other text.
+    static QString SqlOperator(const QString& comparison);
 
     // "select * from T  where C ... order by C", the values as parameters. A text value matches
     // itself: "%", "_", "[" and the escape character "\" in it are escaped. An empty text

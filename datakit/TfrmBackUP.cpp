@@ -225,7 +225,11 @@ void TfrmBackUP::FillItems()
 {
     const TIniFile ini(BackupIni());
     m_items->clear();
+    m_itemMasks.clear();
     for (const QString& item : ini.ReadSection(QStringLiteral("备份内容"))) {
+        QStringList& masks = m_itemMasks[item];
+        for (const QString& key : ini.ReadSection(item))
+            masks << (TUtils::AppPath() + key).toLower();
         auto* entry = new QListWidgetItem(item, m_items);
         entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
         entry->setCheckState(Qt::Unchecked);
@@ -236,14 +240,11 @@ void TfrmBackUP::FillItems()
 
 QStringList TfrmBackUP::FileMasks() const
 {
-    const TIniFile ini(BackupIni());
     QStringList masks;
     for (int i = 0; i < m_items->count(); ++i) {
         const QListWidgetItem* item = m_items->item(i);
-        if (item->checkState() != Qt::Checked)
-            continue;
-        for (const QString& key : ini.ReadSection(item->text()))
-            masks << (TUtils::AppPath() + key).toLower();
+        if (item->checkState() == Qt::Checked)
+            masks << m_itemMasks.value(item->text());
     }
     return masks;
 }

@@ -4,6 +4,9 @@
 
 #include "TZqForm.h"
 
+#include <QHash>
+#include <QStringList>
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -45,6 +48,7 @@ private:
     QWidget* m_backupPanel = nullptr;
     QWidget* m_restorePanel = nullptr;
     QListWidget* m_items = nullptr;    // chbBackUP
+    QHash<QString, QStringList> m_itemMasks; // each item's file masks, as read on show
     QListWidget* m_fileList = nullptr; // flb
     QLineEdit* m_title = nullptr;      // edTitle
     QRadioButton* m_defaultFolder = nullptr;

@@ -36,7 +36,10 @@ TfrmMSearch::TfrmMSearch(const QString& subject, TZqSearch* search, QWidget* par
     head->addWidget(new QLabel(QStringLiteral("查询资料库："), this));
     head->addWidget(tips, 1);
 
-    const QStringList captions = m_definitions.Captions(subject);
+    m_subjectFields = m_definitions.Fields(subject);
+    QStringList captions;
+    for (const TSearchField& field : std::as_const(m_subjectFields))
+        captions << field.caption;
     auto* grid = new QGridLayout;
     for (int row = 0; row < kRows; ++row) {
         const QString n = QString::number(row + 1);
@@ -85,9 +88,17 @@ TfrmMSearch::TfrmMSearch(const QString& subject, TZqSearch* search, QWidget* par
 
 TfrmMSearch::~TfrmMSearch() = default;
 
+TSearchField TfrmMSearch::FieldOf(int row) const
+{
+    const int index = m_fields[row]->currentIndex();
+    if (index >= 0 && index < m_subjectFields.size())
+        return m_subjectFields.at(index);
+    return TSearchField::Parse(m_fields[row]->currentText(), QStringLiteral("string"));
+}
+
 void TfrmMSearch::FieldChanged(int row)
 {
-    const TSearchField field = m_definitions.Field(m_subject, m_fields[row]->currentText());
+    const TSearchField field = FieldOf(row);
     m_comparisons[row]->clear();
     m_comparisons[row]->addItems(TSearchDefinitions::Comparisons(field.type));
     m_comparisons[row]->setCurrentIndex(0);
@@ -99,7 +110,7 @@ QList<TMSearchRow> TfrmMSearch::Rows() const
     for (int row = 0; row < kRows; ++row) {
         TMSearchRow r;
         r.connector = m_connectors[row] ? m_connectors[row]->currentText() : QString();
-        r.field = m_definitions.Field(m_subject, m_fields[row]->currentText());
+        r.field = FieldOf(row);
         r.comparison = m_comparisons[row]->currentText();
         r.value = m_values[row]->text();
         rows << r;

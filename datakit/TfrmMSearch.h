@@ -29,10 +29,12 @@ public:
 
 private:
     void FieldChanged(int row);
+    TSearchField FieldOf(int row) const;
 
     QString m_subject;
     QPointer<TZqSearch> m_search;
     TSearchDefinitions m_definitions;
+    QList<TSearchField> m_subjectFields; // in the order of the field lists
     QComboBox* m_fields[kRows];
     QComboBox* m_comparisons[kRows];
     QLineEdit* m_values[kRows];

@@ -4,10 +4,11 @@
 #include "TestProgramFolder.h"
 #include "TfrmBackUP.h"
 #include "TUtils.h"
+#include "UserEvents.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 
 #include <QBuffer>
 #include <QDir>
@@ -73,6 +74,13 @@ QList<qint32> ChunkCounts(const QByteArray& archive, int entryStart)
         pos += qAbs(n);
     }
     return counts;
+}
+
+// Ticks an item of the backup choice as a person does: clicks it, then presses space.
+void CheckItem(UserEvents& ui, const QString& text)
+{
+    QVERIFY2(ui.ClickRow(QStringLiteral("chbBackUP"), text), ui.Why());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
 }
 
 } // namespace
@@ -432,35 +440,6 @@ void TestBackupFile::restoreWithoutFolderGoesBackIntoTheProgramFolder()
     QVERIFY(folder.Messages().LastText().contains(QStringLiteral("lies outside")));
 }
 
-namespace {
-
-template <typename T> T* Visible(QWidget& form, const QString& name)
-{
-    T* widget = form.findChild<T*>(name);
-    if (!widget || !widget->isVisible())
-        qFatal("no visible %s", qPrintable(name));
-    return widget;
-}
-
-QPushButton* ButtonByText(QWidget& form, const QString& text)
-{
-    for (QPushButton* button : form.findChildren<QPushButton*>()) {
-        if (button->isVisible() && button->text() == text)
-            return button;
-    }
-    qFatal("no visible button %s", qPrintable(text));
-    return nullptr;
-}
-
-void ClickItem(QListWidget* list, const QString& text)
-{
-    const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
-    QVERIFY2(!items.isEmpty(), qPrintable(text));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
-}
-
-} // namespace
-
 void TestBackupFile::dialogBacksUpAndRestoresTheConfiguration()
 {
     TestProgramFolder folder;
@@ -471,16 +450,15 @@ void TestBackupFile::dialogBacksUpAndRestoresTheConfiguration()
         TfrmBackUP dialog(QStringLiteral("B"), &archive);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("备份..."));
-        QTest::mouseClick(ButtonByText(dialog, QStringLiteral("备份[&B]")), Qt::LeftButton);
+        UserEvents ui(&dialog);
+        QCOMPARE(ui.Title(), QStringLiteral("备份..."));
+        QVERIFY2(ui.Click(QStringLiteral("备份[&B]")), ui.Why());
         QCOMPARE(folder.Messages().LastText(), QStringLiteral("对不起，请选择备份资料或参数设置错误！"));
         QVERIFY(dialog.isVisible());
 
-        auto* items = Visible<QListWidget>(dialog, QStringLiteral("chbBackUP"));
-        ClickItem(items, QStringLiteral("系统配置"));
-        QTest::keyClick(items, Qt::Key_Space);
-        QCOMPARE(Visible<QListWidget>(dialog, QStringLiteral("flb"))->count(), 1);
-        QTest::mouseClick(ButtonByText(dialog, QStringLiteral("备份[&B]")), Qt::LeftButton);
+        CheckItem(ui, QStringLiteral("系统配置"));
+        QCOMPARE(ui.Find<QListWidget>(QStringLiteral("flb"))->count(), 1);
+        QVERIFY2(ui.Click(QStringLiteral("备份[&B]")), ui.Why());
         QCOMPARE(folder.Messages().LastText(), QStringLiteral("备份成功！"));
         QVERIFY(!dialog.isVisible());
     }
@@ -491,11 +469,12 @@ void TestBackupFile::dialogBacksUpAndRestoresTheConfiguration()
     TfrmBackUP dialog(QStringLiteral("R"), &archive);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    ClickItem(Visible<QListWidget>(dialog, QStringLiteral("FileListBox1")), archiveName);
-    QCOMPARE(Visible<QLineEdit>(dialog, QStringLiteral("EdBkTitle"))->text(), DateFormats_Today() + QStringLiteral("备份"));
-    QVERIFY(Visible<QLineEdit>(dialog, QStringLiteral("edSize"))->text().endsWith(QStringLiteral("KB total")));
+    UserEvents ui(&dialog);
+    QVERIFY2(ui.ClickRow(QStringLiteral("FileListBox1"), archiveName), ui.Why());
+    QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("EdBkTitle"))->text(), DateFormats_Today() + QStringLiteral("备份"));
+    QVERIFY(ui.Find<QLineEdit>(QStringLiteral("edSize"))->text().endsWith(QStringLiteral("KB total")));
     folder.Messages().answers << QMessageBox::Yes;
-    QTest::mouseClick(ButtonByText(dialog, QStringLiteral("恢复[&R]")), Qt::LeftButton);
+    QVERIFY2(ui.Click(QStringLiteral("恢复[&R]")), ui.Why());
     QCOMPARE(folder.Messages().LastText(), QStringLiteral("恢复成功！"));
     QCOMPARE(ReadAll(ini), original);
 }
@@ -510,9 +489,10 @@ void TestBackupFile::dialogShowsAnArchiveWithoutFileList()
     TfrmBackUP dialog(QStringLiteral("R"), &archive);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    ClickItem(Visible<QListWidget>(dialog, QStringLiteral("FileListBox1")), QStringLiteral("old.bck"));
-    QCOMPARE(Visible<QLineEdit>(dialog, QStringLiteral("edSize"))->text(), QStringLiteral("1 files, 0 KB total"));
-    QCOMPARE(Visible<QLineEdit>(dialog, QStringLiteral("edDate"))->text(),
+    UserEvents ui(&dialog);
+    QVERIFY2(ui.ClickRow(QStringLiteral("FileListBox1"), QStringLiteral("old.bck")), ui.Why());
+    QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("edSize"))->text(), QStringLiteral("1 files, 0 KB total"));
+    QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("edDate"))->text(),
              QStringLiteral("No extended file information in this archive"));
 }
 
@@ -534,17 +514,17 @@ void TestBackupFile::dialogRestoresToAnotherFolder()
     TfrmBackUP dialog(QStringLiteral("R"), &archive);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    ClickItem(Visible<QListWidget>(dialog, QStringLiteral("FileListBox1")), QStringLiteral("cfg.bck"));
-    auto* other = Visible<QWidget>(dialog, QStringLiteral("rbRestoreOther"));
-    QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(8, other->height() / 2));
-    QTest::mouseClick(ButtonByText(dialog, QStringLiteral("恢复[&R]")), Qt::LeftButton);
+    UserEvents ui(&dialog);
+    QVERIFY2(ui.ClickRow(QStringLiteral("FileListBox1"), QStringLiteral("cfg.bck")), ui.Why());
+    QVERIFY2(ui.ClickCheckBox(QStringLiteral("rbRestoreOther")), ui.Why());
+    QVERIFY2(ui.Click(QStringLiteral("恢复[&R]")), ui.Why());
     QCOMPARE(folder.Messages().LastText(), QStringLiteral("请选择恢复到的目录！"));
     QVERIFY(dialog.isVisible());
 
     const QString target = folder.FilePath(QStringLiteral("elsewhere/restored"));
-    QTest::keyClicks(Visible<QLineEdit>(dialog, QStringLiteral("edRestoreDir")), target);
+    QVERIFY2(ui.Type(QStringLiteral("edRestoreDir"), target), ui.Why());
     folder.Messages().answers << QMessageBox::Yes;
-    QTest::mouseClick(ButtonByText(dialog, QStringLiteral("恢复[&R]")), Qt::LeftButton);
+    QVERIFY2(ui.Click(QStringLiteral("恢复[&R]")), ui.Why());
     QCOMPARE(folder.Messages().LastText(), QStringLiteral("恢复成功！"));
     QCOMPARE(ReadAll(target + QStringLiteral("/Config/EntityParams.ini")), config);
     QCOMPARE(ReadAll(target + QStringLiteral("/Sys/EntityParams.ini")), sys);
@@ -562,10 +542,9 @@ void TestBackupFile::dialogKeepsTheDaysDatabaseBackup()
     TfrmBackUP dialog(QStringLiteral("B"), &archive);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto* items = Visible<QListWidget>(dialog, QStringLiteral("chbBackUP"));
-    ClickItem(items, QStringLiteral("系统配置"));
-    QTest::keyClick(items, Qt::Key_Space);
-    QTest::mouseClick(ButtonByText(dialog, QStringLiteral("备份[&B]")), Qt::LeftButton);
+    UserEvents ui(&dialog);
+    CheckItem(ui, QStringLiteral("系统配置"));
+    QVERIFY2(ui.Click(QStringLiteral("备份[&B]")), ui.Why());
     QCOMPARE(folder.Messages().LastText(), QStringLiteral("备份成功！"));
     QCOMPARE(ReadAll(folder.FilePath(QStringLiteral("backup/") + day + QStringLiteral(".bck"))), database);
     QVERIFY(QFile::exists(folder.FilePath(QStringLiteral("backup/") + day + QStringLiteral("(1).bck"))));
