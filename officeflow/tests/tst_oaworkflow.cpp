@@ -30,6 +30,15 @@ QString CurrentHandlers(TZqOaWrokFlow& workflow)
     return users.join(u',');
 }
 
+// Starts the workstation of the handler on the tasks first..last; true once it has the database
+// open and waits for the word to act.
+bool StartWorkstation(QProcess& worker, const QString& databaseFile, int handler, int first, int last)
+{
+    worker.start(QStringLiteral(OA_WORKER),
+                 {databaseFile, QString::number(handler), QString::number(first), QString::number(last)});
+    return worker.waitForReadyRead(60000) && worker.readLine().trimmed() == QByteArray("ready");
+}
+
 } // namespace
 
 class tst_oaworkflow : public QObject
@@ -203,6 +212,33 @@ private slots:
         QCOMPARE(data.TodoFlags(task), QStringLiteral("2,-1|2,2"));
     }
 
+    // The other handler of an "或" step has seen the step open and acts while the first handler's
+    // action is still being written on another workstation: he waits for it and is then refused.
+    void handlerActsWhileAnotherWrites()
+    {
+        OaTestData data;
+        TZqOaWrokFlow workflow;
+        const int task = data.AddTask(
+            data.AddProcess(QStringLiteral("发文"), {{"审核", kOr, {101, 102}}, {"签发", kAnd, {103}}}),
+            QStringLiteral("关于年检"));
+        workflow.InitToDoList(task);
+        QVERIFY(workflow.GotoNextAction(task));
+        QProcess second;
+        QVERIFY(StartWorkstation(second, data.DatabaseFile(), 102, task, task));
+        {
+            TDbTransaction writing(&data.Db());
+            QVERIFY(workflow.DoMySelfAction(task, 101, QStringLiteral("同意")));
+            second.write("go\n");
+            // Time for the other workstation to find its row current and begin its action.
+            QTest::qWait(500);
+            writing.Commit();
+        }
+        QVERIFY(second.waitForFinished(60000));
+        QVERIFY2(second.exitCode() == 0, second.readAllStandardError().constData());
+        QCOMPARE(second.readAllStandardOutput(), QByteArray());
+        QCOMPARE(data.TodoFlags(task), QStringLiteral("2,-1|1"));
+    }
+
     // Two handlers of an "或" step on two workstations act on the same tasks at the same time:
     // each step is completed by exactly one of them, and the other's row is not needed.
     void handlersRaceOnManyTasks()
@@ -219,13 +255,8 @@ private slots:
         }
         QProcess first;
         QProcess second;
-        const QStringList range{QString::number(tasks.first()), QString::number(tasks.last())};
-        first.start(QStringLiteral(OA_WORKER), QStringList{data.DatabaseFile(), "101"} + range);
-        second.start(QStringLiteral(OA_WORKER), QStringList{data.DatabaseFile(), "102"} + range);
-        for (QProcess* worker : {&first, &second}) {
-            QVERIFY(worker->waitForReadyRead(60000));
-            QCOMPARE(worker->readLine().trimmed(), QByteArray("ready"));
-        }
+        QVERIFY(StartWorkstation(first, data.DatabaseFile(), 101, tasks.first(), tasks.last()));
+        QVERIFY(StartWorkstation(second, data.DatabaseFile(), 102, tasks.first(), tasks.last()));
         for (QProcess* worker : {&first, &second})
             worker->write("go\n");
         QStringList completed;
