@@ -148,6 +148,17 @@ private slots:
         QCOMPARE(workflow.GetProcessText(
                      data.AddTask(process, QStringLiteral("关于年检"), QStringLiteral("赵六"))),
                  QStringLiteral("赵六[拟稿]-->(或)张三,李四[审核]-->王五[签发]-->(完成)"));
+        // A handler who is no longer an employee is left out; a process without steps is only done.
+        const int gone =
+            data.AddProcess(QStringLiteral("收文"), {{"拟稿", kAnd, {104}}, {"审核", kAnd, {999, 102}}});
+        QCOMPARE(
+            workflow.GetProcessText(data.AddTask(gone, QStringLiteral("关于年检"), QStringLiteral("赵六"))),
+            QStringLiteral("赵六[拟稿]-->(与)李四[审核]-->(完成)"));
+        const int empty = data.AddProcess(QStringLiteral("空"), {});
+        QCOMPARE(
+            workflow.GetProcessText(data.AddTask(empty, QStringLiteral("关于年检"), QStringLiteral("赵六"))),
+            QStringLiteral("赵六-->(完成)"));
+        QCOMPARE(workflow.GetProcessText(0), QString());
     }
 
     // A step nobody can act on stops the task where it is instead of being passed over.
