@@ -161,6 +161,31 @@ private slots:
         QCOMPARE(workflow.GetProcessText(0), QString());
     }
 
+    // A template changed without choosing a file again keeps its file.
+    void templateChangedKeepsItsFile()
+    {
+        OaTestData data;
+        const QByteArray document("\xd0\xcf\x11\xe0\x00\xff doc", 10);
+        data.Db().Run(QStringLiteral("insert into Officeflow_FileModel (App_FileModelId,sType,sName,sFile) "
+                                     "values (1,'公文','红头文件',?)"),
+                      {document});
+        TZqOaWrokFlow workflow;
+        data.OnDialog(QStringLiteral("模板管理"), [&](UserEvents& window) {
+            data.OnDialog(QStringLiteral("模板管理"), [](UserEvents& ui) {
+                QVERIFY2(ui.Type(QStringLiteral("sRemarkW"), QStringLiteral("新版")), ui.Why());
+                QVERIFY2(ui.Click(QStringLiteral("确定[&S]")), ui.Why());
+            });
+            QVERIFY2(window.ClickRow(QStringLiteral("dbgList"), QStringLiteral("红头文件")), window.Why());
+            QVERIFY2(window.Click(QStringLiteral("修改")), window.Why());
+            QVERIFY2(window.RowShowing(QStringLiteral("dbgList"), QStringLiteral("新版")) >= 0, window.Why());
+            QVERIFY2(window.Click(QStringLiteral("退出[&C]")), window.Why());
+        });
+        workflow.FileModelMamager();
+        QCOMPARE(data.Count("select sRemark from Officeflow_FileModel"), QStringLiteral("新版"));
+        QCOMPARE(data.Db().Scalar(QStringLiteral("select sFile from Officeflow_FileModel")).toByteArray(),
+                 document);
+    }
+
     // A step nobody can act on stops the task where it is instead of being passed over.
     void stepWithoutHandlersStopsTheTask()
     {
