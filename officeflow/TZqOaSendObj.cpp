@@ -11,7 +11,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QHash>
+#include <QSet>
 
 #include <memory>
 
@@ -60,21 +60,27 @@ void TZqOaSendObj::SaveSendObjData(const QString& objType, const QVariant& objId
 
 void TZqOaSendObj::SaveSendObjData(const QString& objType, const QVariant& objId, const QStringList& ids)
 {
+    if (ids.isEmpty())
+        return;
     IZqDbConnection* connection = Connection();
-    for (const QString& reader : ids) {
-        // Chosen again on an edit: one row per recipient is enough.
-        if (connection
-                ->ExecuteString(QStringLiteral("select count(*) from OA_SendToObjList where ObjType=? and "
-                                               "ObjId=? and ReaderId=?"),
-                                {objType, objId, reader.toLongLong()})
-                .toInt() > 0)
+    // Chosen again on an edit: one row per recipient is enough.
+    QSet<qint64> saved;
+    std::unique_ptr<DataSet> rows(connection->SelectDataSet(
+        QStringLiteral("select ReaderId from OA_SendToObjList where ObjType=? and ObjId=?"),
+        {objType, objId}));
+    for (rows->First(); !rows->Eof(); rows->Next())
+        saved.insert(rows->Value(QStringLiteral("ReaderId")).toLongLong());
+    for (const QString& id : ids) {
+        const qint64 reader = id.toLongLong();
+        if (saved.contains(reader))
             continue;
+        saved.insert(reader);
         const QString key = connection->GetDialect()->GetID(QStringLiteral("SendToObjList_Id"),
                                                             QStringLiteral("OA_SendToObjList"));
         connection->ExecuteNonQuery(
             QStringLiteral("insert into OA_SendToObjList (SendToObjList_Id,ObjType,ObjId,"
                            "ReaderId,Read_Flag) values (?,?,?,?,0)"),
-            {key.toLongLong(), objType, objId, reader.toLongLong()});
+            {key.toLongLong(), objType, objId, reader});
     }
 }
 

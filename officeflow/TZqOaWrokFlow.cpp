@@ -129,36 +129,48 @@ bool TZqOaWrokFlow::DoMySelfAction(const QVariant& taskId, const QVariant& userI
 
 QString TZqOaWrokFlow::GetProcessText(const QVariant& taskId)
 {
-    IZqDbConnection* connection = Connection();
-    std::unique_ptr<DataSet> task(connection->SelectDataSet(
-        QStringLiteral("select ProcessId,Sqr from OA_WF_Task where Wf_Task_Id=?"), {taskId}));
-    if (task->IsEmpty())
+    // The steps in their order, each with its handlers in theirs, in one read.
+    std::unique_ptr<DataSet> rows(Connection()->SelectDataSet(
+        QStringLiteral("select t.Sqr,a.Process_Actions_Id,a.aName,a.OrAnd_Flag,e.Employee_ID,e.eNAME "
+                       "from OA_WF_Task t left join OA_WF_Process_Actions a on a.ProcessId=t.ProcessId "
+                       "left join OA_WF_Process_Actions_Exr x on x.ActionsId=a.Process_Actions_Id "
+                       "left join OFFICEFLOW_Employee e on e.Employee_ID=x.UserId "
+                       "where t.Wf_Task_Id=? order by a.Xh,a.Process_Actions_Id,x.Process_Actions_Exr_Id"),
+        {taskId}));
+    if (rows->IsEmpty())
         return QString();
-    std::unique_ptr<DataSet> steps(connection->SelectDataSet(
-        QStringLiteral("select Process_Actions_Id,aName,OrAnd_Flag from OA_WF_Process_Actions "
-                       "where ProcessId=? order by Xh,Process_Actions_Id"),
-        {task->Value(QStringLiteral("ProcessId"))}));
-    QString text = task->Value(QStringLiteral("Sqr")).toString();
-    bool first = true;
-    for (steps->First(); !steps->Eof(); steps->Next()) {
-        const QString name = QStringLiteral("[") + steps->Value(QStringLiteral("aName")).toString() + u']';
-        if (first) {
-            text += name;
-            first = false;
+    struct Step
+    {
+        QString name;
+        QString flag;
+        QStringList handlers;
+    };
+    rows->First();
+    QString text = rows->Value(QStringLiteral("Sqr")).toString();
+    QList<Step> steps;
+    QVariant step;
+    for (; !rows->Eof(); rows->Next()) {
+        const QVariant id = rows->Value(QStringLiteral("Process_Actions_Id"));
+        if (id.isNull())
             continue;
+        if (id != step) {
+            step = id;
+            steps.append({rows->Value(QStringLiteral("aName")).toString(),
+                          rows->Value(QStringLiteral("OrAnd_Flag")).toString().trimmed(),
+                          {}});
         }
-        text += QStringLiteral("-->");
-        const QString flag = steps->Value(QStringLiteral("OrAnd_Flag")).toString().trimmed();
-        if (!flag.isEmpty())
-            text += u'(' + flag + u')';
-        std::unique_ptr<DataSet> handlers(connection->SelectDataSet(
-            QStringLiteral("select e.eNAME from OA_WF_Process_Actions_Exr x join OFFICEFLOW_Employee e "
-                           "on e.Employee_ID=x.UserId where x.ActionsId=? order by x.Process_Actions_Exr_Id"),
-            {steps->Value(QStringLiteral("Process_Actions_Id"))}));
-        QStringList names;
-        for (handlers->First(); !handlers->Eof(); handlers->Next())
-            names << handlers->Value(QStringLiteral("eNAME")).toString();
-        text += names.join(u',') + name;
+        if (!rows->Value(QStringLiteral("Employee_ID")).isNull())
+            steps.last().handlers << rows->Value(QStringLiteral("eNAME")).toString();
+    }
+    for (int i = 0; i < steps.size(); ++i) {
+        // The first step is the applicant's own.
+        if (i > 0) {
+            text += QStringLiteral("-->");
+            if (!steps.at(i).flag.isEmpty())
+                text += u'(' + steps.at(i).flag + u')';
+            text += steps.at(i).handlers.join(u',');
+        }
+        text += u'[' + steps.at(i).name + u']';
     }
     return text + QStringLiteral("-->(完成)");
 }

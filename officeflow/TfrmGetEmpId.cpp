@@ -194,11 +194,13 @@ void TfrmGetEmpId::MoveItem(QListWidget* from, QListWidget* to, QListWidgetItem*
 void TfrmGetEmpId::ShowDepartmentEmployees()
 {
     m_empWaiting->clear();
-    m_currentDepIds = m_sendObj->GetTvIdsOfDepName(m_depCombo->currentText());
+    m_shownEmployees.clear();
     QSet<QString> chosen;
     for (int i = 0; i < m_empChosen->count(); ++i)
         chosen << m_empChosen->item(i)->data(Qt::UserRole).toString();
-    for (const auto& [id, name] : m_sendObj->EmployeesOf(m_currentDepIds)) {
+    const QString tree = m_sendObj->GetTvIdsOfDepName(m_depCombo->currentText());
+    for (const auto& [id, name] : m_sendObj->EmployeesOf(tree)) {
+        m_shownEmployees << id;
         if (chosen.contains(id))
             continue;
         auto* item = new QListWidgetItem(name, m_empWaiting);
@@ -215,14 +217,9 @@ void TfrmGetEmpId::ReturnEmployee(QListWidgetItem* item)
 {
     if (!item)
         return;
-    const QString id = item->data(Qt::UserRole).toString();
     std::unique_ptr<QListWidgetItem> taken(m_empChosen->takeItem(m_empChosen->row(item)));
-    for (const auto& employee : m_sendObj->EmployeesOf(m_currentDepIds)) {
-        if (employee.first == id) {
-            m_empWaiting->addItem(taken.release());
-            return;
-        }
-    }
+    if (m_shownEmployees.contains(taken->data(Qt::UserRole).toString()))
+        m_empWaiting->addItem(taken.release());
 }
 
 QString TfrmGetEmpId::TipText(const QStringList& names)

@@ -3,6 +3,7 @@
 #include "TZqForm.h"
 #include "officeflow_export.h"
 
+#include <QSet>
 #include <QStringList>
 
 class QComboBox;
@@ -51,7 +52,8 @@ private:
     QComboBox* m_depCombo;
     QListWidget* m_empWaiting;
     QListWidget* m_empChosen;
-    QString m_currentDepIds;
+    // The employees of the department shown and its sub-departments.
+    QSet<QString> m_shownEmployees;
     QString m_tips;
     QStringList m_ids;
 };

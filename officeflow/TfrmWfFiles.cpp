@@ -14,23 +14,24 @@
 #include <QVBoxLayout>
 
 TfrmWfFileList::TfrmWfFileList(TZqOaWrokFlow* workflow, const QString& caption, const QString& table,
-                               const TEntityManagerFormClass& dialog, QWidget* parent)
+                               const QString& keyField, const TEntityManagerFormClass& dialog,
+                               QWidget* parent)
     : TZqForm(parent), m_caption(caption), m_dialog(dialog)
 {
     setWindowTitle(caption);
     TZqADOConnection::CheckIdentifier(table);
+    TZqADOConnection::CheckIdentifier(keyField);
     m_list = new DataSet(workflow->Connection()->GetConnection(), this);
-    m_list->SetSQL(QStringLiteral("select * from %1 order by sType").arg(table));
+    // The stored files themselves stay in the table: the list shows only what describes them.
+    m_list->SetSQL(
+        QStringLiteral("select %2,sType,sName,sRemark from %1 order by sType").arg(table, keyField));
     auto* model = new DataSetModel(m_list, this);
     model->SetCaption(QStringLiteral("sType"), QStringLiteral("所属分类"));
     model->SetCaption(QStringLiteral("sName"), QStringLiteral("名称"));
     model->SetCaption(QStringLiteral("sRemark"), QStringLiteral("附加说明"));
     m_grid = OaListGrid(this, QStringLiteral("dbgList"));
     m_grid->setModel(model);
-    connect(m_list, &DataSet::Opened, this, [this] {
-        m_grid->setColumnHidden(0, true);
-        m_grid->setColumnHidden(m_list->FieldCount() - 1, true); // the file itself
-    });
+    connect(m_list, &DataSet::Opened, this, [this] { m_grid->setColumnHidden(0, true); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& index) {
                 if (index.isValid())
@@ -62,11 +63,11 @@ void TfrmWfFileList::Run(TFormEntityAction action)
 TfrmWfSeal::TfrmWfSeal(TZqOaWrokFlow* workflow, QWidget* parent)
     : TfrmWfFileList(
           workflow, TfrmWfSeal_Add::Caption(), QStringLiteral("Officeflow_Seal"),
-          [] { return new TfrmWfSeal_Add; }, parent)
+          QStringLiteral("App_SealId"), [] { return new TfrmWfSeal_Add; }, parent)
 {}
 
 TfrmWfFileModel::TfrmWfFileModel(TZqOaWrokFlow* workflow, QWidget* parent)
     : TfrmWfFileList(
           workflow, TfrmWfFileModel_Add::Caption(), QStringLiteral("Officeflow_FileModel"),
-          [] { return new TfrmWfFileModel_Add; }, parent)
+          QStringLiteral("App_FileModelId"), [] { return new TfrmWfFileModel_Add; }, parent)
 {}

@@ -15,7 +15,7 @@ class OFFICEFLOW_EXPORT TfrmWfFileList : public TZqForm
     Q_OBJECT
 public:
     TfrmWfFileList(TZqOaWrokFlow* workflow, const QString& caption, const QString& table,
-                   const TEntityManagerFormClass& dialog, QWidget* parent = nullptr);
+                   const QString& keyField, const TEntityManagerFormClass& dialog, QWidget* parent = nullptr);
     ~TfrmWfFileList() override;
 
     DataSet* List() const { return m_list; }

@@ -103,6 +103,35 @@ private slots:
         QVERIFY(!sendObj.GetEmployeeIds(QStringLiteral("NOTICE"), tips, ids));
     }
 
+    // An employee taken back from the chosen list returns to the list of the department shown
+    // only when he belongs to it.
+    void employeeTakenBack()
+    {
+        OaTestData data;
+        TZqOaSendObj sendObj;
+        QString tips;
+        QStringList ids;
+        data.OnDialog(QStringLiteral("选择对象"), [&](UserEvents& ui) {
+            QVERIFY2(ui.PickFromCombo(QStringLiteral("cbDepartment"), QStringLiteral("办公室")), ui.Why());
+            QVERIFY2(ui.DoubleClickRow(QStringLiteral("lbEmpWait"), QStringLiteral("张三")), ui.Why());
+            QVERIFY2(ui.PickFromCombo(QStringLiteral("cbDepartment"), QStringLiteral("工程部")), ui.Why());
+            QVERIFY2(ui.ClickRow(QStringLiteral("lbEmpWait"), QStringLiteral("李四")), ui.Why());
+            QVERIFY2(ui.Click(QStringLiteral(">")), ui.Why());
+            QVERIFY2(ui.ClickRow(QStringLiteral("lbEmpChosen"), QStringLiteral("张三")), ui.Why());
+            QVERIFY2(ui.Click(QStringLiteral("<")), ui.Why());
+            QCOMPARE(ui.RowShownNow(QStringLiteral("lbEmpWait"), QStringLiteral("张三")), -1);
+            QCOMPARE(ui.RowShownNow(QStringLiteral("lbEmpChosen"), QStringLiteral("张三")), -1);
+            QVERIFY2(ui.DoubleClickRow(QStringLiteral("lbEmpChosen"), QStringLiteral("李四")), ui.Why());
+            QVERIFY2(ui.RowShowing(QStringLiteral("lbEmpWait"), QStringLiteral("李四")) >= 0, ui.Why());
+            QVERIFY2(ui.ClickRow(QStringLiteral("lbEmpWait"), QStringLiteral("王五")), ui.Why());
+            QVERIFY2(ui.Click(QStringLiteral(">")), ui.Why());
+            QVERIFY2(ui.Click(QStringLiteral("确定[&S]")), ui.Why());
+        });
+        QVERIFY(sendObj.GetEmployeeIds(QStringLiteral("NBSMS"), tips, ids));
+        QCOMPARE(ids, QStringList{"103"});
+        QCOMPARE(tips, QStringLiteral("王五"));
+    }
+
     // A notice sent to a department reaches each of its employees; each one's reading is marked
     // for him alone.
     void readMarksPerEmployee()

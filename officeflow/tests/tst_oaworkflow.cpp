@@ -30,6 +30,15 @@ QString CurrentHandlers(TZqOaWrokFlow& workflow)
     return users.join(u',');
 }
 
+// Starts the workstation of the handler on the tasks first..last; true once it has the database
+// open and waits for the word to act.
+bool StartWorkstation(QProcess& worker, const QString& databaseFile, int handler, int first, int last)
+{
+    worker.start(QStringLiteral(OA_WORKER),
+                 {databaseFile, QString::number(handler), QString::number(first), QString::number(last)});
+    return worker.waitForReadyRead(60000) && worker.readLine().trimmed() == QByteArray("ready");
+}
+
 } // namespace
 
 class tst_oaworkflow : public QObject
@@ -139,6 +148,42 @@ private slots:
         QCOMPARE(workflow.GetProcessText(
                      data.AddTask(process, QStringLiteral("关于年检"), QStringLiteral("赵六"))),
                  QStringLiteral("赵六[拟稿]-->(或)张三,李四[审核]-->王五[签发]-->(完成)"));
+        // A handler who is no longer an employee is left out; a process without steps is only done.
+        const int gone =
+            data.AddProcess(QStringLiteral("收文"), {{"拟稿", kAnd, {104}}, {"审核", kAnd, {999, 102}}});
+        QCOMPARE(
+            workflow.GetProcessText(data.AddTask(gone, QStringLiteral("关于年检"), QStringLiteral("赵六"))),
+            QStringLiteral("赵六[拟稿]-->(与)李四[审核]-->(完成)"));
+        const int empty = data.AddProcess(QStringLiteral("空"), {});
+        QCOMPARE(
+            workflow.GetProcessText(data.AddTask(empty, QStringLiteral("关于年检"), QStringLiteral("赵六"))),
+            QStringLiteral("赵六-->(完成)"));
+        QCOMPARE(workflow.GetProcessText(0), QString());
+    }
+
+    // A template changed without choosing a file again keeps its file.
+    void templateChangedKeepsItsFile()
+    {
+        OaTestData data;
+        const QByteArray document("\xd0\xcf\x11\xe0\x00\xff doc", 10);
+        data.Db().Run(QStringLiteral("insert into Officeflow_FileModel (App_FileModelId,sType,sName,sFile) "
+                                     "values (1,'公文','红头文件',?)"),
+                      {document});
+        TZqOaWrokFlow workflow;
+        data.OnDialog(QStringLiteral("模板管理"), [&](UserEvents& window) {
+            data.OnDialog(QStringLiteral("模板管理"), [](UserEvents& ui) {
+                QVERIFY2(ui.Type(QStringLiteral("sRemarkW"), QStringLiteral("新版")), ui.Why());
+                QVERIFY2(ui.Click(QStringLiteral("确定[&S]")), ui.Why());
+            });
+            QVERIFY2(window.ClickRow(QStringLiteral("dbgList"), QStringLiteral("红头文件")), window.Why());
+            QVERIFY2(window.Click(QStringLiteral("修改")), window.Why());
+            QVERIFY2(window.RowShowing(QStringLiteral("dbgList"), QStringLiteral("新版")) >= 0, window.Why());
+            QVERIFY2(window.Click(QStringLiteral("退出[&C]")), window.Why());
+        });
+        workflow.FileModelMamager();
+        QCOMPARE(data.Count("select sRemark from Officeflow_FileModel"), QStringLiteral("新版"));
+        QCOMPARE(data.Db().Scalar(QStringLiteral("select sFile from Officeflow_FileModel")).toByteArray(),
+                 document);
     }
 
     // A step nobody can act on stops the task where it is instead of being passed over.
@@ -203,6 +248,33 @@ private slots:
         QCOMPARE(data.TodoFlags(task), QStringLiteral("2,-1|2,2"));
     }
 
+    // The other handler of an "或" step has seen the step open and acts while the first handler's
+    // action is still being written on another workstation: he waits for it and is then refused.
+    void handlerActsWhileAnotherWrites()
+    {
+        OaTestData data;
+        TZqOaWrokFlow workflow;
+        const int task = data.AddTask(
+            data.AddProcess(QStringLiteral("发文"), {{"审核", kOr, {101, 102}}, {"签发", kAnd, {103}}}),
+            QStringLiteral("关于年检"));
+        workflow.InitToDoList(task);
+        QVERIFY(workflow.GotoNextAction(task));
+        QProcess second;
+        QVERIFY(StartWorkstation(second, data.DatabaseFile(), 102, task, task));
+        {
+            TDbTransaction writing(&data.Db());
+            QVERIFY(workflow.DoMySelfAction(task, 101, QStringLiteral("同意")));
+            second.write("go\n");
+            // Time for the other workstation to find its row current and begin its action.
+            QTest::qWait(500);
+            writing.Commit();
+        }
+        QVERIFY(second.waitForFinished(60000));
+        QVERIFY2(second.exitCode() == 0, second.readAllStandardError().constData());
+        QCOMPARE(second.readAllStandardOutput(), QByteArray());
+        QCOMPARE(data.TodoFlags(task), QStringLiteral("2,-1|1"));
+    }
+
     // Two handlers of an "或" step on two workstations act on the same tasks at the same time:
     // each step is completed by exactly one of them, and the other's row is not needed.
     void handlersRaceOnManyTasks()
@@ -219,13 +291,8 @@ private slots:
         }
         QProcess first;
         QProcess second;
-        const QStringList range{QString::number(tasks.first()), QString::number(tasks.last())};
-        first.start(QStringLiteral(OA_WORKER), QStringList{data.DatabaseFile(), "101"} + range);
-        second.start(QStringLiteral(OA_WORKER), QStringList{data.DatabaseFile(), "102"} + range);
-        for (QProcess* worker : {&first, &second}) {
-            QVERIFY(worker->waitForReadyRead(60000));
-            QCOMPARE(worker->readLine().trimmed(), QByteArray("ready"));
-        }
+        QVERIFY(StartWorkstation(first, data.DatabaseFile(), 101, tasks.first(), tasks.last()));
+        QVERIFY(StartWorkstation(second, data.DatabaseFile(), 102, tasks.first(), tasks.last()));
         for (QProcess* worker : {&first, &second})
             worker->write("go\n");
         QStringList completed;
