@@ -18,6 +18,7 @@
 #include "TfrmMain.h"
 #include "TfrmSysGq.h"
 #include "Tfrm_SkinSelect.h"
+#include "UserEvents.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,13 +39,14 @@ namespace {
 // Answers the login dialog with an operator and a password; every other dialog is rejected.
 std::function<int(QDialog*)> loginAs(const QString& name, const QString& password)
 {
-    return [name, password](QDialog* dialog) {
+    const auto typeIn = UserEvents::Handler([name, password](UserEvents& ui) {
+        if (ui.Type(QStringLiteral("cbCzyName"), name) && ui.Type(QStringLiteral("edPassword"), password))
+            ui.Click(QStringLiteral("确定"));
+    });
+    return [typeIn](QDialog* dialog) {
         if (dialog->objectName() != QStringLiteral("frmLogin"))
             return int(QDialog::Rejected);
-        dialog->findChild<QComboBox*>(QStringLiteral("cbCzyName"))->setCurrentText(name);
-        dialog->findChild<QLineEdit*>(QStringLiteral("edPassword"))->setText(password);
-        dialog->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
-        return dialog->result();
+        return typeIn(dialog);
     };
 }
 
