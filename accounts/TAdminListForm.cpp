@@ -120,6 +120,20 @@ QPushButton* TAdminListForm::Button(QWidget* parent, const QString& name, const 
     return button;
 }
 
+QHBoxLayout* TAdminListForm::SaveCancelRow(QDialog* dialog, const QString& saveCaption,
+                                          const QString& cancelCaption, const std::function<void()>& save)
+{
+    QPushButton* saveButton = Button(dialog, QStringLiteral("btnSave"), saveCaption);
+    QPushButton* cancelButton = Button(dialog, QStringLiteral("btnCancel"), cancelCaption);
+    connect(saveButton, &QPushButton::clicked, dialog, save);
+    connect(cancelButton, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(saveButton);
+    row->addWidget(cancelButton);
+    return row;
+}
+
 void TAdminListForm::Guarded(const std::function<void()>& work, bool needsRow)
 {
     if (needsRow && !CurrentKey().isValid())

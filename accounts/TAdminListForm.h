@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QDialog;
+class QHBoxLayout;
 class QPushButton;
 class QTableWidget;
 struct TAdminResult;
@@ -38,6 +40,10 @@ public:
     static bool Report(const TAdminResult& result, QWidget* parent);
     // A named button that Enter in a field does not press.
     static QPushButton* Button(QWidget* parent, const QString& name, const QString& caption);
+    // The buttons btnSave and btnCancel of an admin dialog, at the right: save runs `save`,
+    // cancel rejects the dialog.
+    static QHBoxLayout* SaveCancelRow(QDialog* dialog, const QString& saveCaption, const QString& cancelCaption,
+                                      const std::function<void()>& save);
 
 protected:
     virtual QString ListSQL() const = 0;

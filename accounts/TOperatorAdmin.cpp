@@ -18,11 +18,6 @@ const QString kCzyCaption = QStringLiteral("添加操作员");
 const QString kRoleCaption = QStringLiteral("提示");
 const QString kPwCaption = QStringLiteral("修改密码");
 
-QString softFlag()
-{
-    return CurCzy ? CurCzy->SoftFlag() : QString();
-}
-
 QList<int> intColumn(const QString& sql, const SqlParams& params, const QString& column)
 {
     QList<int> values;
@@ -104,7 +99,7 @@ bool TOperatorAdmin::HoldsAdministration()
 int TOperatorAdmin::AdministratorCount()
 {
     return CurDBAction
-        ->Scalar(QStringLiteral("select count(*) from ZQ_SYS_CZY where CZYCLASS=0 and ZQXTFLAG=?"), {softFlag()})
+        ->Scalar(QStringLiteral("select count(*) from ZQ_SYS_CZY where CZYCLASS=0 and ZQXTFLAG=?"), {CurrentSoftFlag()})
         .toInt();
 }
 
@@ -143,7 +138,7 @@ TAdminResult TOperatorAdmin::SaveOperator(const TOperatorRecord& r, bool add)
     if (!HoldsAdministration())
         return TAdminResult::Refused(NoRightText(), kCzyCaption);
 
-    const QString flag = softFlag();
+    const QString flag = CurrentSoftFlag();
     if (nameTaken(QStringLiteral("select count(*) from ZQ_SYS_CZY where ZQXTFLAG=? and CZYNAME=? and SN_CZY<>?"),
                   {flag, name, add ? -1 : r.Sn_Czy}))
         return TAdminResult::Refused(QStringLiteral("对不起，已经存在相同的操作员") + name, kCzyCaption,
@@ -205,7 +200,7 @@ TAdminResult TOperatorAdmin::SaveRole(const TRoleRecord& r, bool add)
                                      QStringLiteral("edRoleName"));
     if (!HoldsAdministration())
         return TAdminResult::Refused(NoRightText(), kRoleCaption);
-    const QString flag = softFlag();
+    const QString flag = CurrentSoftFlag();
     if ((add || name != r.OldName.trimmed()) &&
         nameTaken(QStringLiteral("select count(*) from ZQS_APP_ROLE where SYS_FLAG=? and ROLE_NAME=? and ROLE_ID<>?"),
                   {flag, name, add ? -1 : r.Role_Id}))

@@ -34,6 +34,11 @@ QString CurrentOperatorName()
     return CurCzy ? CurCzy->CzyName() : QString();
 }
 
+QString CurrentSoftFlag()
+{
+    return CurCzy ? CurCzy->SoftFlag() : QString();
+}
+
 namespace {
 
 QWidget* mainWindow()

@@ -178,3 +178,6 @@ ACCOUNTS_EXPORT extern TZqCzy* CurCzy;
 
 // Name of the logged-in operator, empty before the program has one (clerk fields, the lock).
 ACCOUNTS_EXPORT QString CurrentOperatorName();
+
+// Soft flag of the current operator's system, empty before the program has an operator.
+ACCOUNTS_EXPORT QString CurrentSoftFlag();

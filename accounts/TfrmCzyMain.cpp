@@ -12,9 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 TfrmCzyMain::TfrmCzyMain(QWidget* parent)
@@ -36,7 +34,7 @@ QString TfrmCzyMain::ListSQL() const
 
 QVariantList TfrmCzyMain::ListParams() const
 {
-    return {CurCzy ? CurCzy->SoftFlag() : QString()};
+    return {CurrentSoftFlag()};
 }
 
 void TfrmCzyMain::AddRow()
@@ -68,9 +66,7 @@ TfrmCzyAdd::TfrmCzyAdd(int snCzy, QWidget* parent)
     : TZqForm(parent), m_sn(snCzy), m_name(new QLineEdit(this)), m_role(new QComboBox(this)),
       m_password(new QLineEdit(this)), m_confirm(new QLineEdit(this)),
       m_useIme(new QCheckBox(QStringLiteral("设置自己喜爱输入法："), this)), m_ime(new QComboBox(this)),
-      m_skin(new QComboBox(this)), m_rights(new TRightsPicker(this)),
-      m_save(new QPushButton(QStringLiteral("保存(&S)"), this)),
-      m_cancel(new QPushButton(QStringLiteral("取消(&E)"), this))
+      m_skin(new QComboBox(this)), m_rights(new TRightsPicker(this))
 {
     setObjectName(QStringLiteral("frmCzyAdd"));
     setWindowTitle(snCzy == 0 ? QStringLiteral("添加用户") : QStringLiteral("编辑用户"));
@@ -90,10 +86,6 @@ TfrmCzyAdd::TfrmCzyAdd(int snCzy, QWidget* parent)
     m_skin->setObjectName(QStringLiteral("cbSkin"));
     for (int skin = 1; skin <= 6; ++skin)
         m_skin->addItem(QStringLiteral("风格%1").arg(skin));
-    m_save->setObjectName(QStringLiteral("btnSave"));
-    m_cancel->setObjectName(QStringLiteral("btnCancel"));
-    m_save->setAutoDefault(false);
-    m_cancel->setAutoDefault(false);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("操作员姓名："), m_name);
@@ -102,26 +94,21 @@ TfrmCzyAdd::TfrmCzyAdd(int snCzy, QWidget* parent)
     form->addRow(QStringLiteral("请确认密码："), m_confirm);
     form->addRow(m_useIme, m_ime);
     form->addRow(QStringLiteral("我喜欢的皮肤风格："), m_skin);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_rights, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(TAdminListForm::SaveCancelRow(this, QStringLiteral("保存(&S)"), QStringLiteral("取消(&E)"),
+                                                    [this] { OnSave(); }));
     resize(560, 560);
 
     connect(m_useIme, &QCheckBox::toggled, m_ime, &QWidget::setEnabled);
     connect(m_role, &QComboBox::activated, this, &TfrmCzyAdd::OnRoleChosen);
-    connect(m_save, &QPushButton::clicked, this, &TfrmCzyAdd::OnSave);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     FinishSetup();
 }
 
 void TfrmCzyAdd::Prepare()
 {
-    const QString flag = CurCzy ? CurCzy->SoftFlag() : QString();
+    const QString flag = CurrentSoftFlag();
     DataSet roles(CurDBAction, nullptr);
     roles.SetSQL(QStringLiteral("select ROLE_ID, ROLE_NAME from ZQS_APP_ROLE where SYS_FLAG=? order by ROLE_ID"),
                  {flag});
@@ -182,7 +169,7 @@ void TfrmCzyAdd::OnSave()
         return;
     if (m_sn == 0)
         m_sn = CurDBAction->Scalar(QStringLiteral("select SN_CZY from ZQ_SYS_CZY where ZQXTFLAG=? and CZYNAME=?"),
-                                   {CurCzy ? CurCzy->SoftFlag() : QString(), record.CzyName.trimmed()})
+                                   {CurrentSoftFlag(), record.CzyName.trimmed()})
                    .toInt();
     accept();
 }

@@ -6,7 +6,6 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 class TRightsPicker;
 
 // The operator manager: the list window "系统管理" and the dialog that adds or edits one
@@ -49,8 +48,6 @@ private:
     QComboBox* m_ime;
     QComboBox* m_skin;
     TRightsPicker* m_rights;
-    QPushButton* m_save;
-    QPushButton* m_cancel;
 };
 
 // Opens the operator manager when the operator holds the administration right.

@@ -7,16 +7,12 @@
 #include "TZqCzy.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 TfrmCzyPwGl::TfrmCzyPwGl(int snCzy, QWidget* parent)
     : TZqForm(parent), m_sn(snCzy), m_name(new QLineEdit(CurrentOperatorName(), this)),
-      m_old(new QLineEdit(this)), m_new(new QLineEdit(this)), m_confirm(new QLineEdit(this)),
-      m_save(new QPushButton(QStringLiteral("保存[&S]"), this)),
-      m_cancel(new QPushButton(QStringLiteral("取消[&C]"), this))
+      m_old(new QLineEdit(this)), m_new(new QLineEdit(this)), m_confirm(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("frmCzyPwGl"));
     setWindowTitle(QStringLiteral("操作员密码管理"));
@@ -29,24 +25,15 @@ TfrmCzyPwGl::TfrmCzyPwGl(int snCzy, QWidget* parent)
         edit->setEchoMode(QLineEdit::Password);
         edit->setMaxLength(20);
     }
-    m_save->setObjectName(QStringLiteral("btnSave"));
-    m_cancel->setObjectName(QStringLiteral("btnCancel"));
-    m_save->setAutoDefault(false);
-    m_cancel->setAutoDefault(false);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("操作员名称："), m_name);
     form->addRow(QStringLiteral("请输入旧密码："), m_old);
     form->addRow(QStringLiteral("请输入新密码："), m_new);
     form->addRow(QStringLiteral("请确认新密码："), m_confirm);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
-    connect(m_save, &QPushButton::clicked, this, &TfrmCzyPwGl::OnSave);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(TAdminListForm::SaveCancelRow(this, QStringLiteral("保存[&S]"), QStringLiteral("取消[&C]"),
+                                                    [this] { OnSave(); }));
     FinishSetup();
 }
 

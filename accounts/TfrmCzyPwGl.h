@@ -4,7 +4,6 @@
 #include "accounts_export.h"
 
 class QLineEdit;
-class QPushButton;
 
 // The logged-in operator changes his own password: the old one is checked through the one
 // verifier, the new one typed twice is stored as its hash.
@@ -22,8 +21,6 @@ private:
     QLineEdit* m_old;
     QLineEdit* m_new;
     QLineEdit* m_confirm;
-    QPushButton* m_save;
-    QPushButton* m_cancel;
 };
 
 // Shows the password dialog for the operator with this serial number.

@@ -27,11 +27,6 @@ const QString kCaption = QStringLiteral("提示");
 const QStringList kFields = {QStringLiteral("QXTYPE"), QStringLiteral("QXMC"), QStringLiteral("QX_FLAG"),
                              QStringLiteral("QxJb"), QStringLiteral("QXCZ")};
 
-QString softFlag()
-{
-    return CurCzy ? CurCzy->SoftFlag() : QString();
-}
-
 } // namespace
 
 TfrmCzyQxMain::TfrmCzyQxMain(QWidget* parent)
@@ -109,7 +104,7 @@ void TfrmCzyQxMain::Reopen()
     try {
         DataSet rows(CurDBAction, nullptr);
         rows.SetSQL(QStringLiteral("select * from ZQ_SYS_QX where ZQXTFLAG=? and QXTYPE=? order by SN_QX"),
-                    {softFlag(), m_group->currentText()});
+                    {CurrentSoftFlag(), m_group->currentText()});
         rows.Open();
         int row = 0;
         for (rows.First(); !rows.Eof(); rows.Next(), ++row) {
@@ -208,8 +203,6 @@ TfrmCzyQxAdd::TfrmCzyQxAdd(int snQx, const QVariantMap& preset, const QStringLis
     m_remark->setPlainText(preset.value(QStringLiteral("GNMS")).toString());
     m_operation->setValue(preset.value(QStringLiteral("QXCZ"), 1).toInt());
     m_level->setValue(preset.value(QStringLiteral("QxJb"), 1).toInt());
-    auto* save = TAdminListForm::Button(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
-    auto* cancel = TAdminListForm::Button(this, QStringLiteral("btnCancel"), QStringLiteral("取消[&C]"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("权限分组："), m_group);
     form->addRow(QStringLiteral("权限名称："), m_name);
@@ -217,15 +210,10 @@ TfrmCzyQxAdd::TfrmCzyQxAdd(int snQx, const QVariantMap& preset, const QStringLis
     form->addRow(QStringLiteral("功能描述："), m_remark);
     form->addRow(QStringLiteral("操作权限："), m_operation);
     form->addRow(QStringLiteral("权限级别："), m_level);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
-    connect(save, &QPushButton::clicked, this, &TfrmCzyQxAdd::OnSave);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(TAdminListForm::SaveCancelRow(this, QStringLiteral("保存[&S]"), QStringLiteral("取消[&C]"),
+                                                    [this] { OnSave(); }));
     FinishSetup();
 }
 
@@ -247,7 +235,7 @@ void TfrmCzyQxAdd::OnSave()
         const QString id = CurDBAction->GetTbId(QStringLiteral("ZQ_SYS_QX"), QStringLiteral("SN_QX"));
         rows = CurDBAction->ExecuteSQL(QStringLiteral("insert into ZQ_SYS_QX (QXTYPE, QXMC, GNMS, QX_FLAG, QXCZ, QxJb, "
                                                       "SN_QX, ZQXTFLAG) values (?,?,?,?,?,?,?,?)"),
-                                       values + QVariantList{id.toLongLong(), softFlag()}, true);
+                                       values + QVariantList{id.toLongLong(), CurrentSoftFlag()}, true);
         if (rows >= 0)
             transaction.Commit();
     } else {

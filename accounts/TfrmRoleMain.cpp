@@ -10,10 +10,8 @@
 #include "TZqCzy.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 TfrmRoleMain::TfrmRoleMain(QWidget* parent)
@@ -33,7 +31,7 @@ QString TfrmRoleMain::ListSQL() const
 
 QVariantList TfrmRoleMain::ListParams() const
 {
-    return {CurCzy ? CurCzy->SoftFlag() : QString()};
+    return {CurrentSoftFlag()};
 }
 
 void TfrmRoleMain::AddRow()
@@ -64,8 +62,7 @@ void TfrmRoleMain::DeleteRow()
 
 TfrmRoleAdd::TfrmRoleAdd(int roleId, QWidget* parent)
     : TZqForm(parent), m_roleId(roleId), m_name(new QLineEdit(this)), m_remark(new QPlainTextEdit(this)),
-      m_rights(new TRightsPicker(this)), m_save(new QPushButton(QStringLiteral("保存(&S)"), this)),
-      m_cancel(new QPushButton(QStringLiteral("取消(&E)"), this))
+      m_rights(new TRightsPicker(this))
 {
     setObjectName(QStringLiteral("frmRoleAdd"));
     setWindowTitle(roleId < 0 ? QStringLiteral("添加角色") : QStringLiteral("编辑角色"));
@@ -73,30 +70,21 @@ TfrmRoleAdd::TfrmRoleAdd(int roleId, QWidget* parent)
     m_name->setMaxLength(50);
     m_remark->setObjectName(QStringLiteral("mmRemark"));
     m_remark->setMaximumHeight(60);
-    m_save->setObjectName(QStringLiteral("btnSave"));
-    m_cancel->setObjectName(QStringLiteral("btnCancel"));
-    m_save->setAutoDefault(false);
-    m_cancel->setAutoDefault(false);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("角色名称："), m_name);
     form->addRow(QStringLiteral("附加说明："), m_remark);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_rights, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(TAdminListForm::SaveCancelRow(this, QStringLiteral("保存(&S)"), QStringLiteral("取消(&E)"),
+                                                    [this] { OnSave(); }));
     resize(560, 480);
-    connect(m_save, &QPushButton::clicked, this, &TfrmRoleAdd::OnSave);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     FinishSetup();
 }
 
 void TfrmRoleAdd::Prepare()
 {
-    m_rights->Load(CurCzy ? CurCzy->SoftFlag() : QString());
+    m_rights->Load(CurrentSoftFlag());
     if (m_roleId < 0) {
         m_rights->SetTicked({});
         return;

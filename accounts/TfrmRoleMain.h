@@ -5,7 +5,6 @@
 
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class TRightsPicker;
 
 // The role manager: the list window "角色管理" and the dialog that adds or edits a role, a
@@ -41,8 +40,6 @@ private:
     QLineEdit* m_name;
     QPlainTextEdit* m_remark;
     TRightsPicker* m_rights;
-    QPushButton* m_save;
-    QPushButton* m_cancel;
 };
 
 // Opens the role manager when the operator holds the administration right.

@@ -28,6 +28,8 @@ TADOLogInserter::TADOLogInserter(TZqADOConnection* connection, const QString& in
     : m_prefix(prefix), m_connection(connection)
 {
     m_statement = ParseParams(insertSql, m_names);
+    for (const QString& name : std::as_const(m_names))
+        m_fields << FieldOf(name, m_prefix);
 }
 
 TADOLogInserter::~TADOLogInserter()
@@ -60,6 +62,24 @@ QString TADOLogInserter::ParseParams(const QString& sql, QStringList& names)
         out += c;
     }
     return out;
+}
+
+TADOLogInserter::Field TADOLogInserter::FieldOf(const QString& name, const QString& prefix)
+{
+    if (!name.startsWith(prefix, Qt::CaseInsensitive))
+        return Field::None;
+    static const QList<QPair<QString, Field>> suffixes = {
+        {QStringLiteral("_msg"), Field::Msg},
+        {QStringLiteral("_exception"), Field::Exception},
+        {QStringLiteral("_exceptionclass"), Field::ExceptionClass},
+        {QStringLiteral("_startTime"), Field::StartTime},
+        {QStringLiteral("_level"), Field::Level},
+        {QStringLiteral("_levelCode"), Field::LevelCode}};
+    const QString suffix = name.mid(prefix.size());
+    for (const auto& [text, field] : suffixes)
+        if (suffix.compare(text, Qt::CaseInsensitive) == 0)
+            return field;
+    return Field::None;
 }
 
 void TADOLogInserter::Insert(const TLoggingEvent& event)
@@ -129,23 +149,30 @@ void TADOLogInserter::Write(const TLoggingEvent& event)
         return;
     }
     SqlParams values;
-    for (const QString& name : std::as_const(m_names)) {
-        const QString suffix =
-            name.startsWith(m_prefix, Qt::CaseInsensitive) ? name.mid(m_prefix.size()) : QString();
-        if (suffix.compare(QStringLiteral("_msg"), Qt::CaseInsensitive) == 0)
+    for (const Field field : std::as_const(m_fields)) {
+        switch (field) {
+        case Field::Msg:
             values << event.message;
-        else if (suffix.compare(QStringLiteral("_exception"), Qt::CaseInsensitive) == 0)
+            break;
+        case Field::Exception:
             values << (event.hasException ? event.exceptionMessage : QStringLiteral(""));
-        else if (suffix.compare(QStringLiteral("_exceptionclass"), Qt::CaseInsensitive) == 0)
+            break;
+        case Field::ExceptionClass:
             values << (event.hasException ? event.exceptionClass : QStringLiteral(""));
-        else if (suffix.compare(QStringLiteral("_startTime"), Qt::CaseInsensitive) == 0)
+            break;
+        case Field::StartTime:
             values << DateFormats::DateTimeText(event.startTime);
-        else if (suffix.compare(QStringLiteral("_level"), Qt::CaseInsensitive) == 0)
+            break;
+        case Field::Level:
             values << event.level.name;
-        else if (suffix.compare(QStringLiteral("_levelCode"), Qt::CaseInsensitive) == 0)
+            break;
+        case Field::LevelCode:
             values << event.level.code;
-        else
+            break;
+        case Field::None:
             values << QVariant(); // a parameter the event does not fill
+            break;
+        }
     }
     try {
         m_connection->Run(m_statement, values);

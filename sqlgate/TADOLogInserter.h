@@ -32,6 +32,10 @@ public:
     int PendingCount() const { return int(m_pending.size()); }
 
 private:
+    // The event field a parameter takes, known once the statement is parsed.
+    enum class Field { None, Msg, Exception, ExceptionClass, StartTime, Level, LevelCode };
+    static Field FieldOf(const QString& name, const QString& prefix);
+
     void Write(const TLoggingEvent& event);
     void FlushLater();
     void Flush();
@@ -40,6 +44,7 @@ private:
     QPointer<TZqADOConnection> m_connection;
     QString m_statement;
     QStringList m_names;
+    QList<Field> m_fields;
     QList<TLoggingEvent> m_pending;
     bool m_flushQueued = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

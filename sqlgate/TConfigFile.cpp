@@ -23,6 +23,12 @@ QDateTime fileTime(const QString& path)
     return time;
 }
 
+// The local copy carries the stored time: nothing to fetch.
+bool upToDate(const QString& local, const QDateTime& stored)
+{
+    return QFileInfo::exists(local) && stored.isValid() && fileTime(local) == stored;
+}
+
 QString bareName(const QString& name)
 {
     return QFileInfo(QString(name).replace(u'\\', u'/')).fileName().toUpper();
@@ -85,7 +91,7 @@ int TConfigFile::LoadConfigFile(const QString& fileName)
     }
     DataSet* row = CurDBAction->SerData();
     const QDateTime stored = DateFormats::ParseDateTime(row->Value(QStringLiteral("LastUpdate")).toString());
-    if (QFileInfo::exists(local) && stored.isValid() && fileTime(local) == stored)
+    if (upToDate(local, stored))
         return -1;
     const QByteArray bytes = row->Value(QStringLiteral("FileBlob")).toByteArray();
     if (bytes.isEmpty())
@@ -133,14 +139,19 @@ void TConfigFile::SaveConfigFile(const QString& fileName)
 
 int TConfigFile::FetchAll(const QString& suffix)
 {
-    QStringList names;
-    CurDBAction->GetSerData(QStringLiteral("select FileName from JB_ConfigFile order by ID"));
+    QList<QPair<QString, QDateTime>> names;
+    CurDBAction->GetSerData(QStringLiteral("select FileName, LastUpdate from JB_ConfigFile order by ID"));
     DataSet* rows = CurDBAction->SerData();
     for (rows->First(); !rows->Eof(); rows->Next())
-        names << rows->Value(QStringLiteral("FileName")).toString();
+        names.append({rows->Value(QStringLiteral("FileName")).toString(),
+                      DateFormats::ParseDateTime(rows->Value(QStringLiteral("LastUpdate")).toString())});
     int written = 0;
-    for (const QString& name : names) {
+    for (const auto& [name, stored] : std::as_const(names)) {
         if (!name.endsWith(suffix, Qt::CaseInsensitive) || !insideProgramFolder(name))
+            continue;
+        // A file's own row that its local copy already matches is not read a second time.
+        const QString local = LocalPath(name);
+        if (StoredName(local) == name && upToDate(local, stored))
             continue;
         if (LoadConfigFile(name) >= 0)
             ++written;

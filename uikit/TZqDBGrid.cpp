@@ -108,10 +108,14 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
+        // The text comes through displayText(); only a money column's amount reads otherwise.
         QStyledItemDelegate::initStyleOption(option, index);
-        if (option->features & QStyleOptionViewItem::HasDisplay)
-            option->text = m_grid->CellText(index);
-        if (!index.data(Qt::TextAlignmentRole).isValid() && TZqDBGrid::IsNumber(TZqDBGrid::CellValue(index)))
+        const QVariant value = TZqDBGrid::CellValue(index);
+        if ((option->features & QStyleOptionViewItem::HasDisplay) && m_grid->IsMoneyColumn(index.column())) {
+            if (const auto money = TZqDBGrid::CellMoney(value))
+                option->text = money->ToString();
+        }
+        if (!index.data(Qt::TextAlignmentRole).isValid() && TZqDBGrid::IsNumber(value))
             option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
     }
 
@@ -643,15 +647,19 @@ QVariant TZqDBGrid::CellValue(const QModelIndex& index)
     return value.isValid() ? value : index.data(Qt::DisplayRole);
 }
 
+bool TZqDBGrid::IsMoneyColumn(int logical) const
+{
+    const int at = m_logical.indexOf(logical);
+    return at >= 0 && m_columns.at(at).money;
+}
+
 QString TZqDBGrid::CellText(const QModelIndex& index) const
 {
-    const QVariant value = index.data(Qt::DisplayRole);
-    const int at = m_logical.indexOf(index.column());
-    if (at >= 0 && m_columns.at(at).money) {
+    if (IsMoneyColumn(index.column())) {
         if (const auto money = CellMoney(CellValue(index)))
             return money->ToString();
     }
-    return DisplayText(value);
+    return DisplayText(index.data(Qt::DisplayRole));
 }
 
 QString TZqDBGrid::DisplayText(const QVariant& value)

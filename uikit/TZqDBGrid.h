@@ -117,6 +117,8 @@ public:
     static QString DisplayText(const QVariant& value);
     // What a cell of the data model shows: DisplayText, or two decimals in a money column.
     QString CellText(const QModelIndex& index) const;
+    // Whether the data-model column is marked as money.
+    bool IsMoneyColumn(int logical) const;
     static bool IsWholeNumber(const QVariant& value);
     static bool IsNumber(const QVariant& value);
     // A cell's value as stored (EditRole, else DisplayRole), for sums and alignment.

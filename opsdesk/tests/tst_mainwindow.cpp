@@ -18,6 +18,7 @@
 #include "TfrmMain.h"
 #include "TfrmSysGq.h"
 #include "Tfrm_SkinSelect.h"
+#include "UserEvents.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,14 +39,24 @@ namespace {
 // Answers the login dialog with an operator and a password; every other dialog is rejected.
 std::function<int(QDialog*)> loginAs(const QString& name, const QString& password)
 {
-    return [name, password](QDialog* dialog) {
+    const auto typeIn = UserEvents::Handler([name, password](UserEvents& ui) {
+        if (ui.Type(QStringLiteral("cbCzyName"), name) && ui.Type(QStringLiteral("edPassword"), password))
+            ui.Click(QStringLiteral("确定"));
+    });
+    return [typeIn](QDialog* dialog) {
         if (dialog->objectName() != QStringLiteral("frmLogin"))
             return int(QDialog::Rejected);
-        dialog->findChild<QComboBox*>(QStringLiteral("cbCzyName"))->setCurrentText(name);
-        dialog->findChild<QLineEdit*>(QStringLiteral("edPassword"))->setText(password);
-        dialog->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
-        return dialog->result();
+        return typeIn(dialog);
     };
+}
+
+// Picks a skin in the skin dialog's list and confirms it.
+std::function<int(QDialog*)> pickSkin(int number)
+{
+    return UserEvents::Handler([number](UserEvents& ui) {
+        if (ui.ClickRow(QStringLiteral("lbSkin"), TSkinData::SkinNames().at(number)))
+            ui.Click(QStringLiteral("确定"));
+    });
 }
 
 const QString kAdmin = QStringLiteral("admin");
@@ -502,11 +513,7 @@ void TestMainWindow::skinChoice()
              TSkinData::SkinPalette(stored).color(QPalette::Window));
 
     const int chosen = stored == 4 ? 2 : 4;
-    program.db.Messages().dialogHandler = [chosen](QDialog* dialog) {
-        dialog->findChild<QListWidget*>(QStringLiteral("lbSkin"))->setCurrentRow(chosen);
-        dialog->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
-        return dialog->result();
-    };
+    program.db.Messages().dialogHandler = pickSkin(chosen);
     main->SysAction(QStringLiteral("Sys_SkinSelect"))->trigger();
     QCOMPARE(skins->SkinNumber(), chosen);
     QCOMPARE(CurCzy->GetMySkinId(), chosen);
@@ -515,11 +522,7 @@ void TestMainWindow::skinChoice()
 
     // The dark skin reaches the window behind the navigation bar and the status bar, so that its
     // light text is not written on the light form colour.
-    program.db.Messages().dialogHandler = [](QDialog* dialog) {
-        dialog->findChild<QListWidget*>(QStringLiteral("lbSkin"))->setCurrentRow(5);
-        dialog->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
-        return dialog->result();
-    };
+    program.db.Messages().dialogHandler = pickSkin(5);
     main->SysAction(QStringLiteral("Sys_SkinSelect"))->trigger();
     const QPalette dark = TSkinData::SkinPalette(5);
     QCOMPARE(main->StatusBar()->palette().color(QPalette::Window), dark.color(QPalette::Window));
@@ -565,10 +568,7 @@ void TestMainWindow::databaseBackupAndRestoreFromTheDataMenu()
     db.Run(QStringLiteral("insert into Tst_Note values ('backed up')"));
     auto& messages = program.db.Messages();
 
-    messages.dialogHandler = [](QDialog* dialog) {
-        dialog->findChild<QPushButton*>(QStringLiteral("btnBackup"))->click();
-        return dialog->result();
-    };
+    messages.dialogHandler = UserEvents::Handler([](UserEvents& ui) { ui.Click(QStringLiteral("备份")); });
     main->findChild<QAction*>(QStringLiteral("Data_DbBackup"))->trigger();
     QCOMPARE(messages.LastText(), QStringLiteral("数据库备份完毕！"));
     const QString file =
@@ -579,11 +579,10 @@ void TestMainWindow::databaseBackupAndRestoreFromTheDataMenu()
     db.Run(QStringLiteral("insert into Tst_Note values ('after the backup')"));
     messages.fileAnswers << file;
     messages.answers << QMessageBox::Yes;
-    messages.dialogHandler = [](QDialog* dialog) {
-        dialog->findChild<QPushButton*>(QStringLiteral("btnFile"))->click();
-        dialog->findChild<QPushButton*>(QStringLiteral("btnRestore"))->click();
-        return dialog->result();
-    };
+    messages.dialogHandler = UserEvents::Handler([](UserEvents& ui) {
+        if (ui.ClickOn(QStringLiteral("btnFile")))
+            ui.Click(QStringLiteral("恢复"));
+    });
     main->findChild<QAction*>(QStringLiteral("Data_DbRestore"))->trigger();
     QCOMPARE(messages.LastText(), QStringLiteral("数据库恢复完毕！"));
     QCOMPARE(db.Scalar(QStringLiteral("select count(*) from Tst_Note")).toInt(), 1);

@@ -76,6 +76,7 @@ void tst_configfile::roundTripWithTimes()
     QFile::remove(path);
     QCOMPARE(TConfigFile::FetchAll(QStringLiteral(".FMT")), 1);
     QCOMPARE(Read(path), QByteArray("two!"));
+    QCOMPARE(TConfigFile::FetchAll(QStringLiteral(".FMT")), 0); // now up to date
 
     // An empty blob is never written over a local file.
     db.Db().ExecuteSQL(QStringLiteral("update JB_ConfigFile set FileBlob=?, LastUpdate='2020-01-01 00:00:00'"),
