@@ -29,21 +29,6 @@ QString TNtkoFolder::SealFile(const QString& name)
     return Path() + name;
 }
 
-bool TNtkoFolder::EmptyWorkFile()
-{
-    QFile file(WorkFile());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    file.close();
-    MakeOwnerOnly(file.fileName());
-    return true;
-}
-
-void TNtkoFolder::MakeOwnerOnly(const QString& fileName)
-{
-    QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
 void TNtkoFolder::RemoveWorkFiles()
 {
     QFile::remove(WorkFile());

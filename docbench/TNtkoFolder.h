@@ -17,8 +17,5 @@ public:
     static QString WorkFile();
     static QString EditedFile();
     static QString SealFile(const QString& name);
-    // Leaves the working file empty, so that an earlier document is not shown.
-    static bool EmptyWorkFile();
-    static void MakeOwnerOnly(const QString& fileName);
     static void RemoveWorkFiles();
 };

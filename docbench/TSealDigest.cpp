@@ -1,27 +1,27 @@
 #include "TSealDigest.h"
 
-#include "GcryptInit.h"
 #include "TDeploySettings.h"
 #include "TZqOfficeDocument.h"
 
-#include <gcrypt.h>
+#include <QMessageAuthenticationCode>
 
 namespace {
 
-QByteArray hmacSha256(const QByteArray& key, const QByteArray& message)
+QByteArray sealKey()
 {
-    EnsureGcrypt();
-    gcry_md_hd_t handle = nullptr;
-    if (gcry_md_open(&handle, GCRY_MD_SHA256, GCRY_MD_FLAG_HMAC) != 0)
+    return TDeploySettings::SealKey().toUtf8();
+}
+
+// The content is the same for every seal of a document: seals are left out of it.
+QByteArray digest(const QByteArray& key, const QByteArray& content, const TOfficeSeal& seal)
+{
+    if (key.isEmpty())
         return {};
-    QByteArray digest;
-    if (gcry_md_setkey(handle, key.constData(), size_t(key.size())) == 0) {
-        gcry_md_write(handle, message.constData(), size_t(message.size()));
-        const unsigned char* out = gcry_md_read(handle, GCRY_MD_SHA256);
-        digest = QByteArray(reinterpret_cast<const char*>(out), int(gcry_md_get_algo_dlen(GCRY_MD_SHA256)));
-    }
-    gcry_md_close(handle);
-    return digest;
+    const char sep = '\x1f';
+    QByteArray message = content;
+    for (const QString& part : {seal.name, seal.unit, seal.author, seal.time})
+        message += sep + part.toUtf8();
+    return QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha256);
 }
 
 // Constant-time comparison of two digests.
@@ -39,22 +39,20 @@ bool sameDigest(const QByteArray& a, const QByteArray& b)
 
 QByteArray TSealDigest::Compute(const TZqOfficeDocument& document, const TOfficeSeal& seal)
 {
-    const QByteArray key = TDeploySettings::SealKey().toUtf8();
-    if (key.isEmpty())
-        return {};
-    const char sep = '\x1f';
-    QByteArray message = document.DigestContent();
-    for (const QString& part : {seal.name, seal.unit, seal.author, seal.time})
-        message += sep + part.toUtf8();
-    return hmacSha256(key, message);
+    return digest(sealKey(), document.DigestContent(), seal);
 }
 
 QList<TSealDigest::Check> TSealDigest::Verify(const TZqOfficeDocument& document)
 {
+    const QList<int> ids = document.SealsInText();
+    if (ids.isEmpty())
+        return {};
+    const QByteArray key = sealKey();
+    const QByteArray content = document.DigestContent();
     QList<Check> checks;
-    for (int id : document.SealsInText()) {
+    for (int id : ids) {
         const TOfficeSeal& seal = document.Seals[id];
-        checks << Check{seal, sameDigest(Compute(document, seal), seal.digest)};
+        checks << Check{seal, sameDigest(digest(key, content, seal), seal.digest)};
     }
     return checks;
 }

@@ -69,15 +69,20 @@ QImage TSealImage::Signature(const TOfficeSignature& signature)
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
+    DrawStrokes(p, signature.strokes);
+    return image;
+}
+
+void TSealImage::DrawStrokes(QPainter& p, const QList<QPolygonF>& strokes)
+{
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    for (const QPolygonF& stroke : signature.strokes) {
+    for (const QPolygonF& stroke : strokes) {
         if (stroke.size() == 1)
             p.drawPoint(stroke.first());
         else
             p.drawPolyline(stroke);
     }
-    return image;
 }
 
 bool TSealImage::ReadSealFile(const QString& fileName, TOfficeSeal* seal, QString* error)

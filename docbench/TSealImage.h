@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+class QPainter;
+
 // The pictures of seals and hand-written signatures, and the seal files they come from.
 // A seal file (".esp") is a UTF-8 INI file: section [印章] with 名称 (the seal's name, at the
 // bottom) and 单位 (the issuing unit, around the rim).
@@ -18,6 +20,8 @@ public:
 
     static QImage Seal(const TOfficeSeal& seal);
     static QImage Signature(const TOfficeSignature& signature);
+    // The strokes of a hand-written signature, as the pad and the picture draw them.
+    static void DrawStrokes(QPainter& p, const QList<QPolygonF>& strokes);
     // Name and unit of the seal file; false with `error` when it is missing or names no seal.
     static bool ReadSealFile(const QString& fileName, TOfficeSeal* seal, QString* error);
 };

@@ -1,6 +1,7 @@
 #include "TZqNtko.h"
 
 #include "DataSet.h"
+#include "TBlobField.h"
 #include "TDBAction.h"
 #include "TEntityManager.h"
 #include "TNtkoFolder.h"
@@ -37,23 +38,16 @@ void TZqNtko::ShowOfficeFile()
         return;
     const QString id = m_query->Value(QStringLiteral("OfficeFileId")).toString();
     const bool edited = m_query->Value(QStringLiteral("Edit_Flag")).toString() != QStringLiteral("0");
+    const QString column = edited ? QStringLiteral("ofData") : QStringLiteral("opData");
+    const QString sql = edited ? QStringLiteral("select ofData from Zq_Jb_OfficeFile where OfficeFileId=?")
+                               : QStringLiteral("select opData from Zq_Jb_OfficePara where OfficeParaId=?");
+    const QVariant key = edited ? QVariant(id) : m_query->Value(QStringLiteral("ofTypeId"));
     DataSet row(CurDBAction, nullptr);
-    bool loaded = false;
-    if (edited) {
-        if (!CurDBAction->SelectTable(
-                QStringLiteral("select ofData from Zq_Jb_OfficeFile where OfficeFileId=?"), {id}, &row))
-            return;
-        loaded = CurDBAction->LoadFileFromDatabase(&row, QStringLiteral("ofData"), TNtkoFolder::WorkFile());
-    } else {
-        if (!CurDBAction->SelectTable(
-                QStringLiteral("select opData from Zq_Jb_OfficePara where OfficeParaId=?"),
-                {m_query->Value(QStringLiteral("ofTypeId"))}, &row))
-            return;
-        loaded = CurDBAction->LoadFileFromDatabase(&row, QStringLiteral("opData"), TNtkoFolder::WorkFile());
-    }
-    if (loaded)
-        TNtkoFolder::MakeOwnerOnly(TNtkoFolder::WorkFile());
-    else
-        TNtkoFolder::EmptyWorkFile();
+    if (!CurDBAction->SelectTable(sql, {key}, &row))
+        return;
+    // Written whole and owner-only; left empty when there is nothing stored, so that an earlier
+    // document is not shown.
+    TBlobField::WriteFile(row.Eof() ? QByteArray() : row.FieldByName(column).AsBytes(),
+                          TNtkoFolder::WorkFile());
     RunOfficeTool(id);
 }

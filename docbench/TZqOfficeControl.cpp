@@ -2,6 +2,8 @@
 
 #include "DateFormats.h"
 #include "MessageSeam.h"
+#include "TBlobField.h"
+#include "TDbError.h"
 #include "TSealDigest.h"
 #include "TSealImage.h"
 #include "TUtils.h"
@@ -14,7 +16,6 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocumentWriter>
 
@@ -23,14 +24,6 @@ namespace {
 QString now()
 {
     return DateFormats::DateTimeText(QDateTime::currentDateTime());
-}
-
-bool writeOwnerOnly(const QString& fileName, const QByteArray& bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return false;
-    return QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace
@@ -93,8 +86,10 @@ bool TZqOfficeControl::SaveAs(const QString& fileName)
 {
     if (!m_opened || fileName.isEmpty())
         return false;
-    if (!writeOwnerOnly(fileName, GetActiveDocument()->ToBytes())) {
-        Msg::Error(QStringLiteral("无法写入文件：") + fileName);
+    try {
+        TBlobField::WriteFile(GetActiveDocument()->ToBytes(), fileName);
+    } catch (const TDbError& e) {
+        Msg::Error(e.Message());
         return false;
     }
     GetActiveDocument()->setModified(false);

@@ -48,10 +48,11 @@ TZqOfficeEditor::~TZqOfficeEditor()
 
 void TZqOfficeEditor::SetOfficeDocument(std::unique_ptr<TZqOfficeDocument> document)
 {
+    // The old documents go only once the control shows the new one.
     auto old = std::move(m_document);
     auto oldFinal = std::move(m_final);
     m_document = std::move(document);
-    m_marks = new TRevisionMarks(m_document.get());
+    new TRevisionMarks(m_document.get()); // owned by the document
     ApplyView();
 }
 
@@ -92,21 +93,25 @@ void TZqOfficeEditor::ApplyView()
     setReadOnly(!Editable());
 }
 
-int TZqOfficeEditor::RevisionFor(const QTextCursor& at, bool insert)
+int TZqOfficeEditor::NewRevision(bool insert)
 {
-    const int property = insert ? TZqOfficeDocument::kInsertProperty : TZqOfficeDocument::kDeleteProperty;
-    // Typing on after one's own change continues that change.
-    QTextCursor before(at);
-    before.clearSelection();
-    const QTextCharFormat format = before.charFormat();
-    if (format.hasProperty(property) && (insert != format.hasProperty(TZqOfficeDocument::kDeleteProperty))) {
-        const auto it = m_document->Revisions.constFind(format.intProperty(property));
-        if (it != m_document->Revisions.constEnd() && it->author == m_userName && it->insert == insert)
-            return it->id;
-    }
     const TOfficeRevision revision{m_document->NewId(), insert, m_userName, now()};
     m_document->Revisions.insert(revision.id, revision);
     return revision.id;
+}
+
+int TZqOfficeEditor::InsertionAt(const QTextCursor& at)
+{
+    // Typing on after one's own insertion continues it.
+    QTextCursor before(at);
+    before.clearSelection();
+    const QTextCharFormat format = before.charFormat();
+    if (!format.hasProperty(TZqOfficeDocument::kDeleteProperty)) {
+        const TOfficeRevision* revision = m_document->RevisionOf(format);
+        if (revision && revision->insert && revision->author == m_userName)
+            return revision->id;
+    }
+    return NewRevision(true);
 }
 
 void TZqOfficeEditor::InsertTracked(const QString& text, const QTextCharFormat& format)
@@ -120,7 +125,7 @@ void TZqOfficeEditor::InsertTracked(const QString& text, const QTextCharFormat& 
     QTextCharFormat inserted =
         format.isValid() && !format.properties().isEmpty() ? format : unmarked(cursor.charFormat());
     if (m_document->Tracking)
-        inserted.setProperty(TZqOfficeDocument::kInsertProperty, RevisionFor(cursor, true));
+        inserted.setProperty(TZqOfficeDocument::kInsertProperty, InsertionAt(cursor));
     cursor.insertText(text, inserted);
     cursor.endEditBlock();
     setTextCursor(cursor);
@@ -170,11 +175,8 @@ void TZqOfficeEditor::DeleteTracked(QTextCursor range)
             edit.removeSelectedText();
             continue;
         }
-        if (!id) {
-            const TOfficeRevision revision{m_document->NewId(), false, m_userName, now()};
-            m_document->Revisions.insert(revision.id, revision);
-            id = revision.id;
-        }
+        if (!id)
+            id = NewRevision(false);
         QTextCharFormat mark;
         mark.setProperty(TZqOfficeDocument::kDeleteProperty, id);
         edit.mergeCharFormat(mark);
@@ -190,7 +192,7 @@ void TZqOfficeEditor::InsertObject(const QString& name, const QSizeF& size)
     image.setWidth(size.width());
     image.setHeight(size.height());
     if (m_document->Tracking)
-        image.setProperty(TZqOfficeDocument::kInsertProperty, RevisionFor(cursor, true));
+        image.setProperty(TZqOfficeDocument::kInsertProperty, InsertionAt(cursor));
     cursor.insertImage(image);
     setTextCursor(cursor);
 }

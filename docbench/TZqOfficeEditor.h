@@ -7,7 +7,6 @@
 
 #include <memory>
 
-class TRevisionMarks;
 class TZqOfficeDocument;
 
 // The document control of the editor window: rich text that records, while tracking is on,
@@ -53,13 +52,14 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    int RevisionFor(const QTextCursor& at, bool insert);
+    int NewRevision(bool insert);
+    // The insertion revision for text put at the cursor.
+    int InsertionAt(const QTextCursor& at);
     void ApplyView();
     bool TrackedKey(QKeyEvent* event);
 
     std::unique_ptr<TZqOfficeDocument> m_document;
     std::unique_ptr<TZqOfficeDocument> m_final;
-    TRevisionMarks* m_marks = nullptr;
     QString m_userName;
     bool m_showRevisions = true;
     bool m_editable = true;

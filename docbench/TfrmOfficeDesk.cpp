@@ -70,6 +70,30 @@ bool TfrmOfficeDesk::TakeRow(QTableView* grid, DataSet* list)
     return list->MoveTo(row);
 }
 
+QHBoxLayout* TfrmOfficeDesk::EntityButtons(QWidget* page, const QString& prefix, QTableView* grid,
+                                           DataSet* list, const std::function<void(TFormEntityAction)>& run)
+{
+    const std::tuple<QString, QString, TFormEntityAction> actions[] = {
+        {QStringLiteral("Add"), QStringLiteral("新增"), faAdd},
+        {QStringLiteral("Edit"), QStringLiteral("修改"), faEdit},
+        {QStringLiteral("Delete"), QStringLiteral("删除"), faDelete}};
+    auto* row = new QHBoxLayout;
+    for (const auto& [suffix, caption, action] : actions) {
+        auto* button = NamedButton(page, prefix + suffix, caption);
+        const TFormEntityAction what = action;
+        connect(button, &QPushButton::clicked, this, [this, grid, list, run, what] {
+            GuardedSlot(
+                [&] {
+                    if (what == faAdd || TakeRow(grid, list))
+                        run(what);
+                },
+                this);
+        });
+        row->addWidget(button);
+    }
+    return row;
+}
+
 QWidget* TfrmOfficeDesk::FilePage()
 {
     auto* page = new QWidget(this);
@@ -82,35 +106,14 @@ QWidget* TfrmOfficeDesk::FilePage()
                              {QStringLiteral("Create_Jbr"), QStringLiteral("起草人")},
                              {QStringLiteral("Create_Date"), QStringLiteral("起草日期")},
                              {QStringLiteral("Edit_Flag"), QStringLiteral("已编辑")}});
-    auto* add = NamedButton(page, QStringLiteral("btnFileAdd"), QStringLiteral("新增"));
-    auto* edit = NamedButton(page, QStringLiteral("btnFileEdit"), QStringLiteral("修改"));
-    auto* remove = NamedButton(page, QStringLiteral("btnFileDelete"), QStringLiteral("删除"));
+    auto* buttons = EntityButtons(page, QStringLiteral("btnFile"), m_fileGrid, m_files,
+                                  [this](TFormEntityAction what) { m_fileTool->ExectOfficeFile(what); });
     auto* open = NamedButton(page, QStringLiteral("btnFileOpen"), QStringLiteral("编辑文档"));
-    connect(add, &QPushButton::clicked, this,
-            [this] { GuardedSlot([this] { m_fileTool->ExectOfficeFile(faAdd); }, this); });
-    connect(edit, &QPushButton::clicked, this, [this] {
-        GuardedSlot(
-            [this] {
-                if (TakeRow(m_fileGrid, m_files))
-                    m_fileTool->ExectOfficeFile(faEdit);
-            },
-            this);
-    });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        GuardedSlot(
-            [this] {
-                if (TakeRow(m_fileGrid, m_files))
-                    m_fileTool->ExectOfficeFile(faDelete);
-            },
-            this);
-    });
     connect(open, &QPushButton::clicked, this, &TfrmOfficeDesk::EditDocument);
     connect(m_fileGrid, &QTableView::doubleClicked, this, &TfrmOfficeDesk::EditDocument);
-    auto* layout = new QVBoxLayout(page);
-    auto* buttons = new QHBoxLayout;
-    for (QWidget* button : {add, edit, remove, open})
-        buttons->addWidget(button);
+    buttons->addWidget(open);
     buttons->addStretch();
+    auto* layout = new QVBoxLayout(page);
     layout->addLayout(buttons);
     layout->addWidget(m_fileGrid);
     return page;
@@ -132,27 +135,10 @@ QWidget* TfrmOfficeDesk::StencilPage()
     };
     hideSettings();
     connect(m_stencilGrid->model(), &QAbstractItemModel::modelReset, m_stencilGrid, hideSettings);
-    auto* add = NamedButton(page, QStringLiteral("btnParaAdd"), QStringLiteral("新增"));
-    auto* edit = NamedButton(page, QStringLiteral("btnParaEdit"), QStringLiteral("修改"));
-    auto* remove = NamedButton(page, QStringLiteral("btnParaDelete"), QStringLiteral("删除"));
-    const std::pair<QPushButton*, TFormEntityAction> actions[] = {
-        {add, faAdd}, {edit, faEdit}, {remove, faDelete}};
-    for (const auto& [button, action] : actions) {
-        const TFormEntityAction what = action;
-        connect(button, &QPushButton::clicked, this, [this, what] {
-            GuardedSlot(
-                [this, what] {
-                    if (what == faAdd || TakeRow(m_stencilGrid, m_stencils))
-                        m_stencilTool->ExectStencil(what);
-                },
-                this);
-        });
-    }
-    auto* layout = new QVBoxLayout(page);
-    auto* buttons = new QHBoxLayout;
-    for (QWidget* button : {add, edit, remove})
-        buttons->addWidget(button);
+    auto* buttons = EntityButtons(page, QStringLiteral("btnPara"), m_stencilGrid, m_stencils,
+                                  [this](TFormEntityAction what) { m_stencilTool->ExectStencil(what); });
     buttons->addStretch();
+    auto* layout = new QVBoxLayout(page);
     layout->addLayout(buttons);
     layout->addWidget(m_stencilGrid);
     return page;

@@ -2,9 +2,14 @@
 
 #include "docbench_export.h"
 
+#include "TZqForm.h"
+
 #include <QDialog>
 
+#include <functional>
+
 class DataSet;
+class QHBoxLayout;
 class QTableView;
 class TZqNtko;
 
@@ -25,6 +30,10 @@ private:
     QWidget* StencilPage();
     QTableView* ListGridOf(QWidget* page, const QString& name, DataSet* list,
                            const QList<std::pair<QString, QString>>& captions);
+    // "新增", "修改" and "删除" (named prefix + Add/Edit/Delete) running `run` with their action;
+    // the last two on the grid's current row, and only when the list has one.
+    QHBoxLayout* EntityButtons(QWidget* page, const QString& prefix, QTableView* grid, DataSet* list,
+                               const std::function<void(TFormEntityAction)>& run);
     // Makes the grid's current row the list's, so the action works on what the operator sees.
     bool TakeRow(QTableView* grid, DataSet* list);
     void EditDocument();

@@ -2,6 +2,7 @@
 
 #include "FormWidgets.h"
 #include "MessageSeam.h"
+#include "TSealImage.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -28,14 +29,7 @@ void TSignCanvas::paintEvent(QPaintEvent*)
     p.fillRect(rect(), Qt::white);
     p.setPen(QPen(Qt::lightGray, 1, Qt::DashLine));
     p.drawLine(10, height() - 25, width() - 10, height() - 25);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    for (const QPolygonF& stroke : m_strokes) {
-        if (stroke.size() == 1)
-            p.drawPoint(stroke.first());
-        else
-            p.drawPolyline(stroke);
-    }
+    TSealImage::DrawStrokes(p, m_strokes);
 }
 
 void TSignCanvas::mousePressEvent(QMouseEvent* event)

@@ -76,6 +76,7 @@ private slots:
     void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
 
     void roundTripThroughTheBlob();
+    void nothingStoredOpensEmpty();
     void revisionsPerOperator();
     void headerBeforeTheText();
     void sealsReportChangesAfterStamping();
@@ -171,6 +172,46 @@ void tst_officedocument::roundTripThroughTheBlob()
     QCOMPARE(checks.size(), 1);
     QVERIFY(checks.first().intact);
     QVERIFY(reopened->Tracking);
+}
+
+void tst_officedocument::nothingStoredOpensEmpty()
+{
+    TestDatabase t;
+    TZqCzy czy;
+    QVERIFY(LogInAdministrator(czy));
+    // A template without a file, and a working file left behind by an earlier document.
+    t.Db().Run(QStringLiteral("insert into Zq_Jb_OfficePara (OfficeParaId, opName, opType) values (2, ?, ?)"),
+               {QStringLiteral("通知"), QStringLiteral("公文")});
+    t.Db().Run(
+        QStringLiteral("insert into Zq_Jb_OfficeFile (OfficeFileId, oFName, oFType, ofTypeId, Edit_Flag) "
+                       "values (6, ?, ?, 2, 0)"),
+        {QStringLiteral("空白通知"), QStringLiteral("通知")});
+    TZqOfficeDocument earlier;
+    QTextCursor(&earlier).insertText(QStringLiteral("上一份文档"));
+    QFile stale(TNtkoFolder::WorkFile());
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.write(earlier.ToBytes());
+    stale.close();
+    DataSet list;
+    TZqNtko ntko;
+    ntko.SetZqQuery(&list);
+    list.SetSQL(QStringLiteral("select * from Zq_Jb_OfficeFile"));
+    list.Open();
+
+    bool opened = false;
+    QString shown = QStringLiteral("not shown");
+    QFile::Permissions workRights;
+    t.Messages().dialogHandler = [&](QDialog* dialog) {
+        auto* tool = qobject_cast<TfrmZqOffictTool*>(dialog);
+        opened = tool->ZqOfficeControl()->Opened();
+        shown = tool->ZqOfficeControl()->GetActiveDocument()->toPlainText();
+        workRights = QFile::permissions(TNtkoFolder::WorkFile());
+        return int(QDialog::Rejected);
+    };
+    ntko.ShowOfficeFile();
+    QVERIFY(opened);
+    QCOMPARE(shown, QString());
+    QCOMPARE(workRights, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
 void tst_officedocument::revisionsPerOperator()
