@@ -1,11 +1,29 @@
 #include "TSealDigest.h"
 
+#include "GcryptInit.h"
 #include "TDeploySettings.h"
 #include "TZqOfficeDocument.h"
 
-#include <QMessageAuthenticationCode>
+#include <gcrypt.h>
 
 namespace {
+
+// HMAC-SHA256 from libgcrypt, the project's cryptographic library.
+QByteArray hmacSha256(const QByteArray& key, const QByteArray& message)
+{
+    EnsureGcrypt();
+    gcry_md_hd_t handle = nullptr;
+    if (gcry_md_open(&handle, GCRY_MD_SHA256, GCRY_MD_FLAG_HMAC) != 0)
+        return {};
+    QByteArray digest;
+    if (gcry_md_setkey(handle, key.constData(), size_t(key.size())) == 0) {
+        gcry_md_write(handle, message.constData(), size_t(message.size()));
+        const unsigned char* out = gcry_md_read(handle, GCRY_MD_SHA256);
+        digest = QByteArray(reinterpret_cast<const char*>(out), int(gcry_md_get_algo_dlen(GCRY_MD_SHA256)));
+    }
+    gcry_md_close(handle);
+    return digest;
+}
 
 QByteArray sealKey()
 {
@@ -21,7 +39,7 @@ QByteArray digest(const QByteArray& key, const QByteArray& content, const TOffic
     QByteArray message = content;
     for (const QString& part : {seal.name, seal.unit, seal.author, seal.time})
         message += sep + part.toUtf8();
-    return QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha256);
+    return hmacSha256(key, message);
 }
 
 // Constant-time comparison of two digests.
@@ -64,9 +82,12 @@ QString TSealDigest::Report(const QList<Check>& checks)
     QStringList lines;
     for (const Check& check : checks) {
         lines << QStringLiteral("印章“%1”由 %2 于 %3 加盖：%4")
-                     .arg(check.seal.name, check.seal.author, check.seal.time,
-                          check.intact ? QStringLiteral("验证通过，文档自加盖后未被修改。")
-                                       : QStringLiteral("验证失败，文档在加盖后已被修改（或印章不是以本系统的印章密钥加盖的）！"));
+                     .arg(
+                         check.seal.name, check.seal.author, check.seal.time,
+                         check.intact
+                             ? QStringLiteral("验证通过，文档自加盖后未被修改。")
+                             : QStringLiteral(
+                                   "验证失败，文档在加盖后已被修改（或印章不是以本系统的印章密钥加盖的）！"));
     }
     return lines.join(QLatin1Char('\n'));
 }
