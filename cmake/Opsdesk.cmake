@@ -37,3 +37,36 @@ function(opsdesk_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OPSDESK_SETTINGS_FILE=${CMAKE_BINARY_DIR}/tests/no-such-settings.ini"
     TIMEOUT 600)
 endfunction()
+
+# opsdesk_core_library(<name> SOURCES ... DEPS ...)
+# A library of business operations: Qt Core, Qt SQL and the non-visual headers of its DEPS.
+# It is compiled without the Qt Widgets include paths, so a widget header anywhere in its
+# includes (its own or a dependency's) fails the build, and it is linked as-needed, so the
+# library never names Qt Widgets among what it loads.
+function(opsdesk_core_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  generate_export_header(${name})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Sql)
+  foreach(dep ${ARG_DEPS})
+    target_link_libraries(${name} PRIVATE $<LINK_ONLY:${dep}>)
+    target_include_directories(${name} PRIVATE
+      $<TARGET_PROPERTY:${dep},SOURCE_DIR> $<TARGET_PROPERTY:${dep},BINARY_DIR>)
+  endforeach()
+  target_link_options(${name} PRIVATE -Wl,--as-needed -Wl,--no-undefined)
+  set_target_properties(${name} PROPERTIES
+    INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
+  # <QtWidgets/...> resolves through Qt's root include folder: refuse it by name.
+  foreach(src ${ARG_SOURCES})
+    get_filename_component(base ${src} NAME_WE)
+    foreach(file ${CMAKE_CURRENT_SOURCE_DIR}/${base}.h ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+      if(EXISTS ${file})
+        file(STRINGS ${file} widgetIncludes REGEX "#[ \t]*include[ \t]*<Qt(Widgets|PrintSupport|Charts)/")
+        if(widgetIncludes)
+          message(FATAL_ERROR "${file}: the business core includes no widget header: ${widgetIncludes}")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

@@ -1,0 +1,3 @@
+#include "TRefusal.h"
+
+TRefusal::TRefusal(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
