@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "DateFormats.h"
 #include "MessageSeam.h"
+#include "OutsideLibrary.h"
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TDbTransaction.h"
@@ -41,30 +42,15 @@ QString CurrentSoftFlag()
 
 namespace {
 
-QWidget* mainWindow()
-{
-    const QList<QWidget*> windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (qobject_cast<QMainWindow*>(window))
-            return window;
-    }
-    return nullptr;
-}
-
 // Calls the export of a library loaded for this call only; -1 when either is missing.
 template <typename Func, typename... Args>
 int callOutside(const QString& library, const QString& exportName, Args... args)
 {
-    QLibrary lib(TUtils::AppPath() + library);
-    if (!lib.load()) {
-        lib.setFileName(library);
-        if (!lib.load()) {
-            qCWarning(lcAccounts) << "library not loaded:" << library << lib.errorString();
-            return -1;
-        }
-    }
+    QLibrary lib;
+    if (!OutsideLibrary::Load(lib, library))
+        return -1;
     const auto func = reinterpret_cast<Func>(lib.resolve(exportName.toLatin1().constData()));
-    const int result = func ? func(mainWindow(), args...) : -1;
+    const int result = func ? func(OutsideLibrary::MainWindow(), args...) : -1;
     lib.unload();
     return result;
 }

@@ -18,9 +18,10 @@ APPKIT_EXPORT QString FileName();
 // that number (a key missing from that range gives an empty statement).
 APPKIT_EXPORT QStringList NumberedStatements(const QString& fileName, const QString& section);
 
-// The statement with every `marker` (quoted or bare) as a placeholder bound to `value`.
+// The statement with every `marker` (bare, or quoted on its own as '$') as a placeholder bound
+// to `value`; a marker inside another literal of the statement ('%@%') is left as it is.
 APPKIT_EXPORT SqlStatement WithMarkerBound(const QString& statement, QChar marker, const QVariant& value);
-// The statement with every "$" (quoted or bare) as a placeholder bound to `value`.
+// The statement with every "$" (bare or quoted on its own) as a placeholder bound to `value`.
 APPKIT_EXPORT SqlStatement WithRowKey(const QString& statement, const QVariant& value);
 
 } // namespace TDataAminIni

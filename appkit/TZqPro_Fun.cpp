@@ -3,6 +3,7 @@
 #include "ControlProps.h"
 #include "DataSet.h"
 #include "MessageSeam.h"
+#include "OutsideLibrary.h"
 #include "TConfigFile.h"
 #include "TDBAction.h"
 #include "TDbError.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLibrary>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPalette>
@@ -273,27 +275,43 @@ void TZqPro_Fun::ShowNoQxMessage(const QString& flag)
     Msg::Warn(QStringLiteral("对不起，您没有权限进行该操作！"), name + u'_' + flag);
 }
 
-void TZqPro_Fun::NotAvailable(const QString& library)
+int TZqPro_Fun::RunDllTool(QWidget* parent, const QString& dllName, const QString& funName,
+                           const QString& mode, int param)
 {
-    Msg::Info(QStringLiteral("外部程序库“%1”在本系统中不可用，该功能无法使用。").arg(library),
-              QStringLiteral("提示"));
-}
-
-int TZqPro_Fun::RunDllTool(QWidget*, const QString& dllName, const QString&, const QString&, int)
-{
-    NotAvailable(dllName);
+    // Not unloaded: what the export shows may live on after the call.
+    QLibrary lib;
+    if (!OutsideLibrary::Load(lib, dllName))
+        return -1;
+    QFunctionPointer func = lib.resolve(funName.toLatin1().constData());
+    if (!func)
+        return -1;
+    const QString kind = mode.toUpper();
+    if (kind == QLatin1String("SHOW"))
+        return reinterpret_cast<TFormDllFunc>(func)(OutsideLibrary::MainWindow(), parent);
+    if (kind == QLatin1String("FREE"))
+        return reinterpret_cast<TFreeDllFunc>(func)(param);
     return -1;
 }
 
-void TZqPro_Fun::RunFunToDll(const QString& dllName, const QString&, const QString&)
+void TZqPro_Fun::RunFunToDll(const QString& dllName, const QString& funName, const QString& param)
 {
-    NotAvailable(dllName);
+    QLibrary lib;
+    if (!OutsideLibrary::Load(lib, dllName))
+        return;
+    if (QFunctionPointer func = lib.resolve(funName.toLatin1().constData()))
+        reinterpret_cast<TTextDllFunc>(func)(&param);
 }
 
-int TZqPro_Fun::RunTallyprintDll(DataSet* query, const QString&)
+int TZqPro_Fun::RunTallyprintDll(DataSet* query, const QString& kind)
 {
     if (!query || !query->Active() || query->IsEmpty())
         return 0;
-    NotAvailable(QStringLiteral("tallyprint"));
-    return -1;
+    QLibrary lib;
+    if (!OutsideLibrary::Load(lib, QStringLiteral("tallyprint")))
+        return -1;
+    const char* exportName = kind == QLatin1String("TJBB") ? "EXECTREPORT_TJ" : "EXECTREPORT_PRN";
+    const auto func = reinterpret_cast<TReportDllFunc>(lib.resolve(exportName));
+    const int result = func ? func(query, &kind) : -1;
+    lib.unload();
+    return result;
 }

@@ -71,13 +71,21 @@ public:
     static void ShowNoQxMessage();
     static void ShowNoQxMessage(const QString& flag);
 
-    // Outside libraries started by name have no counterpart here: each entry point tells the
-    // operator so and returns -1 (RunTallyprintDll returns 0 for an empty query).
+    // Outside libraries loaded by name (the program folder first, then the system's library
+    // path). A missing library or export gives -1 (or nothing), never an error.
+    // Mode "SHOW" calls export `funName` as a TFormDllFunc with the main window and `parent`,
+    // "FREE" as a TFreeDllFunc with `param` (mode in any letter case); the library stays loaded.
     static int RunDllTool(QWidget* parent, const QString& dllName, const QString& funName,
                           const QString& mode, int param);
+    // Calls export `funName` as a TTextDllFunc with `param`; the library stays loaded.
     static void RunFunToDll(const QString& dllName, const QString& funName, const QString& param);
+    // A report of `tallyprint`: export EXECTREPORT_TJ for kind "TJBB", EXECTREPORT_PRN for any
+    // other, as a TReportDllFunc; 0 without loading anything for an empty query. The library
+    // is released after the call.
     static int RunTallyprintDll(DataSet* query, const QString& kind);
-
-private:
-    static void NotAvailable(const QString& library);
 };
+
+// Further exports of outside libraries called by name (see also TFormDllFunc).
+using TFreeDllFunc = int (*)(int param);
+using TTextDllFunc = void (*)(const QString* param);
+using TReportDllFunc = int (*)(DataSet* query, const QString* kind);

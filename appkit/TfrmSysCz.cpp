@@ -11,12 +11,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -127,7 +129,12 @@ TfrmSysCz::TfrmSysCz(QWidget* parent)
     for (QCheckBox* c : {m_lmFlags.use, m_lmFlags.hhb, m_lmFlags.bzb, m_lmFlags.jbb})
         lmForm->addRow(c);
     auto* xmBox = new QGroupBox(QStringLiteral("项目设置"), settings);
-    auto* xmForm = new QFormLayout(xmBox);
+    m_notebook = new QStackedWidget(xmBox);
+    (new QVBoxLayout(xmBox))->addWidget(m_notebook);
+    auto* nbNr = new QWidget(m_notebook);
+    nbNr->setObjectName(QStringLiteral("nbNr"));
+    m_notebook->addWidget(nbNr);
+    auto* xmForm = new QFormLayout(nbNr);
     xmForm->addRow(QStringLiteral("名称："), m_xm);
     xmForm->addRow(QStringLiteral("隶属栏目："), m_cbLm);
     auto* xmButtons = new QHBoxLayout;
@@ -143,6 +150,30 @@ TfrmSysCz::TfrmSysCz(QWidget* parent)
     pic->addWidget(m_image);
     pic->addWidget(m_pic, 1);
     xmForm->addRow(m_pnPic);
+    // The icon page: every navigation icon, picked with a double click.
+    auto* nbPic = new QWidget(m_notebook);
+    nbPic->setObjectName(QStringLiteral("nbPic"));
+    m_notebook->addWidget(nbPic);
+    m_icons = new QListWidget(nbPic);
+    m_icons->setObjectName(QStringLiteral("lvPic"));
+    m_icons->setToolTip(QStringLiteral("双击选择"));
+    m_icons->setViewMode(QListView::IconMode);
+    m_icons->setIconSize(QSize(32, 32));
+    m_icons->setResizeMode(QListView::Adjust);
+    m_icons->setMovement(QListView::Static);
+    m_icons->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (int icon = 0; icon < TNavImages::Count; ++icon)
+        new QListWidgetItem(TNavImages::Icon(icon), QString::number(icon), m_icons);
+    auto* back = new QAction(QStringLiteral("返回"), m_icons);
+    m_icons->addAction(back);
+    (new QVBoxLayout(nbPic))->addWidget(m_icons);
+    m_image->setToolTip(QStringLiteral("双击选择图标"));
+    m_image->installEventFilter(this);
+    connect(back, &QAction::triggered, this, [this] { m_notebook->setCurrentIndex(0); });
+    connect(m_icons, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        m_pic->setValue(item->text().toInt());
+        m_notebook->setCurrentIndex(0);
+    });
     right->addWidget(lmBox);
     right->addWidget(xmBox);
     auto* page = new QWidget(m_main);
@@ -187,6 +218,16 @@ TfrmSysCz::TfrmSysCz(QWidget* parent)
     m_image->setPixmap(TNavImages::Pixmap(0, 32));
     FinishSetup();
     GetXmList(QStringLiteral("0"));
+}
+
+bool TfrmSysCz::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_image && event->type() == QEvent::MouseButtonDblClick) {
+        m_icons->setCurrentRow(m_pic->value());
+        m_notebook->setCurrentIndex(1);
+        return true;
+    }
+    return TZqForm::eventFilter(watched, event);
 }
 
 QString TfrmSysCz::Type() const

@@ -10,6 +10,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
+class QStackedWidget;
 class QTabWidget;
 
 // The navigation-item editor "参数设置": groups and items of Zq_Sys_Parameter for the
@@ -23,6 +24,10 @@ public:
 
     void GetXmList(const QString& itemType);
     void InitclbXm();
+
+protected:
+    // A double click on the icon opens the icon page.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Flags
@@ -58,6 +63,8 @@ private:
     QComboBox* m_cbLm;
     QSpinBox* m_pic;
     QLabel* m_image;
+    QStackedWidget* m_notebook;
+    QListWidget* m_icons;
     QWidget* m_pnPic;
     QLineEdit* m_edType;
     Flags m_lmFlags;

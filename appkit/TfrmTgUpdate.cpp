@@ -4,13 +4,17 @@
 #include "FormWidgets.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
+#include "TDeploySettings.h"
 #include "TUtils.h"
 #include "TVersionFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -125,10 +129,36 @@ void TfrmTgUpdate::ImportUpgrade()
         AutoUpgrade();
 }
 
-// The upgrader program that applies an upgrade is not part of this system here.
+QString TfrmTgUpdate::UpgraderPath()
+{
+    // The upgrader lies in the program folder; a setting may give it another name there.
+    const QString name = TDeploySettings::Value(QStringLiteral("Upgrader"), QStringLiteral("renewer")).trimmed();
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name == QLatin1String("..") ||
+        name == QLatin1String("."))
+        return {};
+    const QFileInfo file(TUtils::ResolvePath(name));
+    return file.isFile() && file.isExecutable() ? file.absoluteFilePath() : QString();
+}
+
 void TfrmTgUpdate::AutoUpgrade()
 {
-    Msg::Warn(QStringLiteral("系统找不到自动升级程序，请与开发商联系！"), QStringLiteral("提示"), this);
+    QDir::setCurrent(TUtils::AppPath());
+    const QString upgrader = UpgraderPath();
+    if (upgrader.isEmpty()) {
+        Msg::Warn(QStringLiteral("系统找不到自动升级程序，请与开发商联系！"), QStringLiteral("提示"), this);
+        return;
+    }
+    const auto answer = Msg::Ask(
+        QStringLiteral("软件升级将会自动关闭您正在运行的系统，完成后您可以重新进入该系统！您是否继续？"),
+        QStringLiteral("提示"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, this);
+    if (answer == QMessageBox::No)
+        return;
+    if (!QProcess::startDetached(upgrader, {}, TUtils::AppPath())) {
+        Msg::Warn(QStringLiteral("系统找不到自动升级程序，请与开发商联系！"), QStringLiteral("提示"), this);
+        return;
+    }
+    // The upgrader replaces the program's files: the program ends.
+    QCoreApplication::quit();
 }
 
 void RunZqUpDate()

@@ -19,6 +19,9 @@ public:
     QString GetUpId() const;
     // Stores the file's bytes unchanged in the field of the data set's current row.
     void SaveBlodFile(const QString& fileName, const QString& fieldName, DataSet* dataSet);
+    // The upgrader program in the program folder (deployment setting "Upgrader", default
+    // "renewer"); empty when there is no such executable file.
+    static QString UpgraderPath();
 
 private:
     QWidget* BuildUpgradePage();

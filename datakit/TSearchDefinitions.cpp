@@ -2,6 +2,7 @@
 
 #include "DateFormats.h"
 #include "Money.h"
+#include "TDbUtils.h"
 #include "TIniFile.h"
 #include "TUtils.h"
 #include "TZqADOConnection.h"
@@ -174,14 +175,7 @@ QString TSearchDefinitions::SqlOperator(const QString& comparison)
 
 QString TSearchDefinitions::EscapeLike(const QString& value)
 {
-    QString escaped;
-    escaped.reserve(value.size());
-    for (const QChar c : value) {
-        if (c == u'%' || c == u'_' || c == u'[' || c == u'\\')
-            escaped += u'\\';
-        escaped += c;
-    }
-    return escaped;
+    return TDbUtils::EscapeLike(value);
 }
 
 bool TSearchDefinitions::IsTableText(const QString& table)

@@ -30,3 +30,15 @@ QList<TColumnInfo> TDbUtils::TableColumns(const QString& table)
 {
     return GConnection()->GetConnection()->TableColumns(table);
 }
+
+QString TDbUtils::EscapeLike(const QString& value)
+{
+    QString escaped;
+    escaped.reserve(value.size());
+    for (const QChar c : value) {
+        if (c == u'%' || c == u'_' || c == u'[' || c == u'\\')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return escaped;
+}

@@ -20,4 +20,7 @@ public:
     static QString GetFieldValue(const QString& sql, const SqlParams& params = {});
     // The declared columns of a table (name, declared type, ...) as the schema wrote them.
     static QList<TColumnInfo> TableColumns(const QString& table);
+    // The value with "%", "_", "[" and "\" escaped by "\", for "like ? escape '\'": a typed
+    // text that matches only itself.
+    static QString EscapeLike(const QString& value);
 };

@@ -2,6 +2,7 @@
 
 #include "TConnectionString.h"
 #include "TDbError.h"
+#include "TServerList.h"
 #include "TStoredConnection.h"
 #include "TZqADOConnection.h"
 
@@ -170,10 +171,17 @@ QString TfrmUdl::StoredServerName(const QString& typed)
 
 bool TfrmUdl::LoadServerList()
 {
-    // No way to list the SQL Server instances of the network on this system.
-    info(this, QStringLiteral("您当前的机器没有安装SQL Server，无法导入SQL Server服务器列表，\n"
-                              "请直接输入SQL Server服务器名称！"));
-    return false;
+    // The servers configured on this machine; the network itself is not searched.
+    const QStringList servers = TServerList::Servers();
+    if (servers.isEmpty()) {
+        info(this, QStringLiteral("您当前的机器没有安装SQL Server，无法导入SQL Server服务器列表，\n"
+                                  "请直接输入SQL Server服务器名称！"));
+        return false;
+    }
+    const QString typed = cbServerName->currentText();
+    cbServerName->addItems(servers);
+    cbServerName->setEditText(typed);
+    return true;
 }
 
 void TfrmUdl::ServerMenu()

@@ -230,7 +230,9 @@ void TMsgForm::SlideIn()
     move(toward(x(), rest.x(), step), toward(y(), rest.y(), step));
     if (pos() == rest) {
         m_in->stop();
-        m_stay->start();
+        // No display time: the window stays until it is clicked.
+        if (m_stay->interval() > 0)
+            m_stay->start();
     }
 }
 

@@ -65,6 +65,10 @@ void TestDataAdmin::rowKeyIsBound_data()
                            << "delete from T where A=? or B=?" << 2;
     QTest::newRow("none") << "delete from T"
                           << "delete from T" << 0;
+    QTest::newRow("inside a literal") << "delete from T where A like '%$%' and B=$"
+                                      << "delete from T where A like '%$%' and B=?" << 1;
+    QTest::newRow("after a doubled quote") << "delete from T where A='it''s $' or B='$'"
+                                           << "delete from T where A='it''s $' or B=?" << 1;
 }
 
 void TestDataAdmin::rowKeyIsBound()

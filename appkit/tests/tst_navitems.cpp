@@ -1,11 +1,14 @@
 #include "TDBAction.h"
 #include "TestDatabase.h"
 #include "TfrmSysCz.h"
+#include "UserEvents.h"
 #include "UserInput.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -16,6 +19,7 @@ class TestNavItems : public QObject
 private slots:
     void accessCode();
     void groupAddRenameDelete();
+    void iconPickedOnItsPage();
 };
 
 namespace {
@@ -85,6 +89,39 @@ void TestNavItems::groupAddRenameDelete()
     QCOMPARE(count(db, QStringLiteral("select count(*) from Zq_Sys_Parameter where ItemName='改名栏目'")), 0);
     QCOMPARE(count(db, QStringLiteral("select count(*) from Zq_Sys_Parameter where ItemSection='改名栏目'")), 2);
     QVERIFY(groups->findItems(QStringLiteral("改名栏目"), Qt::MatchExactly).isEmpty());
+}
+
+// The icon of a new item is picked from the icon page: the icon double-clicked is stored.
+void TestNavItems::iconPickedOnItsPage()
+{
+    TestDatabase db;
+    TfrmSysCz form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    UserInput::TypeInto(&form, QStringLiteral("edMm"), QStringLiteral("qtzvbe5817"));
+    QTest::keyClick(form.findChild<QLineEdit*>(QStringLiteral("edMm")), Qt::Key_Return);
+    auto* groups = form.findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
+    QVERIFY(groups->count() > 0);
+    const QString group = groups->item(0)->text();
+    chooseEntry(groups, group);
+    UserInput::Click(&form, QStringLiteral("btnXmAdd"));
+    UserInput::TypeInto(&form, QStringLiteral("edXm"), QStringLiteral("图标项目"));
+
+    auto* image = form.findChild<QLabel*>(QStringLiteral("Image1"));
+    auto* icons = form.findChild<QListWidget*>(QStringLiteral("lvPic"));
+    QVERIFY(!icons->isVisible());
+    QTest::mouseDClick(image, Qt::LeftButton);
+    QVERIFY(icons->isVisible() && !image->isVisible());
+    QCOMPARE(icons->count(), 88);
+    UserEvents ui(&form);
+    QVERIFY2(ui.DoubleClickRow(QStringLiteral("lvPic"), QStringLiteral("17")), ui.Why());
+    QVERIFY(!icons->isVisible() && image->isVisible());
+    QCOMPARE(form.findChild<QSpinBox*>(QStringLiteral("sePic"))->value(), 17);
+
+    UserInput::Click(&form, QStringLiteral("btnXmAdd"));
+    QCOMPARE(db.Db().Scalar(QStringLiteral("select ItemValue from Zq_Sys_Parameter where ItemName='图标项目'"),
+                            {}).toInt(),
+             17);
 }
 
 QTEST_MAIN(TestNavItems)

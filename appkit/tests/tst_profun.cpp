@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLibrary>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -402,11 +403,43 @@ void TestProFun::outsideLibraries()
 {
     DataSet empty;
     QCOMPARE(TZqPro_Fun::RunTallyprintDll(&empty, QStringLiteral("TJBB")), 0);
-    QVERIFY(m_db->Messages().shown.isEmpty());
-    QCOMPARE(TZqPro_Fun::RunDllTool(nullptr, QStringLiteral("somelib"), QStringLiteral("F"),
+    // Not installed: -1 or nothing, and no message.
+    QCOMPARE(TZqPro_Fun::RunDllTool(nullptr, QStringLiteral("tallyprint"), QStringLiteral("SHOWTOOL"),
                                     QStringLiteral("SHOW"), 0),
              -1);
-    QVERIFY(m_db->Messages().LastText().contains(QStringLiteral("somelib")));
+    TZqPro_Fun::RunFunToDll(QStringLiteral("tallyprint"), QStringLiteral("TAKETEXT"), QStringLiteral("x"));
+    DataSet rows(&m_db->Db(), nullptr);
+    m_db->Db().SelectTable(QStringLiteral("select * from ZQ_SYS_CZY"), &rows);
+    QVERIFY(!rows.IsEmpty());
+    QCOMPARE(TZqPro_Fun::RunTallyprintDll(&rows, QStringLiteral("TJBB")), -1);
+    QVERIFY(m_db->Messages().shown.isEmpty());
+
+    // Installed beside the program, it is found by its plain name.
+    const QString installed = m_db->FilePath(QStringLiteral("libtallyprint.so"));
+    QVERIFY(QFile::copy(QStringLiteral(OUTSIDE_LIBRARY), installed));
+    QWidget parent;
+    QCOMPARE(TZqPro_Fun::RunDllTool(&parent, QStringLiteral("tallyprint"), QStringLiteral("SHOWTOOL"),
+                                    QStringLiteral("show"), 0),
+             7);
+    QCOMPARE(TZqPro_Fun::RunDllTool(&parent, QStringLiteral("tallyprint"), QStringLiteral("FREETOOL"),
+                                    QStringLiteral("FREE"), 21),
+             42);
+    QCOMPARE(TZqPro_Fun::RunDllTool(&parent, QStringLiteral("tallyprint"), QStringLiteral("FREETOOL"),
+                                    QStringLiteral("OPEN"), 21),
+             -1);
+    QCOMPARE(TZqPro_Fun::RunDllTool(&parent, QStringLiteral("tallyprint"), QStringLiteral("NOSUCH"),
+                                    QStringLiteral("SHOW"), 0),
+             -1);
+    TZqPro_Fun::RunFunToDll(QStringLiteral("tallyprint"), QStringLiteral("NOSUCH"), QStringLiteral("y"));
+    TZqPro_Fun::RunFunToDll(QStringLiteral("tallyprint"), QStringLiteral("TAKETEXT"), QStringLiteral("用户资料"));
+    QLibrary probe(installed);
+    QVERIFY(probe.load());
+    const auto lastText = reinterpret_cast<const QString* (*)()>(probe.resolve("LASTTEXT"));
+    QVERIFY(lastText);
+    QCOMPARE(*lastText(), QStringLiteral("用户资料"));
+    QCOMPARE(TZqPro_Fun::RunTallyprintDll(&rows, QStringLiteral("TJBB")), 1000 + 100 + 4);
+    QCOMPARE(TZqPro_Fun::RunTallyprintDll(&rows, QStringLiteral("tjbb")), 2000 + 100 + 4);
+    QVERIFY(m_db->Messages().shown.isEmpty());
 }
 
 QTEST_MAIN(TestProFun)

@@ -5,6 +5,10 @@
 #include "TfrmTgUpdate.h"
 #include "UserEvents.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -32,6 +36,7 @@ private slots:
     void unreadableUpgradeFileWritesNothing();
     void isUpDate();
     void dialogDefinesAVersionAndImportsAnUpgrade();
+    void upgraderIsStartedFromTheProgramFolder();
 };
 
 void TestVersionFiles::versionFileName_data()
@@ -138,6 +143,39 @@ void TestVersionFiles::dialogDefinesAVersionAndImportsAnUpgrade()
 
     QVERIFY2(ui.Click(QStringLiteral("自动升级")), ui.Why());
     QCOMPARE(t.Messages().LastText(), QStringLiteral("系统找不到自动升级程序，请与开发商联系！"));
+}
+
+void TestVersionFiles::upgraderIsStartedFromTheProgramFolder()
+{
+    TestDatabase t;
+    // An upgrader that tells where it ran and with which arguments.
+    const QString marker = t.FilePath(QStringLiteral("ran.txt"));
+    t.WriteFile(QStringLiteral("renewer"),
+                QStringLiteral("#!/bin/sh\necho \"$(pwd -P) $#\" > '%1'\n").arg(marker).toUtf8());
+    TfrmTgUpdate dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    UserEvents ui(&dialog);
+    QVERIFY2(ui.ClickTab(QStringLiteral("软件升级")), ui.Why());
+    // Not executable: as good as missing.
+    QVERIFY2(ui.Click(QStringLiteral("自动升级")), ui.Why());
+    QCOMPARE(t.Messages().LastText(), QStringLiteral("系统找不到自动升级程序，请与开发商联系！"));
+
+    QFile::setPermissions(t.FilePath(QStringLiteral("renewer")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    t.Messages().answers << QMessageBox::No;
+    QVERIFY2(ui.Click(QStringLiteral("自动升级")), ui.Why());
+    QCOMPARE(t.Messages().LastText(),
+             QStringLiteral("软件升级将会自动关闭您正在运行的系统，完成后您可以重新进入该系统！您是否继续？"));
+    QTest::qWait(200);
+    QVERIFY(!QFile::exists(marker));
+
+    t.Messages().answers << QMessageBox::Yes;
+    QVERIFY2(ui.Click(QStringLiteral("自动升级")), ui.Why());
+    QTRY_VERIFY(QFileInfo(marker).size() > 0);
+    QFile ran(marker);
+    QVERIFY(ran.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(ran.readAll()).trimmed(),
+             QDir(t.FilePath(QString())).canonicalPath() + QStringLiteral(" 0"));
 }
 
 QTEST_MAIN(TestVersionFiles)

@@ -25,8 +25,7 @@ QList<TModuleAction> Actions()
         {QStringLiteral("AREA_EDIT"), QString(), QStringLiteral("服务区域"), QString(), true,
          [](TZqModuleFrame& f) { App(f).Jbzl_Area(); }},
         // A category has no detail window.
-        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
-         [](TZqModuleFrame&) {}},
+        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

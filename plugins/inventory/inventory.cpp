@@ -27,8 +27,7 @@ QList<TModuleAction> Actions()
                  App(f).ShowGoodsInOutHis(f.CurrentText(QStringLiteral("GOODS_ID")));
          }},
         // Goods have no subscriber detail to show.
-        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
-         [](TZqModuleFrame&) {}},
+        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

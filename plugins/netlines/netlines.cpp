@@ -31,8 +31,7 @@ QList<TModuleAction> Actions()
         {QStringLiteral("PG_QR"), QString(), QStringLiteral("回单确认"), QString(), true,
          [](TZqModuleFrame& f) { App(f).ExectWlxlgl(faEdit, QStringLiteral("1")); }},
         // A job is not a subscriber's: the detail has nothing to show.
-        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
-         [](TZqModuleFrame&) {}},
+        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

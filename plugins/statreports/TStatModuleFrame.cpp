@@ -298,10 +298,9 @@ void TZqModuleFrame::StartStatistics()
     if (!RequireReport())
         return;
     FreeAllDs();
+    // The extra condition stays for the next runs until the box is cleared or another report
+    // is chosen: a run that silently dropped it would report more than the operator asked for.
     ExtractTjbb(m_edItem->text(), false);
-    // An extra condition serves one run.
-    m_cbFjtj->setChecked(false);
-    m_condition = {};
 }
 
 void TZqModuleFrame::ExtraCondition()

@@ -2,6 +2,7 @@
 
 #include "DateFormats.h"
 #include "MessageSeam.h"
+#include "TDbUtils.h"
 #include "TIniFile.h"
 #include "TUtils.h"
 
@@ -68,8 +69,9 @@ TSearchCondition TfrmMultiSearch::BuildCondition(const QList<Row>& rows, QString
         QString condition;
         SqlParams params;
         if (type == QLatin1String("STRING")) {
-            condition = row.column + QStringLiteral(" = ?");
-            params.append(value);
+            // Text finds the values that begin with it, whatever comparison is shown.
+            condition = row.column + QStringLiteral(" like ? escape '\\'");
+            params.append(TDbUtils::EscapeLike(value) + u'%');
         } else if (type == QLatin1String("NUMBER") || type == QLatin1String("DATE")) {
             const QStringList parts = value.split(QLatin1Char(','));
             const QVariant whole = typedValue(type, value);

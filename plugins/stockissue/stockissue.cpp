@@ -25,8 +25,7 @@ QList<TModuleAction> Actions()
         {QStringLiteral("AC_SH"), QString(), QStringLiteral("审核申请单"), QString(), true,
          [](TZqModuleFrame& f) { App(f).ExectOutSh(); }},
         // A document has no subscriber detail to show.
-        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
-         [](TZqModuleFrame&) {}},
+        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
         TModuleAction::Print(QStringLiteral("单据打印")),
     };
 }

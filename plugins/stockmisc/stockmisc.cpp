@@ -24,12 +24,10 @@ QList<TModuleAction> Actions()
          [](TZqModuleFrame& f) { App(f).ExectOutDel(); }},
         {QStringLiteral("AC_SH"), QString(), QStringLiteral("审 核"), QString(), true,
          [](TZqModuleFrame& f) { App(f).ExectOutSh(); }},
-        // The lending return has no operation: the button is there and does nothing.
-        {QStringLiteral("Ac_CK"), QStringLiteral("借用管理"), QStringLiteral("借用归还"), QString(), true,
-         [](TZqModuleFrame&) {}},
+        // The lending return has no operation: the button is there, disabled.
+        TModuleAction::Pending(QStringLiteral("Ac_CK"), QStringLiteral("借用归还"), QStringLiteral("借用管理")),
         // A document has no subscriber detail to show.
-        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
-         [](TZqModuleFrame&) {}},
+        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
         TModuleAction::Print(QStringLiteral("单据打印")),
     };
 }

@@ -27,8 +27,7 @@ QList<TModuleAction> Actions()
                  App(f).ShowGysInHis(f.CurrentText(QStringLiteral("GYS_ID")));
          }},
         // Suppliers have no subscriber detail to show.
-        {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
-         [](TZqModuleFrame&) {}},
+        TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }

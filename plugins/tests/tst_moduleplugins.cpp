@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -77,6 +78,15 @@ const QList<QPair<QString, QString>> kEntityTables = {
     {"器材库存管理", "DEZU_QC_GOODS"},
     {"资料查询管理", "DEZU_YW_YHGL"},
     {"用户类别管理", "DEZU_JB_YHLBGL"},
+};
+
+// The buttons that a plug-in shows without an operation, by registration name (README).
+const QHash<QString, QStringList> kWithoutOperation = {
+    {"DEZU_USERPlugin", {"注销恢复"}},   {"faultdesk", {"意见批示", "详细资料"}},
+    {"inquiry", {"详细资料"}},          {"DEZU_JBZLPlugin", {"详细资料"}},
+    {"inventory", {"详细资料"}},        {"DEZU_WLXLPlugin", {"详细资料"}},
+    {"stockin", {"详细资料"}},          {"stockissue", {"详细资料"}},
+    {"stockmisc", {"详细资料"}},        {"suppliers", {"详细资料"}},
 };
 
 QStringList toolbarTexts(QToolBar* bar)
@@ -167,11 +177,14 @@ void TestModulePlugins::everyNavigationCommandOpensItsList()
         const QStringList buttons = toolbarTexts(toolbar);
         QVERIFY2(buttons.contains(QStringLiteral("打印")) || buttons.contains(QStringLiteral("单据打印")),
                  qPrintable(command + u':' + buttons.join(u',')));
-        // Every button either works or is shown disabled.
+        // Every button either works or is shown disabled: the disabled ones are exactly the
+        // buttons that have no operation.
+        QStringList disabled;
         for (QAction* action : toolbar->actions()) {
-            if (action->objectName() == QLatin1String("AcPRN"))
-                QVERIFY(action->isEnabled());
+            if (!action->isSeparator() && !action->isEnabled())
+                disabled << action->text().trimmed();
         }
+        QCOMPARE(disabled, kWithoutOperation.value(name));
         ++opened;
     }
     QCOMPARE(opened, 32);
@@ -457,7 +470,8 @@ void TestModulePlugins::searchBySubscriberState()
                  QStringLiteral("共〖%1〗").arg(found));
 }
 
-// Every button of the other-business, approvals and basic-data modules has its operation.
+// Every button of the other-business, approvals and basic-data modules has its operation, but the
+// detail of a subscriber category, which has none.
 void TestModulePlugins::otherBusinessActionsAreLive()
 {
     const QList<std::pair<const char*, QStringList>> commands{
@@ -474,8 +488,12 @@ void TestModulePlugins::otherBusinessActionsAreLive()
         for (const QString& text : toolbarTexts(toolbar))
             shown << text.trimmed();
         QCOMPARE(shown, texts);
-        for (QAction* action : toolbar->actions())
-            QVERIFY2(action->isSeparator() || action->isEnabled(), qPrintable(action->text()));
+        // A category has no detail window: its "详细资料" is shown disabled.
+        const bool categories = QString::fromUtf8(command) == QStringLiteral("用户类别管理");
+        for (QAction* action : toolbar->actions()) {
+            const bool inert = categories && action->text() == QStringLiteral("详细资料");
+            QVERIFY2(action->isSeparator() || action->isEnabled() != inert, qPrintable(action->text()));
+        }
     }
 }
 

@@ -288,9 +288,31 @@ void TestConnect::dialogReportsFailedServerTest()
     QVERIFY(!dialog.Result());
 }
 
+namespace {
+
+// Points the server list at files of the program folder for the life of the object.
+struct ServerFiles
+{
+    explicit ServerFiles(TestProgramFolder& folder)
+    {
+        qputenv("FREETDSCONF", folder.FilePath(QStringLiteral("freetds.conf")).toLocal8Bit());
+        qputenv("ODBCINI", folder.FilePath(QStringLiteral("user-odbc.ini")).toLocal8Bit());
+        qputenv("ODBCSYSINI", folder.FilePath(QStringLiteral("etc")).toLocal8Bit());
+    }
+    ~ServerFiles()
+    {
+        qunsetenv("FREETDSCONF");
+        qunsetenv("ODBCINI");
+        qunsetenv("ODBCSYSINI");
+    }
+};
+
+} // namespace
+
 void TestConnect::serverListOnlyWhenEmpty()
 {
     TestProgramFolder folder;
+    ServerFiles files(folder);
     TfrmUdl dialog;
     auto* combo = child<QComboBox>(&dialog, "cbServerName");
     emit combo->customContextMenuRequested(QPoint(1, 1));
@@ -298,8 +320,26 @@ void TestConnect::serverListOnlyWhenEmpty()
     QCOMPARE(folder.Messages().LastText(),
              QStringLiteral("您当前的机器没有安装SQL Server，无法导入SQL Server服务器列表，\n"
                             "请直接输入SQL Server服务器名称！"));
-    combo->addItem(QStringLiteral("srv1"));
+    QCOMPARE(combo->count(), 0);
+
+    folder.WriteFile(QStringLiteral("freetds.conf"),
+                     "[global]\n\ttds version = auto\n; [commented]\n[hq]\n\thost = 10.0.0.5\n");
+    folder.WriteFile(QStringLiteral("etc/odbc.ini"),
+                     "[ODBC Data Sources]\nbranch = FreeTDS\n[branch]\nDriver = FreeTDS\nServer = 10.0.0.9\n"
+                     "Port = 1433\n[viahq]\nDriver = FreeTDS\nServername = hq\n");
+    combo->setEditText(QStringLiteral("typed"));
     emit combo->customContextMenuRequested(QPoint(1, 1));
+    QCOMPARE(folder.Messages().shown.size(), 1);
+    QStringList listed;
+    for (int i = 0; i < combo->count(); ++i)
+        listed << combo->itemText(i);
+    QCOMPARE(listed, (QStringList{"hq", "10.0.0.9,1433"}));
+    QCOMPARE(combo->currentText(), QStringLiteral("typed"));
+
+    // A list already there is not read again.
+    folder.WriteFile(QStringLiteral("freetds.conf"), "[other]\n");
+    emit combo->customContextMenuRequested(QPoint(1, 1));
+    QCOMPARE(combo->count(), 2);
     QCOMPARE(folder.Messages().shown.size(), 1);
 }
 

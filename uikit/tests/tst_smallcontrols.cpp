@@ -18,6 +18,7 @@ private slots:
     void notificationSlidesInStaysAndFreesItself_data();
     void notificationSlidesInStaysAndFreesItself();
     void notificationClickEndsStay();
+    void notificationWithoutDisplayTimeStaysUntilClicked();
     void notificationKindsAndLongText();
 };
 
@@ -123,6 +124,22 @@ void TestSmallControls::notificationClickEndsStay()
     QPointer<TMsgForm> form = ShowWarning(QStringLiteral("请注意"));
     const QRect area = form->screen()->availableGeometry();
     QTRY_COMPARE(form->pos(), form->RestPoint(area));
+    QTest::mouseClick(form->findChild<QLabel*>(QStringLiteral("lblMsg")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(form.isNull(), 10000);
+    TMsgSettings::ShowDelay = 5;
+}
+
+void TestSmallControls::notificationWithoutDisplayTimeStaysUntilClicked()
+{
+    TMsgSettings::ShowDelay = 0;
+    QPointer<TMsgForm> form = ShowError(QStringLiteral("连接中断"));
+    const QRect area = form->screen()->availableGeometry();
+    const QPoint rest = form->RestPoint(area);
+    QTRY_COMPARE(form->pos(), rest);
+    // A slide-out would have moved it by several steps of 15 ms meanwhile.
+    QTest::qWait(300);
+    QVERIFY(!form.isNull());
+    QCOMPARE(form->pos(), rest);
     QTest::mouseClick(form->findChild<QLabel*>(QStringLiteral("lblMsg")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(form.isNull(), 10000);
     TMsgSettings::ShowDelay = 5;

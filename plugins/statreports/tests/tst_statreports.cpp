@@ -6,7 +6,9 @@
 #include "TfrmMultiSearch.h"
 
 #include "TestClicks.h"
+#include "UserEvents.h"
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QGraphicsSimpleTextItem>
@@ -93,8 +95,11 @@ private slots:
     void placeholders_data();
     void placeholders();
     void conditionValuesAreBound();
+    void wildcardsInTextMatchThemselves_data();
+    void wildcardsInTextMatchThemselves();
     void mixedJoinsAreBracketed();
     void feeIncomeRoad();
+    void extraConditionRoad();
     void failingStatementIsReported();
     void missingTemplateIsReported();
 };
@@ -210,14 +215,40 @@ void TestStatReports::conditionValuesAreBound()
                                                                     &error);
     QVERIFY(error.isEmpty());
     QCOMPARE(rowsOf(db.Db(), TReportFun::GetSQLStatement(sql, {}, {}, quoted)), QStringList{"A1"});
-    // "等于" on text is equality, not a prefix search.
-    const TSearchCondition equal = TfrmMultiSearch::BuildCondition({{QStringLiteral("YH_NAME"),
-                                                                     QStringLiteral("STRING"),
-                                                                     QStringLiteral("等于"),
-                                                                     QStringLiteral("O'Neil"),
-                                                                     {}}},
-                                                                   &error);
-    QCOMPARE(rowsOf(db.Db(), TReportFun::GetSQLStatement(sql, {}, {}, equal)), QStringList{"A2"});
+    // Text finds the values that begin with it, also under "等于".
+    const TSearchCondition prefix = TfrmMultiSearch::BuildCondition({{QStringLiteral("YH_NAME"),
+                                                                      QStringLiteral("STRING"),
+                                                                      QStringLiteral("等于"),
+                                                                      QStringLiteral("O'Neil"),
+                                                                      {}}},
+                                                                    &error);
+    QCOMPARE(rowsOf(db.Db(), TReportFun::GetSQLStatement(sql, {}, {}, prefix)), (QStringList{"A1", "A2"}));
+}
+
+void TestStatReports::wildcardsInTextMatchThemselves_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("percent") << "5%" << QStringList{"A1"};
+    QTest::newRow("underscore") << "a_" << QStringList{"A3"};
+    QTest::newRow("backslash") << "c\\" << QStringList{"A4"};
+    QTest::newRow("plain prefix") << "a" << QStringList{"A3", "A5"};
+}
+
+void TestStatReports::wildcardsInTextMatchThemselves()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    TestDatabase db;
+    db.Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE) values "
+                               "(1, 'A1', '5%折扣', 1), (2, 'A2', '50折扣', 1), (3, 'A3', 'a_b', 1), "
+                               "(4, 'A4', 'c\\d', 1), (5, 'A5', 'axb', 1)"));
+    const QString sql = QStringLiteral("select YH_NO from DEZU_YW_YHGL where STATE = 1 QT_TJ order by YH_NO");
+    QString error;
+    const TSearchCondition c = TfrmMultiSearch::BuildCondition(
+        {{QStringLiteral("YH_NAME"), QStringLiteral("STRING"), QStringLiteral("等于"), typed, {}}}, &error);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(rowsOf(db.Db(), TReportFun::GetSQLStatement(sql, {}, {}, c)), found);
 }
 
 void TestStatReports::mixedJoinsAreBracketed()
@@ -238,7 +269,7 @@ void TestStatReports::mixedJoinsAreBracketed()
           QStringLiteral("或者")}},
         &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(c.text, QStringLiteral("(YHLB = ? and BZCS between ? and ?) or YHLB = ?"));
+    QCOMPARE(c.text, QStringLiteral("(YHLB like ? escape '\\' and BZCS between ? and ?) or YHLB like ? escape '\\'"));
     const QString sql = QStringLiteral("select YH_NO from DEZU_YW_YHGL where STATE = 1 QT_TJ order by YH_NO");
     QCOMPARE(rowsOf(db.Db(), TReportFun::GetSQLStatement(sql, {}, {}, c)), (QStringList{"A2", "A4"}));
     TfrmMultiSearch::BuildCondition({{QStringLiteral("BZ_DATE"),
@@ -344,6 +375,57 @@ void TestStatReports::feeIncomeRoad()
     app.db.Messages().fileAnswers = {pdf};
     QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("btnPdf")), Qt::LeftButton);
     QVERIFY(pdfText(pdf).contains(QStringLiteral("Operator")));
+}
+
+// The due-fee report by area: "区域 等于 本" keeps the subscribers of 本市 until the box is cleared.
+void TestStatReports::extraConditionRoad()
+{
+    TLoadedPlugins app;
+    app.db.Db().Run(QStringLiteral("insert into Jb_AreaTree (meid, ParentId, NoteName) values "
+                                   "(9001, 0, '本市'), (9002, 0, '外县')"));
+    app.db.Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE, QYID_YHGL) values "
+                                   "(1, 'D1', '城里户', 1, 9001), (2, 'D2', '乡下户', 1, 9002)"));
+    QWidget* frame = app.ShowCommand(QStringLiteral("统计报表管理"));
+    QVERIFY(frame);
+    app.client->resize(1000, 700);
+    app.client->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app.client.get()));
+    auto* combo = frame->findChild<QLineEdit*>(QStringLiteral("tvTjbb"));
+    QTest::mouseClick(combo->findChild<QToolButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+    auto* tree = combo->findChild<QTreeWidget*>(QStringLiteral("Tree"));
+    const auto items = tree->findItems(QStringLiteral("维护费到期用户"), Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(items.size(), 1);
+    DoubleClickItem(tree, items[0]);
+
+    app.db.Messages().dialogHandler = UserEvents::Handler([](UserEvents& ui) {
+        QCOMPARE(ui.Find<QComboBox>(QStringLiteral("cdition1"))->currentText(), QStringLiteral("区域"));
+        QCOMPARE(ui.Find<QComboBox>(QStringLiteral("EXp1"))->currentText(), QStringLiteral("等于"));
+        QVERIFY2(ui.Type(QStringLiteral("input1"), QStringLiteral("本")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("确定")), ui.Why());
+    });
+    QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("附加条件")), Qt::LeftButton);
+    app.db.Messages().dialogHandler = nullptr;
+    auto* extra = frame->findChild<QCheckBox*>(QStringLiteral("cbFjtj"));
+    QVERIFY(extra->isChecked());
+
+    const QString pdf = app.db.FilePath(QStringLiteral("due.pdf"));
+    const auto runAndRead = [&] {
+        QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("开始统计")), Qt::LeftButton);
+        app.db.Messages().fileAnswers = {pdf};
+        QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("btnPdf")), Qt::LeftButton);
+        return pdfText(pdf);
+    };
+    for (int run = 0; run < 2; ++run) {
+        const QString text = runAndRead();
+        QVERIFY2(text.contains(QStringLiteral("城里户")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("乡下户")));
+        // The condition stays for the next run.
+        QVERIFY(extra->isChecked());
+    }
+    QTest::mouseClick(extra, Qt::LeftButton);
+    QVERIFY(!extra->isChecked());
+    const QString text = runAndRead();
+    QVERIFY(text.contains(QStringLiteral("城里户")) && text.contains(QStringLiteral("乡下户")));
 }
 
 void TestStatReports::failingStatementIsReported()
