@@ -298,9 +298,10 @@ void TZqModuleFrame::StartStatistics()
     if (!RequireReport())
         return;
     FreeAllDs();
-    // The extra condition stays for the next runs until the box is cleared or another report
-    // is chosen: a run that silently dropped it would report more than the operator asked for.
     ExtractTjbb(m_edItem->text(), false);
+    // An extra condition serves one run; the cleared box shows that the next run has none.
+    m_cbFjtj->setChecked(false);
+    m_condition = {};
 }
 
 void TZqModuleFrame::ExtraCondition()

@@ -377,7 +377,7 @@ void TestStatReports::feeIncomeRoad()
     QVERIFY(pdfText(pdf).contains(QStringLiteral("Operator")));
 }
 
-// The due-fee report by area: "区域 等于 本" keeps the subscribers of 本市 until the box is cleared.
+// The due-fee report by area: "区域 等于 本" keeps the subscribers of 本市 for one run.
 void TestStatReports::extraConditionRoad()
 {
     TLoadedPlugins app;
@@ -415,16 +415,12 @@ void TestStatReports::extraConditionRoad()
         QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("btnPdf")), Qt::LeftButton);
         return pdfText(pdf);
     };
-    for (int run = 0; run < 2; ++run) {
-        const QString text = runAndRead();
-        QVERIFY2(text.contains(QStringLiteral("城里户")), qPrintable(text));
-        QVERIFY(!text.contains(QStringLiteral("乡下户")));
-        // The condition stays for the next run.
-        QVERIFY(extra->isChecked());
-    }
-    QTest::mouseClick(extra, Qt::LeftButton);
+    QString text = runAndRead();
+    QVERIFY2(text.contains(QStringLiteral("城里户")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("乡下户")));
+    // The condition served this run; the cleared box says the next one has none.
     QVERIFY(!extra->isChecked());
-    const QString text = runAndRead();
+    text = runAndRead();
     QVERIFY(text.contains(QStringLiteral("城里户")) && text.contains(QStringLiteral("乡下户")));
 }
 
