@@ -109,3 +109,18 @@ bool TFeeSave::Written(qint64 feeRecordId)
                .Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD where SFRECORD_ID=?"), {feeRecordId})
                .toLongLong() > 0;
 }
+
+void TFeeSave::CarryBalance(qint64 from, qint64 to)
+{
+    TDBAction& db = CableDb();
+    TDbTransaction transaction(&db);
+    const Money carried =
+        TAmountCheck::Stored(db.Scalar(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=?"), {from}));
+    if (carried != Money() && from != to) {
+        db.Run(QStringLiteral("update DEZU_YW_YHGL set YE=round(coalesce(YE,0)+?,2) where YHGL_ID=?"),
+               {carried.ToString(), to});
+        db.Run(QStringLiteral("update DEZU_YW_YHGL set YE=round(coalesce(YE,0)-?,2) where YHGL_ID=?"),
+               {carried.ToString(), from});
+    }
+    transaction.Commit();
+}

@@ -60,6 +60,9 @@ public:
     TFeeSave() = delete;
 
     static TFeeSaveResult Run(const TFeeSaveInput& input);
+    // The whole stored balance of `from` passes to `to` (a move or transfer, before the new
+    // subscriber's fee is saved), relative to the stored values, in one transaction.
+    static void CarryBalance(qint64 from, qint64 to);
     // Whether the fee record is stored (a save the caller's transaction rolled back is not).
     static bool Written(qint64 feeRecordId);
     // The checks that need no database, in the order the clerk meets them; raises TRefusal.
