@@ -1,22 +1,15 @@
 #include "TFrameSf.h"
 
-#include "CableDb.h"
-#include "DateFormats.h"
 #include "FormWidgets.h"
 #include "MessageSeam.h"
-#include "TDBAction.h"
 #include "TDbError.h"
-#include "TDbTransaction.h"
-#include "TDialect.h"
 #include "TZqCzy.h"
 #include "TZqDBGrid.h"
 #include "TZqDezuSfxm.h"
-#include "TZqDezuYwAction.h"
-#include "TZqFpgl.h"
+#include "TRefusal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDate>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -88,6 +81,10 @@ TFrameSf::TFrameSf(QWidget* parent) : QFrame(parent)
     moneyForm->addRow(QStringLiteral("实际应收 ￥:"), m_edSjys);
     moneyForm->addRow(QStringLiteral("实收金额 ￥:"), m_edSsje);
     moneyForm->addRow(QStringLiteral("找   赎 ￥:"), m_edZs);
+    // What stays on the balance after this payment: the save writes exactly this.
+    m_lbSyye = new QLabel(QStringLiteral("0.00"), money);
+    m_lbSyye->setObjectName(QStringLiteral("lbSyye"));
+    moneyForm->addRow(QStringLiteral("剩余余额："), m_lbSyye);
     moneyForm->addRow(m_ykFlag);
 
     auto* invoice = new QGroupBox(QStringLiteral("发票信息"), this);
@@ -115,7 +112,10 @@ TFrameSf::TFrameSf(QWidget* parent) : QFrame(parent)
     connect(m_btAdd, &QPushButton::clicked, this, [this] { ItemAction(&TZqDezuSfxm::Sfxm_Add); });
     connect(m_btEdit, &QPushButton::clicked, this, [this] { ItemAction(&TZqDezuSfxm::Sfxm_Edit); });
     connect(m_btDel, &QPushButton::clicked, this, [this] { ItemAction(&TZqDezuSfxm::Sfxm_Del); });
+    // The change follows every keystroke, so it never lags behind the amount typed.
+    connect(m_edSsje, &QLineEdit::textChanged, this, &TFrameSf::ShowChange);
     connect(m_edSsje, &QLineEdit::editingFinished, this, &TFrameSf::ShowChange);
+    connect(m_ykFlag, &QCheckBox::toggled, this, &TFrameSf::ShowChange);
     // The money boxes follow every change of the items, however it was made.
     connect(m_sfxm, &TZqDezuSfxm::ItemsChanged, this, &TFrameSf::CalcSfJe);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -166,41 +166,45 @@ void TFrameSf::InitShow(const QString& ywlb, const QString& userId, const QStrin
     m_edSsje->setFocus();
 }
 
-TSfInput TFrameSf::Input() const
+TSfInput TFrameSf::CalcInput() const
 {
     TSfInput input;
     for (const TSfxmItem& item : m_sfxm->Items())
         input.items.append({item.YSJE, item.JMJE});
     input.balance = m_balance;
-    input.paid = m_edSsje->text();
+    input.paid = Money::Parse(m_edSsje->text().trimmed()).value_or(Money());
     input.keepChange = m_ykFlag->isChecked();
-    input.invoice = m_cbKp->isChecked();
-    input.invoiceNo = m_edFpbh->text();
-    input.invoiceAmount = m_edKpje->text();
     return input;
+}
+
+TSfResult TFrameSf::Result() const
+{
+    return TSfCalc::Compute(CalcInput());
 }
 
 void TFrameSf::CalcSfJe()
 {
-    TSfInput input = Input();
-    input.invoiceAmount.clear();
-    const TSfResult r = TSfCalc::Compute(input);
+    const TSfResult r = Result();
     m_lbBcys->setText(r.receivable.ToString());
     m_edSjys->setText(r.actualReceivable.ToString());
-    m_edKpje->setText(TSfCalc::DefaultInvoiceAmount(r.actualReceivable).ToString());
+    m_edKpje->setText(TSfCalc::DefaultInvoiceAmount(r).ToString());
     ShowChange();
 }
 
 void TFrameSf::ShowChange()
 {
-    if (m_edSsje->text().trimmed().isEmpty()) { // nothing paid yet: no change to show
-        m_edZs->clear();
+    const QString paidText = m_edSsje->text().trimmed();
+    const std::optional<Money> paid =
+        paidText.isEmpty() ? std::optional<Money>(Money()) : Money::Parse(paidText);
+    // A paid text that is no number leaves the boxes as they were; the save refuses it.
+    if (!paid)
         return;
-    }
     const TSfResult r = Result();
-    // A paid text that is no number leaves the change as it was; the save refuses it.
-    if (r.change)
-        m_edZs->setText(r.change->ToString());
+    m_lbSyye->setText(r.newBalance.ToString());
+    if (paidText.isEmpty()) // nothing paid yet: no change to show
+        m_edZs->clear();
+    else // a shortfall shows as a negative change
+        m_edZs->setText((r.change - r.shortfall).ToString());
 }
 
 void TFrameSf::ItemAction(bool (TZqDezuSfxm::*action)())
@@ -214,40 +218,14 @@ void TFrameSf::ItemAction(bool (TZqDezuSfxm::*action)())
 
 bool TFrameSf::SaveData()
 {
-    if (m_saved) {
-        try {
-            if (CableDb()
-                    .Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD where SFRECORD_ID=?"),
-                            {m_feeRecordKey.toLongLong()})
-                    .toLongLong() > 0) {
-                Msg::Warn(QStringLiteral("本次收费已经保存。"), QStringLiteral("提示"), this);
-                return false;
-            }
-        } catch (const TDbError& e) {
-            Msg::Warn(e.ShownText(), QStringLiteral("提示"), this);
-            return false;
-        }
-        // The caller's transaction rolled back what the last save wrote: save it afresh.
-        m_sfxm->UndoLastBatch();
-        m_saved = false;
-        m_feeRecordKey.clear();
-        m_sfje = QStringLiteral("0");
-    }
-    if (m_userId.isEmpty() || m_userId == QStringLiteral("0")) {
-        Msg::Warn(QStringLiteral("请选择正确的用户资料！"), QStringLiteral("提示"), this);
+    std::optional<TFeeSaveInput> input = SaveInput();
+    if (!input)
         return false;
-    }
-    if (!m_balanceValid) {
-        Msg::Warn(QStringLiteral("上次余额不是有效的数字！"), QStringLiteral("提示"), this);
-        return false;
-    }
-    const TSfResult result = Result();
-    if (!result.CanSave()) {
-        Msg::Warn(result.refusal, QStringLiteral("提示"), this);
-        return false;
-    }
     try {
-        WriteAll(result);
+        Saved(TFeeSave::Run(*input));
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), QStringLiteral("提示"), this);
+        return false;
     } catch (const TDbError& e) {
         qCWarning(lcFee) << "fee save failed:" << e.Message() << e.DriverText() << e.Statement();
         Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.ShownText(), QStringLiteral("提示"), this);
@@ -256,40 +234,62 @@ bool TFrameSf::SaveData()
     return true;
 }
 
-void TFrameSf::WriteAll(const TSfResult& result)
+std::optional<TFeeSaveInput> TFrameSf::SaveInput()
 {
-    TDBAction& db = CableDb();
-    const QString today = DateFormats::DateText(QDate::currentDate());
-    TDbTransaction transaction(&db);
-
-    const QString feeRecord =
-        db.GetDialect()->GetID(QStringLiteral("SFRECORD_ID"), QStringLiteral("DEZU_YW_SFRECORD"));
-    m_sfxm->SetOwner(feeRecord.toLongLong(), m_userId.toLongLong(), m_ywlb);
-    m_sfxm->UpdateBatch(&db);
-
-    db.Run(QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SFFS,SF_JBR,SF_DATE,"
-                          "KP_FLAG,Yw_Type) values (?,?,?,?,?,?,?,?)"),
-           {feeRecord.toLongLong(), m_userId.toLongLong(), result.feeAmount.ToString(),
-            m_cbSffs->currentText(), m_clerk, today, result.invoiceRow ? 1 : 0, m_ywlb});
-    if (result.invoiceRow) {
-        // Checked under the transaction's write lock: an invoice number is used once.
-        const QString refusal = TZqFpgl::NumberRefusal(m_edFpbh->text());
-        if (!refusal.isEmpty())
-            throw TDbError(refusal);
-        const QString invoice =
-            db.GetDialect()->GetID(QStringLiteral("FPGL_ID"), QStringLiteral("DEZU_YW_FPGL"));
-        db.Run(QStringLiteral(
-                   "insert into DEZU_YW_FPGL (FPGL_ID,OBJ_TYPE,OBJ_ID,FP_NO,KPJE,KP_DATE,CPR,YX_FLAG) "
-                   "values (?,?,?,?,?,?,?,1)"),
-               {invoice.toLongLong(), m_ywlb, feeRecord.toLongLong(), m_edFpbh->text().trimmed(),
-                result.invoiceAmount.ToString(), today, m_payer});
+    const auto refuse = [this](const QString& why) {
+        Msg::Warn(why, QStringLiteral("提示"), this);
+        return std::nullopt;
+    };
+    if (m_saved) {
+        try {
+            if (TFeeSave::Written(m_feeRecordKey.toLongLong()))
+                return refuse(QStringLiteral("本次收费已经保存。"));
+        } catch (const TDbError& e) {
+            return refuse(e.ShownText());
+        }
+        // The caller's transaction rolled back what the last save wrote: save it afresh.
+        m_saved = false;
+        m_feeRecordKey.clear();
+        m_sfje = QStringLiteral("0");
     }
-    TZqDezuYwAction::UpdateUserYe(m_userId, result.newBalance.ToString(), 0);
-    transaction.Commit();
+    if (!m_balanceValid)
+        return refuse(QStringLiteral("上次余额不是有效的数字！"));
+    const QString paidText = m_edSsje->text().trimmed();
+    const std::optional<Money> paid =
+        paidText.isEmpty() ? std::optional<Money>(Money()) : Money::Parse(paidText);
+    if (!paid)
+        return refuse(QStringLiteral("实收金额不是有效的数字！"));
 
-    m_sfxm->CommitUpdates();
-    m_feeRecordKey = feeRecord;
-    m_sfje = result.feeAmount.ToString();
+    TFeeSaveInput input;
+    input.userId = m_userId.toLongLong();
+    input.ywlb = m_ywlb;
+    input.payer = m_payer;
+    input.clerk = m_clerk;
+    input.sffs = m_cbSffs->currentText();
+    for (const TSfxmItem& item : m_sfxm->Items())
+        input.items.append({item.SFXM_SFJJ, item.JJDW_SFJJ, item.JJBZ_SFJJ, item.YSJE, item.JMJE, item.JMYJ,
+                            item.SFBM, item.JJ_JBR});
+    input.balance = m_balance;
+    input.paid = *paid;
+    input.keepChange = m_ykFlag->isChecked();
+    input.invoice = m_cbKp->isChecked();
+    if (input.invoice) {
+        input.invoiceNo = m_edFpbh->text();
+        const QString amountText = m_edKpje->text().trimmed();
+        const std::optional<Money> amount = amountText.isEmpty()
+                                                ? std::optional<Money>(TSfCalc::DefaultInvoiceAmount(Result()))
+                                                : Money::Parse(amountText);
+        if (!amount)
+            return refuse(QStringLiteral("开票金额不是有效的数字！"));
+        input.invoiceAmount = *amount;
+    }
+    return input;
+}
+
+void TFrameSf::Saved(const TFeeSaveResult& result)
+{
+    m_feeRecordKey = QString::number(result.feeRecordId);
+    m_sfje = result.amounts.feeAmount.ToString();
     m_saved = true;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "Money.h"
+#include "TFeeSave.h"
 #include "TSfCalc.h"
 #include "TZqForm.h"
 #include "cablecore_export.h"
 
 #include <QFrame>
 #include <QString>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -20,7 +23,7 @@ class TZqDezuSfxm;
 // The fee frame embedded in every business dialog that costs the subscriber money: the fee
 // items seeded from the fee standards, what is due after the balance, the amount paid and
 // the change, and the invoice. Nothing reaches the database before SaveData, which writes
-// the items, the fee record, the invoice and the balance in one transaction.
+// the items, the fee record, the invoice and the balance through the fee-save operation.
 class CABLECORE_EXPORT TFrameSf : public QFrame
 {
     Q_OBJECT
@@ -45,9 +48,14 @@ public:
     // Drops the pending item changes.
     void CloseFrame();
 
-    // The inputs and the arithmetic as the boxes stand now.
-    TSfInput Input() const;
-    TSfResult Result() const { return TSfCalc::Compute(Input()); }
+    // For a host that runs the fee save with its own operations in one transaction: the save's
+    // input as the page stands, or nothing after the page said what is wrong with it ...
+    std::optional<TFeeSaveInput> SaveInput();
+    // ... and, once the save went through, what the page keeps of it.
+    void Saved(const TFeeSaveResult& result);
+
+    // The amounts as the boxes stand now; a paid text that is no number counts as 0.
+    TSfResult Result() const;
 
     TFormEntityAction Action() const { return m_action; }
     TZqDezuSfxm* Sfxm() const { return m_sfxm; }
@@ -67,6 +75,7 @@ public:
     QLineEdit* ActualEdit() const { return m_edSjys; }
     QLineEdit* PaidEdit() const { return m_edSsje; }
     QLineEdit* ChangeEdit() const { return m_edZs; }
+    QLabel* BalanceLeftLabel() const { return m_lbSyye; }
     QCheckBox* KeepChangeBox() const { return m_ykFlag; }
     QCheckBox* InvoiceBox() const { return m_cbKp; }
     QLineEdit* InvoiceNoEdit() const { return m_edFpbh; }
@@ -78,7 +87,7 @@ public:
 private:
     void ShowChange();
     void ItemAction(bool (TZqDezuSfxm::*action)());
-    void WriteAll(const TSfResult& result);
+    TSfInput CalcInput() const;
 
     TFormEntityAction m_action = faAdd;
     TZqDezuSfxm* m_sfxm;
@@ -91,6 +100,7 @@ private:
     QLineEdit* m_edSjys;
     QLineEdit* m_edSsje;
     QLineEdit* m_edZs;
+    QLabel* m_lbSyye;
     QCheckBox* m_ykFlag;
     QComboBox* m_cbSffs;
     QCheckBox* m_cbKp;

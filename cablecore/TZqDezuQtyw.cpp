@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "MessageSeam.h"
+#include "TRefusal.h"
 #include "TfrmSpgl.h"
 #include "Tfrm_Qtyw.h"
 
@@ -98,7 +99,14 @@ void TZqDezuQtyw::Sh_App(const QString& spObj, const QString& table, const QStri
         return;
     }
     RunSpManager(spObj, QString::number(key), QStringLiteral("1"),
-                 [k = *kind, key] { return TQtywRecords::Approve(k, key); });
+                 [k = *kind, key] {
+                     try {
+                         TQtywRecords::Approve(k, key);
+                     } catch (const TRefusal& e) {
+                         return e.Message();
+                     }
+                     return QString();
+                 });
     list->Close();
     list->Open();
     if (list->Active())

@@ -2,6 +2,7 @@
 
 #include "FormWidgets.h"
 #include "MessageSeam.h"
+#include "TRefusal.h"
 #include "TZqCzy.h"
 
 #include <QGroupBox>
@@ -108,9 +109,16 @@ void TfrmDsgl::Save()
         return;
     }
     try {
-        const TZqDsImport::Outcome outcome = TZqDsImport::Save(m_rows, CurrentOperatorName());
+        const bool again = TZqDsImport::AllImportedBefore(m_rows);
+        if (again && Msg::Ask(QStringLiteral("已导入过这些代收记录，是否再次导入？"), kHint,
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes)
+            return;
+        const TZqDsImport::Outcome outcome = TZqDsImport::Save(m_rows, CurrentOperatorName(), again);
         Msg::Info(TZqDsImport::Report(outcome), kHint, this);
         accept();
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), kHint, this);
+        ShowRows();
     } catch (const std::exception& e) {
         Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + QString::fromUtf8(e.what()), kHint, this);
         ShowRows();

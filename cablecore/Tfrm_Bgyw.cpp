@@ -669,8 +669,8 @@ void TfrmYhbgBase::Save()
              m_fields->JBR->text(), m_fields->REMARK->toPlainText().left(250)});
         TZqDezuYwAction::UpdateUserState(m_transfer ? TYwActionType_User::GHZX : TYwActionType_User::QHZX,
                                          oldUser);
-        // The old balance was applied on the fee page to the new subscriber.
-        TZqDezuYwAction::UpdateUserYe(oldUser, QStringLiteral("0"), 0);
+        // The old balance passes to the new subscriber, whose fee page reckoned with it.
+        TFeeSave::CarryBalance(oldUser.toLongLong(), m_fields->YHGL_ID->text().toLongLong());
         return FeeFrame()->SaveData();
     });
     if (saved)

@@ -65,8 +65,9 @@ void Tfrm_Rjgl::ShowTotals(const TZqRjgl::Totals& totals)
 
 void Tfrm_Rjgl::Save()
 {
-    if (m_shown.count == 0) {
-        Msg::Warn(QStringLiteral("对不起，没有任何日结记录！"), kHint, this);
+    const QString refusal = TZqRjgl::TotalsRefusal(m_shown);
+    if (!refusal.isEmpty()) {
+        Msg::Warn(refusal, kHint, this);
         return;
     }
     // A second settlement of the date, saved on another workstation meanwhile, is refused by
@@ -84,8 +85,9 @@ bool Tfrm_Rjgl::Stamp()
     const TZqRjgl::Totals now = TZqRjgl::Unsettled(day);
     if (now != m_shown) {
         ShowTotals(now);
-        Msg::Warn(now.count == 0 ? QStringLiteral("对不起，没有任何日结记录！")
-                                 : QStringLiteral("日结期间又有收费记录，合计已重新计算，请核对后再保存。"),
+        const QString refusal = TZqRjgl::TotalsRefusal(now);
+        Msg::Warn(!refusal.isEmpty() ? refusal
+                                     : QStringLiteral("日结期间又有收费记录，合计已重新计算，请核对后再保存。"),
                   kHint, this);
         return false;
     }

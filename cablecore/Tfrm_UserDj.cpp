@@ -7,13 +7,13 @@
 #include "MessageSeam.h"
 #include "TCommonWordMemo.h"
 #include "TDBAction.h"
+#include "TRefusal.h"
 #include "TFrameSf.h"
 #include "TSQLGenerator.h"
 #include "TTvDbgCombobox.h"
 #include "TZqCzy.h"
 #include "TZqDateEdit.h"
 #include "TZqDezuApp.h"
-#include "TZqDezuYwAction.h"
 #include "TZqSerGen.h"
 #include "TZqTvTree.h"
 
@@ -34,18 +34,6 @@
 namespace {
 
 const QString kHint = QStringLiteral("提示");
-
-// Why a discount application in the state cannot serve a registration; empty when it can.
-QString DiscountRefusal(int state)
-{
-    if (state == 1)
-        return QString();
-    if (state == 2)
-        return QStringLiteral("该优惠申请已经使用，不能再次使用！");
-    if (state == 0)
-        return QStringLiteral("该优惠申请尚未审核，不能使用！");
-    return QStringLiteral("该优惠申请已不存在！");
-}
 
 } // namespace
 
@@ -147,11 +135,47 @@ void TUserDjFields::AreaChosen()
         BZDZ->setText(Area->text());
 }
 
-bool TUserDjFields::CheckArea() const
+TRegistrationInput TUserDjFields::Input() const
 {
-    const QString area = QYID_YHGL->text().trimmed();
-    if (area.isEmpty() || area == QStringLiteral("0")) {
-        Msg::Warn(QStringLiteral("请选择正确的区域资料！"), kHint);
+    TRegistrationInput input;
+    input.userId = YHGL_ID->text().trimmed().toLongLong();
+    input.name = YH_NAME->text();
+    input.address = BZDZ->text();
+    input.areaId = QYID_YHGL->text().trimmed().toLongLong();
+    return input;
+}
+
+bool TUserDjFields::CheckRequired() const
+{
+    try {
+        TRegistration::Check(Input());
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), kHint);
+        if (Input().areaId <= 0 && !Input().name.trimmed().isEmpty())
+            Area->setFocus();
+        else if (Input().name.trimmed().isEmpty())
+            YH_NAME->setFocus();
+        else
+            BZDZ->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TUserDjFields::Complete(TRegistrationInput input, TFrameSf* frame)
+{
+    if (frame) {
+        std::optional<TFeeSaveInput> fee = frame->SaveInput();
+        if (!fee)
+            return false;
+        input.fee = fee;
+    }
+    try {
+        const std::optional<TFeeSaveResult> saved = TRegistration::Complete(input);
+        if (frame && saved)
+            frame->Saved(*saved);
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), kHint);
         return false;
     }
     return true;
@@ -221,6 +245,9 @@ void Tfrm_UserDj::Next()
         Save();
         return;
     }
+    // Nothing is collected for a registration that could not be saved.
+    if (!m_fields->CheckValue() || !m_fields->CheckRequired())
+        return;
     m_pages->setCurrentIndex(1);
     m_prior->setEnabled(true);
     m_next->setText(QStringLiteral("保存[&S]"));
@@ -238,7 +265,7 @@ void Tfrm_UserDj::PickDiscount()
         if (!lookup.ExectSerGen(query.get(), QStringLiteral("优惠申请"), QStringLiteral("YHUIGL_ID"),
                                 QStringLiteral("select * from DEZU_YW_YHUIGL where STATE=1")))
             return;
-        const QString why = DiscountRefusal(query->Value(QStringLiteral("STATE")).toInt());
+        const QString why = TRegistration::DiscountRefusal(query->Value(QStringLiteral("STATE")).toInt());
         if (!why.isEmpty()) {
             Msg::Warn(why, kHint, this);
             return;
@@ -251,26 +278,15 @@ void Tfrm_UserDj::PickDiscount()
 
 void Tfrm_UserDj::Save()
 {
-    if (!m_fields->CheckValue() || !m_fields->CheckArea())
+    if (!m_fields->CheckValue() || !m_fields->CheckRequired())
         return;
     DataEntity()->CheckSameValue = m_fields->BZDZ->text();
     // No outlet is in effect before the installation is accepted.
     m_fields->YXCS->setText(QStringLiteral("0"));
-    const QString yhui = m_yhuiId->text().trimmed();
-    const bool adding = FormAction() == raAdd;
-    const bool saved = Submit([&] {
-        if (adding && !yhui.isEmpty() && yhui != QStringLiteral("0")) {
-            const QVariant state = CableDb().Scalar(
-                QStringLiteral("select STATE from DEZU_YW_YHUIGL where YHUIGL_ID=?"), {yhui.toLongLong()});
-            const QString why = DiscountRefusal(state.isValid() ? state.toInt() : -1);
-            if (!why.isEmpty() || !TZqDezuYwAction::UpdateYhuisqWc(yhui, m_fields->YHGL_ID->text())) {
-                Msg::Warn(why.isEmpty() ? DiscountRefusal(-1) : why, kHint, this);
-                return false;
-            }
-        }
-        return m_frame->SaveData();
-    });
-    if (saved)
+    TRegistrationInput input = m_fields->Input();
+    if (FormAction() == raAdd)
+        input.discountId = m_yhuiId->text().trimmed().toLongLong();
+    if (Submit([&] { return m_fields->Complete(input, m_frame); }))
         accept();
 }
 
@@ -304,15 +320,11 @@ void Tfrm_UserOld::FormShow()
 
 void Tfrm_UserOld::Save()
 {
-    if (!m_fields->CheckValue())
+    if (!m_fields->CheckValue() || !m_fields->CheckRequired())
         return;
-    if (!m_fields->CheckArea()) {
-        m_fields->Area->setFocus();
-        return;
-    }
     DataEntity()->CheckSameValue = m_fields->BZDZ->text();
     // A subscriber connected before the system has every installed outlet in effect.
     m_fields->YXCS->setText(QString::number(m_fields->BZCS->value()));
-    if (Submit())
+    if (Submit([this] { return m_fields->Complete(m_fields->Input(), nullptr); }))
         accept();
 }

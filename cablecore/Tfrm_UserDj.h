@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TRegistration.h"
 #include "TZqForm_Jb.h"
 #include "cablecore_export.h"
 
@@ -28,8 +29,14 @@ public:
 
     // The area tree, key, number edit, category list and, on add, clerk and date.
     void Show(TZqForm_Jb* form, const QString& state);
-    // The area check and the duplicate value; false after the message.
-    bool CheckArea() const;
+    // The registration as the fields stand.
+    TRegistrationInput Input() const;
+    // The required fields (name, area, address); false after the message, with the focus in
+    // the field missing.
+    bool CheckRequired() const;
+    // Inside the save's transaction, after the subscriber row: the registration's operation with
+    // the fee page's save when there is one; false after the message.
+    bool Complete(TRegistrationInput input, TFrameSf* frame);
     // The dialog's check of name, address and category.
     bool CheckValue();
 

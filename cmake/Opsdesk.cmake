@@ -57,16 +57,14 @@ function(opsdesk_core_library name)
   target_link_options(${name} PRIVATE -Wl,--as-needed -Wl,--no-undefined)
   set_target_properties(${name} PROPERTIES
     INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
-  # <QtWidgets/...> resolves through Qt's root include folder: refuse it by name.
-  foreach(src ${ARG_SOURCES})
-    get_filename_component(base ${src} NAME_WE)
-    foreach(file ${CMAKE_CURRENT_SOURCE_DIR}/${base}.h ${CMAKE_CURRENT_SOURCE_DIR}/${src})
-      if(EXISTS ${file})
-        file(STRINGS ${file} widgetIncludes REGEX "#[ \t]*include[ \t]*<Qt(Widgets|PrintSupport|Charts)/")
-        if(widgetIncludes)
-          message(FATAL_ERROR "${file}: the business core includes no widget header: ${widgetIncludes}")
-        endif()
-      endif()
-    endforeach()
-  endforeach()
+  # <QtWidgets/...> resolves through Qt's root include folder: a step before the compile refuses
+  # it by name in every source and header of the folder, whenever one of them changes.
+  file(GLOB coreFiles CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_widgetfree.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} "-DFILES=${coreFiles}" -DSTAMP=${stamp} -P ${PROJECT_SOURCE_DIR}/cmake/CheckWidgetFree.cmake
+    DEPENDS ${coreFiles} ${PROJECT_SOURCE_DIR}/cmake/CheckWidgetFree.cmake
+    COMMENT "Checking that ${name} includes no widget header" VERBATIM)
+  add_custom_target(${name}_widgetfree DEPENDS ${stamp})
+  add_dependencies(${name} ${name}_widgetfree)
 endfunction()

@@ -15,3 +15,16 @@ void Check(Money amount, const QString& field, Sign sign)
 }
 
 } // namespace TAmountCheck
+
+namespace TAmountCheck {
+
+Money Stored(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return Money();
+    if (const std::optional<Money> parsed = Money::Parse(value.toString().trimmed()))
+        return *parsed;
+    return Money::FromDouble(value.toDouble());
+}
+
+} // namespace TAmountCheck

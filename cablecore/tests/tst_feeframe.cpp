@@ -8,6 +8,7 @@
 #include "TZqDezuSfxm.h"
 #include "TestDatabase.h"
 #include "TfrmSfxm_Add.h"
+#include "UserInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,6 +95,7 @@ private slots:
     void clerkIsTheOperator();
     void secondInitShow();
     void itemButtons();
+    void changeFollowsPaidAfterRefusal();
     void itemDialogRefusesUnsoundAmounts_data();
     void itemDialogRefusesUnsoundAmounts();
     void closingUnsavedWritesNothing();
@@ -159,15 +161,18 @@ void tst_feeframe::save_data()
     QTest::newRow("exact payment, box checked")     << "50"        << "20" << "30"   << true  << false << "" << "50.00"  << "30.00"  << "0.00"   << "0.00"  << "30.00"  << ""       << "";
     QTest::newRow("reduction")                      << "300-100,50" << "0" << "250"  << false << true  << fp << "250.00" << "250.00" << "0.00"   << "0.00"  << "250.00" << "250.00" << "";
     QTest::newRow("fen add up exactly")             << "0.10,0.20" << "0"  << "0.3"  << false << false << "" << "0.30"   << "0.30"   << "0.00"   << "0.00"  << "0.30"   << ""       << "";
-    QTest::newRow("balance covers it, nothing paid")<< "50"        << "80" << "0"    << false << false << "" << "50.00"  << "-30.00" << "30.00"  << "30.00" << "0.00"   << ""       << "";
-    QTest::newRow("balance covers it, cash back")   << "50"        << "80" << "10"   << false << false << "" << "50.00"  << "-30.00" << "40.00"  << "30.00" << "0.00"   << ""       << "";
-    QTest::newRow("balance covers it, cash kept")   << "50"        << "80" << "10"   << true  << false << "" << "50.00"  << "-30.00" << "40.00"  << "40.00" << "10.00"  << ""       << "";
+    // A balance larger than the fee pays all of it; the rest stays on the balance, never as change.
+    QTest::newRow("balance covers it, nothing paid")<< "180"       << "260" << "0"   << false << false << "" << "180.00" << "0.00"   << "0.00"   << "80.00" << "0.00"   << ""       << "";
+    QTest::newRow("balance covers it, cash back")   << "50"        << "80" << "10"   << false << false << "" << "50.00"  << "0.00"   << "10.00"  << "30.00" << "0.00"   << ""       << "";
+    QTest::newRow("balance covers it, cash kept")   << "50"        << "80" << "10"   << true  << false << "" << "50.00"  << "0.00"   << "10.00"  << "40.00" << "10.00"  << ""       << "";
+    QTest::newRow("balance covers it exactly")      << "10"        << "10" << ""     << false << true  << fp << "10.00"  << "0.00"   << ""       << "0.00"  << "0.00"   << "0.00"   << "";
+    QTest::newRow("debt paid with the fee")         << "50"        << "-20" << "70"  << false << false << "" << "50.00"  << "70.00"  << "0.00"   << "0.00"  << "70.00"  << ""       << "";
     QTest::newRow("no items, nothing paid")         << ""          << "0"  << ""     << false << false << "" << "0.00"   << "0.00"   << ""       << "0.00"  << "0.00"   << ""       << "";
     QTest::newRow("underpayment")                   << "50"        << "20" << "20"   << false << true  << fp << "50.00"  << "30.00"  << "-10.00" << "20.00" << ""       << ""       << "还差 10.00 元";
     QTest::newRow("nothing paid, something due")    << "50"        << "0"  << ""     << false << false << "" << "50.00"  << "50.00"  << ""       << "0.00"  << ""       << ""       << "还差 50.00 元";
     QTest::newRow("paid is no number")              << "50"        << "0"  << "abc"  << false << false << "" << "50.00"  << "50.00"  << ""       << "0.00"  << ""       << ""       << "实收金额不是有效的数字";
-    QTest::newRow("paid is negative")               << ""          << "0"  << "-5"   << false << false << "" << "0.00"   << "0.00"   << "-5.00"  << "0.00"  << ""       << ""       << "实收金额不能为负数";
-    QTest::newRow("balance is no number")          << "50"        << "2O" << "50"   << false << false << "" << "50.00"  << "50.00"  << "0.00"   << "0.00"  << ""       << ""       << "上次余额不是有效的数字";
+    QTest::newRow("paid is negative")               << ""          << "0"  << "-5"   << false << false << "" << "0.00"   << "0.00"   << "-5.00"  << "0.00"  << ""       << ""       << "【实收金额】不能为负数";
+    QTest::newRow("balance is no number")           << "50"        << "2O" << "50"   << false << false << "" << "50.00"  << "50.00"  << "0.00"   << "0.00"  << ""       << ""       << "上次余额不是有效的数字";
     QTest::newRow("invoice without its number")     << "50"        << "0"  << "50"   << false << true  << " " << "50.00" << "50.00"  << "0.00"   << "0.00"  << ""       << ""       << "请输入发票编号";
     // clang-format on
 }
@@ -204,6 +209,8 @@ void tst_feeframe::save()
     QCOMPARE(frame->ReceivableLabel()->text(), receivable);
     QCOMPARE(frame->ActualEdit()->text(), actual);
     QCOMPARE(frame->ChangeEdit()->text(), change);
+    if (refusal.isEmpty()) // what the page shows is what the save stores
+        QCOMPARE(frame->BalanceLeftLabel()->text(), newBalance);
 
     const QStringList before = Footprint();
     m_db->Messages().Clear();
@@ -401,6 +408,26 @@ void tst_feeframe::itemButtons()
     m_db->Messages().dialogHandler = nullptr;
     frame->AddButton()->click();
     QCOMPARE(frame->Sfxm()->Count(), 2);
+}
+
+void tst_feeframe::changeFollowsPaidAfterRefusal()
+{
+    TFrameSf* frame = MakeFrame();
+    frame->InitShow(kMaintenance, QStringLiteral("1"), kOrdinary, QStringLiteral("用户1"), QStringLiteral("0"));
+    frame->InvoiceBox()->setChecked(false);
+    m_host->show();
+    RetypeText(frame->PaidEdit(), QStringLiteral("-10"));
+    QCOMPARE(frame->ChangeEdit()->text(), QStringLiteral("-190.00"));
+    QVERIFY(!frame->SaveData());
+    RetypeText(frame->PaidEdit(), QStringLiteral("0"));
+    QCOMPARE(frame->ChangeEdit()->text(), QStringLiteral("-180.00"));
+    RetypeText(frame->PaidEdit(), QStringLiteral("200"));
+    QCOMPARE(frame->ChangeEdit()->text(), QStringLiteral("20.00"));
+    QCOMPARE(frame->BalanceLeftLabel()->text(), QStringLiteral("0.00"));
+    QTest::mouseClick(frame->KeepChangeBox(), Qt::LeftButton, {}, QPoint(4, frame->KeepChangeBox()->height() / 2));
+    QCOMPARE(frame->BalanceLeftLabel()->text(), QStringLiteral("20.00"));
+    QVERIFY(frame->SaveData());
+    QCOMPARE(Amount(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=1")), QStringLiteral("20.00"));
 }
 
 void tst_feeframe::itemDialogRefusesUnsoundAmounts_data()

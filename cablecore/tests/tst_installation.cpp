@@ -101,6 +101,7 @@ private slots:
 private:
     // Runs the registration dialog through its widgets; returns the dialog's last state seen.
     void Register(const Registration& r);
+    void Fill(Tfrm_UserDj* form, const Registration& r);
     std::unique_ptr<DataSet> List(const QString& sql);
     qint64 m_area = 0;
 
@@ -154,21 +155,14 @@ void tst_installation::Register(const Registration& r)
         auto* form = qobject_cast<Tfrm_UserDj*>(d);
         if (!form)
             return int(QDialog::Rejected);
-        TUserDjFields* f = form->Fields();
         if (r.discount)
             form->DiscountButton()->click();
-        Child<QLineEdit>(form, QStringLiteral("YH_NAMEW"))->setText(r.name);
-        Child<QLineEdit>(form, QStringLiteral("LXDHW"))->setText(QStringLiteral("13800000000"));
-        Child<QLineEdit>(form, QStringLiteral("BZDZW"))->setText(r.address);
-        if (r.pickArea) {
-            QTreeWidgetItem* node = nullptr;
-            for (QTreeWidgetItemIterator it(f->AreaTree); *it; ++it)
-                if (TZqTree::NodeId(*it) == m_area)
-                    node = *it;
-            f->AreaTree->setCurrentItem(node);
-            emit f->AreaTree->itemDoubleClicked(node, 0);
-        }
+        Fill(form, r);
         form->NextButton()->click();
+        if (form->Pages()->currentIndex() != 1) { // refused at 下一步
+            form->ExitButton()->click();
+            return form->result();
+        }
         TFrameSf* fee = form->FeeFrame();
         fee->PaidEdit()->setText(r.paid);
         emit fee->PaidEdit()->editingFinished();
@@ -181,6 +175,22 @@ void tst_installation::Register(const Registration& r)
     };
     m_app->UserBzGl(raAdd);
     m_db->Messages().dialogHandler = nullptr;
+}
+
+void tst_installation::Fill(Tfrm_UserDj* form, const Registration& r)
+{
+    TUserDjFields* f = form->Fields();
+    Child<QLineEdit>(form, QStringLiteral("YH_NAMEW"))->setText(r.name);
+    Child<QLineEdit>(form, QStringLiteral("LXDHW"))->setText(QStringLiteral("13800000000"));
+    Child<QLineEdit>(form, QStringLiteral("BZDZW"))->setText(r.address);
+    if (r.pickArea) {
+        QTreeWidgetItem* node = nullptr;
+        for (QTreeWidgetItemIterator it(f->AreaTree); *it; ++it)
+            if (TZqTree::NodeId(*it) == m_area)
+                node = *it;
+        f->AreaTree->setCurrentItem(node);
+        emit f->AreaTree->itemDoubleClicked(node, 0);
+    }
 }
 
 void tst_installation::registrationSavesSubscriberNumberFeesAndInvoice()
@@ -232,21 +242,25 @@ void tst_installation::registrationSavesSubscriberNumberFeesAndInvoice()
 
 void tst_installation::registrationRefused_data()
 {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("pickArea");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("paid");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing area") << false << QStringLiteral("东街1号") << QStringLiteral("350")
+    QTest::newRow("missing name") << QString() << true << QStringLiteral("东街1号") << QStringLiteral("350")
+                                  << QStringLiteral("对不起，【用户名称】不能为空！");
+    QTest::newRow("missing area") << QStringLiteral("张三") << false << QStringLiteral("东街1号") << QStringLiteral("350")
                                   << QStringLiteral("请选择正确的区域资料！");
-    QTest::newRow("duplicate address") << true << QStringLiteral("东街8号") << QStringLiteral("350")
+    QTest::newRow("duplicate address") << QStringLiteral("张三") << true << QStringLiteral("东街8号") << QStringLiteral("350")
                                        << QStringLiteral("对不起，已存在〖东街8号〗的资料!");
-    QTest::newRow("fees not paid in full") << true << QStringLiteral("东街1号") << QStringLiteral("100")
+    QTest::newRow("fees not paid in full") << QStringLiteral("张三") << true << QStringLiteral("东街1号") << QStringLiteral("100")
                                            << QStringLiteral("实收金额不足，还差 250.00 元！");
 }
 
 // A refused registration leaves no subscriber, number, item, fee record or invoice behind.
 void tst_installation::registrationRefused()
 {
+    QFETCH(QString, name);
     QFETCH(bool, pickArea);
     QFETCH(QString, address);
     QFETCH(QString, paid);
@@ -256,6 +270,7 @@ void tst_installation::registrationRefused()
     auto list = List(kNewUsers);
     const QStringList before = Footprint();
     Registration r;
+    r.name = name;
     r.pickArea = pickArea;
     r.address = address;
     r.paid = paid;
@@ -273,6 +288,7 @@ void tst_installation::backAndForwardSeedsTheFeesAgain()
     int page = -1;
     m_db->Messages().dialogHandler = [&](QDialog* d) {
         auto* form = qobject_cast<Tfrm_UserDj*>(d);
+        Fill(form, Registration());
         form->NextButton()->click();
         caption = form->NextButton()->text();
         form->PriorButton()->click();

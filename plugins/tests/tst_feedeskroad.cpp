@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -22,6 +23,7 @@ private slots:
     void init();
     void cleanup();
     void collectInvoiceAndSettle();
+    void balanceLargerThanTheFee();
 
 private:
     QVariant Scalar(const QString& sql) { return m_host->db.Db().Scalar(sql); }
@@ -106,6 +108,44 @@ void tst_feedeskroad::collectInvoiceAndSettle()
                     list->Value(QStringLiteral("RJGL_ID")).toString())
                  .toInt(),
              1);
+}
+
+void tst_feedeskroad::balanceLargerThanTheFee()
+{
+    auto& seam = m_host->db.Messages();
+    m_host->db.Db().Run(QStringLiteral("update DEZU_YW_YHGL set YE=260 where YHGL_ID=1"));
+    m_frame = m_host->ShowCommand(QStringLiteral("今日收费资料"));
+    QVERIFY(m_frame);
+    UserEvents main(m_host->client.get());
+
+    // The balance pays the 180.00 fee: nothing is due, nothing handed back, 80.00 stays.
+    QString actual, change, left;
+    seam.dialogHandler = UserEvents::Handler([&](UserEvents& ui) {
+        QVERIFY2(ui.Type(QStringLiteral("YH_NOW"), QStringLiteral("U001")), ui.Why());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY2(ui.Click(QStringLiteral("下一步")), ui.Why());
+        QVERIFY2(ui.Type(QStringLiteral("edSsje"), QStringLiteral("0")), ui.Why());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(ui.ClickCheckBox(QStringLiteral("cbKpbz")), ui.Why());
+        const auto* actualEdit = ui.Find<QLineEdit>(QStringLiteral("edSjys"));
+        const auto* changeEdit = ui.Find<QLineEdit>(QStringLiteral("edZs"));
+        const auto* leftLabel = ui.Find<QLabel>(QStringLiteral("lbSyye"));
+        QVERIFY2(actualEdit && changeEdit && leftLabel, ui.Why());
+        actual = actualEdit->text();
+        change = changeEdit->text();
+        left = leftLabel->text();
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("费用收取")), main.Why());
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    QCOMPARE(actual, QStringLiteral("0.00"));
+    QCOMPARE(change, QStringLiteral("0.00"));
+    QCOMPARE(left, QStringLiteral("80.00"));
+    QCOMPARE(Money::FromDouble(Scalar(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=1")).toDouble())
+                 .ToString(),
+             left);
+    QCOMPARE(Money::FromDouble(Scalar(QStringLiteral("select SFJE from DEZU_YW_SFRECORD")).toDouble()).ToString(),
+             QStringLiteral("0.00"));
 }
 
 QTEST_MAIN(tst_feedeskroad)

@@ -6,6 +6,7 @@
 #include "TLoadedPlugins.h"
 #include "TZqDBGrid.h"
 #include "Tfrm_UserDj.h"
+#include "UserEvents.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -495,6 +496,10 @@ void tst_feerates::changedStandardSeedsNextRegistration()
             return int(QDialog::Rejected);
         d->show();
         TypeInto(form->Fields()->YH_NAME, QStringLiteral("赵六"));
+        // The area, whose path becomes the address: a registration goes on only with both.
+        UserEvents ui(form);
+        if (!ui.PickTreeItem(QStringLiteral("cbArea"), {QStringLiteral("本市")}))
+            return int(QDialog::Rejected);
         // The category the dialog proposes.
         if (form->findChild<QComboBox*>(QStringLiteral("YHLBW"))->currentText() != QStringLiteral("一般户"))
             return int(QDialog::Rejected);

@@ -2,8 +2,10 @@
 
 #include "CableDb.h"
 #include "DateFormats.h"
+#include "TAmountCheck.h"
 #include "TDbTransaction.h"
 #include "TDialect.h"
+#include "TRefusal.h"
 #include "TextCodec.h"
 
 #include <QFile>
@@ -13,6 +15,8 @@
 namespace {
 
 const QString kWord = QStringLiteral("收取维护费");
+const QString kWay = QStringLiteral("代收预转");
+const QString kImportedBefore = QStringLiteral("已导入过这些代收记录！");
 const QString kColumns = QStringLiteral("用户编号、用户名称、收费金额、收费日期");
 constexpr int kFields = 4;
 
@@ -106,6 +110,8 @@ void TZqDsImport::Check(QList<Row>& rows, const QDate& today)
         const std::optional<Money> amount = Money::Parse(row.amountText);
         if (!amount || *amount <= Money())
             faults << QStringLiteral("收费金额不对");
+        else if (*amount > TAmountCheck::kLargest)
+            faults << QStringLiteral("收费金额不能超过%1").arg(TAmountCheck::kLargest.ToString());
         else
             row.amount = *amount;
         row.date = DateFormats::ParseDate(row.dateText);
@@ -115,12 +121,32 @@ void TZqDsImport::Check(QList<Row>& rows, const QDate& today)
     }
 }
 
-TZqDsImport::Outcome TZqDsImport::Save(QList<Row>& rows, const QString& clerk)
+bool TZqDsImport::AllImportedBefore(const QList<Row>& rows)
+{
+    TDBAction& db = CableDb();
+    bool any = false;
+    for (const Row& row : rows) {
+        if (!row.Good())
+            continue;
+        any = true;
+        const QVariant found = db.Scalar(
+            QStringLiteral("select count(*) from DEZU_YW_SFRECORD where YHID_SFRECORD=? and SF_DATE=? and "
+                           "SFFS=? and Yw_Type=? and round(SFJE*100,0)=?"),
+            {row.userId, DateFormats::DateText(row.date), kWay, kWord, row.amount.Fen()});
+        if (found.toLongLong() == 0)
+            return false;
+    }
+    return any;
+}
+
+TZqDsImport::Outcome TZqDsImport::Save(QList<Row>& rows, const QString& clerk, bool again)
 {
     TDBAction& db = CableDb();
     TDbTransaction transaction(&db);
     // The register may have changed since the rows were shown.
     Check(rows);
+    if (!again && AllImportedBefore(rows))
+        throw TRefusal(kImportedBefore);
     Outcome outcome;
     for (const Row& row : rows) {
         if (!row.Good()) {
@@ -134,7 +160,7 @@ TZqDsImport::Outcome TZqDsImport::Save(QList<Row>& rows, const QString& clerk)
         db.Run(
             QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SFFS,SF_JBR,SF_DATE,"
                            "KP_FLAG,Yw_Type) values (?,?,?,?,?,?,0,?)"),
-            {record, row.userId, row.amount.ToString(), QStringLiteral("代收预转"), clerk, date, kWord});
+            {record, row.userId, row.amount.ToString(), kWay, clerk, date, kWord});
         db.Run(QStringLiteral(
                    "insert into DEZU_YW_SFJJ (SFJJ_ID,SFID_SFJJ,YHID_SFJJ,XH_SFJJ,SFXM_SFJJ,YSJE,JMJE,"
                    "YWLB,JJ_JBR,SF_FLAG) values (?,?,?,1,?,?,0,?,?,0)"),

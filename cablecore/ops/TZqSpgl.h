@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cablecore_export.h"
+#include "cableops_export.h"
 
 #include <QDate>
 #include <QString>
@@ -8,7 +8,7 @@
 #include <functional>
 
 // One approval opinion (a row of DEZU_YW_SPGL).
-struct CABLECORE_EXPORT TSpglRecord
+struct CABLEOPS_EXPORT TSpglRecord
 {
     QString SPGL_ID;
     QString SP_OBJ; // what was approved: "退款", "特种费", "优惠申请", "预收款"
@@ -20,7 +20,7 @@ struct CABLECORE_EXPORT TSpglRecord
 };
 
 // Checks and writes approval records.
-class CABLECORE_EXPORT TZqSpgl
+class CABLEOPS_EXPORT TZqSpgl
 {
 public:
     TZqSpgl() = delete;

@@ -14,16 +14,20 @@ const QString kUnsettled = QStringLiteral(" where RJ_ID is null and SF_DATE<=?")
 
 TZqRjgl::Totals TZqRjgl::Unsettled(const QDate& upTo)
 {
-    // Each amount is rounded to the fen before it is added, so the sum is exact.
+    // Each amount is rounded to the fen before it is added, so the sum is exact; an amount
+    // beyond the column's range is counted apart and never added, so no sum can overflow.
     const auto query = CableDb().Query(
-        QStringLiteral(
-            "select count(*), coalesce(sum(cast(round(SFJE*100,0) as integer)),0) from DEZU_YW_SFRECORD") +
+        QStringLiteral("select count(*), coalesce(sum(case when abs(SFJE)<100000000 then "
+                       "cast(round(SFJE*100,0) as integer) end),0), "
+                       "coalesce(sum(case when abs(SFJE)>=100000000 then 1 else 0 end),0) "
+                       "from DEZU_YW_SFRECORD") +
             kUnsettled,
         {DateFormats::DateText(upTo)});
     Totals totals;
     if (query->next()) {
         totals.count = query->value(0).toLongLong();
         totals.total = Money::FromFen(query->value(1).toLongLong());
+        totals.outOfRange = query->value(2).toLongLong();
     }
     return totals;
 }
@@ -38,9 +42,18 @@ QString TZqRjgl::DateRefusal(const QDate& day)
     return QString();
 }
 
+QString TZqRjgl::TotalsRefusal(const Totals& totals)
+{
+    if (totals.count == 0)
+        return QStringLiteral("对不起，没有任何日结记录！");
+    if (totals.outOfRange > 0)
+        return QStringLiteral("有 %1 条收费记录的金额超出范围，不能日结！").arg(totals.outOfRange);
+    return QString();
+}
+
 bool TZqRjgl::Stamp(qint64 rjglId, const QDate& upTo, const Totals& expected)
 {
-    if (Unsettled(upTo) != expected)
+    if (Unsettled(upTo) != expected || !TotalsRefusal(expected).isEmpty())
         return false;
     const int stamped = CableDb().Run(QStringLiteral("update DEZU_YW_SFRECORD set RJ_ID=?") + kUnsettled,
                                       {rjglId, DateFormats::DateText(upTo)});

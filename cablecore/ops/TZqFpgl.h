@@ -1,13 +1,13 @@
 #pragma once
 
-#include "cablecore_export.h"
+#include "cableops_export.h"
 
 #include <QString>
 
 // The invoice rules that every issue and deletion of an invoice follows: a fee record carries
 // KP_FLAG 1 exactly while it has an invoice, is never invoiced twice, and an invoice number
 // is used once.
-class CABLECORE_EXPORT TZqFpgl
+class CABLEOPS_EXPORT TZqFpgl
 {
 public:
     TZqFpgl() = delete;

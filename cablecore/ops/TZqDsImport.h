@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Money.h"
-#include "cablecore_export.h"
+#include "cableops_export.h"
 
 #include <QDate>
 #include <QList>
@@ -14,7 +14,7 @@
 // Each row is checked against the register; the good rows are saved as maintenance-fee
 // collections ("收取维护费", payment "代收预转") dated on their collection date, all in one
 // transaction.
-class CABLECORE_EXPORT TZqDsImport
+class CABLEOPS_EXPORT TZqDsImport
 {
 public:
     struct Row
@@ -46,8 +46,12 @@ public:
     static bool ReadText(const QByteArray& bytes, QList<Row>* rows, QString* error);
     // Checks every row against the register and today's date.
     static void Check(QList<Row>& rows, const QDate& today = QDate::currentDate());
-    // Checks the rows again inside one transaction and saves the good ones by the clerk.
-    static Outcome Save(QList<Row>& rows, const QString& clerk);
+    // Whether every good row is stored already as an agency collection (same subscriber, date
+    // and amount): the file was imported before. False when no row is good.
+    static bool AllImportedBefore(const QList<Row>& rows);
+    // Checks the rows again inside one transaction and saves the good ones by the clerk. Unless
+    // `again`, rows that were all imported before are refused (TRefusal "已导入过这些代收记录！").
+    static Outcome Save(QList<Row>& rows, const QString& clerk, bool again = false);
     // "导入 N 条代收记录。" and, for rows left out, their lines and reasons.
     static QString Report(const Outcome& outcome);
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Money.h"
-#include "cablecore_export.h"
+#include "cableops_export.h"
 
 #include <QDate>
 #include <QString>
@@ -9,7 +9,7 @@
 // The daily settlement's arithmetic and stamps. A settlement of a date covers every fee record
 // not yet settled whose date is that date or earlier: fees taken after a day was settled, or
 // imported with an earlier collection date, go into the next settlement.
-class CABLECORE_EXPORT TZqRjgl
+class CABLEOPS_EXPORT TZqRjgl
 {
 public:
     TZqRjgl() = delete;
@@ -17,12 +17,16 @@ public:
     struct Totals
     {
         qint64 count = 0;
-        Money total;
+        Money total;          // of the amounts within the column's range
+        qint64 outOfRange = 0; // records whose amount is beyond the column's range
         bool operator==(const Totals&) const = default;
     };
 
     // The unsettled fee records up to the date, summed in fen.
     static Totals Unsettled(const QDate& upTo);
+    // Why these totals cannot be settled (nothing to settle, an amount beyond the range); empty
+    // when they can.
+    static QString TotalsRefusal(const Totals& totals);
     // "对不起，已存在当前日期的日结资料。" when the date has a settlement, else empty.
     static QString DateRefusal(const QDate& day);
     // Stamps the unsettled records up to the date with the settlement, inside the caller's

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "cablecore_export.h"
+#include "Money.h"
+#include "cableops_export.h"
 
 #include <QString>
 
@@ -9,7 +10,7 @@
 // The five kinds of other business and what an approval does to them: the record moves from
 // recorded (0) to approved (1) once; an approved prepayment is added to the subscriber's
 // balance and an approved refund taken from it. Approved records are no longer changed.
-class CABLECORE_EXPORT TQtywRecords
+class CABLEOPS_EXPORT TQtywRecords
 {
 public:
     enum Kind { Yhui, Ysk, Tzf, Wlxc, Tk };
@@ -37,11 +38,11 @@ public:
     static QString ChangeRefusal(Kind kind, qint64 key, const QString& verb);
     // Why the record cannot be approved now; empty when it can.
     static QString ApprovalRefusal(Kind kind, qint64 key);
-    // The approval's writes, inside the caller's transaction: the state becomes 1 (only from
-    // 0) and a prepayment or refund changes the subscriber's balance. The refusal when the
-    // record cannot be approved; nothing is written then.
-    static QString Approve(Kind kind, qint64 key);
+    // The approval's writes, in one transaction (a savepoint of the caller's): the state becomes
+    // 1 (only from 0) and a prepayment is added to the subscriber's balance, a refund taken from
+    // it. Raises TRefusal when the record cannot be approved; nothing is written then.
+    static void Approve(Kind kind, qint64 key);
 
 private:
-    static QString BalanceRefusal(const Table& table, qint64 key, qint64* userId, qint64* amountFen);
+    static QString BalanceRefusal(const Table& table, qint64 key, qint64* userId, Money* amount);
 };

@@ -2,6 +2,9 @@
 
 #include "CableDb.h"
 #include "Money.h"
+#include "TAmountCheck.h"
+#include "TDbTransaction.h"
+#include "TRefusal.h"
 
 #include <QSqlQuery>
 
@@ -86,7 +89,7 @@ QString TQtywRecords::ChangeRefusal(Kind kind, qint64 key, const QString& verb)
     return QStringLiteral("该资料已审核，不能") + verb + QStringLiteral("！");
 }
 
-QString TQtywRecords::BalanceRefusal(const Table& t, qint64 key, qint64* userId, qint64* amountFen)
+QString TQtywRecords::BalanceRefusal(const Table& t, qint64 key, qint64* userId, Money* amount)
 {
     TDBAction& db = CableDb();
     const auto row = db.Query(
@@ -99,15 +102,16 @@ QString TQtywRecords::BalanceRefusal(const Table& t, qint64 key, qint64* userId,
         return QStringLiteral("该资料已不存在！");
     if (row->value(2).isNull())
         return QStringLiteral("该资料没有对应的用户资料，不能审核！");
-    const std::optional<Money> amount = StoredMoney(row->value(1));
-    if (!amount || *amount <= Money())
+    const std::optional<Money> stored = StoredMoney(row->value(1));
+    if (!stored || *stored <= Money() || *stored > TAmountCheck::kLargest)
         return QStringLiteral("该资料的金额不正确，不能审核！");
     const Money balance = StoredMoney(row->value(3)).value_or(Money());
-    if (t.kind == Tk && *amount > balance)
-        return QStringLiteral("退款金额%1元超过用户余额%2元，不能审核！")
-            .arg(amount->ToString(), balance.ToString());
+    if (t.kind == Tk && *stored > balance)
+        return QStringLiteral("退款金额%1元超过用户余额%2元，不能审核！").arg(stored->ToString(), balance.ToString());
+    if (t.kind == Ysk && balance + *stored > TAmountCheck::kLargest)
+        return QStringLiteral("对不起，【余额】不能超过%1！").arg(TAmountCheck::kLargest.ToString());
     *userId = row->value(2).toLongLong();
-    *amountFen = t.kind == Tk ? -amount->Fen() : amount->Fen();
+    *amount = t.kind == Tk ? -*stored : *stored;
     return QString();
 }
 
@@ -121,31 +125,31 @@ QString TQtywRecords::ApprovalRefusal(Kind kind, qint64 key)
     if (!MovesBalance(kind))
         return QString();
     qint64 userId = 0;
-    qint64 amount = 0;
+    Money amount;
     return BalanceRefusal(Of(kind), key, &userId, &amount);
 }
 
-QString TQtywRecords::Approve(Kind kind, qint64 key)
+void TQtywRecords::Approve(Kind kind, qint64 key)
 {
+    TDBAction& db = CableDb();
+    TDbTransaction transaction(&db);
+    // Checked again under the write lock: another workstation may have approved it, or changed
+    // the balance, since the list was read.
     const QString refusal = ApprovalRefusal(kind, key);
     if (!refusal.isEmpty())
-        return refusal;
+        throw TRefusal(refusal);
     const Table& t = Of(kind);
-    TDBAction& db = CableDb();
-    if (db.Run(QStringLiteral("update %1 set STATE=1 where %2=? and STATE=0").arg(t.table, t.key), {key}) !=
-        1)
-        return kApproved;
-    if (!MovesBalance(kind))
-        return QString();
-    qint64 userId = 0;
-    qint64 amount = 0;
-    const QString why = BalanceRefusal(t, key, &userId, &amount);
-    if (!why.isEmpty())
-        return why;
-    const Money balance =
-        StoredMoney(db.Scalar(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=?"), {userId}))
-            .value_or(Money());
-    db.Run(QStringLiteral("update DEZU_YW_YHGL set YE=? where YHGL_ID=?"),
-           {(balance + Money::FromFen(amount)).ToString(), userId});
-    return QString();
+    if (db.Run(QStringLiteral("update %1 set STATE=1 where %2=? and STATE=0").arg(t.table, t.key), {key}) != 1)
+        throw TRefusal(kApproved);
+    if (MovesBalance(kind)) {
+        qint64 userId = 0;
+        Money amount;
+        const QString why = BalanceRefusal(t, key, &userId, &amount);
+        if (!why.isEmpty())
+            throw TRefusal(why);
+        // Relative to the stored balance: a payment booked meanwhile elsewhere is kept.
+        db.Run(QStringLiteral("update DEZU_YW_YHGL set YE=round(coalesce(YE,0)+?,2) where YHGL_ID=?"),
+               {amount.ToString(), userId});
+    }
+    transaction.Commit();
 }

@@ -1,0 +1,476 @@
+#include "TAmountCheck.h"
+#include "TDBAction.h"
+#include "TDbError.h"
+#include "TFeeSave.h"
+#include "TQtywRecords.h"
+#include "TRefusal.h"
+#include "TRegistration.h"
+#include "TSfCalc.h"
+#include "TZqDsImport.h"
+#include "TZqRjgl.h"
+#include "TZqSpgl.h"
+#include "TestDatabase.h"
+#include "TestWorkstation.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+constexpr int kActsPerProcess = 15;
+
+Money M(const char* text)
+{
+    return *Money::Parse(QString::fromLatin1(text));
+}
+
+QVariant Scalar(const QString& sql, const SqlParams& params = {})
+{
+    return CurDBAction->Scalar(sql, params);
+}
+
+QString Balance(qint64 user)
+{
+    return TAmountCheck::Stored(Scalar(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=?"), {user}))
+        .ToString();
+}
+
+void AddUser(qint64 id, const QString& balance)
+{
+    CurDBAction->Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,YHLB,YE,BZDZ,QYID_YHGL) "
+                                    "values (?,?,?,1,'一般户',?,?,1)"),
+                     {id, QStringLiteral("U%1").arg(id), QStringLiteral("用户%1").arg(id), balance,
+                      QStringLiteral("地址%1").arg(id)});
+}
+
+void AddPrepayment(qint64 id, qint64 user, const QString& amount, const QString& table = "DEZU_YW_YSKGL")
+{
+    if (table == QStringLiteral("DEZU_YW_YSKGL"))
+        CurDBAction->Run(QStringLiteral("insert into DEZU_YW_YSKGL (YSKGL_ID,YHID_YSKGL,YSKJE,STATE) values (?,?,?,0)"),
+                         {id, user, amount});
+    else
+        CurDBAction->Run(QStringLiteral("insert into DEZU_YW_TKGL (TKGL_ID,YHID_TKGL,TKJE,STATE) values (?,?,?,0)"),
+                         {id, user, amount});
+}
+
+// A maintenance fee of `fee` as the fee page hands it over.
+TFeeSaveInput Collection(qint64 user, Money fee, Money balanceShown, Money paid, bool keep = false)
+{
+    TFeeSaveInput input;
+    input.userId = user;
+    input.ywlb = QStringLiteral("收取维护费");
+    input.clerk = QStringLiteral("收费员");
+    input.payer = QStringLiteral("用户%1").arg(user);
+    input.items = {{QStringLiteral("维护费"), {}, {}, fee, Money(), {}, {}, {}}};
+    input.balance = balanceShown;
+    input.paid = paid;
+    input.keepChange = keep;
+    return input;
+}
+
+// Another workstation: collections that each read the balance first, as the fee page does when
+// the subscriber is picked, and save a moment later; or approvals of prepayments 1..n.
+void Workstation(const QStringList& args, QTextStream& out)
+{
+    const QString act = args.at(2);
+    for (int i = 0; i < kActsPerProcess; ++i) {
+        if (act == QStringLiteral("--collect")) {
+            const Money shown = TAmountCheck::Stored(
+                CurDBAction->Scalar(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=1")));
+            QThread::msleep(3);
+            TFeeSave::Run(Collection(1, M("30"), shown, Money()));
+        } else {
+            TSpglRecord record;
+            record.SP_OBJ = QStringLiteral("预收款");
+            record.OBJ_ID = QString::number(args.at(3).toInt() + i);
+            record.SPR = QStringLiteral("审批人");
+            record.SP_DATE = QDate::currentDate();
+            record.SPYJ = QStringLiteral("同意");
+            const QString refusal = TZqSpgl::Insert(record, [&] {
+                try {
+                    TQtywRecords::Approve(TQtywRecords::Ysk, record.OBJ_ID.toLongLong());
+                } catch (const TRefusal& e) {
+                    return e.Message();
+                }
+                return QString();
+            });
+            if (!refusal.isEmpty())
+                throw TDbError(refusal);
+        }
+        out << i << '\n';
+    }
+}
+
+} // namespace
+
+// The money acts of the business core without a window: the fee arithmetic, the fee save, the
+// approvals that move a balance, the agency import and the daily settlement.
+class tst_feeops : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void calc_data();
+    void calc();
+    void saveRefusals_data();
+    void saveRefusals();
+    void balanceChangedMeanwhile();
+    void approvalMovesTheStoredBalance();
+    void registrationRequiredFields_data();
+    void registrationRequiredFields();
+    void importRanges();
+    void importAgainIsRefusedUnlessMeant();
+    void settlementSkipsNoAmountIntoOverflow();
+    void twoWorkstations_data();
+    void twoWorkstations();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void tst_feeops::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+}
+
+void tst_feeops::cleanup()
+{
+    m_db.reset();
+}
+
+void tst_feeops::calc_data()
+{
+    QTest::addColumn<QString>("fees"); // receivable-reduction, comma separated
+    QTest::addColumn<QString>("balance");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<QString>("actual");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("shortfall");
+    QTest::addColumn<QString>("newBalance");
+    QTest::addColumn<QString>("feeAmount");
+
+    // clang-format off
+    QTest::newRow("no balance, exact")          << "350"      << "0"    << "350" << false << "350.00" << "0.00"  << "0.00"  << "0.00"  << "350.00";
+    QTest::newRow("balance pays part, back")    << "50"       << "20"   << "50"  << false << "30.00"  << "20.00" << "0.00"  << "0.00"  << "30.00";
+    QTest::newRow("balance pays part, kept")    << "50"       << "20"   << "50"  << true  << "30.00"  << "20.00" << "0.00"  << "20.00" << "50.00";
+    QTest::newRow("balance larger than fee")    << "180"      << "260"  << "0"   << false << "0.00"   << "0.00"  << "0.00"  << "80.00" << "0.00";
+    QTest::newRow("suspension fee")             << "10"       << "20"   << "0"   << false << "0.00"   << "0.00"  << "0.00"  << "10.00" << "0.00";
+    QTest::newRow("larger balance, cash back")  << "50"       << "80"   << "10"  << false << "0.00"   << "10.00" << "0.00"  << "30.00" << "0.00";
+    QTest::newRow("larger balance, cash kept")  << "50"       << "80"   << "10"  << true  << "0.00"   << "10.00" << "0.00"  << "40.00" << "10.00";
+    QTest::newRow("debt paid with the fee")     << "50"       << "-20"  << "70"  << false << "70.00"  << "0.00"  << "0.00"  << "0.00"  << "70.00";
+    QTest::newRow("reductions")                 << "300-100,50-50" << "0" << "200" << false << "200.00" << "0.00" << "0.00" << "0.00" << "200.00";
+    QTest::newRow("short")                      << "50"       << "20"   << "20"  << false << "30.00"  << "0.00"  << "10.00" << "0.00"  << "20.00";
+    QTest::newRow("nothing due, prepayment")    << ""         << "5"    << "100" << true  << "0.00"   << "100.00" << "0.00" << "105.00" << "100.00";
+    QTest::newRow("fen")                        << "0.10,0.20" << "0.05" << "0.3" << false << "0.25"  << "0.05"  << "0.00"  << "0.00"  << "0.25";
+    // clang-format on
+}
+
+void tst_feeops::calc()
+{
+    QFETCH(QString, fees);
+    QFETCH(QString, balance);
+    QFETCH(QString, paid);
+    QFETCH(bool, keep);
+    TSfInput input;
+    for (const QString& fee : fees.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList parts = fee.split(u'-');
+        input.items.append({*Money::Parse(parts.at(0)), *Money::Parse(parts.value(1, QStringLiteral("0")))});
+    }
+    input.balance = *Money::Parse(balance);
+    input.paid = *Money::Parse(paid);
+    input.keepChange = keep;
+    const TSfResult r = TSfCalc::Compute(input);
+    QTEST(r.actualReceivable.ToString(), "actual");
+    QTEST(r.change.ToString(), "change");
+    QTEST(r.shortfall.ToString(), "shortfall");
+    QTEST(r.newBalance.ToString(), "newBalance");
+    QTEST(r.feeAmount.ToString(), "feeAmount");
+    // Every fen is accounted for: what came in is the fee, what stays and what is handed back.
+    if (r.shortfall == Money())
+        QCOMPARE(input.paid + input.balance, r.receivable + r.newBalance + (keep ? Money() : r.change));
+}
+
+void tst_feeops::saveRefusals_data()
+{
+    QTest::addColumn<QString>("fee");
+    QTest::addColumn<QString>("reduction");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("invoiceNo");
+    QTest::addColumn<QString>("invoiceAmount");
+    QTest::addColumn<qint64>("user");
+    QTest::addColumn<QString>("message");
+
+    const qint64 one = 1;
+    // clang-format off
+    QTest::newRow("no subscriber")           << "30" << "0" << "30" << "" << "" << qint64(0) << "请选择正确的用户资料！";
+    QTest::newRow("subscriber gone")         << "30" << "0" << "30" << "" << "" << qint64(9) << "该用户资料已不存在！";
+    QTest::newRow("fee beyond the column")   << "100000000" << "0" << "100000000" << "" << "" << one << "对不起，【应收金额】不能超过99999999.99！";
+    QTest::newRow("negative fee")            << "-1" << "0" << "0"  << "" << "" << one << "对不起，【应收金额】不能为负数！";
+    QTest::newRow("reduction above fee")     << "30" << "31" << "0" << "" << "" << one << "减免金额不能大于应收金额！";
+    QTest::newRow("paid beyond the column")  << "30" << "0" << "92233720368547758.07" << "" << "" << one << "对不起，【实收金额】不能超过99999999.99！";
+    QTest::newRow("short")                   << "30" << "0" << "29.99" << "" << "" << one << "实收金额不足，还差 0.01 元！";
+    QTest::newRow("invoice without number")  << "30" << "0" << "30" << " " << "30" << one << "请输入发票编号！";
+    QTest::newRow("invoice amount too big")  << "30" << "0" << "30" << "F1" << "1800000000000" << one << "对不起，【开票金额】不能超过99999999.99！";
+    QTest::newRow("invoice number used")     << "30" << "0" << "30" << "USED" << "30" << one << "对不起，发票编号〖USED〗已经使用！";
+    // clang-format on
+}
+
+void tst_feeops::saveRefusals()
+{
+    QFETCH(QString, fee);
+    QFETCH(QString, reduction);
+    QFETCH(QString, paid);
+    QFETCH(QString, invoiceNo);
+    QFETCH(QString, invoiceAmount);
+    QFETCH(qint64, user);
+    QFETCH(QString, message);
+    AddUser(1, QStringLiteral("0"));
+    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_FPGL (FPGL_ID,FP_NO,YX_FLAG) values (1,'USED',1)"));
+    TFeeSaveInput input = Collection(user, *Money::Parse(fee), Money(), *Money::Parse(paid));
+    input.items[0].jmje = *Money::Parse(reduction);
+    input.invoice = !invoiceNo.isEmpty();
+    input.invoiceNo = invoiceNo;
+    input.invoiceAmount = Money::Parse(invoiceAmount).value_or(Money());
+    try {
+        TFeeSave::Run(input);
+        QFAIL("saved");
+    } catch (const TRefusal& e) {
+        QCOMPARE(e.Message(), message);
+    }
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD")).toInt(), 0);
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFJJ")).toInt(), 0);
+    QCOMPARE(Balance(1), QStringLiteral("0.00"));
+    QCOMPARE(m_db->Db().TransactionDepth(), 0);
+}
+
+void tst_feeops::balanceChangedMeanwhile()
+{
+    // The page showed 260 and uses 180 of it, keeping 80.
+    AddUser(1, QStringLiteral("260"));
+    const TFeeSaveInput input = Collection(1, M("180"), M("260"), Money());
+
+    // A prepayment of 100 came in meanwhile: it is kept.
+    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YE=360 where YHGL_ID=1"));
+    const TFeeSaveResult saved = TFeeSave::Run(input);
+    QCOMPARE(saved.amounts.newBalance.ToString(), QStringLiteral("80.00"));
+    QCOMPARE(saved.storedBalance.ToString(), QStringLiteral("180.00"));
+    QCOMPARE(Balance(1), QStringLiteral("180.00"));
+
+    // A refund left less than the page meant to use: refused, nothing written.
+    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YE=100 where YHGL_ID=1"));
+    try {
+        TFeeSave::Run(input);
+        QFAIL("saved");
+    } catch (const TRefusal& e) {
+        QCOMPARE(e.Message(), QStringLiteral("用户余额已变为 100.00 元，不够抵扣本次应收 180.00 元，请重新收费！"));
+    }
+    QCOMPARE(Balance(1), QStringLiteral("100.00"));
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD")).toInt(), 1);
+
+    // A kept change that would take the balance beyond the column is refused.
+    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YE=99999999 where YHGL_ID=1"));
+    try {
+        TFeeSave::Run(Collection(1, Money(), Money(), M("5"), true));
+        QFAIL("saved");
+    } catch (const TRefusal& e) {
+        QCOMPARE(e.Message(), QStringLiteral("对不起，【余额】不能超过99999999.99！"));
+    }
+}
+
+void tst_feeops::approvalMovesTheStoredBalance()
+{
+    AddUser(1, QStringLiteral("40"));
+    AddPrepayment(1, 1, QStringLiteral("100"));
+    AddPrepayment(2, 1, QStringLiteral("150"), QStringLiteral("DEZU_YW_TKGL"));
+    AddPrepayment(3, 1, QStringLiteral("99999999.99"));
+
+    TQtywRecords::Approve(TQtywRecords::Ysk, 1);
+    QCOMPARE(Balance(1), QStringLiteral("140.00"));
+    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_YSKGL where YSKGL_ID=1")).toInt(), 1);
+
+    const auto refused = [](TQtywRecords::Kind kind, qint64 key) {
+        try {
+            TQtywRecords::Approve(kind, key);
+        } catch (const TRefusal& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    QCOMPARE(refused(TQtywRecords::Ysk, 1), QStringLiteral("对不起，该资料已审核！"));
+    QCOMPARE(refused(TQtywRecords::Tk, 2), QStringLiteral("退款金额150.00元超过用户余额140.00元，不能审核！"));
+    QCOMPARE(refused(TQtywRecords::Ysk, 3), QStringLiteral("对不起，【余额】不能超过99999999.99！"));
+    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_TKGL where TKGL_ID=2")).toInt(), 0);
+    QCOMPARE(Balance(1), QStringLiteral("140.00"));
+
+    m_db->Db().Run(QStringLiteral("update DEZU_YW_TKGL set TKJE=140 where TKGL_ID=2"));
+    TQtywRecords::Approve(TQtywRecords::Tk, 2);
+    QCOMPARE(Balance(1), QStringLiteral("0.00"));
+}
+
+void tst_feeops::registrationRequiredFields_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("area");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("complete") << "王五" << qint64(1) << "东街1号" << "";
+    QTest::newRow("no name") << "  " << qint64(1) << "东街1号" << "对不起，【用户名称】不能为空！";
+    QTest::newRow("no area") << "王五" << qint64(0) << "东街1号" << "请选择正确的区域资料！";
+    QTest::newRow("no address") << "王五" << qint64(1) << "" << "对不起，【报装地址】不能为空！";
+}
+
+void tst_feeops::registrationRequiredFields()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, area);
+    QFETCH(QString, address);
+    QFETCH(QString, message);
+    // The row as the entity framework wrote it: Complete checks what is stored, too.
+    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NAME,BZDZ,QYID_YHGL,STATE,YE) "
+                                  "values (5,?,?,?,-3,0)"),
+                   {name, address, area});
+    TRegistrationInput input{5, name, address, area, 0, Collection(5, M("300"), Money(), M("300"))};
+    QString shown;
+    try {
+        TRegistration::Complete(input);
+    } catch (const TRefusal& e) {
+        shown = e.Message();
+    }
+    QCOMPARE(shown, message);
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD")).toInt(), message.isEmpty() ? 1 : 0);
+
+    // What the dialog holds and what is stored are checked alike.
+    if (!message.isEmpty()) {
+        m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YH_NAME='',BZDZ='',QYID_YHGL=0"));
+        input = {5, QStringLiteral("王五"), QStringLiteral("东街1号"), 1, 0, std::nullopt};
+        QVERIFY_THROWS_EXCEPTION(TRefusal, TRegistration::Complete(input));
+    }
+}
+
+void tst_feeops::importRanges()
+{
+    AddUser(1, QStringLiteral("0"));
+    QList<TZqDsImport::Row> rows;
+    QString error;
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    QVERIFY2(TZqDsImport::ReadText(QStringLiteral("U1,用户1,180,%1\nU1,用户1,1800000000000,%1\n"
+                                                 "U1,用户1,92233720368547758.07,%1\nU1,用户1,99999999.99,%1\n")
+                                      .arg(today)
+                                      .toUtf8(),
+                                  &rows, &error),
+            qPrintable(error));
+    TZqDsImport::Check(rows);
+    QCOMPARE(rows.at(0).fault, QString());
+    QCOMPARE(rows.at(1).fault, QStringLiteral("收费金额不能超过99999999.99"));
+    QCOMPARE(rows.at(2).fault, QStringLiteral("收费金额不能超过99999999.99"));
+    QCOMPARE(rows.at(3).fault, QString());
+    const TZqDsImport::Outcome outcome = TZqDsImport::Save(rows, QStringLiteral("收费员"));
+    QCOMPARE(outcome.imported, 2);
+    QCOMPARE(outcome.refused.size(), 2);
+
+    // The settlement after it still adds up.
+    const TZqRjgl::Totals totals = TZqRjgl::Unsettled(QDate::currentDate());
+    QCOMPARE(totals.count, 2);
+    QCOMPARE(totals.total.ToString(), QStringLiteral("100000179.99"));
+    QCOMPARE(TZqRjgl::TotalsRefusal(totals), QString());
+}
+
+void tst_feeops::importAgainIsRefusedUnlessMeant()
+{
+    AddUser(1, QStringLiteral("0"));
+    AddUser(2, QStringLiteral("0"));
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+    QList<TZqDsImport::Row> rows;
+    QString error;
+    QVERIFY(TZqDsImport::ReadText(QStringLiteral("U1,用户1,180,%1\nU2,用户2,90.5,%1\n").arg(yesterday).toUtf8(),
+                                  &rows, &error));
+    TZqDsImport::Check(rows);
+    QVERIFY(!TZqDsImport::AllImportedBefore(rows));
+    QCOMPARE(TZqDsImport::Save(rows, QStringLiteral("收费员")).imported, 2);
+
+    QVERIFY(TZqDsImport::AllImportedBefore(rows));
+    QVERIFY_THROWS_EXCEPTION(TRefusal, TZqDsImport::Save(rows, QStringLiteral("收费员")));
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD")).toInt(), 2);
+    QCOMPARE(TZqDsImport::Save(rows, QStringLiteral("收费员"), true).imported, 2);
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD")).toInt(), 4);
+
+    // One new row among them: not the same file, no question.
+    rows.removeLast();
+    QVERIFY(TZqDsImport::ReadText(QStringLiteral("U1,用户1,180,%1\nU2,用户2,90.6,%1\n").arg(yesterday).toUtf8(),
+                                  &rows, &error));
+    TZqDsImport::Check(rows);
+    QVERIFY(!TZqDsImport::AllImportedBefore(rows));
+}
+
+void tst_feeops::settlementSkipsNoAmountIntoOverflow()
+{
+    // Rows stored before amounts were checked: they are named, and the sum does not overflow.
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    for (const auto& [id, amount] :
+         {std::pair{1, QStringLiteral("180")}, {2, QStringLiteral("92233720368547758.07")},
+          {3, QStringLiteral("92233720368547758.07")}})
+        m_db->Db().Run(QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SF_DATE,Yw_Type) "
+                                      "values (?,1,?,?,'收取维护费')"),
+                       {id, amount, today});
+    const TZqRjgl::Totals totals = TZqRjgl::Unsettled(QDate::currentDate());
+    QCOMPARE(totals.count, 3);
+    QCOMPARE(totals.outOfRange, 2);
+    QCOMPARE(totals.total.ToString(), QStringLiteral("180.00"));
+    QCOMPARE(TZqRjgl::TotalsRefusal(totals), QStringLiteral("有 2 条收费记录的金额超出范围，不能日结！"));
+    QVERIFY(!TZqRjgl::Stamp(7, QDate::currentDate(), totals));
+}
+
+void tst_feeops::twoWorkstations_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("balance");
+
+    // 2000 - 15 x 30 + 15 x 10; 2000 - 30 x 30.
+    QTest::newRow("collection and prepayment approval") << "--collect" << "--approve" << "1700.00";
+    QTest::newRow("two collections") << "--collect" << "--collect" << "1100.00";
+}
+
+void tst_feeops::twoWorkstations()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    AddUser(1, QStringLiteral("2000"));
+    for (int i = 1; i <= kActsPerProcess; ++i)
+        AddPrepayment(i, 1, QStringLiteral("10"));
+
+    QList<QProcess*> children;
+    for (const QString& act : {first, second}) {
+        auto* process = new QProcess(this);
+        process->start(QCoreApplication::applicationFilePath(), {m_db->DatabaseFile(), act, QStringLiteral("1")});
+        children << process;
+    }
+    for (QProcess* process : children) {
+        QVERIFY(process->waitForFinished(120000));
+        QVERIFY2(process->exitCode() == 0, process->readAllStandardError().constData());
+        delete process;
+    }
+    QTEST(Balance(1), "balance");
+    const int collections = (first == QStringLiteral("--collect")) + (second == QStringLiteral("--collect"));
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD")).toInt(), collections * kActsPerProcess);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && (qstrcmp(argv[2], "--collect") == 0 || qstrcmp(argv[2], "--approve") == 0))
+        return RunTestWorkstation(argc, argv, 4, Workstation);
+    QCoreApplication app(argc, argv);
+    tst_feeops test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_feeops.moc"
