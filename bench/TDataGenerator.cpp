@@ -765,6 +765,14 @@ struct TDataGenerator::Impl
         }
     }
 
+    // The subscriber's latest maintenance-fee date, which the fee records' triggers keep.
+    void FillLatestMaintenance()
+    {
+        Exec(QStringLiteral("update DEZU_YW_YHGL set WHF_LAST_DATE = m.D from (select YHID_SFRECORD as Y, "
+                            "max(SF_DATE) as D from DEZU_YW_SFRECORD where Yw_Type = '收取维护费' group by "
+                            "YHID_SFRECORD) m where m.Y = DEZU_YW_YHGL.YHGL_ID"));
+    }
+
     Counts Run()
     {
         connection = db.ConnectionName();
@@ -781,15 +789,19 @@ struct TDataGenerator::Impl
         QStringList tables;
         for (const CountedKey& c : kCounted)
             tables << QStringLiteral("'%1'").arg(QLatin1String(c.table));
+        // Triggers too: they keep derived columns, which are filled once after the load.
         QList<QPair<QString, QString>> indexes;
+        QList<QPair<QString, QString>> triggers;
         {
             QSqlQuery q(QSqlDatabase::database(connection, false));
             q.exec(QStringLiteral(
-                       "select name, sql from sqlite_master where type='index' and sql is not null and "
-                       "tbl_name in (%1) collate nocase order by name")
+                       "select name, sql, type from sqlite_master where type in ('index','trigger') and sql is not "
+                       "null and tbl_name in (%1) collate nocase order by name")
                        .arg(tables.join(u',')));
-            while (q.next())
-                indexes.append({q.value(0).toString(), q.value(1).toString()});
+            while (q.next()) {
+                auto& list = q.value(2).toString() == QLatin1String("trigger") ? triggers : indexes;
+                list.append({q.value(0).toString(), q.value(1).toString()});
+            }
         }
         const QString sync = Scalar(QStringLiteral("PRAGMA synchronous")).toString();
         const QString journal = Scalar(QStringLiteral("PRAGMA journal_mode")).toString();
@@ -800,6 +812,8 @@ struct TDataGenerator::Impl
         try {
             for (const auto& index : std::as_const(indexes))
                 Exec(QStringLiteral("drop index %1").arg(index.first));
+            for (const auto& trigger : std::as_const(triggers))
+                Exec(QStringLiteral("drop trigger %1").arg(trigger.first));
 
             Progress(QStringLiteral("区域"));
             MakeAreas();
@@ -822,6 +836,9 @@ struct TDataGenerator::Impl
             Progress(QStringLiteral("索引"));
             for (const auto& index : std::as_const(indexes))
                 Exec(index.second);
+            FillLatestMaintenance();
+            for (const auto& trigger : std::as_const(triggers))
+                Exec(trigger.second);
             Exec(QStringLiteral("COMMIT"));
         } catch (...) {
             try {

@@ -2,9 +2,12 @@
 
 #include "TBenchReport.h"
 
+#include <QList>
+
 class TEngineTimer;
 
-// The month's fee-income statistics report as the statistics module runs it: its statements,
-// the layout and the first page painted into the preview, set beside the engine's time for the
-// same statements. The month is the latest one with fees in the database.
-TBenchReport::Row MeasureFeeIncomeReport(const TEngineTimer& engine, int runs);
+// The statistics module as the operator waits for it: its opening, and every shipped report
+// for the latest month with fees and for that month's year, each to its first page shown and
+// to the whole report laid out, beside the engine's time for the same statements; with the
+// longest time the window did not answer while a report ran.
+QList<TBenchReport::Row> MeasureReports(const TEngineTimer& engine, int runs);

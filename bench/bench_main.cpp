@@ -158,6 +158,9 @@ public:
     int runs = 5;
     QString resultsDir;
     QString sqlite3 = QStringLiteral("sqlite3");
+    // The parts to measure (all when empty): lists, searches, save, scroll, detail, registration,
+    // collection, settlement, import, reports, fresh.
+    QStringList only;
 
     int Run();
 
@@ -1016,21 +1019,41 @@ int Bench::Run()
                          .arg(runs);
         std::printf("start-up done\n");
         std::fflush(stdout);
-        MeasureLists();
-        std::printf("lists done\n");
-        std::fflush(stdout);
-        MeasureSearches();
-        std::printf("searches done\n");
-        std::fflush(stdout);
-        MeasureFirstSaveWithListsOpen();
-        MeasureScrollToEnd();
-        MeasureDetail();
-        MeasureRegistration();
-        MeasureFeeCollection();
-        MeasureSettlement();
-        MeasureImport();
-        m_report.Add(MeasureFeeIncomeReport(*m_engine, runs));
-        MeasureFreshStart();
+        const auto wanted = [this](const char* part) {
+            return only.isEmpty() || only.contains(QLatin1String(part));
+        };
+        if (wanted("lists")) {
+            MeasureLists();
+            std::printf("lists done\n");
+            std::fflush(stdout);
+        }
+        if (wanted("searches")) {
+            MeasureSearches();
+            std::printf("searches done\n");
+            std::fflush(stdout);
+        }
+        if (wanted("save"))
+            MeasureFirstSaveWithListsOpen();
+        if (wanted("scroll"))
+            MeasureScrollToEnd();
+        if (wanted("detail"))
+            MeasureDetail();
+        if (wanted("registration"))
+            MeasureRegistration();
+        if (wanted("collection"))
+            MeasureFeeCollection();
+        if (wanted("settlement"))
+            MeasureSettlement();
+        if (wanted("import"))
+            MeasureImport();
+        if (wanted("reports")) {
+            for (const TBenchReport::Row& row : MeasureReports(*m_engine, runs))
+                m_report.Add(row);
+            std::printf("reports done\n");
+            std::fflush(stdout);
+        }
+        if (wanted("fresh"))
+            MeasureFreshStart();
     } catch (const TDbError& e) {
         std::fprintf(stderr, "benchmark stopped: %s %s\n%s\n", qPrintable(e.Message()),
                      qPrintable(e.DriverText()), qPrintable(e.Statement()));
@@ -1090,7 +1113,12 @@ int main(int argc, char* argv[])
     const QCommandLineOption engine(QStringLiteral("sqlite3"),
                                     QStringLiteral("The command-line engine (sqlite3)."),
                                     QStringLiteral("program"), QStringLiteral("sqlite3"));
-    parser.addOptions({db, runs, results, engine});
+    const QCommandLineOption only(QStringLiteral("only"),
+                                  QStringLiteral("Measure only these parts, comma-separated (lists, searches, "
+                                                 "save, scroll, detail, registration, collection, settlement, "
+                                                 "import, reports, fresh)."),
+                                  QStringLiteral("parts"));
+    parser.addOptions({db, runs, results, engine, only});
     parser.process(app);
 
     Bench bench;
@@ -1098,6 +1126,7 @@ int main(int argc, char* argv[])
     bench.runs = std::max(1, parser.value(runs).toInt());
     bench.resultsDir = parser.value(results);
     bench.sqlite3 = parser.value(engine);
+    bench.only = parser.value(only).split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (bench.database.isEmpty()) {
         std::fprintf(stderr, "--db is required\n");
         return 2;

@@ -83,6 +83,9 @@ void TGridSqlSums::Follow(TZqDBGrid& grid, DataSet& data)
             return;
         const QStringList fields = SumFields(*target);
         TZqADOConnection* connection = source->Connection();
+        // The sums of the rows shown before are no longer wanted.
+        if (connection)
+            connection->CancelBackgroundReads(target);
         if (!source->Active() || fields.isEmpty() || !connection) {
             target->SetFooterSums({});
             return;

@@ -92,6 +92,9 @@ void DataSet::Close()
     m_more = false;
     m_fields.clear();
     m_knownCount = -1;
+    // A count of the rows let go is of no use: its engine work stops.
+    if (m_counting && m_connection)
+        m_connection->CancelBackgroundReads(this);
     m_counting = false;
     m_current = -1;
     m_eof = m_bof = true;

@@ -5,6 +5,7 @@
 #include "TDialect.h"
 #include "TfrmDbWait.h"
 #include "TSchemaRunner.h"
+#include "TSideRead.h"
 #include "TStoredConnection.h"
 #include "TfrmUdl.h"
 
@@ -22,6 +23,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -29,12 +31,16 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 Q_LOGGING_CATEGORY(lcSql, "opsdesk.sql")
 
 namespace {
 
 constexpr int kBusyTimeoutMs = 15000;
 constexpr int kBackgroundDelayMs = 20;
+// Results of background reads kept for reuse while the data stays unchanged.
+constexpr int kReadCacheSize = 64;
 // While the database is opened: how long one try waits for a lock, and the pause between tries.
 constexpr int kProbeTimeoutMs = 100;
 constexpr int kProbeRetryMs = 300;
@@ -273,6 +279,8 @@ void TZqADOConnection::OpenSqlServer()
 
 void TZqADOConnection::Close()
 {
+    CancelBackgroundReads(nullptr);
+    m_readCache.clear();
     for (DataSet* dataset : findChildren<DataSet*>(Qt::FindDirectChildrenOnly))
         dataset->Close();
     for (const QPointer<DataSet>& dataset : std::as_const(m_pendingReads)) {
@@ -742,63 +750,112 @@ QVariantList readRow(QSqlQuery& query)
     return row;
 }
 
-// One statement on a connection of its own to the database file; the connection is gone after.
-void readOnOwnConnection(const QString& file, const QString& sql, const SqlParams& params, QVariantList* row,
-                         QString* error)
+} // namespace
+
+QVariant TZqADOConnection::Bindable(const QVariant& value)
 {
-    if (!QFileInfo::exists(file)) {
-        *error = QStringLiteral("数据库文件不存在：") + file; // opening would make an empty one
-        return;
-    }
-    const QString name = nextConnectionName() + QStringLiteral("-read");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
-        if (!db.open()) {
-            *error = errorText(db.lastError());
-        } else {
-            QSqlQuery query(db);
-            query.setForwardOnly(true);
-            bool ok = query.prepare(sql);
-            for (const QVariant& value : params)
-                query.addBindValue(bindable(value));
-            ok = ok && query.exec();
-            if (ok)
-                *row = readRow(query);
-            else
-                *error = errorText(query.lastError());
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
+    return bindable(value);
 }
 
-} // namespace
+QString TZqADOConnection::ErrorText(const QSqlError& error)
+{
+    return errorText(error);
+}
+
+QString TZqADOConnection::DataStamp()
+{
+    if (m_engine != SQLite || !Connected())
+        return {};
+    sqlite3* handle = nullptr;
+    const QVariant driverHandle = QSqlDatabase::database(m_name, false).driver()->handle();
+    if (driverHandle.isValid() && qstrcmp(driverHandle.typeName(), "sqlite3*") == 0)
+        handle = *static_cast<sqlite3* const*>(driverHandle.constData());
+    if (!handle)
+        return {};
+    try {
+        // data_version moves with what other connections commit, total_changes with this one's writes.
+        return QStringLiteral("%1/%2")
+            .arg(Scalar(QStringLiteral("PRAGMA data_version")).toLongLong())
+            .arg(sqlite3_total_changes64(handle));
+    } catch (const TDbError&) {
+        return {};
+    }
+}
+
+void TZqADOConnection::CancelBackgroundReads(QObject* receiver)
+{
+    for (auto it = m_sideReads.begin(); it != m_sideReads.end();) {
+        if (!receiver || !it->receiver || it->receiver == receiver) {
+            it->read->Cancel();
+            QObject::disconnect(it->watch);
+            it = m_sideReads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
 
 void TZqADOConnection::ReadInBackground(const QString& sql, const SqlParams& params, QObject* receiver,
                                         RowCallback done)
 {
     const QPointer<QObject> target(receiver);
-    auto deliver = [target, done](const QVariantList& row, const QString& error) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [target, done, row, error] {
-                if (target)
-                    done(row, error);
-            },
-            Qt::QueuedConnection);
-    };
     // Rows written in an open transaction are seen only by this connection.
     if (m_engine == SQLite && m_depth == 0 && !m_databaseFile.isEmpty()) {
+        // The same statement over unchanged data gives the same row: a list opened again does not
+        // count its millions of rows again.
+        QString key = sql;
+        for (const QVariant& value : params)
+            key += QLatin1Char('\x1f') + bindable(value).toString();
+        const QString stamp = DataStamp();
+        const auto cached = m_readCache.constFind(key);
+        if (!stamp.isEmpty() && cached != m_readCache.constEnd() && cached->stamp == stamp) {
+            const QVariantList row = cached->row;
+            QMetaObject::invokeMethod(
+                receiver,
+                [target, done, row] {
+                    if (target)
+                        done(row, QString());
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         const QString file = m_databaseFile;
+        const std::shared_ptr<TSideRead> read = TSideRead::Make();
+        SideReadEntry entry{target, read, {}};
+        entry.watch = connect(receiver, &QObject::destroyed, this, [read] { read->Cancel(); });
+        m_sideReads.append(entry);
+        const QPointer<TZqADOConnection> self(this);
+        auto deliver = [self, target, done, read, key, stamp](const QVariantList& row, const QString& error) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, target, done, read, key, stamp, row, error] {
+                    if (self) {
+                        for (auto it = self->m_sideReads.begin(); it != self->m_sideReads.end(); ++it) {
+                            if (it->read == read) {
+                                QObject::disconnect(it->watch);
+                                self->m_sideReads.erase(it);
+                                break;
+                            }
+                        }
+                        if (error.isEmpty() && !read->Cancelled() && !stamp.isEmpty()) {
+                            if (self->m_readCache.size() >= kReadCacheSize)
+                                self->m_readCache.clear();
+                            self->m_readCache.insert(key, {stamp, row});
+                        }
+                    }
+                    if (target && !read->Cancelled())
+                        done(row, error);
+                },
+                Qt::QueuedConnection);
+        };
         // The worker starts once the screen has been painted: a long count running beside the
         // first rows would only slow them down.
-        QTimer::singleShot(kBackgroundDelayMs, receiver, [file, sql, params, deliver] {
-            QThreadPool::globalInstance()->start([file, sql, params, deliver] {
-                QVariantList row;
-                QString error;
-                readOnOwnConnection(file, sql, params, &row, &error);
-                deliver(row, error);
+        QTimer::singleShot(kBackgroundDelayMs, receiver, [file, sql, params, deliver, read] {
+            if (read->Cancelled())
+                return;
+            QThreadPool::globalInstance()->start([file, sql, params, deliver, read] {
+                const TSideRead::Result result = read->Run(file, sql, params, 1);
+                deliver(result.rows.value(0), result.error);
             });
         });
         return;

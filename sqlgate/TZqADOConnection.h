@@ -4,6 +4,7 @@
 #include "IZqDbConnection.h"
 #include "sqlgate_export.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -13,6 +14,9 @@
 #include <functional>
 #include <memory>
 
+class TSideRead;
+
+#include <QSqlError>
 #include <QSqlQuery>
 
 // A column as the catalogue declares it (PRAGMA table_info on the embedded engine).
@@ -107,6 +111,11 @@ public:
     // Raises TDbError when the name is not a plain identifier.
     static void CheckIdentifier(const QString& name);
 
+    // A value as it is bound: dates and times as the text the schema stores, booleans as 0 or 1.
+    static QVariant Bindable(const QVariant& value);
+    // The driver's own text of an error.
+    static QString ErrorText(const QSqlError& error);
+
     // Declared columns of a table in order; empty when the table does not exist.
     QList<TColumnInfo> TableColumns(const QString& table);
     bool TableExists(const QString& table);
@@ -120,7 +129,15 @@ public:
     // this connection once the event loop runs. `done` gets the row (empty when there is none)
     // or the error text, on the receiver's thread; it is not called when the receiver is gone.
     using RowCallback = std::function<void(const QVariantList& row, const QString& error)>;
+    // A read whose statement and parameters were read before over unchanged data gives the same
+    // row again without running. Reads for a receiver are cancelled when it is destroyed.
     void ReadInBackground(const QString& sql, const SqlParams& params, QObject* receiver, RowCallback done);
+    // Cancels the background reads made for the receiver (all of them for nullptr): their engine
+    // work stops and their callbacks are not called.
+    void CancelBackgroundReads(QObject* receiver);
+    // Changes whenever the data may have changed: this connection wrote or another one committed.
+    // Empty where it is not known (then nothing is reused).
+    QString DataStamp();
 
 protected:
     // Opens the driver connection; the dialog of the stored string may replace it.
@@ -158,6 +175,19 @@ private:
         std::function<void()> work;
     };
     QList<CommitWork> m_afterCommit;
+    struct SideReadEntry
+    {
+        QPointer<QObject> receiver;
+        std::shared_ptr<TSideRead> read;
+        QMetaObject::Connection watch;
+    };
+    QList<SideReadEntry> m_sideReads;
+    struct CachedRead
+    {
+        QString stamp;
+        QVariantList row;
+    };
+    QHash<QString, CachedRead> m_readCache;
 
     friend class DataSet;
 };

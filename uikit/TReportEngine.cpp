@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace {
@@ -95,18 +96,21 @@ void TReportEngine::SetTemplate(const TReportTemplate& tmpl)
 {
     m_template = tmpl;
     m_pageStarts.clear();
+    m_prepared = false;
 }
 
 void TReportEngine::SetDataSet(const QString& name, const IReportDataSet* data)
 {
     m_data.insert(name.toLower(), data);
     m_pageStarts.clear();
+    m_prepared = false;
 }
 
 void TReportEngine::ClearDataSets()
 {
     m_data.clear();
     m_pageStarts.clear();
+    m_prepared = false;
 }
 
 int TReportEngine::MasterRows() const
@@ -243,6 +247,13 @@ void TReportEngine::LayoutPage(Cursor& cursor, int page,
 
 void TReportEngine::Prepare()
 {
+    BeginPrepare();
+    while (!PrepareMore(std::numeric_limits<int>::max())) {
+    }
+}
+
+void TReportEngine::BeginPrepare()
+{
     m_sumKeys.clear();
     for (const TReportBand& band : m_template.bands) {
         for (const TReportField& field : band.fields) {
@@ -254,18 +265,23 @@ void TReportEngine::Prepare()
             }
         }
     }
-    Cursor cursor;
-    cursor.sums.groupSums = QList<qint64>(m_sumKeys.size(), 0);
-    cursor.sums.totalSums = cursor.sums.groupSums;
+    m_next = Cursor();
+    m_next.sums.groupSums = QList<qint64>(m_sumKeys.size(), 0);
+    m_next.sums.totalSums = m_next.sums.groupSums;
     m_pageStarts.clear();
-    while (true) {
-        m_pageStarts.append(cursor);
-        LayoutPage(cursor, int(m_pageStarts.size()) - 1, nullptr);
-        Cursor peek = cursor;
+    m_prepared = false;
+}
+
+bool TReportEngine::PrepareMore(int pages)
+{
+    for (int i = 0; i < pages && !m_prepared; ++i) {
+        m_pageStarts.append(m_next);
+        LayoutPage(m_next, int(m_pageStarts.size()) - 1, nullptr);
+        Cursor peek = m_next;
         Placed placed{};
-        if (!NextBand(peek, placed))
-            break;
+        m_prepared = !NextBand(peek, placed);
     }
+    return m_prepared;
 }
 
 QVariant TReportEngine::Token(const QString& token, const Placed& placed, int page) const

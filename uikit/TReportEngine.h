@@ -35,6 +35,12 @@ public:
 
     // Lays out the pages; call again after the template or the data changed.
     void Prepare();
+    // The same step by step, so a long report shows its first page at once: BeginPrepare, then
+    // PrepareMore until it says the layout is complete. The pages laid out so far can be shown.
+    void BeginPrepare();
+    bool PrepareMore(int pages);
+    bool Prepared() const { return m_prepared; }
+    // The pages laid out so far (all of them once Prepared).
     int PageCount() const { return int(m_pageStarts.size()); }
     QSizeF PageSizeMm() const { return {m_template.pageWidth, m_template.pageHeight}; }
 
@@ -92,4 +98,6 @@ private:
     QHash<QString, const IReportDataSet*> m_data; // lower-case names
     QList<QPair<QString, QString>> m_sumKeys;     // (dataset, field) of every SUM in the template
     QList<Cursor> m_pageStarts;
+    Cursor m_next; // where the next page starts while the layout is not complete
+    bool m_prepared = false;
 };

@@ -50,6 +50,14 @@ void TReportPreview::SetEngine(const TReportEngine* engine)
     Repaint();
 }
 
+void TReportPreview::PagesAdded()
+{
+    if (!m_engine || m_image.isNull() || m_engine->Prepared())
+        Repaint();
+    else
+        emit PageChanged(m_page, PageCount());
+}
+
 int TReportPreview::PageCount() const
 {
     return m_engine ? m_engine->PageCount() : 0;

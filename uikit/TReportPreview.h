@@ -22,6 +22,10 @@ public:
     void SetEngine(const TReportEngine* engine);
     const TReportEngine* Engine() const { return m_engine; }
 
+    // The engine laid out more pages (or all of them): the page count is told again, and the
+    // page shown is painted again when the layout is complete (its total of pages).
+    void PagesAdded();
+
     int PageIndex() const { return m_page; }
     int PageCount() const;
     void SetPage(int page);

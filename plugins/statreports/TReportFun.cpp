@@ -4,6 +4,7 @@
 #include "DateFormats.h"
 
 #include <QDateEdit>
+#include <QRegularExpression>
 
 #include <array>
 
@@ -31,6 +32,26 @@ qsizetype nextWord(const QString& s, qsizetype from, const QStringList& names, i
         }
     }
     return best;
+}
+
+// The statement with each optional join "/*+a ...*/" written out when the condition names a column
+// of alias a, and taken out otherwise.
+QString withOptionalJoins(const QString& sql, const QString& condition)
+{
+    static const QRegularExpression optional(QStringLiteral("/\\*\\+(\\w+)\\s(.*?)\\*/"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    QString out;
+    qsizetype last = 0;
+    for (const QRegularExpressionMatch& m : optional.globalMatch(sql)) {
+        out += sql.mid(last, m.capturedStart() - last);
+        const QRegularExpression named(QStringLiteral("(^|[^\\w.])") +
+                                           QRegularExpression::escape(m.captured(1)) + QStringLiteral("\\."),
+                                       QRegularExpression::CaseInsensitiveOption);
+        if (named.match(condition).hasMatch())
+            out += m.captured(2);
+        last = m.capturedEnd();
+    }
+    return out + sql.mid(last);
 }
 
 QDate lastDayOfMonth(const QDate& first)
@@ -93,12 +114,13 @@ QString TReportFun::TgReplaceString(const QString& s, const QString& name, const
     return out + s.mid(last);
 }
 
-TStatement TReportFun::GetSQLStatement(const QString& sql, const QDate& start, const QDate& end,
+TStatement TReportFun::GetSQLStatement(const QString& written, const QDate& start, const QDate& end,
                                        const TSearchCondition& condition)
 {
     TStatement result;
-    if (sql.trimmed().isEmpty())
+    if (written.trimmed().isEmpty())
         return result;
+    const QString sql = withOptionalJoins(written, condition.text);
     static const QStringList names{QStringLiteral("D_B"), QStringLiteral("D_E"), QStringLiteral("QT_TJ")};
     const std::array<QString, 2> dates{DateFormats::DateText(start), DateFormats::DateText(end)};
     qsizetype last = 0;

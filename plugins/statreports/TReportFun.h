@@ -43,7 +43,9 @@ public:
     // Replaces D_B, D_E and QT_TJ as whole words, left to right, never searching inserted
     // text again. A quoted 'D_B' or 'D_E' becomes a bound value; QT_TJ becomes
     // " and (condition)" with the condition's values bound. A blank statement gives an
-    // empty one.
+    // empty one. An optional join, written as the comment "/*+a <join of alias a>*/", becomes
+    // that join when the condition names a column of alias a ("a.<column>"), and is left out
+    // otherwise: a report joins a large table only when its extra condition needs it.
     static TStatement GetSQLStatement(const QString& sql, const QDate& start, const QDate& end,
                                       const TSearchCondition& condition);
 

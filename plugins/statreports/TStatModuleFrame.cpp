@@ -13,11 +13,14 @@
 #include "TTgTreeViewCombo.h"
 #include "TUtils.h"
 #include "TXlsxExport.h"
+#include "TZqADOConnection.h"
 #include "TextCodec.h"
 #include "TfrmMultiSearch.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -29,10 +32,15 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QThreadPool>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcStat, "opsdesk.statreports")
 
@@ -42,7 +50,18 @@ struct TZqModuleFrame::ReportQuery
 {
     std::unique_ptr<DataSet> query;
     std::unique_ptr<TDataSetView> view;
+    // The rows of a statement read in the background.
+    std::unique_ptr<TReportTable> table;
     QString alias;
+    TStatement statement;
+};
+
+struct TZqModuleFrame::Run
+{
+    QString report;
+    std::vector<std::shared_ptr<TSideRead>> reads;
+    int pending = 0;
+    QStringList failures;
 };
 
 namespace {
@@ -52,8 +71,12 @@ const QString kPrompt = QStringLiteral("提示");
 } // namespace
 
 TZqModuleFrame::TZqModuleFrame(QWidget* parent)
-    : TModuleFrameBase(parent), m_qTj(new DataSet(this)), m_printer(std::make_unique<QPrinter>())
+    : TModuleFrameBase(parent), m_qTj(new DataSet(this)),
+      m_layoutTimer(new QTimer(this)), m_pool(new QThreadPool(this))
 {
+    m_pool->setObjectName(QStringLiteral("poolReports"));
+    m_layoutTimer->setInterval(0);
+    connect(m_layoutTimer, &QTimer::timeout, this, &TZqModuleFrame::LayoutMore);
     setObjectName(QStringLiteral("ZqModuleFrame"));
     m_qTj->setObjectName(QStringLiteral("qTj"));
     BuildScreen();
@@ -62,6 +85,8 @@ TZqModuleFrame::TZqModuleFrame(QWidget* parent)
 TZqModuleFrame::~TZqModuleFrame()
 {
     FreeAllDs();
+    // The cancelled reads end at once; none may call back into a frame that is gone.
+    m_pool->waitForDone();
 }
 
 void TZqModuleFrame::BuildScreen()
@@ -72,7 +97,26 @@ void TZqModuleFrame::BuildScreen()
     m_preview = new TReportPreview(this);
     layout->addWidget(BuildTopPanel());
     layout->addWidget(BuildToolBar());
+    layout->addWidget(BuildProgress());
     layout->addWidget(m_preview, 1);
+}
+
+QWidget* TZqModuleFrame::BuildProgress()
+{
+    m_progress = new QWidget(this);
+    m_progress->setObjectName(QStringLiteral("pnProgress"));
+    auto* row = new QHBoxLayout(m_progress);
+    row->setContentsMargins(6, 2, 6, 2);
+    m_progressText = new QLabel(m_progress);
+    m_progressText->setObjectName(QStringLiteral("lbProgress"));
+    row->addWidget(m_progressText);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), m_progress);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(cancel, &QPushButton::clicked, this, &TZqModuleFrame::CancelRun);
+    row->addWidget(cancel);
+    row->addStretch(1);
+    m_progress->hide();
+    return m_progress;
 }
 
 QWidget* TZqModuleFrame::BuildTopPanel()
@@ -192,8 +236,11 @@ QWidget* TZqModuleFrame::BuildToolBar()
     auto* pageLabel = new QLabel(bar);
     pageLabel->setObjectName(QStringLiteral("lbPage"));
     row->addWidget(pageLabel);
-    connect(m_preview, &TReportPreview::PageChanged, pageLabel, [pageLabel](int page, int count) {
-        pageLabel->setText(count > 0 ? QStringLiteral("第 %1 / %2 页").arg(page + 1).arg(count) : QString());
+    connect(m_preview, &TReportPreview::PageChanged, pageLabel, [this, pageLabel](int page, int count) {
+        // While the pages are still laid out the count grows.
+        const QString more = m_engine.Prepared() ? QString() : QStringLiteral("…");
+        pageLabel->setText(count > 0 ? QStringLiteral("第 %1 / %2%3 页").arg(page + 1).arg(count).arg(more)
+                                     : QString());
     });
     auto* print = new QPushButton(QStringLiteral("开始打印"), bar);
     print->setObjectName(QStringLiteral("btnPrint"));
@@ -298,10 +345,166 @@ void TZqModuleFrame::StartStatistics()
     if (!RequireReport())
         return;
     FreeAllDs();
-    ExtractTjbb(m_edItem->text(), false);
+    TZqADOConnection* connection = m_qTj->Connection();
+    // Rows written in an open transaction are seen only by the program's own connection.
+    if (connection && connection->CurrentEngine() == TZqADOConnection::SQLite &&
+        !connection->InTransaction() && !connection->DatabaseFile().isEmpty())
+        RunInBackground(m_edItem->text());
+    else
+        ExtractTjbb(m_edItem->text(), false);
     // An extra condition serves one run; the cleared box shows that the next run has none.
     m_cbFjtj->setChecked(false);
     m_condition = {};
+}
+
+bool TZqModuleFrame::Running() const
+{
+    return m_run != nullptr;
+}
+
+void TZqModuleFrame::RunInBackground(const QString& report)
+{
+    if (!m_tjbb)
+        m_tjbb = std::make_unique<TIniFile>(TjbbFile());
+    auto run = std::make_shared<Run>();
+    run->report = report;
+    m_run = run;
+    const QString file = m_qTj->Connection()->DatabaseFile();
+    const int n = m_tjbb->ReadInteger(report, QStringLiteral("DATASET_COUNT"), 0);
+    for (int i = 1; i <= n; ++i) {
+        auto entry = std::make_unique<ReportQuery>();
+        QString sql = m_tjbb->ReadString(report, StatementKey(i));
+        if (sql.isEmpty())
+            sql = m_tjbb->ReadString(report, QStringLiteral("SQL%1").arg(i));
+        entry->statement = GetSQLStatement(sql);
+        if (!entry->statement.sql.trimmed().isEmpty()) {
+            entry->alias = m_tjbb->ReadString(report, QStringLiteral("DS_ALIAS%1").arg(i));
+            entry->table = std::make_unique<TReportTable>();
+            const std::shared_ptr<TSideRead> read = TSideRead::Make();
+            run->reads.push_back(read);
+            ++run->pending;
+            const int index = int(m_queries.size());
+            const TStatement statement = entry->statement;
+            // The statements of one report run side by side, each on a connection of its own.
+            m_pool->start([this, file, statement, read, run, index] {
+                auto result = std::make_shared<TSideRead::Result>(read->Run(file, statement.sql, statement.params));
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, run, index, result] {
+                        if (m_run == run && !result->cancelled)
+                            StatementRead(index, *result);
+                    },
+                    Qt::QueuedConnection);
+            });
+        }
+        m_queries.push_back(std::move(entry));
+    }
+    m_progressText->setText(QStringLiteral("正在统计“%1”，请稍候……").arg(report));
+    m_progress->show();
+    if (run->pending == 0)
+        ShowRun();
+}
+
+void TZqModuleFrame::StatementRead(int index, const TSideRead::Result& result)
+{
+    ReportQuery& entry = *m_queries[size_t(index)];
+    if (result.error.isEmpty()) {
+        *entry.table = TReportTable(result.fields, result.rows);
+    } else {
+        m_tjbb->WriteString(QStringLiteral("ERRORSQL"), QStringLiteral("SQL"), entry.statement.sql);
+        qCWarning(lcStat) << "report statement failed:" << m_run->report << entry.alias << result.error;
+        m_run->failures.append(QStringLiteral("数据集%1（%2）：%3").arg(index + 1).arg(entry.alias, result.error));
+    }
+    m_engine.SetDataSet(entry.alias, entry.table.get());
+    if (--m_run->pending == 0)
+        ShowRun();
+}
+
+bool TZqModuleFrame::LoadTemplate(const QString& report, TReportTemplate* tmpl, QString* file)
+{
+    *file = TemplateFile(report);
+    QString error;
+    if (tmpl->Load(*file, &error))
+        return true;
+    // No earlier report stays on screen as if it were this one.
+    m_engine.SetTemplate(TReportTemplate());
+    m_preview->SetEngine(nullptr);
+    Msg::Warn(error, kPrompt, this);
+    return false;
+}
+
+void TZqModuleFrame::WarnFailures(const QString& report, const QStringList& failures)
+{
+    if (failures.isEmpty())
+        return;
+    Msg::Warn(QStringLiteral("报表“%1”的数据未能全部读出，报表不完整：\n%2")
+                  .arg(report, failures.join(QLatin1Char('\n'))),
+              kPrompt, this);
+}
+
+void TZqModuleFrame::ShowRun()
+{
+    const std::shared_ptr<Run> run = m_run;
+    m_zqcs = std::make_unique<TReportTable>(TReportTable::FromValues(
+        {{QStringLiteral("TITLE"), run->report},
+         {QStringLiteral("TIPS"), QStringLiteral("统计期限：") + DateFormats::DateText(m_dtpB->date()) +
+                                      QStringLiteral(" 至 ") + DateFormats::DateText(m_dtpE->date())}}));
+    m_engine.SetDataSet(QStringLiteral("ZqCs"), m_zqcs.get());
+    TReportTemplate tmpl;
+    QString file;
+    if (!LoadTemplate(run->report, &tmpl, &file)) {
+        CancelRun();
+        return;
+    }
+    WarnFailures(run->report, run->failures);
+    if (m_run != run)
+        return; // another run started while the message was shown
+    m_templateFile = file;
+    m_engine.SetTemplate(tmpl);
+    m_engine.BeginPrepare();
+    m_engine.PrepareMore(1);
+    m_preview->SetEngine(&m_engine);
+    if (m_engine.Prepared()) {
+        CancelRun();
+        return;
+    }
+    m_progressText->setText(QStringLiteral("正在排版，已排 %1 页……").arg(m_engine.PageCount()));
+    m_layoutTimer->start();
+}
+
+void TZqModuleFrame::LayoutMore()
+{
+    // Pages in slices short enough that clicks and keys are answered in between.
+    QElapsedTimer slice;
+    slice.start();
+    while (!m_engine.PrepareMore(4) && slice.elapsed() < 40) {
+    }
+    m_preview->PagesAdded();
+    if (m_engine.Prepared()) {
+        CancelRun();
+        return;
+    }
+    m_progressText->setText(QStringLiteral("正在排版，已排 %1 页……").arg(m_engine.PageCount()));
+}
+
+void TZqModuleFrame::CancelRun()
+{
+    if (m_run) {
+        for (const auto& read : m_run->reads)
+            read->Cancel();
+    }
+    m_run.reset();
+    m_layoutTimer->stop();
+    m_progress->hide();
+}
+
+void TZqModuleFrame::CompleteLayout()
+{
+    if (m_preview->Engine() != &m_engine || m_engine.Prepared())
+        return;
+    CancelRun();
+    m_engine.PrepareMore(std::numeric_limits<int>::max());
+    m_preview->PagesAdded();
 }
 
 void TZqModuleFrame::ExtraCondition()
@@ -328,6 +531,7 @@ void TZqModuleFrame::Design()
 
 void TZqModuleFrame::FreeAllDs()
 {
+    CancelRun();
     m_preview->SetEngine(nullptr);
     m_engine.ClearDataSets();
     while (!m_queries.empty())
@@ -385,21 +589,11 @@ bool TZqModuleFrame::ExtractTjbb(const QString& report, bool design)
                                       QStringLiteral(" 至 ") + DateFormats::DateText(m_dtpE->date())}}));
     m_engine.SetDataSet(QStringLiteral("ZqCs"), m_zqcs.get());
 
-    const QString file = TemplateFile(report);
     TReportTemplate tmpl;
-    QString error;
-    if (!tmpl.Load(file, &error)) {
-        // No earlier report stays on screen as if it were this one.
-        m_engine.SetTemplate(TReportTemplate());
-        m_preview->SetEngine(nullptr);
-        Msg::Warn(error, kPrompt, this);
+    QString file;
+    if (!LoadTemplate(report, &tmpl, &file))
         return true;
-    }
-    if (!failures.isEmpty()) {
-        Msg::Warn(QStringLiteral("报表“%1”的数据未能全部读出，报表不完整：\n%2")
-                      .arg(report, failures.join(QLatin1Char('\n'))),
-                  kPrompt, this);
-    }
+    WarnFailures(report, failures);
     if (design) {
         QList<QPair<QString, QStringList>> fields;
         for (const auto& entry : m_queries) {
@@ -429,6 +623,7 @@ void TZqModuleFrame::ShowTemplate(const TReportTemplate& tmpl, const QString& fi
 
 QString TZqModuleFrame::AskExportFile(const QString& caption, const QString& suffix, const QString& filter)
 {
+    CompleteLayout();
     if (m_engine.PageCount() == 0) {
         Msg::Warn(QStringLiteral("没有可导出的报表，请先统计。"), kPrompt, this);
         return {};
@@ -473,20 +668,30 @@ void TZqModuleFrame::ExportPdf()
 
 void TZqModuleFrame::PrintReport()
 {
+    CompleteLayout();
     if (m_engine.PageCount() == 0) {
         Msg::Warn(QStringLiteral("没有可打印的报表，请先统计。"), kPrompt, this);
         return;
     }
-    QPrintDialog dialog(m_printer.get(), this);
+    QPrintDialog dialog(Printer(), this);
     dialog.setWindowTitle(QStringLiteral("打印"));
     if (Msg::Exec(&dialog) != QDialog::Accepted)
         return;
-    m_engine.Print(m_printer.get());
+    m_engine.Print(Printer());
+}
+
+QPrinter* TZqModuleFrame::Printer()
+{
+    // Made when first wanted: finding the printers takes a while, and the module should open at once.
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    return m_printer.get();
 }
 
 void TZqModuleFrame::PageSetup()
 {
-    QPageSetupDialog dialog(m_printer.get(), this);
+    CancelRun();
+    QPageSetupDialog dialog(Printer(), this);
     if (Msg::Exec(&dialog) != QDialog::Accepted)
         return;
     const QRectF page = m_printer->pageLayout().fullRect(QPageLayout::Millimeter);
@@ -500,6 +705,7 @@ void TZqModuleFrame::PageSetup()
 
 void TZqModuleFrame::Find()
 {
+    CompleteLayout();
     if (m_engine.PageCount() == 0)
         return;
     QInputDialog dialog(this);

@@ -4,6 +4,7 @@
 #include "TReportEngine.h"
 #include "TReportFun.h"
 #include "TSearchCondition.h"
+#include "TSideRead.h"
 
 #include <QString>
 
@@ -16,6 +17,10 @@ class QDateEdit;
 class QLineEdit;
 class QMenu;
 class QPrinter;
+class QPushButton;
+class QThreadPool;
+class QTimer;
+class QLabel;
 class QToolButton;
 class TDataSetView;
 class TIniFile;
@@ -40,8 +45,13 @@ public:
     bool ExtractTjbb(const QString& report, bool design);
     // The statement of one dataset with the placeholders replaced for the period and condition.
     TStatement GetSQLStatement(const QString& sql) const;
-    // Frees the datasets of the previous run.
+    // Frees the datasets of the previous run (and stops a run still going).
     void FreeAllDs();
+    // "开始统计": runs the chosen report; on the embedded database its statements are read in the
+    // background and its pages laid out while they are shown, so the window stays usable.
+    void StartStatistics();
+    // True while a report is read or laid out in the background.
+    bool Running() const;
 
     const TReportEngine& Engine() const { return m_engine; }
     TSearchCondition Condition() const { return m_condition; }
@@ -52,6 +62,7 @@ protected:
 
 private:
     struct ReportQuery;
+    struct Run;
 
     void BuildScreen();
     QWidget* BuildTopPanel();
@@ -60,8 +71,20 @@ private:
     void LoadTree();
     void ChooseReport(QTreeWidgetItem* item);
     bool RequireReport();
-    void StartStatistics();
     void ExtraCondition();
+    QWidget* BuildProgress();
+    // Reads the report's statements in worker threads; StatementRead takes each result.
+    void RunInBackground(const QString& report);
+    void StatementRead(int index, const TSideRead::Result& result);
+    void ShowRun();
+    void LayoutMore();
+    void CancelRun();
+    // Lays out the pages still missing before the whole report is used (print, export, find).
+    void CompleteLayout();
+    // Loads the report's template; false (with the message shown and nothing previewed) when it
+    // cannot be read.
+    bool LoadTemplate(const QString& report, TReportTemplate* tmpl, QString* file);
+    void WarnFailures(const QString& report, const QStringList& failures);
     void Design();
     void ShowTemplate(const TReportTemplate& tmpl, const QString& fileName);
     // The file to export to, asked of the operator; empty when there is no report or none chosen.
@@ -71,6 +94,7 @@ private:
     void ExportPdf();
     void PrintReport();
     void PageSetup();
+    QPrinter* Printer();
     void Find();
     QString TjbbFile() const;
     QString TemplateFile(const QString& report) const;
@@ -92,6 +116,11 @@ private:
     std::vector<std::unique_ptr<ReportQuery>> m_queries;
     std::unique_ptr<TReportTable> m_zqcs;
     std::unique_ptr<QPrinter> m_printer;
+    std::shared_ptr<Run> m_run;
+    QWidget* m_progress;
+    QLabel* m_progressText;
+    QTimer* m_layoutTimer;
+    QThreadPool* m_pool; // the report's statements, read beside the window
 };
 
 } // namespace statreports

@@ -2,10 +2,14 @@
 #include "DataSetModel.h"
 #include "TDBAction.h"
 #include "TDbError.h"
+#include "TSideRead.h"
 #include "TestDatabase.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThreadPool>
 #include <QTest>
 
 class TestDataSet : public QObject
@@ -21,6 +25,9 @@ private slots:
     void writeWhileReadingLeavesNoStaleSnapshot();
     void saveWhileListHalfScrolled();
     void countInBackgroundEqualsPlainCount();
+    void reusedCountFollowsWrites();
+    void cancelledReadStopsTheEngine_data();
+    void cancelledReadStopsTheEngine();
     void editsOnHalfReadList();
     void locate();
     void reopenReturnsToKeyedRow();
@@ -229,6 +236,66 @@ void TestDataSet::countInBackgroundEqualsPlainCount()
     QCOMPARE(known.constFirst().constFirst().toInt(), plain);
     QCOMPARE(list.KnownCount(), plain);
     QVERIFY(!list.AllFetched());
+}
+
+// A count taken again over unchanged data may be reused, but never after this connection or
+// another one (another workstation) wrote.
+void TestDataSet::reusedCountFollowsWrites()
+{
+    TestDatabase t;
+    fill(t.Db(), 3000);
+    DataSet list(&t.Db(), nullptr);
+    const auto count = [&list] {
+        list.SetSQL(QStringLiteral("select * from T where Id > ? order by Name"), {0});
+        list.Open();
+        QSignalSpy known(&list, &DataSet::CountKnown);
+        list.RequestCount();
+        return known.wait() ? known.constFirst().constFirst().toInt() : -1;
+    };
+    QCOMPARE(count(), 3000);
+    QCOMPARE(count(), 3000);
+    t.Db().ExecuteSQL(QStringLiteral("insert into T values (5000, 'new', 1)"));
+    QCOMPARE(count(), 3001);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(t.Db().DatabaseFile());
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("delete from T where Id <= 10")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QCOMPARE(count(), 2991);
+}
+
+// A background read that nobody waits for any more (its list searched again or closed, the
+// program ending) stops the engine and calls back nobody. The statement never ends by itself.
+void TestDataSet::cancelledReadStopsTheEngine_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("cancelled for its receiver") << 0;
+    QTest::newRow("receiver gone") << 1;
+    QTest::newRow("program ends") << 2;
+}
+
+void TestDataSet::cancelledReadStopsTheEngine()
+{
+    QFETCH(int, how);
+    TestDatabase t;
+    auto receiver = std::make_unique<QObject>();
+    bool called = false;
+    t.Db().ReadInBackground(
+        QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c) select count(*) from c"),
+        {}, receiver.get(), [&called](const QVariantList&, const QString&) { called = true; });
+    QTest::qWait(200); // the worker has started on the statement
+    if (how == 0)
+        t.Db().CancelBackgroundReads(receiver.get());
+    else if (how == 1)
+        receiver.reset();
+    else
+        TSideRead::CancelAll();
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
+    QCoreApplication::processEvents();
+    QVERIFY(!called);
 }
 
 // Rows added and removed through a data set not yet read to its end: each row once, none skipped.

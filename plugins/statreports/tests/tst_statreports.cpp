@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QThreadPool>
 
 #include <QTest>
 #include <QToolButton>
@@ -63,6 +64,13 @@ template <typename T> T* byText(QWidget* parent, const QString& text)
     return nullptr;
 }
 
+// Waits, as the operator does, until the progress line of a report run has gone.
+void waitForReport(QWidget* frame)
+{
+    auto* progress = frame->findChild<QWidget*>(QStringLiteral("pnProgress"));
+    QTRY_VERIFY_WITH_TIMEOUT(progress->isHidden(), 30000);
+}
+
 // Clicks the visible menu item with the text.
 void clickMenuItem(QMenu* menu, const QString& text)
 {
@@ -102,6 +110,8 @@ private slots:
     void extraConditionRoad();
     void failingStatementIsReported();
     void missingTemplateIsReported();
+    void cancelStopsALongReport();
+    void dueFeeDateFollowsPayments();
 };
 
 void TestStatReports::periods_data()
@@ -176,6 +186,18 @@ void TestStatReports::placeholders_data()
     QTest::newRow("condition holding QT_TJ") << "where a=1 QT_TJ and d<'D_E'"
                                              << "QT_TJ = ?"
                                              << "where a=1  and (QT_TJ = ?) and d<?" << QStringList{"v", e};
+    QTest::newRow("optional join left out")
+        << "select count(*) from r /*+y left join y on y.id = r.yid*/ where 1=1 QT_TJ"
+        << "r.JBR like ?"
+        << "select count(*) from r  where 1=1  and (r.JBR like ?)" << QStringList{"v"};
+    QTest::newRow("optional join made")
+        << "select count(*) from r /*+y left join y on y.id = r.yid*/ where 1=1 QT_TJ"
+        << "r.JBR like ? and Y.YHLB like ?"
+        << "select count(*) from r left join y on y.id = r.yid where 1=1  and (r.JBR like ? and Y.YHLB like ?)"
+        << QStringList{"v"};
+    QTest::newRow("other alias ending in y") << "from r /*+y join y on y.id = r.yid*/ QT_TJ"
+                                              << "ry.a = ?"
+                                              << "from r   and (ry.a = ?)" << QStringList{"v"};
     QTest::newRow("blank") << "   "
                            << ""
                            << "" << QStringList{};
@@ -323,7 +345,9 @@ void TestStatReports::feeIncomeRoad()
     QCOMPARE(combo->text(), QStringLiteral("收费收入统计"));
 
     QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("开始统计")), Qt::LeftButton);
+    waitForReport(frame);
     auto* page = frame->findChild<QLabel*>(QStringLiteral("lbPage"));
+    QVERIFY2(!page->text().contains(u'…'), qPrintable(page->text()));
     QVERIFY2(page->text().startsWith(QStringLiteral("第 1 / ")), qPrintable(page->text()));
     QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("btnNext")), Qt::LeftButton);
     QVERIFY2(page->text().startsWith(QStringLiteral("第 2 / ")), qPrintable(page->text()));
@@ -372,6 +396,7 @@ void TestStatReports::feeIncomeRoad()
     QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("btnDesign")), Qt::LeftButton);
     app.db.Messages().dialogHandler = nullptr;
     QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("开始统计")), Qt::LeftButton);
+    waitForReport(frame);
     app.db.Messages().fileAnswers = {pdf};
     QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("btnPdf")), Qt::LeftButton);
     QVERIFY(pdfText(pdf).contains(QStringLiteral("Operator")));
@@ -438,6 +463,7 @@ void TestStatReports::failingStatementIsReported()
     const auto items = tree->findItems(QStringLiteral("收费收入统计"), Qt::MatchExactly | Qt::MatchRecursive);
     DoubleClickItem(tree, items[0]);
     QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("开始统计")), Qt::LeftButton);
+    waitForReport(frame);
     const QString message = app.db.Messages().LastText();
     QVERIFY2(message.contains(QStringLiteral("收费收入统计")) && message.contains(QStringLiteral("dsClerk")),
              qPrintable(message));
@@ -467,8 +493,85 @@ void TestStatReports::missingTemplateIsReported()
     QCOMPARE(items.size(), 1);
     DoubleClickItem(tree, items[0]);
     QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("开始统计")), Qt::LeftButton);
+    waitForReport(frame);
     QVERIFY(app.db.Messages().LastText().contains(QStringLiteral("施工单状态统计.fr3")));
     QVERIFY(frame->findChild<QLabel*>(QStringLiteral("lbPage"))->text().isEmpty());
+}
+
+// A report whose statement never ends: the window answers meanwhile, and "取消" stops the engine
+// and shows nothing.
+void TestStatReports::cancelStopsALongReport()
+{
+    TLoadedPlugins app;
+    TIniFile ini(app.db.FilePath(QStringLiteral("ZqTjbb/TJBB.ini")));
+    ini.WriteString(QStringLiteral("收费收入统计"), QStringLiteral("SQL1"),
+                    QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c) "
+                                   "select count(*) as BS from c where 'D_B' <> ''"));
+    QWidget* frame = app.ShowCommand(QStringLiteral("统计报表管理"));
+    app.client->resize(1000, 700);
+    app.client->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app.client.get()));
+    auto* combo = frame->findChild<QLineEdit*>(QStringLiteral("tvTjbb"));
+    QTest::mouseClick(combo->findChild<QToolButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+    auto* tree = combo->findChild<QTreeWidget*>(QStringLiteral("Tree"));
+    const auto items = tree->findItems(QStringLiteral("收费收入统计"), Qt::MatchExactly | Qt::MatchRecursive);
+    DoubleClickItem(tree, items[0]);
+    const int shown = int(app.db.Messages().shown.size());
+
+    QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("开始统计")), Qt::LeftButton);
+    auto* progress = frame->findChild<QWidget*>(QStringLiteral("pnProgress"));
+    QVERIFY(progress->isVisible());
+    QTest::qWait(200);
+    QVERIFY(progress->isVisible());
+    // The window answers: the period menu works while the report is read.
+    QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("btnPeriod")), Qt::LeftButton);
+    clickMenuItem(frame->findChild<QMenu*>(QStringLiteral("pmPeriod")), QStringLiteral("本     年"));
+    QCOMPARE(frame->findChild<QDateEdit*>(QStringLiteral("dtpB"))->date(),
+             QDate(QDate::currentDate().year(), 1, 1));
+
+    QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("取消")), Qt::LeftButton);
+    QVERIFY(progress->isHidden());
+    // The engine stopped.
+    QVERIFY(frame->findChild<QThreadPool*>(QStringLiteral("poolReports"))->waitForDone(60000));
+    QCoreApplication::processEvents();
+    QVERIFY(frame->findChild<QLabel*>(QStringLiteral("lbPage"))->text().isEmpty());
+    QCOMPARE(int(app.db.Messages().shown.size()), shown);
+    // The next run goes on as usual.
+    ini.WriteString(QStringLiteral("收费收入统计"), QStringLiteral("SQL1"),
+                    QStringLiteral("select 1 as BS where 'D_B' <> ''"));
+    app.Plugin(QStringLiteral("SYS_Statreports"))->Command(QStringLiteral("统计报表管理"));
+    QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("开始统计")), Qt::LeftButton);
+    waitForReport(frame);
+    QVERIFY(!frame->findChild<QLabel*>(QStringLiteral("lbPage"))->text().isEmpty());
+}
+
+// The date of a subscriber's latest maintenance fee, which the due-fee report reads, follows
+// every fee record written, moved or deleted; other fees do not count.
+void TestStatReports::dueFeeDateFollowsPayments()
+{
+    TestDatabase db;
+    TDBAction& d = db.Db();
+    const auto latest = [&d](int subscriber) {
+        return d.Scalar(QStringLiteral("select WHF_LAST_DATE from DEZU_YW_YHGL where YHGL_ID=?"), {subscriber})
+            .toString();
+    };
+    d.Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, STATE) values (1, 'A1', 1), (2, 'A2', 1)"));
+    const QString insert = QStringLiteral(
+        "insert into DEZU_YW_SFRECORD (SFRECORD_ID, YHID_SFRECORD, SFJE, SF_DATE, Yw_Type) values (?, ?, 1, ?, ?)");
+    d.Run(insert, {1, 1, QStringLiteral("2025-03-01"), QStringLiteral("收取维护费")});
+    d.Run(insert, {2, 1, QStringLiteral("2026-03-01"), QStringLiteral("收取维护费")});
+    d.Run(insert, {3, 1, QStringLiteral("2027-01-01"), QStringLiteral("报装")});
+    QCOMPARE(latest(1), QStringLiteral("2026-03-01"));
+    QVERIFY(latest(2).isEmpty());
+    d.Run(QStringLiteral("update DEZU_YW_SFRECORD set YHID_SFRECORD=2 where SFRECORD_ID=2"));
+    QCOMPARE(latest(1), QStringLiteral("2025-03-01"));
+    QCOMPARE(latest(2), QStringLiteral("2026-03-01"));
+    d.Run(QStringLiteral("delete from DEZU_YW_SFRECORD where SFRECORD_ID=1"));
+    QVERIFY(latest(1).isEmpty());
+    // A subscriber row copied with another's date takes the date of its own fees.
+    d.Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, STATE, WHF_LAST_DATE) values (3, 'A3', 1, "
+                         "'2026-03-01')"));
+    QVERIFY(latest(3).isEmpty());
 }
 
 QTEST_MAIN(TestStatReports)

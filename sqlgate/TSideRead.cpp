@@ -1,0 +1,178 @@
+#include "TSideRead.h"
+
+#include "TZqADOConnection.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <sqlite3.h>
+
+#include <mutex>
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 15000;
+constexpr int kBatchRows = 512;
+
+QMutex& registryMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QList<std::weak_ptr<TSideRead>>& registry()
+{
+    static QList<std::weak_ptr<TSideRead>> reads;
+    return reads;
+}
+
+QString nextName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("opsdesk-side-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+sqlite3* handleOf(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+const QString kCancelled = QStringLiteral("已取消");
+
+} // namespace
+
+std::shared_ptr<TSideRead> TSideRead::Make()
+{
+    // The program's exit does not wait for a read that nobody will see.
+    static std::once_flag hooked;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        std::call_once(hooked, [app] { QObject::connect(app, &QCoreApplication::aboutToQuit, &TSideRead::CancelAll); });
+    std::shared_ptr<TSideRead> read(new TSideRead);
+    QMutexLocker lock(&registryMutex());
+    registry().removeIf([](const std::weak_ptr<TSideRead>& r) { return r.expired(); });
+    registry().append(read);
+    return read;
+}
+
+TSideRead::~TSideRead() = default;
+
+void TSideRead::CancelAll()
+{
+    QList<std::shared_ptr<TSideRead>> running;
+    {
+        QMutexLocker lock(&registryMutex());
+        for (const auto& weak : std::as_const(registry())) {
+            if (auto read = weak.lock())
+                running.append(read);
+        }
+    }
+    for (const auto& read : running)
+        read->Cancel();
+}
+
+void TSideRead::Cancel()
+{
+    QMutexLocker lock(&m_mutex);
+    m_cancelled = true;
+    if (m_handle)
+        sqlite3_interrupt(m_handle);
+}
+
+bool TSideRead::Cancelled() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_cancelled;
+}
+
+bool TSideRead::Attach(sqlite3* handle)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_cancelled)
+        return false;
+    m_handle = handle;
+    return true;
+}
+
+void TSideRead::Detach()
+{
+    QMutexLocker lock(&m_mutex);
+    m_handle = nullptr;
+}
+
+TSideRead::Result TSideRead::Run(const QString& file, const QString& sql, const SqlParams& params, int maxRows,
+                                 const RowSink& sink)
+{
+    Result result;
+    if (Cancelled()) {
+        result.cancelled = true;
+        result.error = kCancelled;
+        return result;
+    }
+    if (!QFileInfo::exists(file)) {
+        result.error = QStringLiteral("数据库文件不存在：") + file; // opening would make an empty one
+        return result;
+    }
+    const QString name = nextName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        if (!db.open()) {
+            result.error = TZqADOConnection::ErrorText(db.lastError());
+        } else if (!Attach(handleOf(db))) {
+            result.cancelled = true;
+        } else {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            bool ok = query.prepare(sql);
+            for (const QVariant& value : params)
+                query.addBindValue(TZqADOConnection::Bindable(value));
+            ok = ok && query.exec();
+            if (ok) {
+                const QSqlRecord record = query.record();
+                for (int c = 0; c < record.count(); ++c)
+                    result.fields << record.fieldName(c);
+                QList<QVariantList> batch;
+                while ((maxRows < 0 || result.rows.size() + batch.size() < maxRows) && query.next()) {
+                    QVariantList row;
+                    row.reserve(record.count());
+                    for (int c = 0; c < record.count(); ++c)
+                        row << query.value(c);
+                    batch.append(std::move(row));
+                    if (batch.size() < kBatchRows)
+                        continue;
+                    if (!sink)
+                        result.rows += std::exchange(batch, {});
+                    else if (!sink(result.fields, std::exchange(batch, {})))
+                        Cancel();
+                }
+                if (!sink)
+                    result.rows += batch;
+                else if (!batch.isEmpty())
+                    sink(result.fields, std::move(batch));
+                // An interrupted step ends the rows as if there were no more.
+                if (query.lastError().isValid())
+                    result.error = TZqADOConnection::ErrorText(query.lastError());
+            } else {
+                result.error = TZqADOConnection::ErrorText(query.lastError());
+            }
+            query.finish();
+            Detach();
+        }
+        if (Cancelled()) {
+            result.cancelled = true;
+            result.error = kCancelled;
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}

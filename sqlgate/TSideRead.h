@@ -1,0 +1,56 @@
+#pragma once
+
+#include "IZqDbConnection.h"
+#include "sqlgate_export.h"
+
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+
+// One statement read on a connection of its own to the embedded database file, meant for a
+// worker thread so the window never waits for it. Cancel, from any thread, interrupts the
+// engine at once; reads still running when the program ends are cancelled with CancelAll, so
+// the exit does not wait for a long count.
+class SQLGATE_EXPORT TSideRead
+{
+public:
+    struct Result
+    {
+        QStringList fields;
+        QList<QVariantList> rows;
+        QString error;
+        bool cancelled = false;
+    };
+    // Rows read so far, handed over in batches while the read goes on; false stops it.
+    using RowSink = std::function<bool(const QStringList& fields, QList<QVariantList>&& rows)>;
+
+    // Made shared so a cancel and the worker can both hold it; listed for CancelAll.
+    static std::shared_ptr<TSideRead> Make();
+    ~TSideRead();
+
+    // Runs the statement in the calling thread. At most maxRows rows (all when negative) are kept
+    // in the result; with a sink they go to it in batches instead.
+    Result Run(const QString& file, const QString& sql, const SqlParams& params, int maxRows = -1,
+               const RowSink& sink = {});
+    void Cancel();
+    bool Cancelled() const;
+
+    // Cancels every read that is running or waiting to run.
+    static void CancelAll();
+
+private:
+    TSideRead() = default;
+    bool Attach(sqlite3* handle);
+    void Detach();
+
+    mutable QMutex m_mutex;
+    sqlite3* m_handle = nullptr;
+    bool m_cancelled = false;
+};
