@@ -436,6 +436,7 @@ void TestStatReports::extraConditionRoad()
     const QString pdf = app.db.FilePath(QStringLiteral("due.pdf"));
     const auto runAndRead = [&] {
         QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("开始统计")), Qt::LeftButton);
+        waitForReport(frame);
         app.db.Messages().fileAnswers = {pdf};
         QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("btnPdf")), Qt::LeftButton);
         return pdfText(pdf);
