@@ -179,7 +179,9 @@ QVariant TZqDataChange::BoundValue(const QString& item, const QString& value)
 
 bool TZqDataChange::WriteValue(const QString& item, const QString& value)
 {
-    const QString refused = CheckChange(item, value);
+    QString refused = CheckChange(item, value);
+    if (refused.isEmpty() && m_rule)
+        refused = m_rule(TargetOf(item).Column, value.trimmed(), KeyValue());
     if (!refused.isEmpty()) {
         Msg::Warn(refused, QStringLiteral("提示"));
         return false;
@@ -210,6 +212,15 @@ bool TZqDataChange::SaveChange(const Change& change)
 {
     TZqADOConnection* connection = Connection()->GetConnection();
     TDbTransaction transaction(connection);
+    // Nothing to correct: no audit row of a change that did not happen. Asked only of an item
+    // that can be changed at all.
+    if (CheckChange(change.Item, change.NewValue).isEmpty() &&
+        GetXmData(change.Item).trimmed() == change.NewValue.trimmed()) {
+        transaction.Rollback();
+        Msg::Warn(QStringLiteral("〖") + change.Item + QStringLiteral("〗的内容没有变化，不需要保存！"),
+                  QStringLiteral("提示"));
+        return false;
+    }
     if (!WriteValue(change.Item, change.NewValue)) {
         transaction.Rollback();
         return false;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QListWidget;
 class QWidget;
 
@@ -35,6 +37,11 @@ public:
     QString ObjType() const { return m_objType; }
     void SetObjType(const QString& value) { m_objType = value; }
 
+    // The business rule of the object type: why the column may not take the (trimmed) value in
+    // the record of that key; empty when it may. Checked inside the save's transaction.
+    using Rule = std::function<QString(const QString& column, const QString& value, const QString& key)>;
+    void SetRule(const Rule& rule) { m_rule = rule; }
+
     // Opens the dialog for this component, modally.
     void DataChangeTool(QWidget* parent = nullptr);
     // The item captions of the object type, in file order.
@@ -48,8 +55,9 @@ public:
     // Writes the value into the item's column of the record; false after a message when the
     // change is refused. Database errors pass to the caller.
     bool UpdateXmData(const QString& item, const QString& value);
-    // The value and its audit row in one transaction; false after a message when refused (then
-    // neither is written). Database errors pass to the caller with nothing written.
+    // The value and its audit row in one transaction; false after a message when refused or
+    // when the value is the one stored (then neither is written). Database errors pass to the
+    // caller with nothing written.
     bool SaveChange(const Change& change);
 
     // The text before the first "$" of an item definition (the column).
@@ -71,6 +79,7 @@ private:
     bool WriteValue(const QString& item, const QString& value);
 
     QString m_objType;
+    Rule m_rule;
 };
 
 // Keeps the component for the dialog, shows it modally with the object type as caption.

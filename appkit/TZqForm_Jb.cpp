@@ -149,6 +149,14 @@ bool TZqForm_Jb::Submit(const FollowUp& followUp)
     return false;
 }
 
+bool TZqForm_Jb::SaveThrough(const FollowUp& writes)
+{
+    if (!RunSave(writes, this))
+        return false;
+    accept();
+    return true;
+}
+
 void TZqForm_Jb::CloseForm()
 {
     if (m_dataEntity && m_dataEntity->KeyValue.isEmpty())

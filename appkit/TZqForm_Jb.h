@@ -39,6 +39,10 @@ public:
     // `followUp`), all in one transaction (a savepoint inside the caller's). False when a check
     // failed, a duplicate was found or anything failed; then nothing is written.
     bool Submit(const FollowUp& followUp = {});
+    // A save done by business operations instead of the bound row: runs `writes` in one
+    // transaction (a refusal or an error shown, nothing written then) and closes the dialog
+    // when they went through.
+    bool SaveThrough(const FollowUp& writes);
     // Cancel: the driver's result is then "0" when no key was drawn.
     void CloseForm();
     virtual void DoBeforGetSQL();

@@ -1,5 +1,7 @@
 #include "TZqTree.h"
 
+#include "TRefusal.h"
+
 #include "DataSet.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
@@ -168,17 +170,35 @@ bool TZqTree::HasChildRows(qint64 meId) const
                .toLongLong() > 0;
 }
 
+QString TZqTree::DeleteRefusal(qint64 meId) const
+{
+    return HasChildRows(meId) ? QStringLiteral("请先删除该选项下的字选项！") : QString();
+}
+
+void TZqTree::DeleteItem(qint64 meId)
+{
+    CurDBAction->ExecuteSQL(QStringLiteral("delete from %1 where MeId=?").arg(m_table), {meId});
+}
+
 bool TZqTree::DelTvItem(const QString& meId)
 {
     const QTreeWidgetItem* selected = m_tree ? m_tree->currentItem() : nullptr;
     const qint64 key = meId.trimmed().toLongLong();
-    if ((selected && selected->childCount() > 0) || HasChildRows(key)) {
-        Msg::Warn(QStringLiteral("请先删除该选项下的字选项！"), QStringLiteral("提示"));
+    const QString refusal = selected && selected->childCount() > 0
+                                ? QStringLiteral("请先删除该选项下的字选项！")
+                                : DeleteRefusal(key);
+    if (!refusal.isEmpty()) {
+        Msg::Warn(refusal, QStringLiteral("提示"));
         return false;
     }
     if (!Msg::Confirm(QStringLiteral("该操作可能导致原已关联内容对应不上。您是否确定删除该选项资料？"),
                       QStringLiteral("提示")))
         return false;
-    CurDBAction->ExecuteSQL(QStringLiteral("delete from %1 where MeId=?").arg(m_table), {key});
+    try {
+        DeleteItem(key);
+    } catch (const TRefusal& refused) {
+        Msg::Warn(refused.Message(), QStringLiteral("提示"));
+        return false;
+    }
     return true;
 }

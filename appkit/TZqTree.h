@@ -57,9 +57,9 @@ public:
     bool DelTvItem(const QString& meId);
 
     // Writes the node dialog's values: an insert for "ADD", otherwise an update of the texts.
-    // Texts are trimmed. Database errors reach the caller.
-    void SaveItem(const QString& actType, const QString& meId, const QString& parentId, const QString& name,
-                  const QString& remark);
+    // Texts are trimmed. Database errors (and a delivery's TRefusal) reach the caller.
+    virtual void SaveItem(const QString& actType, const QString& meId, const QString& parentId,
+                          const QString& name, const QString& remark);
     // The key stored on a tree node.
     static qint64 NodeId(const QTreeWidgetItem* node);
 
@@ -68,6 +68,10 @@ protected:
     TZqTree(const QString& table, QObject* owner);
     // The node dialog of this delivery, with a TTreeItemEditor inside.
     virtual QDialog* CreateItemDialog(QWidget* parent);
+    // Why the node may not be deleted, asked before the confirmation; empty when it may.
+    virtual QString DeleteRefusal(qint64 meId) const;
+    // Deletes the confirmed node; a delivery may refuse with TRefusal.
+    virtual void DeleteItem(qint64 meId);
 
 private:
     struct TreeRow

@@ -1,5 +1,7 @@
 #include "TfrmTreeItem.h"
 
+#include "TRefusal.h"
+
 #include "MessageSeam.h"
 #include "TDBAction.h"
 #include "TDbError.h"
@@ -87,6 +89,10 @@ void TTreeItemEditor::Save()
     try {
         m_tree->SaveItem(m_actType, m_meId->text(), m_parentId->text(), m_noteName->text(),
                          m_remark->toPlainText());
+    } catch (const TRefusal& refused) {
+        Msg::Warn(refused.Message(), QStringLiteral("提示"), m_dialog);
+        m_noteName->setFocus();
+        return;
     } catch (const TDbError& e) {
         Msg::Error(e.ShownText(), QStringLiteral("错误"), m_dialog);
         return;

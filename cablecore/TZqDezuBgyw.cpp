@@ -2,6 +2,8 @@
 
 #include "CableDb.h"
 #include "MessageSeam.h"
+#include "TChangeOps.h"
+#include "TOrderOps.h"
 #include "TZqDezuSfApp.h"
 #include "TZqDezuYwAction.h"
 #include "Tfrm_Bgyw.h"
@@ -55,48 +57,17 @@ QString TZqDezuBgyw::SglxOfCommand(const QString& command)
 
 QString TZqDezuBgyw::UserRefusal(const QString& userId)
 {
-    const QString key = userId.trimmed();
-    if (key.isEmpty() || key == QStringLiteral("0"))
-        return QStringLiteral("请选择正确的用户资料！");
-    const std::optional<int> state = TZqDezuSfApp::UserState(key);
-    if (!state)
-        return QStringLiteral("不存在该用户编号，请重新输入！");
-    if (*state != TZqDezuYwAction::StateValue(TYwActionType_User::YX))
-        return QStringLiteral("该用户不是有效用户，不能办理此项业务！");
-    return QString();
+    return TChangeOps::UserRefusal(userId.trimmed().toLongLong());
 }
 
 QString TZqDezuBgyw::KtRefusal(const QString& btktId)
 {
-    const QString sglx = QStringLiteral("报停办理施工");
-    const std::optional<int> record = TZqDezuYwAction::BgywState(sglx, btktId);
-    if (!record)
-        return QStringLiteral("该报停资料不存在，不能开通！");
-    if (*record == -1)
-        return QStringLiteral("该报停已经开通，不能重复开通！");
-    if (*record == 0)
-        return QStringLiteral("该报停施工尚未验收，不能开通！");
-    const QVariant user =
-        CableDb().Scalar(QStringLiteral("select YHID_BTKT from DEZU_YW_BTKTGL where BTKTGL_ID=?"),
-                         {btktId.trimmed().toLongLong()});
-    const std::optional<int> state = TZqDezuSfApp::UserState(user.toString());
-    if (!state || *state != TZqDezuYwAction::StateValue(TYwActionType_User::BT))
-        return QStringLiteral("该用户不是报停用户，不能开通！");
-    return QString();
+    return TChangeOps::ReopenRefusal(btktId.trimmed().toLongLong());
 }
 
 QString TZqDezuBgyw::SqRefusal(const QString& sglx, const QString& objId)
 {
-    const std::optional<int> state = TZqDezuYwAction::BgywState(sglx, objId);
-    if (!state)
-        return QStringLiteral("该变更资料不存在，不能申请施工！");
-    // A suspension waits at -3; at -1 it has been reopened. Every other change waits at -1.
-    const int waiting = sglx == QStringLiteral("报停办理施工") ? -3 : -1;
-    if (*state == waiting)
-        return QString();
-    if (*state == -1)
-        return QStringLiteral("该报停已经开通，不能申请施工！");
-    return QStringLiteral("该变更业务已经申请施工，不能重复申请！");
+    return TOrderOps::ApplyRefusal(sglx.trimmed(), objId.trimmed().toLongLong());
 }
 
 QString TZqDezuBgyw::CbRefusal(const QString& sgglId)

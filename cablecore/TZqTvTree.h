@@ -19,8 +19,15 @@ public:
     QString ZqTvTreeType() const { return ZqTreeType(); }
     void SetZqTvTreeType(const QString& type) { SetZqTreeType(type); }
 
+    // The business's checks: a name once under one parent, no area deleted while subscribers
+    // are in it.
+    void SaveItem(const QString& actType, const QString& meId, const QString& parentId, const QString& name,
+                  const QString& remark) override;
+
 protected:
     QDialog* CreateItemDialog(QWidget* parent) override;
+    QString DeleteRefusal(qint64 meId) const override;
+    void DeleteItem(qint64 meId) override;
 };
 
 // The node dialog of the business core's tree.

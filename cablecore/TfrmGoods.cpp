@@ -1,5 +1,7 @@
 #include "TfrmGoods.h"
 
+#include "TMaterialsOps.h"
+
 #include "CableFormParts.h"
 #include "FormWidgets.h"
 #include "MessageSeam.h"
@@ -89,15 +91,10 @@ QString TfrmGoods::Refusal() const
 
 bool TfrmGoods::CodeIsUnique()
 {
-    const QString code = gNo->text().trimmed();
-    if (code.isEmpty())
+    const QString refusal = TMaterialsOps::GoodsCodeRefusal(gNo->text());
+    if (refusal.isEmpty())
         return true;
-    const int same =
-        CableDb().Scalar(QStringLiteral("select count(*) from DEZU_QC_GOODS where gNo=?"), {code}).toInt();
-    if (same <= 1)
-        return true;
-    Msg::Warn(QStringLiteral("对不起，已存在编号为〖") + code + QStringLiteral("〗的器材!"),
-              QStringLiteral("提示"));
+    Msg::Warn(refusal, QStringLiteral("提示"));
     return false;
 }
 

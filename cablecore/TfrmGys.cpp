@@ -1,7 +1,10 @@
 #include "TfrmGys.h"
 
+#include "TMaterialsOps.h"
+
 #include "CableFormParts.h"
 #include "FormWidgets.h"
+#include "MessageSeam.h"
 #include "TQcForms.h"
 
 #include <QFormLayout>
@@ -50,6 +53,13 @@ void TfrmGys::Save()
 {
     if (!m_checks->CheckValue())
         return;
-    if (Submit())
+    const auto nameIsFree = [this] {
+        const QString refusal = TMaterialsOps::SupplierNameRefusal(GYSName->text());
+        if (refusal.isEmpty())
+            return true;
+        Msg::Warn(refusal, QStringLiteral("提示"));
+        return false;
+    };
+    if (Submit(nameIsFree))
         accept();
 }

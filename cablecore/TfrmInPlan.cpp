@@ -6,6 +6,7 @@
 #include "MessageSeam.h"
 #include "TQcDocument.h"
 #include "TQcForms.h"
+#include "TZqCzy.h"
 
 #include <QDate>
 #include <QFormLayout>
@@ -96,9 +97,13 @@ void TfrmInPlan::FormShow()
     BuyPlan_ID->setText(EntityManager()->KeyValue);
     if (FormAction() == faAdd) {
         SQ_DATE->SetDate(QDate::currentDate());
+        SP_DATE->SetChecked(false); // not approved yet: no approval date
+    }
+    if (page == 1) {
+        // The approval is dated and signed now, by the operator unless another is named.
         SP_DATE->SetDate(QDate::currentDate());
-    } else if (page == 1) {
-        SP_DATE->SetDate(QDate::currentDate());
+        if (SPR->currentText().trimmed().isEmpty())
+            SPR->setEditText(CurrentOperatorName());
     }
 }
 

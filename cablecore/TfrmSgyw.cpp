@@ -6,6 +6,7 @@
 #include "MessageSeam.h"
 #include "TDBAction.h"
 #include "TDbTransaction.h"
+#include "TOrderOps.h"
 #include "TSQLGenerator.h"
 #include "TZqDezuSgyw.h"
 
@@ -30,13 +31,13 @@ TfrmSgyw::TfrmSgyw(QWidget* parent) : TZqForm_Jb(parent)
 
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(DispatchPage());
-    const TStepNote back = AddStepNotePage(m_pages, QStringLiteral(" 回单确认 "), QStringLiteral("HD"),
-                                           QStringLiteral("回单"));
+    const TStepNote back =
+        AddStepNotePage(m_pages, QStringLiteral(" 回单确认 "), QStringLiteral("HD"), QStringLiteral("回单"));
     HD_REMARK = back.remark;
     HDR = back.person;
     HD_DATE = back.date;
-    const TStepNote accepted = AddStepNotePage(m_pages, QStringLiteral(" 验收确认 "), QStringLiteral("YS"),
-                                               QStringLiteral("验收"));
+    const TStepNote accepted =
+        AddStepNotePage(m_pages, QStringLiteral(" 验收确认 "), QStringLiteral("YS"), QStringLiteral("验收"));
     YS_REMARK = accepted.remark;
     YSR = accepted.person;
     YS_DATE = accepted.date;
@@ -49,12 +50,15 @@ TfrmSgyw::TfrmSgyw(QWidget* parent) : TZqForm_Jb(parent)
     StepDialogLayout(this, header, m_pages, {m_save, m_cancel});
 
     const QString key = QStringLiteral("SGGL_ID");
-    m_checks = {RequiredFields(this, key, {{QStringLiteral("SGR"), QStringLiteral("施工人")},
-                                           {QStringLiteral("PGJBR"), QStringLiteral("派工人")}}),
-                RequiredFields(this, key, {{QStringLiteral("HD_REMARK"), QStringLiteral("回单说明")},
-                                           {QStringLiteral("HDR"), QStringLiteral("回单人")}}),
-                RequiredFields(this, key, {{QStringLiteral("YS_REMARK"), QStringLiteral("验收说明")},
-                                           {QStringLiteral("YSR"), QStringLiteral("验收人")}})};
+    m_checks = {RequiredFields(this, key,
+                               {{QStringLiteral("SGR"), QStringLiteral("施工人")},
+                                {QStringLiteral("PGJBR"), QStringLiteral("派工人")}}),
+                RequiredFields(this, key,
+                               {{QStringLiteral("HD_REMARK"), QStringLiteral("回单说明")},
+                                {QStringLiteral("HDR"), QStringLiteral("回单人")}}),
+                RequiredFields(this, key,
+                               {{QStringLiteral("YS_REMARK"), QStringLiteral("验收说明")},
+                                {QStringLiteral("YSR"), QStringLiteral("验收人")}})};
     FinishSetup();
 }
 
@@ -100,22 +104,17 @@ void TfrmSgyw::Save()
     const int step = Step();
     if (!m_checks[step - 1]->CheckValue())
         return;
-    bool saved = false;
-    GuardedSlot(
-        [&] {
-            TDbTransaction transaction(CurDBAction);
-            const QString refusal = TZqDezuSgyw::ApplyOrderStep(SGGL_ID->text(), step);
-            if (!refusal.isEmpty()) {
-                transaction.Rollback();
-                Msg::Warn(refusal, QStringLiteral("提示"), this);
-                return;
-            }
-            if (!Submit())
-                return;
-            transaction.Commit();
-            saved = true;
-        },
-        this);
-    if (saved)
-        accept();
+    const qint64 order = SGGL_ID->text().toLongLong();
+    SaveThrough([&] {
+        if (step == 1)
+            TOrderOps::Dispatch({order, PG_DATE->Date(), SG_TEAM->currentText(), SGR->currentText(),
+                                 PGJBR->currentText(), SG_REMARK->toPlainText()});
+        else if (step == 2)
+            TOrderOps::Return(
+                {order, HD_DATE->Date(), QString(), HDR->currentText(), QString(), HD_REMARK->toPlainText()});
+        else // an accepted order's page saved again corrects what its acceptance recorded
+            TOrderOps::Accept(
+                {order, 0, YS_DATE->Date(), YSR->currentText(), YS_REMARK->toPlainText(), QString()}, true);
+        return true;
+    });
 }

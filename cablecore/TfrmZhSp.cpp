@@ -1,12 +1,10 @@
 #include "TfrmZhSp.h"
 
-#include "CableDb.h"
 #include "CableFormParts.h"
 #include "ControlHelpers.h"
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
-#include "TDialect.h"
 #include "TZqCzy.h"
 #include "TZqSpgl.h"
 
@@ -14,19 +12,6 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-namespace {
-
-qint64 WholeNumber(const QString& text, const QString& what)
-{
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw TDbError(what + QStringLiteral("不是整数：") + text);
-    return value;
-}
-
-} // namespace
 
 TfrmZhSp::TfrmZhSp(QWidget* parent) : TZqForm(parent)
 {
@@ -73,18 +58,6 @@ void TfrmZhSp::SetObject(const QString& spObj, const QString& objId, const QStri
     m_state->setText(state);
 }
 
-void TfrmZhSp::UpdateState(const QString& table, const QString& keyColumn, const QString& objId,
-                           const QString& state)
-{
-    TZqADOConnection::CheckIdentifier(table);
-    TZqADOConnection::CheckIdentifier(keyColumn);
-    const int rows = CableDb().Run(
-        QStringLiteral("update %1 set State=? where %2=?").arg(table, keyColumn),
-        {WholeNumber(state, QStringLiteral("状态")), WholeNumber(objId, QStringLiteral("记录编号"))});
-    if (rows == 0)
-        throw TDbError(QStringLiteral("审批的资料已不存在！"));
-}
-
 void TfrmZhSp::Save()
 {
     TSpglRecord record;
@@ -101,17 +74,13 @@ void TfrmZhSp::Save()
         (record.SPR.trimmed().isEmpty() ? static_cast<QWidget*>(m_spr) : m_spyj)->setFocus();
         return;
     }
-    const QString table = m_table->text().trimmed();
-    try {
-        TZqSpgl::Insert(record, [&] {
-            if (!table.isEmpty())
-                UpdateState(table, m_keyColumn->text().trimmed(), record.OBJ_ID, m_state->text());
-            return QString();
-        });
-    } catch (const std::exception& e) {
-        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + ErrorText(e), QStringLiteral("提示"), this);
+    if (!RunSave(
+            [&] {
+                TZqSpgl::InsertWithState(record, m_table->text(), m_keyColumn->text(), m_state->text());
+                return true;
+            },
+            this))
         return;
-    }
     m_spglId->setText(record.SPGL_ID);
     m_saved = true;
     accept();

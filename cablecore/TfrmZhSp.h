@@ -25,12 +25,6 @@ public:
     bool Saved() const { return m_saved; }
     void Save();
 
-    // The state update of an approved object, inside the caller's transaction. Raises TDbError
-    // for a table or column that is no plain name, a key or state that is no whole number, or
-    // when no row of the table has the key.
-    static void UpdateState(const QString& table, const QString& keyColumn, const QString& objId,
-                            const QString& state);
-
 private:
     QComboBox* m_spr;
     TZqDateEdit* m_date;

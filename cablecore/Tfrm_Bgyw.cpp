@@ -8,6 +8,7 @@
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
+#include "TChangeOps.h"
 #include "TCommonWordMemo.h"
 #include "TDBAction.h"
 #include "TFrameSf.h"
@@ -53,7 +54,6 @@ QString PanelCaption(const QString& field)
     return captions.value(field, field);
 }
 
-
 QSpinBox* Outlets(QWidget* parent, const QString& name, int minimum)
 {
     auto* spin = new QSpinBox(parent);
@@ -62,7 +62,6 @@ QSpinBox* Outlets(QWidget* parent, const QString& name, int minimum)
     spin->setValue(1);
     return spin;
 }
-
 
 // A check of the dialog's fields. Its first column stands for the row's key, which a check
 // passes over.
@@ -211,8 +210,7 @@ void TfrmBgywBase::FindByNumber()
             // The view carries the maintenance fee's valid-until date the panel shows.
             m_user->SetSQL(QStringLiteral("select * from V_DEZU_YW_YHGL where YH_NO=?"), {number});
             m_user->Open();
-            // Only a pick sets the subscriber: one shown by number is not taken for the one
-            // picked before.
+            // The subscriber picked before goes: the number box now names another one.
             Unpicked();
             if (m_user->IsEmpty()) {
                 ShowPanel([](const QString&) { return QString(); });
@@ -221,6 +219,8 @@ void TfrmBgywBase::FindByNumber()
                 return;
             }
             ShowPanel([this](const QString& f) { return UserText(f); });
+            // Enter takes the subscriber shown as the pick does; the save checks its state.
+            Picked();
         },
         this);
 }
@@ -254,14 +254,6 @@ bool TfrmBgywBase::CheckUser(const QLineEdit* field)
     Msg::Warn(QStringLiteral("请选择正确的用户资料！"), kHint, this);
     if (m_number->isVisible() || m_pages->currentIndex() == 0)
         m_number->setFocus();
-    return false;
-}
-
-bool TfrmBgywBase::Allowed(const QString& refusal)
-{
-    if (refusal.isEmpty())
-        return true;
-    Msg::Warn(refusal, kHint, this);
     return false;
 }
 
@@ -327,15 +319,16 @@ void Tfrm_Btgl::Save()
 {
     if (!Checked(Check()) || !CheckUser(YHID_BTKT))
         return;
-    const QString user = YHID_BTKT->text();
-    const bool saved = Submit([&] {
-        if (!Allowed(TZqDezuBgyw::UserRefusal(user)))
-            return false;
-        TZqDezuYwAction::UpdateUserState(TYwActionType_User::BT, user);
+    const TChangeOps::Suspension value{BTKTGL_ID->text().toLongLong(),
+                                       YHID_BTKT->text().toLongLong(),
+                                       BT_DATE->Date(),
+                                       BT_CS->value(),
+                                       BT_REMARK->toPlainText(),
+                                       BT_JBR->text()};
+    SaveThrough([&] {
+        TChangeOps::Suspend(value);
         return FeeFrame()->SaveData();
     });
-    if (saved)
-        accept();
 }
 
 // ---- reopening
@@ -350,15 +343,16 @@ Tfrm_BtKtgl::Tfrm_BtKtgl(QWidget* parent) : TfrmBgywBase(true, QStringLiteral("Y
     NumberBox()->setReadOnly(true);
     FindButton()->hide();
     KT_DATE = DateField(page, QStringLiteral("KT_DATEW"));
-    KT_JBR = NamedEdit(page, QStringLiteral("KT_JBRW"));
+    // The clerk who reopens: the operator, not the subscriber.
+    KT_JBR = NamedEdit(page, QStringLiteral("KT_JBRW"), QString(), true);
     KT_CS = Outlets(page, QStringLiteral("KT_CSW"), 1);
     KT_REMARK = PhraseMemo(page, QStringLiteral("KT_REMARKW"), QStringLiteral("报停开通用语"));
     STATE = HiddenEdit(page, QStringLiteral("STATEW"), QStringLiteral("-1"));
     Rows()->addRow(QStringLiteral("申请日期："), KT_DATE);
-    Rows()->addRow(QStringLiteral("申 请 人："), KT_JBR);
+    Rows()->addRow(QStringLiteral("经 办 人："), KT_JBR);
     Rows()->addRow(QStringLiteral("开通插数："), KT_CS);
     Rows()->addRow(QStringLiteral("附加说明："), KT_REMARK);
-    Require(Check(), QStringLiteral("KT_JBR"), QStringLiteral("申请人"));
+    Require(Check(), QStringLiteral("KT_JBR"), QStringLiteral("经办人"));
     Check()->SetAllControl();
     Finish();
 }
@@ -376,11 +370,13 @@ void Tfrm_BtKtgl::FormShow()
     TfrmBgywBase::FormShow();
     NumberBox()->setText(RowText(QStringLiteral("YH_NO")));
     ShowPanel([this](const QString& f) { return RowText(f); });
-    KT_JBR->setText(RowText(QStringLiteral("YH_NAME")));
+    KT_JBR->setText(CurrentOperatorName());
     STATE->setText(QStringLiteral("-1"));
     KT_DATE->SetDate(QDate::currentDate());
     if (RowText(QStringLiteral("KT_CS")).isEmpty())
         KT_CS->setValue(1);
+    const int suspended = RowText(QStringLiteral("BT_CS")).toInt();
+    KT_CS->setMaximum(suspended > 0 ? suspended : 10000);
 }
 
 void Tfrm_BtKtgl::InitFee()
@@ -394,18 +390,12 @@ void Tfrm_BtKtgl::Save()
 {
     if (!Checked(Check()))
         return;
-    const QString user = RowText(QStringLiteral("YHGL_ID"));
-    const bool saved = Submit([&] {
-        const std::optional<int> state = TZqDezuSfApp::UserState(user);
-        if (!state || *state != TZqDezuYwAction::StateValue(TYwActionType_User::BT)) {
-            Allowed(QStringLiteral("该用户不是报停用户，不能开通！"));
-            return false;
-        }
-        TZqDezuYwAction::UpdateUserState(TYwActionType_User::YX, user);
+    const TChangeOps::Reopening value{DataEntity()->KeyValue.toLongLong(), KT_DATE->Date(), KT_CS->value(),
+                                      KT_REMARK->toPlainText(), KT_JBR->text()};
+    SaveThrough([&] {
+        TChangeOps::Reopen(value);
         return FeeFrame()->SaveData();
     });
-    if (saved)
-        accept();
 }
 
 // ---- outlets
@@ -475,14 +465,17 @@ void Tfrm_Zjzdgl::Save()
 {
     if (!Checked(Check()) || !CheckUser(YHID_ZJZDGL))
         return;
-    const QString user = YHID_ZJZDGL->text();
-    const bool saved = Submit([&] {
-        if (!Allowed(TZqDezuBgyw::UserRefusal(user)))
-            return false;
+    const TChangeOps::OutletChange value{ZJZDGL_ID->text().toLongLong(),
+                                         YHID_ZJZDGL->text().toLongLong(),
+                                         SQ_DATE->Date(),
+                                         CS_NEW->value(),
+                                         SQR->text(),
+                                         JBR->text(),
+                                         REMARK->toPlainText()};
+    SaveThrough([&] {
+        TChangeOps::ChangeOutlets(value);
         return FeeFrame()->SaveData();
     });
-    if (saved)
-        accept();
 }
 
 // ---- disconnection and cancellation
@@ -542,16 +535,19 @@ void TfrmBgywEnd::Save()
 {
     if (!Checked(Check()) || !CheckUser(USER))
         return;
-    const QString user = USER->text();
-    const bool saved = Submit([&] {
-        if (!Allowed(TZqDezuBgyw::UserRefusal(user)))
-            return false;
-        TZqDezuYwAction::UpdateUserState(m_cancellation ? TYwActionType_User::XHZX : TYwActionType_User::DXZX,
-                                         user);
+    const TChangeOps::EndOfService value{m_cancellation ? TChangeOps::EndKind::Cancellation
+                                                        : TChangeOps::EndKind::Disconnection,
+                                         KEY->text().toLongLong(),
+                                         USER->text().toLongLong(),
+                                         DATE->Date(),
+                                         KIND->currentText(),
+                                         SQR->text(),
+                                         JBR->text(),
+                                         REMARK->toPlainText()};
+    SaveThrough([&] {
+        TChangeOps::EndService(value);
         return true;
     });
-    if (saved)
-        accept();
 }
 
 Tfrm_Dxgl::Tfrm_Dxgl(QWidget* parent)
@@ -655,26 +651,29 @@ void TfrmYhbgBase::Save()
     }
     if (!CheckUser(YHID_OLD))
         return;
-    DataEntity()->CheckSameValue = m_fields->BZDZ->text();
-    const QString oldUser = YHID_OLD->text();
-    const bool saved = Submit([&] {
-        if (!Allowed(TZqDezuBgyw::UserRefusal(oldUser)))
-            return false;
-        CableDb().ExecuteSQL(
-            QStringLiteral(
-                "insert into DEZU_YW_YHBGGL (YHBGGL_ID,YWLX,STATE,YHID_NEW,YHID_OLD,SQ_DATE,SQR,JBR,"
-                "BG_REMARK) values (?,?,-1,?,?,?,?,?,?)"),
-            {YHBGGL_ID->text().toLongLong(), YWLX->text(), m_fields->YHGL_ID->text().toLongLong(),
-             oldUser.toLongLong(), DateFormats::DateText(m_fields->BZ_DATE->Date()), SQR->text().trimmed(),
-             m_fields->JBR->text(), m_fields->REMARK->toPlainText().left(250)});
-        TZqDezuYwAction::UpdateUserState(m_transfer ? TYwActionType_User::GHZX : TYwActionType_User::QHZX,
-                                         oldUser);
-        // The old balance passes to the new subscriber, whose fee page reckoned with it.
-        TFeeSave::CarryBalance(oldUser.toLongLong(), m_fields->YHGL_ID->text().toLongLong());
+    TChangeOps::OwnerChange value;
+    value.kind = m_transfer ? TChangeOps::OwnerKind::Transfer : TChangeOps::OwnerKind::Move;
+    value.changeKey = YHBGGL_ID->text().toLongLong();
+    value.oldUser = YHID_OLD->text().toLongLong();
+    value.newUser = m_fields->YHGL_ID->text().toLongLong();
+    value.numberFlag = DataEntity()->NumberFlag;
+    value.name = m_fields->YH_NAME->text();
+    value.category = m_fields->YHLB->currentText();
+    value.identityCard = m_fields->SFZHM->text();
+    value.address = m_fields->BZDZ->text();
+    value.phone = m_fields->LXDH->text();
+    value.outlets = m_fields->BZCS->value();
+    value.area = area.toLongLong();
+    value.date = m_fields->BZ_DATE->Date();
+    value.remark = m_fields->REMARK->toPlainText();
+    value.applicant = SQR->text();
+    value.clerk = m_fields->JBR->text();
+    QString number;
+    SaveThrough([&] {
+        number = TChangeOps::ChangeOwner(value).newNumber;
         return FeeFrame()->SaveData();
     });
-    if (saved)
-        accept();
+    m_fields->YH_NO->setText(number);
 }
 
 Tfrm_Qhgl::Tfrm_Qhgl(QWidget* parent) : TfrmYhbgBase(false, parent) {}

@@ -75,8 +75,6 @@ protected:
     bool CheckUser(const QLineEdit* field);
     // The picked subscriber's field.
     QString UserText(const QString& field) const;
-    // The refusal (if any) as a warning inside the save; false then.
-    bool Allowed(const QString& refusal);
     TSQLGenerator* Check() const { return m_check; }
 
 private:

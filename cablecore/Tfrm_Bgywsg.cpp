@@ -1,6 +1,7 @@
 #include "Tfrm_Bgywsg.h"
 
 #include "ControlProps.h"
+#include "DataSet.h"
 #include "MessageSeam.h"
 #include "TCommonWordMemo.h"
 #include "TSQLGenerator.h"
@@ -9,40 +10,22 @@
 
 #include <QLineEdit>
 
-namespace {
-
-// The step's state may have changed since the toolbar checked it: checked again inside the
-// save's transaction.
-bool Allowed(const QString& refusal, QWidget* form)
-{
-    if (refusal.isEmpty())
-        return true;
-    Msg::Warn(refusal, QStringLiteral("提示"), form);
-    return false;
-}
-
-} // namespace
+namespace {} // namespace
 
 Tfrm_YwbgsgSq::Tfrm_YwbgsgSq(QWidget* parent) : Tfrm_BzsgSq(parent) {}
 
 void Tfrm_YwbgsgSq::FormShow()
 {
+    // A move or transfer is built at the new subscriber's place: where the list carries the
+    // new subscriber's value of a field, the crew is shown that one.
+    DataSet* list = DataEntity() ? DataEntity()->ZqQuery() : nullptr;
+    for (const QString& field : {QStringLiteral("YH_NO"), QStringLiteral("YH_NAME"), QStringLiteral("LXDH"),
+                                 QStringLiteral("BZDZ"), QStringLiteral("YHLB"), QStringLiteral("BZCS")})
+        if (list && list->HasField(field + QStringLiteral("_NEW")))
+            ReadFieldAs(field, field + QStringLiteral("_NEW"));
     Tfrm_BzsgSq::FormShow();
     SGLX->setText(windowTitle());
     OBJ_ID->setText(ListText(QStringLiteral("ObjId")));
-}
-
-void Tfrm_YwbgsgSq::Save()
-{
-    const QString sglx = SGLX->text();
-    const QString change = OBJ_ID->text();
-    const bool saved = Submit([&] {
-        if (FormAction() == raAdd && !Allowed(TZqDezuBgyw::SqRefusal(sglx, change), this))
-            return false;
-        return TZqDezuYwAction::UpdateBgywState(sglx, change);
-    });
-    if (saved)
-        accept();
 }
 
 Tfrm_BgywSgcb::Tfrm_BgywSgcb(QWidget* parent)
@@ -63,15 +46,7 @@ void Tfrm_BgywSgcb::Save()
     m_required->ValuesRead = false;
     if (!m_required->CheckValue())
         return;
-    const QString order = SGGLID_YWCL->text();
-    const bool saved = Submit([&] {
-        if (FormAction() == raAdd && !Allowed(TZqDezuBgyw::CbRefusal(order), this))
-            return false;
-        TZqDezuYwAction::UpdateSgglState(TYwActionType_Sggl::SGCB, order);
-        return true;
-    });
-    if (saved)
-        accept();
+    TfrmBzsgNote::Save();
 }
 
 Tfrm_BgywSgys::Tfrm_BgywSgys(QWidget* parent) : TfrmBzsgNote(true, parent)
@@ -79,16 +54,4 @@ Tfrm_BgywSgys::Tfrm_BgywSgys(QWidget* parent) : TfrmBzsgNote(true, parent)
     ReadFieldAs(QStringLiteral("SQR"), QStringLiteral("SG_SQR"));
     ReadFieldAs(QStringLiteral("SQ_DATE"), QStringLiteral("SG_SQ_DATE"));
     YWLX->setText(QStringLiteral("变更业务施工验收"));
-}
-
-void Tfrm_BgywSgys::Save()
-{
-    const QString order = SGGLID_YWCL->text();
-    const bool saved = Submit([&] {
-        if (FormAction() == raAdd && !Allowed(TZqDezuBgyw::YsRefusal(order), this))
-            return false;
-        return TZqDezuYwAction::UpdateSgysOfObjState(order);
-    });
-    if (saved)
-        accept();
 }

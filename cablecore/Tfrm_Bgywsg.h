@@ -10,7 +10,6 @@ class CABLECORE_EXPORT Tfrm_YwbgsgSq : public Tfrm_BzsgSq
     Q_OBJECT
 public:
     explicit Tfrm_YwbgsgSq(QWidget* parent = nullptr);
-    void Save() override;
 
 protected:
     void FormShow() override;
@@ -35,5 +34,4 @@ class CABLECORE_EXPORT Tfrm_BgywSgys : public TfrmBzsgNote
     Q_OBJECT
 public:
     explicit Tfrm_BgywSgys(QWidget* parent = nullptr);
-    void Save() override;
 };

@@ -6,12 +6,12 @@
 #include "FormWidgets.h"
 #include "MessageSeam.h"
 #include "TCommonWordMemo.h"
+#include "TOrderOps.h"
 #include "TSQLGenerator.h"
 #include "TZqCzy.h"
 #include "TZqDateEdit.h"
 #include "TZqDezuSfApp.h"
 #include "TZqDezuSgyw.h"
-#include "TZqDezuYwAction.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -41,16 +41,6 @@ QString Caption(const QString& field)
         {QStringLiteral("SQ_DATE"), QStringLiteral("申请日期：")},
     };
     return captions.value(field, field);
-}
-
-// The step's state may have changed since the toolbar checked it: checked again inside the
-// save's transaction.
-bool Allowed(const QString& refusal, QWidget* form)
-{
-    if (refusal.isEmpty())
-        return true;
-    Msg::Warn(refusal, kHint, form);
-    return false;
 }
 
 } // namespace
@@ -145,15 +135,16 @@ void Tfrm_BzsgSq::FormShow()
 
 void Tfrm_BzsgSq::Save()
 {
-    const QString user = OBJ_ID->text();
-    const bool saved = Submit([&] {
-        if (FormAction() == raAdd && !Allowed(TZqDezuSfApp::SqRefusal(user), this))
-            return false;
-        TZqDezuYwAction::UpdateUserState(TYwActionType_User::DSG, user);
+    const TOrderOps::Application value{
+        SGGL_ID->text().toLongLong(), SGLX->text(), OBJ_ID->text().toLongLong(),
+        DataEntity()->NumberFlag,     SQR->text(),  SQ_DATE->Date(),
+        SQ_REMARK->toPlainText()};
+    QString number;
+    SaveThrough([&] {
+        number = TOrderOps::Apply(value);
         return true;
     });
-    if (saved)
-        accept();
+    SG_NO->setText(number);
 }
 
 TfrmBzsgNote::TfrmBzsgNote(bool acceptance, QWidget* parent)
@@ -176,7 +167,7 @@ TfrmBzsgNote::TfrmBzsgNote(bool acceptance, QWidget* parent)
                      acceptance ? QStringLiteral("报装施工验收") : QStringLiteral("报装施工催办"));
     YWLX->setEnabled(false);
     YW_REMARK = PhraseMemo(this, QStringLiteral("YW_REMARKW"),
-                     acceptance ? QStringLiteral("验收用语") : QStringLiteral("催办用语"));
+                           acceptance ? QStringLiteral("验收用语") : QStringLiteral("催办用语"));
     SGGL_YWCL_ID = HiddenEdit(this, QStringLiteral("SGGL_YWCL_IDW"));
     SGGLID_YWCL = HiddenEdit(this, QStringLiteral("SGGLID_YWCLW"));
     auto* own = new QFormLayout;
@@ -206,35 +197,28 @@ void TfrmBzsgNote::FormShow()
 
 Tfrm_BzsgCb::Tfrm_BzsgCb(QWidget* parent) : TfrmBzsgNote(false, parent) {}
 
-void Tfrm_BzsgCb::Save()
+TOrderOps::Note TfrmBzsgNote::Value() const
+{
+    const auto* combo = qobject_cast<const QComboBox*>(YWJBR);
+    const QString person = combo ? combo->currentText() : static_cast<const QLineEdit*>(YWJBR)->text();
+    return {SGGLID_YWCL->text().toLongLong(),
+            SGGL_YWCL_ID->text().toLongLong(),
+            JB_DATE->Date(),
+            person,
+            YW_REMARK->toPlainText(),
+            YWLX->text()};
+}
+
+void TfrmBzsgNote::Save()
 {
     m_check->ValuesRead = false;
     if (!m_check->CheckValue())
         return;
-    const QString order = SGGLID_YWCL->text();
-    const bool saved = Submit([&] {
-        if (FormAction() == raAdd && !Allowed(TZqDezuSfApp::CbRefusal(order), this))
-            return false;
-        TZqDezuYwAction::UpdateSgglState(TYwActionType_Sggl::SGCB, order);
+    const TOrderOps::Note value = Value();
+    SaveThrough([&] {
+        m_acceptance ? TOrderOps::Accept(value) : TOrderOps::Urge(value);
         return true;
     });
-    if (saved)
-        accept();
 }
 
 Tfrm_BzsgYs::Tfrm_BzsgYs(QWidget* parent) : TfrmBzsgNote(true, parent) {}
-
-void Tfrm_BzsgYs::Save()
-{
-    const QString order = SGGLID_YWCL->text();
-    const bool saved = Submit([&] {
-        if (FormAction() == raAdd && !Allowed(TZqDezuSfApp::YsRefusal(order), this))
-            return false;
-        TZqDezuYwAction::UpdateSgglState(TYwActionType_Sggl::WC, order);
-        // The order names its subscriber; the list row need not.
-        TZqDezuSgyw::SetInstallUserState(order, TZqDezuYwAction::StateValue(TYwActionType_User::YX));
-        return true;
-    });
-    if (saved)
-        accept();
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TOrderOps.h"
 #include "TZqForm_Jb.h"
 #include "cablecore_export.h"
 
@@ -72,6 +73,7 @@ class CABLECORE_EXPORT TfrmBzsgNote : public TfrmBzsgBase
 {
     Q_OBJECT
 public:
+    void Save() override;
     TZqDateEdit* JB_DATE;
     QWidget* YWJBR; // an edit when urging, a combo of the option list "验收人" when accepting
     QLineEdit* YWLX;
@@ -82,6 +84,8 @@ public:
 protected:
     TfrmBzsgNote(bool acceptance, QWidget* parent);
     void FormShow() override;
+    // What was typed, for the urging or acceptance.
+    TOrderOps::Note Value() const;
 
     TSQLGenerator* m_check;
 
@@ -94,7 +98,6 @@ class CABLECORE_EXPORT Tfrm_BzsgCb : public TfrmBzsgNote
     Q_OBJECT
 public:
     explicit Tfrm_BzsgCb(QWidget* parent = nullptr);
-    void Save() override;
 };
 
 class CABLECORE_EXPORT Tfrm_BzsgYs : public TfrmBzsgNote
@@ -102,5 +105,4 @@ class CABLECORE_EXPORT Tfrm_BzsgYs : public TfrmBzsgNote
     Q_OBJECT
 public:
     explicit Tfrm_BzsgYs(QWidget* parent = nullptr);
-    void Save() override;
 };

@@ -25,14 +25,21 @@ class CABLEOPS_EXPORT TZqSpgl
 public:
     TZqSpgl() = delete;
 
-    // Why the record cannot be saved (a missing approver or opinion); empty when it can.
+    // Why the record cannot be saved (a missing approver or opinion, a text longer than its
+    // column); empty when it can.
     static QString Check(const TSpglRecord& record);
     // Inserts the record in its own transaction (a savepoint of an open one); a new key is
-    // drawn when SPGL_ID is empty or "0". Errors pass to the caller as TDbError.
+    // drawn when SPGL_ID is empty or "0". A record Check refuses raises TRefusal; database
+    // errors pass to the caller as TDbError.
     static void Insert(TSpglRecord& record);
     // Writes that belong to the approval (the approved record's state and its effects): they
     // run in the approval row's transaction and give why they refuse (empty when done). A
     // refusal undoes the approval row and is returned.
     using AlsoWrite = std::function<QString()>;
     static QString Insert(TSpglRecord& record, const AlsoWrite& alsoWrite);
+    // The approval of any object, and with a table given the object's State column set in the
+    // same transaction. Table and column come from the calling program and are checked as
+    // plain names; an object that is gone refuses the whole approval.
+    static void InsertWithState(TSpglRecord& record, const QString& table, const QString& keyColumn,
+                                const QString& state);
 };

@@ -429,7 +429,7 @@ void tst_installation::applicationUrgingAndAcceptance()
     QCOMPARE(seam.LastText(), QStringLiteral("该用户已经申请过报装施工，不能重复申请！"));
     QCOMPARE(Count(QStringLiteral("DEZU_YW_SGGL")), 1);
 
-    // Urging: the remark is required; twice writes two notes and keeps the order at -1.
+    // Urging: the remark is required; twice writes two notes and the order keeps its step.
     auto urge = [&](const QString& remark) {
         seam.dialogHandler = [&, remark](QDialog* d) {
             auto* form = qobject_cast<Tfrm_BzsgCb*>(d);
@@ -449,7 +449,7 @@ void tst_installation::applicationUrgingAndAcceptance()
     urge(QStringLiteral("请尽快"));
     urge(QStringLiteral("再催"));
     QCOMPARE(Count(QStringLiteral("DEZU_YW_SGGL_YWCL")), 2);
-    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_SGGL where SGGL_ID=?"), {order}).toInt(), -1);
+    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_SGGL where SGGL_ID=?"), {order}).toInt(), 0);
     QCOMPARE(Scalar(QStringLiteral("select group_concat(YWLX) from DEZU_YW_SGGL_YWCL")).toString(),
              QStringLiteral("报装施工催办,报装施工催办"));
 
@@ -471,6 +471,10 @@ void tst_installation::applicationUrgingAndAcceptance()
     QCOMPARE(
         Scalar(QStringLiteral("select YWJBR from DEZU_YW_SGGL_YWCL where YWLX='报装施工验收'")).toString(),
         QStringLiteral("王工"));
+    // The order keeps its acceptance as the order dialog's acceptance page does.
+    QCOMPARE(Scalar(QStringLiteral("select YSR || '|' || YS_DATE from DEZU_YW_SGGL where SGGL_ID=?"), {order})
+                 .toString(),
+             QStringLiteral("王工|") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
 
     // Neither a second acceptance nor an urging reopens an accepted order.
     seam.dialogsShown.clear();
@@ -543,6 +547,31 @@ void tst_installation::areaTreeOfTheBusinessCore()
                     {m_area})
                  .toString(),
              QStringLiteral("AREA"));
+
+    // The same name again under the same area: the dialog says so and stays open.
+    bool stayedOpen = false;
+    m_db->Messages().dialogHandler = [&](QDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("NoteNameW"))->setText(QStringLiteral("西街"));
+        d->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+        stayedOpen = d->result() != QDialog::Accepted;
+        return int(QDialog::Rejected);
+    };
+    QVERIFY(!tree.ExcetTvItem(QString::number(m_area), QString(), QStringLiteral("ADD")));
+    QVERIFY(stayedOpen);
+    QCOMPARE(m_db->Messages().LastText(), QStringLiteral("对不起，同一上级下已存在〖西街〗！"));
+    m_db->Messages().dialogHandler = nullptr;
+
+    // An area with a subscriber in it is not deleted, and nobody is asked.
+    m_db->Db().Run(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,QYID_YHGL,STATE) values (900,'U900',?,1)"),
+        {m_area});
+    m_db->Db().Run(QStringLiteral("delete from DEZU_Jb_Tree where ParentId=?"), {m_area});
+    tree.GetTreeData();
+    m_db->Messages().Clear();
+    QVERIFY(!tree.DelTvItem(QString::number(m_area)));
+    QCOMPARE(m_db->Messages().LastText(), QStringLiteral("对不起，该区域下有1个用户，不能删除！"));
+    QCOMPARE(m_db->Messages().shown.size(), 1);
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_Jb_Tree where MeId=?"), {m_area}).toInt(), 1);
 }
 
 QTEST_MAIN(tst_installation)

@@ -10,6 +10,7 @@
 #include "TestDatabase.h"
 #include "TestWorkstation.h"
 #include "TfrmGoods.h"
+#include "TfrmGys.h"
 #include "TfrmInMain.h"
 #include "TfrmInOutHis.h"
 #include "TfrmInPlan.h"
@@ -471,6 +472,18 @@ void tst_materials::purchaseApplicationApprovedOnce()
     const QString number = m_list->Value(QStringLiteral("PlanBh")).toString();
     QVERIFY(number.startsWith(QStringLiteral("CG")));
     QCOMPARE(m_list->Value(QStringLiteral("STATE")).toInt(), 0);
+    // Applied, not approved: no approval date yet.
+    QVERIFY(Scalar(QStringLiteral("select SP_DATE from DEZU_QC_BUYPLAN")).isNull());
+
+    // The approval page names the operator as approver until another is typed.
+    QString approver;
+    Run(
+        [&](QDialog* d) {
+            approver = qobject_cast<TfrmInPlan*>(d)->SPR->currentText();
+            return int(QDialog::Rejected);
+        },
+        [&] { m_app->ExectInPlan(faEdit, QStringLiteral("1")); });
+    QCOMPARE(approver, CurrentOperatorName());
 
     const auto approve = [](QDialog* d) {
         auto* form = qobject_cast<TfrmInPlan*>(d);
@@ -487,6 +500,8 @@ void tst_materials::purchaseApplicationApprovedOnce()
                                    "from DEZU_QC_BUYPLAN"))
                  .toString(),
              QStringLiteral("1/李经理/同意采购/") + number + QStringLiteral("/5"));
+    QCOMPARE(Scalar(QStringLiteral("select SP_DATE from DEZU_QC_BUYPLAN")).toString(),
+             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
 
     // Approved: a second approval, an edit and a delete are refused.
     int opened = 0;
@@ -546,6 +561,26 @@ void tst_materials::goodsAndSupplierRules()
     QCOMPARE(
         Scalar(QStringLiteral("select GysId || '/' || Kc_Num from DEZU_QC_GOODS where gNo='G03'")).toString(),
         QStringLiteral("7/12"));
+
+    // A supplier of a name taken already could not be told apart from the first one.
+    OpenList(QStringLiteral("select * from DEZU_QC_GYS order by GYS_ID"));
+    const auto supplier = [](const QString& name) {
+        return [=](QDialog* d) {
+            auto* form = qobject_cast<TfrmGys*>(d);
+            form->GYSName->setText(name);
+            form->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+            if (form->result() != QDialog::Accepted)
+                form->reject();
+            return form->result();
+        };
+    };
+    Run(supplier(QStringLiteral(" 东方线缆 ")), [&] { m_app->ExectGysgl(faAdd); });
+    QCOMPARE(seam.LastText(), QStringLiteral("对不起，已存在名称为〖东方线缆〗的供应商!"));
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_QC_GYS")).toInt(), 1);
+    seam.shown.clear();
+    Run(supplier(QStringLiteral("西方线缆")), [&] { m_app->ExectGysgl(faAdd); });
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    CurDBAction->Run(QStringLiteral("delete from DEZU_QC_GYS where GYSName='西方线缆'"));
 
     // Goods named by a document, and a supplier named by goods or a stock-in, stay.
     OpenList(QStringLiteral("select * from DEZU_QC_IN_MAIN"));

@@ -333,6 +333,7 @@ void tst_orders::installsAcceptanceFindsTheSubscriberThroughTheOrder()
         if (!form)
             return int(QDialog::Rejected);
         form->YW_REMARK->setPlainText(QStringLiteral("合格"));
+        qobject_cast<QComboBox*>(form->YWJBR)->setCurrentText(QStringLiteral("王工"));
         form->SaveButton()->click();
         return form->result();
     };

@@ -76,6 +76,8 @@ private slots:
     void badInput_data();
     void badInput();
     void stepRefusals();
+    void enterTakesTheSubscriber_data();
+    void enterTakesTheSubscriber();
 
 private:
     qint64 AddUser(int state, const QString& balance = QStringLiteral("0"));
@@ -349,6 +351,8 @@ void tst_svcchange::construction()
             return int(QDialog::Rejected);
         if (auto* note = qobject_cast<Tfrm_BgywSgcb*>(d))
             note->YW_REMARK->setPlainText(QStringLiteral("请尽快施工"));
+        if (auto* acceptance = qobject_cast<Tfrm_BgywSgys*>(d))
+            qobject_cast<QComboBox*>(acceptance->YWJBR)->setCurrentText(QStringLiteral("王工"));
         form->SaveButton()->click();
         if (form->result() != QDialog::Accepted)
             form->ExitButton()->click();
@@ -360,7 +364,7 @@ void tst_svcchange::construction()
     QCOMPARE(list->Value(QStringLiteral("SG_STATE")).toInt(), 0);
     QCOMPARE(Scalar(QStringLiteral("select SGLX from DEZU_YW_SGGL")).toString(), sglx);
     m_app->BgywSgcb(raAdd);
-    QCOMPARE(list->Value(QStringLiteral("SG_STATE")).toInt(), -1);
+    QCOMPARE(list->Value(QStringLiteral("SG_STATE")).toInt(), 0); // urged, still awaiting dispatch
     m_app->BgywSgys(raAdd);
     QVERIFY2(m_db->Messages().shown.isEmpty(), qPrintable(m_db->Messages().LastText()));
     QCOMPARE(list->Value(QStringLiteral("SG_STATE")).toInt(), 3);
@@ -422,9 +426,9 @@ void tst_svcchange::badInput_data()
     QTest::newRow("unknown number") << "增减终端"
                                     << "enter:NOPE"
                                     << "不存在该用户编号，请重新输入！";
-    QTest::newRow("number shown, not picked") << "断线管理"
-                                              << "enter:own"
-                                              << "请选择正确的用户资料！";
+    QTest::newRow("number of a suspended subscriber") << "断线管理"
+                                                      << "enter:own"
+                                                      << "该用户不是有效用户，不能办理此项业务！";
     QTest::newRow("no kind") << "断线管理"
                              << "nokind"
                              << "断线类型";
@@ -459,6 +463,7 @@ void tst_svcchange::badInput()
                 QString number = input.mid(6);
                 if (number == QStringLiteral("own")) {
                     number = QStringLiteral("U%1").arg(user);
+                    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=2 where YHGL_ID=?"), {user});
                 } else {
                     form->NumberBox()->setText(number);
                     QTest::keyClick(form->NumberBox(), Qt::Key_Return);
@@ -504,7 +509,9 @@ void tst_svcchange::badInput()
     QVERIFY(!m_db->Messages().shown.isEmpty());
     if (!message.isEmpty())
         QVERIFY2(m_db->Messages().LastText().contains(message), qPrintable(m_db->Messages().LastText()));
-    if (input != QStringLiteral("stale"))
+    if (input == QStringLiteral("enter:own"))
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_DXGL")).toInt(), 0);
+    else if (input != QStringLiteral("stale"))
         QCOMPARE(Footprint(), before);
     else
         QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_BTKTGL")).toInt(), 0);
@@ -531,6 +538,48 @@ void tst_svcchange::stepRefusals()
     QCOMPARE(TZqDezuBgyw::CbRefusal(QString()), QStringLiteral("该变更业务还没有申请施工，不能催办！"));
     QCOMPARE(TZqDezuBgyw::YsRefusal(QStringLiteral("999")),
              QStringLiteral("该变更业务还没有申请施工，不能验收！"));
+}
+
+void tst_svcchange::enterTakesTheSubscriber_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("changeTable");
+    QTest::addColumn<int>("userState");
+    QTest::newRow("suspension") << "报停管理"
+                                << "DEZU_YW_BTKTGL" << 2;
+    QTest::newRow("move") << "迁户管理"
+                          << "DEZU_YW_YHBGGL" << 3;
+    QTest::newRow("transfer") << "过户管理"
+                              << "DEZU_YW_YHBGGL" << 4;
+    QTest::newRow("outlets") << "增减终端"
+                             << "DEZU_YW_ZJZDGL" << 1;
+    QTest::newRow("disconnection") << "断线管理"
+                                   << "DEZU_YW_DXGL" << 5;
+    QTest::newRow("cancellation") << "消户管理"
+                                  << "DEZU_YW_XHGL" << 7;
+}
+
+void tst_svcchange::enterTakesTheSubscriber()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, changeTable);
+    QFETCH(int, userState);
+    AddUser(1);
+    const qint64 user = AddUser(1);
+    m_pick = -1; // no lookup: the number typed is the subscriber
+    auto list = List(command);
+    Run([&] { Start(command, false); },
+        [&](TfrmBgywBase* form) {
+            QTest::mouseClick(form->NumberBox(), Qt::LeftButton);
+            QTest::keyClicks(form->NumberBox(), QStringLiteral("U%1").arg(user));
+            QTest::keyClick(form->NumberBox(), Qt::Key_Return);
+            QCOMPARE(form->Shown(QStringLiteral("YH_NAME")), QStringLiteral("李四"));
+            FillAndSave(form, false);
+        });
+    QVERIFY2(m_db->Messages().shown.isEmpty(), qPrintable(m_db->Messages().LastText()));
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from ") + changeTable).toInt(), 1);
+    QCOMPARE(UserState(user), userState);
+    QCOMPARE(UserState(user - 1), 1);
 }
 
 QTEST_MAIN(tst_svcchange)

@@ -1,5 +1,6 @@
 // Plug-in "用户档案管理": subscriber records.
 #include "TPluginHost.h"
+#include "TSubscriberRules.h"
 #include "TZqDataChange.h"
 #include "TZqDezuSfApp.h"
 #include "TZqModuleFrame.h"
@@ -20,6 +21,7 @@ void ChangeData(TZqModuleFrame& frame)
     change.SetObjType(QStringLiteral("用户资料变更"));
     change.SetDataSet(frame.adoQmain());
     change.SetKeyValue(frame.CurrentText(QStringLiteral("YHGL_ID")));
+    change.SetRule(TSubscriberRules::ChangeRefusal);
     change.DataChangeTool(&frame);
 }
 

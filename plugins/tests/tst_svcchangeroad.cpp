@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,7 @@ private slots:
     void init();
     void cleanup();
     void suspendAndReopen();
+    void numberAndEnterTakeTheSubscriber();
 
 private:
     // The dialogs that open next run `steps`; the subscriber lookup picks the subscriber.
@@ -104,6 +106,32 @@ void tst_svcchangeroad::suspendAndReopen()
                  QStringLiteral("select group_concat(Yw_Type) from (select Yw_Type from "
                                 "DEZU_YW_SFRECORD where YHID_SFRECORD=900 order by SFRECORD_ID)")),
              QVariant(QStringLiteral("报停,报停开通")));
+}
+
+void tst_svcchangeroad::numberAndEnterTakeTheSubscriber()
+{
+    // No lookup: the clerk types the number and presses Enter, then goes on.
+    auto& seam = m_host->db.Messages();
+    const auto byNumber = [](UserEvents& ui) {
+        QVERIFY2(ui.Type(QStringLiteral("YH_NOW"), QStringLiteral("U900")), ui.Why());
+        QTest::keyClick(ui.Find<QLineEdit>(QStringLiteral("YH_NOW")), Qt::Key_Return);
+        QCOMPARE(ui.Find<QLabel>(QStringLiteral("lbYH_NAME"))->text(), QStringLiteral("孙七"));
+    };
+    QVERIFY(m_host->ShowCommand(QStringLiteral("断线管理")));
+    UserEvents main(m_host->client.get());
+    m_host->db.Messages().dialogHandler = UserEvents::Handler([&](UserEvents& ui) {
+        byNumber(ui);
+        const auto* kinds = ui.Find<QComboBox>(QStringLiteral("DXLXW"));
+        QVERIFY2(kinds && kinds->count() > 0, ui.Why());
+        QVERIFY2(ui.PickFromCombo(QStringLiteral("DXLXW"), kinds->itemText(0)), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("断线申请")), main.Why());
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    QVERIFY2(main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("孙七")) >= 0, main.Why());
+    QCOMPARE(
+        m_host->db.Db().Scalar(QStringLiteral("select STATE from DEZU_YW_YHGL where YHGL_ID=900")).toInt(),
+        5);
 }
 
 QTEST_MAIN(tst_svcchangeroad)

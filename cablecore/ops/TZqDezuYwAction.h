@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cablecore_export.h"
+#include "cableops_export.h"
 
 #include <QString>
 
@@ -16,13 +16,16 @@ enum class TYwActionType_Sggl : int { SGCB, DPG_SG, DSG_SG, DYS_SG, WC };
 // The state component: the one place where business dialogs move subscribers, construction
 // orders and change records between states. The operations keep no data, so they are
 // class operations. Database errors reach the caller as TDbError.
-class CABLECORE_EXPORT TZqDezuYwAction
+class CABLEOPS_EXPORT TZqDezuYwAction
 {
 public:
     TZqDezuYwAction() = delete;
 
     static int StateValue(TYwActionType_User state);
     static int StateValue(TYwActionType_Sggl state);
+    // The stored state of a subscriber or an order; nothing when the record is missing.
+    static std::optional<int> UserState(qint64 userId);
+    static std::optional<int> SgglState(qint64 sgglId);
 
     static void UpdateUserState(TYwActionType_User state, const QString& userId);
     static void UpdateSgglState(TYwActionType_Sggl state, const QString& sgglId);

@@ -97,6 +97,29 @@ int TZqDezuYwAction::StateValue(TYwActionType_Sggl state)
     throw TDbError(QStringLiteral("未知的施工状态。"));
 }
 
+namespace {
+
+std::optional<int> StoredInt(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    return value.toInt();
+}
+
+} // namespace
+
+std::optional<int> TZqDezuYwAction::UserState(qint64 userId)
+{
+    return StoredInt(
+        CableDb().Scalar(QStringLiteral("select STATE from DEZU_YW_YHGL where YHGL_ID=?"), {userId}));
+}
+
+std::optional<int> TZqDezuYwAction::SgglState(qint64 sgglId)
+{
+    return StoredInt(
+        CableDb().Scalar(QStringLiteral("select STATE from DEZU_YW_SGGL where SGGL_ID=?"), {sgglId}));
+}
+
 qint64 TZqDezuYwAction::Key(const QString& text)
 {
     bool ok = false;

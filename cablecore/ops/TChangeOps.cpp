@@ -1,0 +1,212 @@
+#include "TChangeOps.h"
+
+#include "CableDb.h"
+#include "DataSet.h"
+#include "TDbTransaction.h"
+#include "TOpsCheck.h"
+#include "TRefusal.h"
+#include "TZqDezuYwAction.h"
+
+#include <optional>
+
+namespace TChangeOps {
+
+namespace {
+
+using TOpsCheck::Date;
+using TOpsCheck::Refuse;
+
+using U = TYwActionType_User;
+
+const QString kNoUser = QStringLiteral("请选择正确的用户资料！");
+
+int Value(U state)
+{
+    return TZqDezuYwAction::StateValue(state);
+}
+
+void CheckOutlets(int outlets, int minimum, const QString& field)
+{
+    if (outlets < minimum || outlets > 10000)
+        throw TRefusal(QStringLiteral("对不起，【%1】应在%2到10000之间！").arg(field).arg(minimum));
+}
+
+int UserOutlets(qint64 user)
+{
+    return CableDb().Scalar(QStringLiteral("select YXCS from DEZU_YW_YHGL where YHGL_ID=?"), {user}).toInt();
+}
+
+// The change record's key: the one the dialog drew, or a new one.
+qint64 NewKey(qint64 key, const QString& table, const QString& column)
+{
+    return key > 0 ? key : CableDb().GetTbId(table, column).toLongLong();
+}
+
+} // namespace
+
+QString UserRefusal(qint64 user)
+{
+    if (user <= 0)
+        return kNoUser;
+    const std::optional<int> state = TZqDezuYwAction::UserState(user);
+    if (!state)
+        return QStringLiteral("不存在该用户编号，请重新输入！");
+    if (*state != Value(U::YX))
+        return QStringLiteral("该用户不是有效用户，不能办理此项业务！");
+    return QString();
+}
+
+QString ReopenRefusal(qint64 suspension)
+{
+    const std::optional<int> record =
+        TZqDezuYwAction::BgywState(QStringLiteral("报停办理施工"), QString::number(suspension));
+    if (!record)
+        return QStringLiteral("该报停资料不存在，不能开通！");
+    if (*record == -1)
+        return QStringLiteral("该报停已经开通，不能重复开通！");
+    if (*record == 0)
+        return QStringLiteral("该报停施工尚未验收，不能开通！");
+    const qint64 user =
+        CableDb()
+            .Scalar(QStringLiteral("select YHID_BTKT from DEZU_YW_BTKTGL where BTKTGL_ID=?"), {suspension})
+            .toLongLong();
+    const std::optional<int> state = TZqDezuYwAction::UserState(user);
+    if (!state || *state != Value(U::BT))
+        return QStringLiteral("该用户不是报停用户，不能开通！");
+    return QString();
+}
+
+void Suspend(const Suspension& value)
+{
+    TDbTransaction transaction(&CableDb());
+    Refuse(UserRefusal(value.user));
+    const int outlets = UserOutlets(value.user);
+    CheckOutlets(value.outlets, 1, QStringLiteral("报停插数"));
+    if (value.outlets > outlets && outlets > 0)
+        throw TRefusal(QStringLiteral("报停插数不能大于有效插数（%1）！").arg(outlets));
+    const QString clerk = TOpsCheck::Text(value.clerk, QStringLiteral("经办人"), 30, true);
+    const QString remark = TOpsCheck::Text(value.remark, QStringLiteral("报停说明"), 250);
+    const qint64 key = NewKey(value.key, QStringLiteral("DEZU_YW_BTKTGL"), QStringLiteral("BTKTGL_ID"));
+    CableDb().Run(QStringLiteral("insert into DEZU_YW_BTKTGL (BTKTGL_ID,YHID_BTKT,BT_DATE,BT_CS,BT_JBR,"
+                                 "BT_REMARK,STATE) values (?,?,?,?,?,?,-3)"),
+                  {key, value.user, Date(value.date), value.outlets, clerk, remark});
+    TZqDezuYwAction::UpdateUserState(U::BT, QString::number(value.user));
+    transaction.Commit();
+}
+
+qint64 Reopen(const Reopening& value)
+{
+    TDbTransaction transaction(&CableDb());
+    TOpsCheck::Key(value.suspension, QStringLiteral("该报停资料不存在，不能开通！"));
+    Refuse(ReopenRefusal(value.suspension));
+    DataSet row(&CableDb(), nullptr);
+    row.SetSQL(QStringLiteral("select YHID_BTKT, BT_CS from DEZU_YW_BTKTGL where BTKTGL_ID=?"),
+               {value.suspension});
+    row.Open();
+    const qint64 user = row.FieldByName(QStringLiteral("YHID_BTKT")).AsInteger();
+    const int suspended = row.FieldByName(QStringLiteral("BT_CS")).AsInteger();
+    row.Close();
+    CheckOutlets(value.outlets, 1, QStringLiteral("开通插数"));
+    if (suspended > 0 && value.outlets > suspended)
+        throw TRefusal(QStringLiteral("开通插数不能大于报停插数（%1）！").arg(suspended));
+    const QString clerk = TOpsCheck::Text(value.clerk, QStringLiteral("经办人"), 50, true);
+    const QString remark = TOpsCheck::Text(value.remark, QStringLiteral("附加说明"), 250);
+    CableDb().Run(QStringLiteral("update DEZU_YW_BTKTGL set KT_DATE=?,KT_CS=?,KT_JBR=?,KT_REMARK=?,STATE=-1 "
+                                 "where BTKTGL_ID=?"),
+                  {Date(value.date), value.outlets, clerk, remark, value.suspension});
+    TZqDezuYwAction::UpdateUserState(U::YX, QString::number(user));
+    transaction.Commit();
+    return user;
+}
+
+void ChangeOutlets(const OutletChange& value)
+{
+    TDbTransaction transaction(&CableDb());
+    Refuse(UserRefusal(value.user));
+    CheckOutlets(value.outletsAfter, 0, QStringLiteral("增减后插数"));
+    const QString applicant = TOpsCheck::Text(value.applicant, QStringLiteral("申请人"), 50, true);
+    const QString clerk = TOpsCheck::Text(value.clerk, QStringLiteral("经办人"), 30, true);
+    const QString remark = TOpsCheck::Text(value.remark, QStringLiteral("附加说明"), 250);
+    const qint64 key = NewKey(value.key, QStringLiteral("DEZU_YW_ZJZDGL"), QStringLiteral("ZJZDGL_ID"));
+    CableDb().Run(
+        QStringLiteral("insert into DEZU_YW_ZJZDGL (ZJZDGL_ID,YHID_ZJZDGL,CS_OLD,CS_NEW,SQ_DATE,SQR,"
+                       "JBR,REMARK,STATE) values (?,?,?,?,?,?,?,?,-1)"),
+        {key, value.user, UserOutlets(value.user), value.outletsAfter, Date(value.date), applicant, clerk,
+         remark});
+    transaction.Commit();
+}
+
+void EndService(const EndOfService& value)
+{
+    const bool cancellation = value.kind == EndKind::Cancellation;
+    TDbTransaction transaction(&CableDb());
+    const QString type = TOpsCheck::Text(
+        value.type, cancellation ? QStringLiteral("消户类型") : QStringLiteral("断线类型"), 50, true);
+    Refuse(UserRefusal(value.user));
+    const QString applicant = TOpsCheck::Text(value.applicant, QStringLiteral("申请人"), 50);
+    const QString clerk = TOpsCheck::Text(value.clerk, QStringLiteral("经办人"), 30, true);
+    const QString remark = TOpsCheck::Text(value.remark, QStringLiteral("附加说明"), 250);
+    const QString table = cancellation ? QStringLiteral("DEZU_YW_XHGL") : QStringLiteral("DEZU_YW_DXGL");
+    const QString keyColumn = cancellation ? QStringLiteral("XHGL_ID") : QStringLiteral("DXGL_ID");
+    const qint64 key = NewKey(value.key, table, keyColumn);
+    const QString sql =
+        cancellation
+            ? QStringLiteral("insert into DEZU_YW_XHGL (XHGL_ID,YHID_XHGL,XHLX,SQ_DATE,SQR,JBR,REMARK,STATE) "
+                             "values (?,?,?,?,?,?,?,-1)")
+            : QStringLiteral("insert into DEZU_YW_DXGL (DXGL_ID,YHID_DXGL,DXLX,DX_DATE,SQR,JBR,REMARK,STATE) "
+                             "values (?,?,?,?,?,?,?,-1)");
+    CableDb().Run(sql, {key, value.user, type, Date(value.date), applicant, clerk, remark});
+    TZqDezuYwAction::UpdateUserState(cancellation ? U::XHZX : U::DXZX, QString::number(value.user));
+    transaction.Commit();
+}
+
+OwnerChangeResult ChangeOwner(const OwnerChange& value)
+{
+    const bool transfer = value.kind == OwnerKind::Transfer;
+    TDbTransaction transaction(&CableDb());
+    Refuse(UserRefusal(value.oldUser));
+    if (value.area <= 0)
+        throw TRefusal(QStringLiteral("请选择正确的所属区域！"));
+    DataSet old(&CableDb(), nullptr);
+    old.SetSQL(QStringLiteral("select YH_NAME, YHLB, SFZHM, YE from DEZU_YW_YHGL where YHGL_ID=?"),
+               {value.oldUser});
+    old.Open();
+    // A move keeps who the subscriber is; a transfer names the new owner.
+    const QString name =
+        TOpsCheck::Text(transfer ? value.name : old.FieldByName(QStringLiteral("YH_NAME")).AsString(),
+                        QStringLiteral("用户名称"), 50, true);
+    const QString category = transfer ? value.category : old.FieldByName(QStringLiteral("YHLB")).AsString();
+    const QString identity =
+        transfer ? value.identityCard : old.FieldByName(QStringLiteral("SFZHM")).AsString();
+    const Money carried = Money::Parse(old.FieldByName(QStringLiteral("YE")).AsString()).value_or(Money());
+    old.Close();
+    const QString address = TOpsCheck::Text(value.address, QStringLiteral("报装地址"), 200, true);
+    CheckOutlets(value.outlets, 1, QStringLiteral("报装插数"));
+    const QString applicant = TOpsCheck::Text(value.applicant, QStringLiteral("申请人"), 50);
+    const QString clerk = TOpsCheck::Text(value.clerk, QStringLiteral("经办人"), 30, true);
+    const QString remark = TOpsCheck::Text(value.remark, QStringLiteral("附加说明"), 250);
+
+    const qint64 newUser = NewKey(value.newUser, QStringLiteral("DEZU_YW_YHGL"), QStringLiteral("YHGL_ID"));
+    const QString number = TOpsCheck::Number(value.numberFlag);
+    const QString date = Date(value.date);
+    CableDb().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,YHLB,SFZHM,BZDZ,LXDH,BZCS,"
+                                 "YXCS,QYID_YHGL,BZ_DATE,JBR,REMARK,STATE,YE) "
+                                 "values (?,?,?,?,?,?,?,?,0,?,?,?,?,?,?)"),
+                  {newUser, number, name, category.trimmed(), identity.trimmed(), address,
+                   value.phone.trimmed(), value.outlets, value.area, date, clerk, remark, Value(U::SGZ),
+                   carried.ToString()});
+    const qint64 change =
+        NewKey(value.changeKey, QStringLiteral("DEZU_YW_YHBGGL"), QStringLiteral("YHBGGL_ID"));
+    CableDb().Run(
+        QStringLiteral("insert into DEZU_YW_YHBGGL (YHBGGL_ID,YWLX,STATE,YHID_NEW,YHID_OLD,SQ_DATE,SQR,"
+                       "JBR,BG_REMARK) values (?,?,-1,?,?,?,?,?,?)"),
+        {change, transfer ? QStringLiteral("过户") : QStringLiteral("迁户"), newUser, value.oldUser, date,
+         applicant, clerk, remark});
+    TZqDezuYwAction::UpdateUserState(transfer ? U::GHZX : U::QHZX, QString::number(value.oldUser));
+    // The balance moves as stored now, whatever a window showed when it opened.
+    CableDb().Run(QStringLiteral("update DEZU_YW_YHGL set YE=0 where YHGL_ID=?"), {value.oldUser});
+    transaction.Commit();
+    return {number, carried};
+}
+
+} // namespace TChangeOps

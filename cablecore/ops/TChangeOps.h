@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Money.h"
+#include "cableops_export.h"
+
+#include <QDate>
+#include <QString>
+
+// The service changes of a subscriber, one operation each: every check, the change record and
+// the subscriber states written in one transaction (a savepoint of the caller's, so that the
+// fee save of a paid change joins it). A refusal is a TRefusal with the system's message;
+// nothing is written then.
+namespace TChangeOps {
+
+// Why a change of the subscriber may not start: it must exist and be active. Empty when it may.
+CABLEOPS_EXPORT QString UserRefusal(qint64 user);
+// Why the suspension record may not be reopened now; empty when it may.
+CABLEOPS_EXPORT QString ReopenRefusal(qint64 suspension);
+
+struct Suspension
+{
+    qint64 key = 0;
+    qint64 user = 0;
+    QDate date;
+    int outlets = 1;
+    QString remark;
+    QString clerk;
+};
+// The subscriber is suspended at once (2); the record waits (-3) for its construction.
+CABLEOPS_EXPORT void Suspend(const Suspension& value);
+
+struct Reopening
+{
+    qint64 suspension = 0;
+    QDate date;
+    int outlets = 1;
+    QString remark;
+    QString clerk;
+};
+// The suspended subscriber is active again; no more outlets than were suspended. Gives the
+// subscriber's key.
+CABLEOPS_EXPORT qint64 Reopen(const Reopening& value);
+
+struct OutletChange
+{
+    qint64 key = 0;
+    qint64 user = 0;
+    QDate date;
+    int outletsAfter = 1;
+    QString applicant;
+    QString clerk;
+    QString remark;
+};
+// Records the change (-1); the new count takes effect with its accepted construction.
+CABLEOPS_EXPORT void ChangeOutlets(const OutletChange& value);
+
+enum class EndKind { Disconnection, Cancellation };
+struct EndOfService
+{
+    EndKind kind = EndKind::Disconnection;
+    qint64 key = 0;
+    qint64 user = 0;
+    QDate date;
+    QString type; // the disconnection or cancellation kind
+    QString applicant;
+    QString clerk;
+    QString remark;
+};
+// Records the change (-1) and moves the subscriber at once: disconnected (5) or cancellation
+// applied (7).
+CABLEOPS_EXPORT void EndService(const EndOfService& value);
+
+enum class OwnerKind { Move, Transfer };
+struct OwnerChange
+{
+    OwnerKind kind = OwnerKind::Move;
+    qint64 changeKey = 0;
+    qint64 oldUser = 0;
+    qint64 newUser = 0;
+    QString numberFlag; // the numbering rule of subscriber numbers
+    QString name;       // a move keeps the old subscriber's name, category and identity card
+    QString category;
+    QString identityCard;
+    QString address;
+    QString phone;
+    int outlets = 1;
+    qint64 area = 0;
+    QDate date;
+    QString remark;
+    QString applicant;
+    QString clerk;
+};
+struct OwnerChangeResult
+{
+    QString newNumber;
+    Money carried; // the old subscriber's balance as stored, now the new one's
+};
+// Writes the new subscriber (-1, a new number), the change record (-1), marks the old one moved
+// (3) or transferred (4) and carries its stored balance over to the new one.
+CABLEOPS_EXPORT OwnerChangeResult ChangeOwner(const OwnerChange& value);
+
+} // namespace TChangeOps

@@ -1,0 +1,50 @@
+#include "TOpsCheck.h"
+
+#include "DateFormats.h"
+#include "TColumnRules.h"
+#include "TRefusal.h"
+#include "TZqBhgl.h"
+
+namespace TOpsCheck {
+
+QString Text(const QString& value, const QString& field, int maxLength, bool required)
+{
+    const QString text = value.trimmed();
+    if (required && text.isEmpty())
+        throw TRefusal(TColumnRules::EmptyMessage(field));
+    if (text.size() > maxLength)
+        throw TRefusal(QStringLiteral("对不起，【%1】不能超过%2个字！").arg(field).arg(maxLength));
+    return text;
+}
+
+void Key(qint64 key, const QString& message)
+{
+    if (key <= 0)
+        throw TRefusal(message);
+}
+
+void Refuse(const QString& refusal)
+{
+    if (!refusal.isEmpty())
+        throw TRefusal(refusal);
+}
+
+QString Date(const QDate& date)
+{
+    if (!date.isValid())
+        throw TRefusal(QStringLiteral("对不起，【日期】为日期！"));
+    return DateFormats::DateText(date);
+}
+
+QString Number(const QString& flag)
+{
+    if (flag.isEmpty())
+        return QString();
+    TZqBhgl numbering;
+    const QString number = numbering.IssueBH(flag);
+    if (number.isEmpty())
+        throw TRefusal(QStringLiteral("没有指定编号表〖%1〗！").arg(flag));
+    return number;
+}
+
+} // namespace TOpsCheck

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "cableops_export.h"
+
+#include <QDate>
+#include <QString>
+
+// The checks every operation makes on what a clerk typed, with the system's messages.
+namespace TOpsCheck {
+
+// The text trimmed; refused when required and empty, or longer than the column holds.
+// `field` names it in the message.
+CABLEOPS_EXPORT QString Text(const QString& value, const QString& field, int maxLength,
+                             bool required = false);
+// A key that must name a record: refused with `message` when it is 0 or less.
+CABLEOPS_EXPORT void Key(qint64 key, const QString& message);
+
+// Raises the refusal when there is one.
+CABLEOPS_EXPORT void Refuse(const QString& refusal);
+// The date as stored; a missing date is refused.
+CABLEOPS_EXPORT QString Date(const QDate& date);
+
+// A new number of the numbering rule, issued inside the caller's transaction; refused when the
+// rule does not exist. Empty without a rule's flag.
+CABLEOPS_EXPORT QString Number(const QString& flag);
+
+} // namespace TOpsCheck

@@ -1,0 +1,53 @@
+#include "TSubscriberRules.h"
+
+#include "CableDb.h"
+
+#include <QString>
+
+namespace TSubscriberRules {
+
+namespace {
+
+constexpr int kMostOutlets = 10000;
+
+QString Required(const QString& value, const QString& label)
+{
+    return value.isEmpty() ? QStringLiteral("对不起，【%1】不能为空！").arg(label) : QString();
+}
+
+int Stored(const QString& column, const QString& userKey)
+{
+    return CableDb()
+        .Scalar(QStringLiteral("select %1 from DEZU_YW_YHGL where YHGL_ID=?").arg(column),
+                {userKey.trimmed().toLongLong()})
+        .toInt();
+}
+
+} // namespace
+
+QString ChangeRefusal(const QString& column, const QString& value, const QString& userKey)
+{
+    const QString name = column.toUpper();
+    if (name == QStringLiteral("YH_NAME"))
+        return Required(value, QStringLiteral("用户姓名"));
+    if (name == QStringLiteral("BZDZ"))
+        return Required(value, QStringLiteral("报装地址"));
+    if (name != QStringLiteral("BZCS") && name != QStringLiteral("YXCS"))
+        return QString();
+    bool ok = false;
+    const qint64 outlets = value.toLongLong(&ok);
+    if (name == QStringLiteral("BZCS")) {
+        if (!ok || outlets < 1 || outlets > kMostOutlets)
+            return QStringLiteral("对不起，报装端数应在1到%1之间！").arg(kMostOutlets);
+        const int inEffect = Stored(QStringLiteral("YXCS"), userKey);
+        if (outlets < inEffect)
+            return QStringLiteral("对不起，报装端数不能少于有效端数（%1）！").arg(inEffect);
+        return QString();
+    }
+    const int installed = Stored(QStringLiteral("BZCS"), userKey);
+    if (!ok || outlets < 0 || outlets > installed)
+        return QStringLiteral("对不起，有效端数应在0到报装端数（%1）之间！").arg(installed);
+    return QString();
+}
+
+} // namespace TSubscriberRules

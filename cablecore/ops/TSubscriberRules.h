@@ -1,0 +1,15 @@
+#pragma once
+
+#include "cableops_export.h"
+
+#include <QString>
+
+// What a subscriber record may hold, item by item, for corrections made outside the entry
+// dialogs (the data change of the subscriber module).
+namespace TSubscriberRules {
+
+// Why the subscriber's column may not take the value, given its other stored values; empty
+// when it may. Columns without a rule of their own pass.
+CABLEOPS_EXPORT QString ChangeRefusal(const QString& column, const QString& value, const QString& userKey);
+
+} // namespace TSubscriberRules
