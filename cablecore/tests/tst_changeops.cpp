@@ -51,9 +51,14 @@ QString Refusal(const std::function<void()>& operation)
 void ApprovePrepayments(QTextStream& out)
 {
     for (int i = 0; i < kTransfers; ++i) {
-        TDbTransaction transaction;
-        const QString why = TQtywRecords::Approve(TQtywRecords::Ysk, 500 + i);
-        transaction.Commit();
+        QString why;
+        try {
+            TDbTransaction transaction;
+            TQtywRecords::Approve(TQtywRecords::Ysk, 500 + i);
+            transaction.Commit();
+        } catch (const TRefusal& refusal) {
+            why = refusal.Message();
+        }
         out << (why.isEmpty() ? QStringLiteral("ok") : why) << '\n';
     }
 }
