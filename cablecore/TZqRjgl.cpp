@@ -15,15 +15,17 @@ const QString kUnsettled = QStringLiteral(" where RJ_ID is null and SF_DATE<=?")
 TZqRjgl::Totals TZqRjgl::Unsettled(const QDate& upTo)
 {
     // Each amount is rounded to the fen before it is added, so the sum is exact.
-    const auto query = CableDb().Query(
-        QStringLiteral(
-            "select count(*), coalesce(sum(cast(round(SFJE*100,0) as integer)),0) from DEZU_YW_SFRECORD") +
-            kUnsettled,
-        {DateFormats::DateText(upTo)});
+    const auto query = CableDb().Query(QStringLiteral("select count(*), coalesce(sum(cast(round(SFJE*100,0) "
+                                                      "as integer)),0), min(SF_DATE), max(SF_DATE) "
+                                                      "from DEZU_YW_SFRECORD") +
+                                           kUnsettled,
+                                       {DateFormats::DateText(upTo)});
     Totals totals;
     if (query->next()) {
         totals.count = query->value(0).toLongLong();
         totals.total = Money::FromFen(query->value(1).toLongLong());
+        totals.first = DateFormats::ParseDate(query->value(2).toString());
+        totals.last = DateFormats::ParseDate(query->value(3).toString());
     }
     return totals;
 }

@@ -18,6 +18,9 @@ public:
     {
         qint64 count = 0;
         Money total;
+        // The collection dates the records span (invalid without records).
+        QDate first;
+        QDate last;
         bool operator==(const Totals&) const = default;
     };
 
