@@ -7,6 +7,7 @@
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TDbTransaction.h"
+#include "TDbUtils.h"
 #include "TDeploySettings.h"
 #include "TIniFile.h"
 #include "TPasswordHash.h"
@@ -15,10 +16,10 @@
 #include "TfrmCzyPwGl.h"
 #include "TfrmCzyQxMain.h"
 #include "TfrmFlash.h"
-#include "TfrmRoleMain.h"
-#include "TfrmSoftLog.h"
 #include "TfrmLogin.h"
 #include "TfrmNewPassword.h"
+#include "TfrmRoleMain.h"
+#include "TfrmSoftLog.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -38,6 +39,21 @@ QString CurrentOperatorName()
 QString CurrentSoftFlag()
 {
     return CurCzy ? CurCzy->SoftFlag() : QString();
+}
+
+QStringList OperatorNames()
+{
+    QStringList names;
+    if (!CurDBAction)
+        return names;
+    try {
+        TDbUtils::GetDbStrings(
+            QStringLiteral("select CZYNAME from ZQ_SYS_CZY where ZQXTFLAG=? order by CZYNAME"), names,
+            {CurrentSoftFlag()});
+    } catch (const TDbError& e) {
+        qWarning() << "operator names not read:" << e.Message();
+    }
+    return names;
 }
 
 namespace {

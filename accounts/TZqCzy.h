@@ -181,3 +181,6 @@ ACCOUNTS_EXPORT QString CurrentOperatorName();
 
 // Soft flag of the current operator's system, empty before the program has an operator.
 ACCOUNTS_EXPORT QString CurrentSoftFlag();
+
+// Names of the operators of the current system, by name; offered where a field names an operator.
+ACCOUNTS_EXPORT QStringList OperatorNames();

@@ -18,7 +18,7 @@
 TfrmCzyMain::TfrmCzyMain(QWidget* parent)
     : TAdminListForm(QStringLiteral("系统管理"), QStringLiteral("操作员资料："),
                      {{QStringLiteral("czyname"), QStringLiteral("姓名")},
-                      {QStringLiteral("CzyClass"), QStringLiteral("权限级别")}},
+                      {QStringLiteral("ROLE_NAME"), QStringLiteral("权限级别")}},
                      QStringLiteral("SN_CZY"), parent)
 {
     setObjectName(QStringLiteral("frmCzyMain"));
@@ -26,10 +26,14 @@ TfrmCzyMain::TfrmCzyMain(QWidget* parent)
 }
 
 // Administrators are listed too, so that a second one can be kept; the last one is
-// protected by the writes.
+// protected by the writes. The level shows as the role's name; a role number without its role
+// shows as the number.
 QString TfrmCzyMain::ListSQL() const
 {
-    return QStringLiteral("select * from ZQ_SYS_CZY where ZQXTFLAG=? order by SN_CZY");
+    return QStringLiteral("select c.*, coalesce(r.ROLE_NAME, cast(c.CzyClass as varchar(10))) as ROLE_NAME "
+                          "from ZQ_SYS_CZY c left join ZQS_APP_ROLE r "
+                          "on r.ROLE_ID=c.CzyClass and r.SYS_FLAG=c.ZQXTFLAG "
+                          "where c.ZQXTFLAG=? order by c.SN_CZY");
 }
 
 QVariantList TfrmCzyMain::ListParams() const

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <stdexcept>
@@ -126,6 +127,27 @@ QVariant TDataImport::Converted(const QVariant& cell, Kind kind, int row, const 
         break;
     }
     return TextValue(cell);
+}
+
+QStringList TDataImport::MoneyHeadings(TZqADOConnection& db) const
+{
+    static const QRegularExpression twoDecimals(
+        QStringLiteral(R"((NUMERIC|DECIMAL)\s*\(\s*\d+\s*,\s*2\s*\)|MONEY)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList headings;
+    if (Table.isEmpty() || !TZqADOConnection::IsPlainIdentifier(Table))
+        return headings;
+    const auto declared = db.TableColumns(Table);
+    for (const Column& column : Columns) {
+        if (column.FieldKind != Number)
+            continue;
+        for (const auto& info : declared) {
+            if (info.name.compare(column.Field, Qt::CaseInsensitive) == 0 &&
+                twoDecimals.match(info.declaredType).hasMatch())
+                headings << column.Heading;
+        }
+    }
+    return headings;
 }
 
 void TDataImport::CheckConfiguration(TZqADOConnection& db) const

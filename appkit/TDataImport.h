@@ -45,6 +45,9 @@ public:
     // table's key counters go on from the last key written. Returns the rows imported.
     // Raises std::runtime_error (sheet or configuration) or TDbError (database).
     int Run(TZqADOConnection& db, const QList<QVariantList>& sheet, bool emptyFirst) const;
+    // The headings of number columns whose field holds an amount (two decimals), so that a
+    // preview shows them as amounts. Errors of the catalogue pass to the caller.
+    QStringList MoneyHeadings(TZqADOConnection& db) const;
 
 private:
     void CheckConfiguration(TZqADOConnection& db) const;

@@ -63,9 +63,33 @@ TModuleAction TModuleAction::Print(const QString& caption)
             }};
 }
 
+TModuleAction TModuleAction::DocumentPrint(const QString& caption, const QString& title,
+                                           const QStringList& fields)
+{
+    TModuleAction action{
+        QStringLiteral("AcPRN"), QString(), caption, QString(), true, [title, fields](TZqModuleFrame& frame) {
+            QString text = title;
+            for (const QString& field : fields)
+                text = text.arg(frame.CurrentText(field));
+            frame.PrintDocument(text);
+        }};
+    action.needsRow = QStringLiteral("要打印的单据");
+    return action;
+}
+
 TModuleAction TModuleAction::Pending(const QString& name, const QString& caption, const QString& category)
 {
     return {name, category, caption, QString(), true, {}};
+}
+
+QList<TModuleAction> TModuleAction::NeedRow(QList<TModuleAction> actions, const QStringList& names,
+                                            const QString& what)
+{
+    for (TModuleAction& action : actions) {
+        if (names.contains(action.name))
+            action.needsRow = what;
+    }
+    return actions;
 }
 
 void TZqModuleFrame::Register(const QString& name, const QString& caption,
@@ -249,8 +273,12 @@ void TZqModuleFrame::MSGModuleFrameCommand()
     m_search->SetTableName(command);
     m_search->Init();
     m_search->SetSearchResult(m_list);
+    m_search->SetWholeList({});
     try {
-        TZqPro_Fun::InitFmt(command, true, m_list, m_grid);
+        // A search without a value brings the command's whole list back, for an operator
+        // allowed to see it.
+        if (!TZqPro_Fun::InitFmt(command, true, m_list, m_grid).isEmpty())
+            m_search->SetWholeList({TZqPro_Fun::ListStatement(command, TZqPro_Fun::IsSqlServer()), {}});
         m_fmt->SetLayoutName(command);
         m_fmt->ApplyCellColours();
     } catch (const std::exception& e) {
@@ -331,6 +359,15 @@ void TZqModuleFrame::PrintList()
     TZqPrintService::Preview(*m_grid, Hint(), this);
 }
 
+void TZqModuleFrame::PrintDocument(const QString& title)
+{
+    if (!m_detailGrid) {
+        PrintList();
+        return;
+    }
+    TZqPrintService::Preview(*m_detailGrid, title, this);
+}
+
 bool TZqModuleFrame::ExportListPdf()
 {
     QString file = Msg::SaveFileName(QStringLiteral("导出PDF"), Hint() + QStringLiteral(".pdf"),
@@ -347,6 +384,11 @@ bool TZqModuleFrame::ExportListPdf()
 
 void TZqModuleFrame::RunAction(const TModuleAction& action)
 {
+    if (!action.needsRow.isEmpty() && ListEmpty()) {
+        Msg::Warn(QStringLiteral("请先选择") + action.needsRow + QStringLiteral("。"), QStringLiteral("提示"),
+                  this);
+        return;
+    }
     try {
         action.handler(*this);
     } catch (const std::exception& e) {

@@ -32,11 +32,21 @@ struct APPKIT_EXPORT TModuleAction
     QString hint;
     bool visible = true;
     std::function<void(TZqModuleFrame&)> handler;
+    // What the action works on, when it needs a row of the list: on an empty list the action
+    // then says "请先选择" + this instead of doing nothing.
+    QString needsRow;
 
     // The print of the list (AcPRN), shown under every command.
     static TModuleAction Print(const QString& caption = QStringLiteral("打印"));
+    // The print of the chosen document with its lines (AcPRN of a document list), titled with
+    // `title` whose %1, %2, ... are the current row's `fields`.
+    static TModuleAction DocumentPrint(const QString& caption, const QString& title,
+                                       const QStringList& fields);
     // A shown action without a business operation yet (disabled), under the category's command.
     static TModuleAction Pending(const QString& name, const QString& caption, const QString& category = {});
+    // Marks the actions of `names` as working on a row that is `what`.
+    static QList<TModuleAction> NeedRow(QList<TModuleAction> actions, const QStringList& names,
+                                        const QString& what);
 };
 
 // The detail rows of a document list: reloaded for the current document on every move of the
@@ -91,6 +101,9 @@ public:
     // The print of the list as shown: a preview titled with the command, from which it is
     // printed or exported as PDF.
     void PrintList();
+    // The print of the current document of a document list: a preview of its lines under a
+    // title naming the document; a list without lines prints the list.
+    void PrintDocument(const QString& title);
     // Writes the list as shown to a PDF file the operator chooses (the print button's menu).
     bool ExportListPdf();
 

@@ -3,6 +3,7 @@
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
+#include "Money.h"
 #include "TDBAction.h"
 #include "TDataAminIni.h"
 #include "TDataImport.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDebug>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -108,10 +110,27 @@ void TfrmDataMng::ShowSheet()
     for (const QVariant& heading : std::as_const(m_sheet.first()))
         headings << CellText(heading);
     m_grid->setHorizontalHeaderLabels(headings);
+    // Amounts show with their two decimals, as they will be stored.
+    QStringList money;
+    try {
+        if (CurDBAction)
+            money = TDataImport::Load(TDataAminIni::FileName(), sheet).MoneyHeadings(*CurDBAction);
+    } catch (const std::exception& e) {
+        qWarning() << "amount columns not known:" << e.what();
+    }
     m_grid->setRowCount(int(m_sheet.size()) - 1);
     for (int r = 1; r < m_sheet.size(); ++r) {
-        for (int c = 0; c < m_sheet.at(r).size(); ++c)
-            m_grid->setItem(r - 1, c, new QTableWidgetItem(CellText(m_sheet.at(r).at(c))));
+        for (int c = 0; c < m_sheet.at(r).size(); ++c) {
+            const QVariant& cell = m_sheet.at(r).at(c);
+            QString text = CellText(cell);
+            if (money.contains(headings.value(c).trimmed())) {
+                bool number = false;
+                const double value = text.toDouble(&number);
+                if (number)
+                    text = Money::FromDouble(value).ToString();
+            }
+            m_grid->setItem(r - 1, c, new QTableWidgetItem(text));
+        }
     }
     m_grid->resizeColumnsToContents();
 }

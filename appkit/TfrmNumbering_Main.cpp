@@ -309,8 +309,8 @@ bool TfrmNumbering_Set::Save()
         m_flag->setFocus();
         return false;
     }
-    if (!Msg::Confirm(QStringLiteral("您所的设置编号格式为 【") + SampleNumber() +
-                          QStringLiteral("】！,您是否同意?"),
+    if (!Msg::Confirm(QStringLiteral("您所设置的编号格式为【") + SampleNumber() +
+                          QStringLiteral("】，您是否同意？"),
                       QStringLiteral("提示"), this))
         return false;
 

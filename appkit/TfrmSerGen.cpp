@@ -59,6 +59,12 @@ TfrmSerGen::TfrmSerGen(QWidget* parent) : TZqForm(parent)
     layout->addLayout(bottom);
     resize(640, 420);
 
+    auto* back = new QAction(this);
+    back->setObjectName(QStringLiteral("actBack"));
+    back->setShortcut(Qt::Key_F5);
+    addAction(back);
+    connect(back, &QAction::triggered, this, [this] { m_search->ShowWholeList(); });
+
     connect(m_ok, &QPushButton::clicked, this, &TfrmSerGen::Choose);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &TfrmSerGen::Choose);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
@@ -86,6 +92,8 @@ void TfrmSerGen::Prepare(DataSet* dataSet, const QString& caption, const QString
     m_search->SetTableName(m_key);
     m_search->Init();
     m_search->SetSearchResult(dataSet);
+    // F5, or a search without a value, returns to the rows the lookup offered.
+    m_search->SetWholeList({sql, {}});
     ApplyFormat();
 }
 

@@ -13,10 +13,13 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -114,7 +117,7 @@ TfrmSysCz::TfrmSysCz(QWidget* parent)
     auto* groupBox = new QGroupBox(QStringLiteral("栏目列表"), this);
     (new QVBoxLayout(groupBox))->addWidget(m_groups);
     left->addWidget(groupBox, 1);
-    auto* itemBox = new QGroupBox(QStringLiteral("目列表"), this);
+    auto* itemBox = new QGroupBox(QStringLiteral("项目列表"), this);
     (new QVBoxLayout(itemBox))->addWidget(m_items);
     // Right column.
     auto* settings = new QGroupBox(QStringLiteral(" 相关设置 "), this);
@@ -126,8 +129,17 @@ TfrmSysCz::TfrmSysCz(QWidget* parent)
     for (QPushButton* b : {lmAdd, lmEdit, lmDel})
         lmButtons->addWidget(b);
     lmForm->addRow(lmButtons);
-    for (QCheckBox* c : {m_lmFlags.use, m_lmFlags.hhb, m_lmFlags.bzb, m_lmFlags.jbb})
-        lmForm->addRow(c);
+    // The four flags two by two, so that the window fits a low screen.
+    const auto flagGrid = [](std::initializer_list<QCheckBox*> boxes) {
+        auto* grid = new QGridLayout;
+        int at = 0;
+        for (QCheckBox* box : boxes) {
+            grid->addWidget(box, at / 2, at % 2);
+            ++at;
+        }
+        return grid;
+    };
+    lmForm->addRow(flagGrid({m_lmFlags.use, m_lmFlags.hhb, m_lmFlags.bzb, m_lmFlags.jbb}));
     auto* xmBox = new QGroupBox(QStringLiteral("项目设置"), settings);
     m_notebook = new QStackedWidget(xmBox);
     (new QVBoxLayout(xmBox))->addWidget(m_notebook);
@@ -141,8 +153,7 @@ TfrmSysCz::TfrmSysCz(QWidget* parent)
     for (QPushButton* b : {xmAdd, xmEdit, xmDel})
         xmButtons->addWidget(b);
     xmForm->addRow(xmButtons);
-    for (QCheckBox* c : {m_xmFlags.use, m_xmFlags.hhb, m_xmFlags.bzb, m_xmFlags.jbb})
-        xmForm->addRow(c);
+    xmForm->addRow(flagGrid({m_xmFlags.use, m_xmFlags.hhb, m_xmFlags.bzb, m_xmFlags.jbb}));
     m_pnPic->setObjectName(QStringLiteral("pnPic"));
     auto* pic = new QHBoxLayout(m_pnPic);
     pic->setContentsMargins(0, 0, 0, 0);
@@ -182,10 +193,20 @@ TfrmSysCz::TfrmSysCz(QWidget* parent)
     columns->addWidget(itemBox, 1);
     columns->addWidget(settings, 1);
     m_main->addTab(page, QStringLiteral("导航及统计设置"));
+    auto* exit = NamedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出[&C]"));
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(exit);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(access);
     layout->addWidget(m_main, 1);
-    resize(760, 520);
+    layout->addLayout(bottom);
+    // Within the screen the main window is on, whatever its height.
+    QSize size(860, 560);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    resize(size);
 
     for (QListWidget* list : {m_groups, m_items}) {
         const bool groups = list == m_groups;

@@ -65,6 +65,11 @@ void TTreeItemEditor::Prepare(TZqTree* tree, const QString& parentId, const QStr
     m_saved = false;
     m_parentId->setText(parentId);
     m_meId->setText(meId);
+    // The title says what the dialog does to which tree.
+    const bool area = tree && tree->ZqTreeType().compare(QLatin1String("AREA"), Qt::CaseInsensitive) == 0;
+    m_dialog->setWindowTitle(
+        (actType == QStringLiteral("EDIT") ? QStringLiteral("修改") : QStringLiteral("添加")) +
+        (area ? QStringLiteral("服务区域") : QStringLiteral("节点")));
     if (actType != QStringLiteral("EDIT"))
         return;
     CurDBAction->GetSerData(QStringLiteral("select NoteName,sBz from %1 where MeId=?").arg(tree->TableName()),

@@ -179,7 +179,7 @@ void TfrmZqPuFlag_Main::DeleteFlag()
 TfrmZqPuFlag_Add::TfrmZqPuFlag_Add(TfrmZqPuFlag_Main* manager, const QString& caption)
     : TZqForm(manager), m_manager(manager), m_flag(new QLineEdit(this)), m_value(new QLineEdit(this)),
       m_describe(new QPlainTextEdit(this)), m_group(groupCombo(this)),
-      m_canEdit(new QCheckBox(QStringLiteral("不允许用户修改修改"), this))
+      m_canEdit(new QCheckBox(QStringLiteral("不允许用户修改"), this))
 {
     setWindowTitle(caption);
     m_flag->setObjectName(QStringLiteral("flag"));
@@ -246,7 +246,9 @@ bool TfrmZqPuFlag_Add::Confirm()
         return false;
     }
     const int canEdit = m_canEdit->isChecked() ? 0 : 1;
-    if (!Msg::Confirm(QStringLiteral("您是否确认要提交添加记录？"), QStringLiteral("提交"), this))
+    if (!Msg::Confirm(Editing() ? QStringLiteral("您是否确认要提交修改记录？")
+                                : QStringLiteral("您是否确认要提交添加记录？"),
+                      QStringLiteral("提交"), this))
         return false;
     TDBAction* db = m_manager->PuFlag()->Connection();
     const QString group = m_group->currentText();

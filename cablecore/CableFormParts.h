@@ -4,6 +4,7 @@
 #include "RequiredFields.h"
 #include "TCommonWordMemo.h"
 #include "TSQLGenerator.h"
+#include "TZqCzy.h"
 #include "TZqDateEdit.h"
 
 #include <QBoxLayout>
@@ -43,9 +44,26 @@ inline QComboBox* TypedCombo(QWidget* parent, const QString& name)
     return combo;
 }
 
+// A drop-down offering the items of an option list (its Hint), the operator may also type.
+inline QComboBox* ListCombo(QWidget* parent, const QString& name, const QString& list)
+{
+    QComboBox* combo = TypedCombo(parent, name);
+    ControlProps::SetHint(combo, list);
+    return combo;
+}
+
+// A drop-down offering the operators' names, for a field that names an operator.
+inline QComboBox* OperatorCombo(QWidget* parent, const QString& name)
+{
+    QComboBox* combo = TypedCombo(parent, name);
+    combo->addItems(OperatorNames());
+    combo->setCurrentIndex(-1);
+    return combo;
+}
+
 // A page of a step dialog holding the note of the step `word` ("回单", "验收"): its remark
 // (phrase list word + "说明"), person and date, bound to the columns prefix + "_REMARK",
-// prefix + "R" and prefix + "_DATE".
+// prefix + "R" and prefix + "_DATE"; the person is offered from the option list named `people`.
 struct TStepNote
 {
     TCommonWordMemo* remark;
@@ -54,12 +72,12 @@ struct TStepNote
 };
 
 inline TStepNote AddStepNotePage(QStackedWidget* pages, const QString& title, const QString& prefix,
-                                 const QString& word)
+                                 const QString& word, const QString& people)
 {
     auto* page = new QWidget(pages);
     page->setObjectName(title);
     const TStepNote note{PhraseMemo(page, prefix + QStringLiteral("_REMARKW"), word + QStringLiteral("说明")),
-                         TypedCombo(page, prefix + QStringLiteral("RW")),
+                         ListCombo(page, prefix + QStringLiteral("RW"), people),
                          DateField(page, prefix + QStringLiteral("_DATEW"))};
     auto* form = new QFormLayout(page);
     form->addRow(word + QStringLiteral("说明："), note.remark);

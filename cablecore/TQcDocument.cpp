@@ -85,6 +85,21 @@ bool TQcDocument::PositiveAmount(const QVariant& value)
     return Number(value, number) && number > 0;
 }
 
+Money TQcDocument::LinesAmount(TADOCachedControl& lines)
+{
+    const int count = lines.FieldIndex(QStringLiteral("In_Num"));
+    const int price = lines.FieldIndex(QStringLiteral("InPrice"));
+    Money total;
+    if (count < 0 || price < 0)
+        return total;
+    for (int row = 0; row < lines.RecordCount(); ++row) {
+        const QVariant value = lines.RowValue(row, price);
+        const Money each = Money::Parse(value.toString()).value_or(Money::FromDouble(value.toDouble()));
+        total += each * lines.RowValue(row, count).toLongLong();
+    }
+    return total;
+}
+
 QString TQcDocument::CheckLines(const TQcDocKind& kind, TADOCachedControl& lines)
 {
     if (lines.IsEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Money.h"
 #include "SqlStatement.h"
 #include "cablecore_export.h"
 
@@ -45,6 +46,8 @@ public:
     // The first refusal of the lines: none, a line without goods, a quantity or price that is
     // not a positive number; empty when they can be saved.
     static QString CheckLines(const TQcDocKind& kind, TADOCachedControl& lines);
+    // The amount of stock-in lines: each line's quantity times its unit price, in fen.
+    static Money LinesAmount(TADOCachedControl& lines);
     // Saves a new document (with its number) or an edited one (while it is open), with the
     // cached line changes.
     static bool Save(const TQcDocKind& kind, bool adding, const QVariant& key, TADOCachedControl& lines,

@@ -83,12 +83,9 @@ void TfrmDsgl::ShowRows()
     m_grid->setRowCount(int(m_rows.size()));
     for (int i = 0; i < m_rows.size(); ++i) {
         const TZqDsImport::Row& row = m_rows.at(i);
-        const QStringList cells{QString::number(i + 1),
-                                row.yhNo,
-                                row.yhName,
-                                row.amountText,
-                                row.dateText,
-                                row.yhlb,
+        const QStringList cells{QString::number(i + 1), row.yhNo, row.yhName,
+                                // A checked amount reads with its two decimals.
+                                row.Good() ? row.amount.ToString() : row.amountText, row.dateText, row.yhlb,
                                 row.Good() ? QStringLiteral("可以导入") : row.fault};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells.at(c));
@@ -97,6 +94,9 @@ void TfrmDsgl::ShowRows()
             m_grid->setItem(i, c, item);
         }
     }
+    // Every column as wide as its texts, so that a check result reads whole.
+    m_grid->resizeColumnsToContents();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
 }
 
 void TfrmDsgl::Save()

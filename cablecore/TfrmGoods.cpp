@@ -16,12 +16,12 @@ TfrmGoods::TfrmGoods(QWidget* parent) : TEntityManagerForm(parent)
 {
     gNo = NamedEdit(this, QStringLiteral("gNoW"));
     gNAME = NamedEdit(this, QStringLiteral("gNAMEW"));
-    gType = TypedCombo(this, QStringLiteral("gTypeW"));
+    gType = ListCombo(this, QStringLiteral("gTypeW"), QStringLiteral("器材类型"));
     gModel = NamedEdit(this, QStringLiteral("gModelW"));
-    gUse = TypedCombo(this, QStringLiteral("gUseW"));
+    gUse = ListCombo(this, QStringLiteral("gUseW"), QStringLiteral("器材用途"));
     cbGys = new QComboBox(this);
     cbGys->setObjectName(QStringLiteral("cbGys"));
-    gPost = TypedCombo(this, QStringLiteral("gPostW"));
+    gPost = ListCombo(this, QStringLiteral("gPostW"), QStringLiteral("仓位"));
     In_Date = DateField(this, QStringLiteral("In_DateW"));
     Bx_Date = DateField(this, QStringLiteral("Bx_DateW"));
     Kc_Num = NamedEdit(this, QStringLiteral("Kc_NumW"));

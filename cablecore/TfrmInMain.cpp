@@ -6,13 +6,16 @@
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
+#include "Money.h"
 #include "TADOCachedControl.h"
+#include "TQcDocument.h"
 #include "TQcForms.h"
 #include "TZqCzy.h"
 #include "TZqDBGrid.h"
 
 #include <QDate>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,6 +48,14 @@ TfrmInMain::TfrmInMain(QWidget* parent) : TfrmQcDoc(TQcDocKind::StockIn(), paren
                     this);
             });
     AddDeleteLineButton();
+    // The quantities of different goods add up to no amount: the lines' amount is shown too.
+    m_amount = new QLabel(this);
+    m_amount->setObjectName(QStringLiteral("lbAmount"));
+    if (auto* linesLayout = qobject_cast<QVBoxLayout*>(LineGrid()->parentWidget()->layout()))
+        linesLayout->insertWidget(1, m_amount);
+    connect(Lines(), &TADOCachedControl::RowsChanged, this, [this] {
+        m_amount->setText(QStringLiteral("合计金额：") + TQcDocument::LinesAmount(*Lines()).ToString());
+    });
     setWindowTitle(QStringLiteral("入库管理"));
     FinishSetup();
 }
@@ -112,7 +123,7 @@ TfrmInMain_Add::TfrmInMain_Add(QWidget* parent) : TADOCachedForm(parent)
                    {QStringLiteral("名    称："), GoodsName},
                    {QStringLiteral("规格型号："), Depart},
                    {QStringLiteral("入库数量："), In_Num},
-                   {QStringLiteral("入库金额："), InPrice},
+                   {QStringLiteral("进货单价："), InPrice},
                    {QStringLiteral("附加说明："), InRemark}});
     auto* save = NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
     auto* quit = NamedButton(this, QStringLiteral("btnQuit"), QStringLiteral("退出[&C]"));
@@ -171,8 +182,10 @@ QString TfrmInMain_Add::Refusal() const
         return QStringLiteral("请选择器材！");
     if (!TQcDocument::PositiveCount(In_Num->text()))
         return QStringLiteral("入库数量必须是大于零的整数！");
+    if (!Money::Parse(InPrice->text()))
+        return QStringLiteral("进货单价必须是数字！");
     if (!TQcDocument::PositiveAmount(InPrice->text()))
-        return QStringLiteral("入库金额必须大于零！");
+        return QStringLiteral("进货单价必须大于零！");
     return QString();
 }
 

@@ -6,6 +6,7 @@
 #include "cablecore_export.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class TZqDateEdit;
 
@@ -32,6 +33,9 @@ protected:
     void NewDocument() override;
     void DocumentShown() override;
     void BeforeSave() override;
+
+private:
+    QLabel* m_amount;
 };
 
 // The line dialog of a stock-in document ("添加入库资料"): the goods picked from the goods list,

@@ -31,13 +31,13 @@ TfrmSgyw::TfrmSgyw(QWidget* parent) : TZqForm_Jb(parent)
 
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(DispatchPage());
-    const TStepNote back =
-        AddStepNotePage(m_pages, QStringLiteral(" 回单确认 "), QStringLiteral("HD"), QStringLiteral("回单"));
+    const TStepNote back = AddStepNotePage(m_pages, QStringLiteral(" 回单确认 "), QStringLiteral("HD"),
+                                           QStringLiteral("回单"), QStringLiteral("施工人"));
     HD_REMARK = back.remark;
     HDR = back.person;
     HD_DATE = back.date;
-    const TStepNote accepted =
-        AddStepNotePage(m_pages, QStringLiteral(" 验收确认 "), QStringLiteral("YS"), QStringLiteral("验收"));
+    const TStepNote accepted = AddStepNotePage(m_pages, QStringLiteral(" 验收确认 "), QStringLiteral("YS"),
+                                               QStringLiteral("验收"), QStringLiteral("验收人"));
     YS_REMARK = accepted.remark;
     YSR = accepted.person;
     YS_DATE = accepted.date;
@@ -68,9 +68,9 @@ QWidget* TfrmSgyw::DispatchPage()
 {
     auto* page = new QWidget(m_pages);
     page->setObjectName(QStringLiteral(" 派工资料 "));
-    SG_TEAM = TypedCombo(page, QStringLiteral("SG_TEAMW"));
-    SGR = TypedCombo(page, QStringLiteral("SGRW"));
-    PGJBR = TypedCombo(page, QStringLiteral("PGJBRW"));
+    SG_TEAM = ListCombo(page, QStringLiteral("SG_TEAMW"), QStringLiteral("施工团队"));
+    SGR = ListCombo(page, QStringLiteral("SGRW"), QStringLiteral("施工人"));
+    PGJBR = OperatorCombo(page, QStringLiteral("PGJBRW"));
     PG_DATE = DateField(page, QStringLiteral("PG_DATEW"));
     SG_REMARK = PhraseMemo(page, QStringLiteral("SG_REMARKW"), QStringLiteral("派工说明"));
     auto* form = new QFormLayout(page);

@@ -22,7 +22,7 @@ TfrmWlxlgl::TfrmWlxlgl(QWidget* parent) : TEntityManagerForm(parent)
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(DispatchPage());
     const TStepNote back = AddStepNotePage(m_pages, QStringLiteral(" 回单确认 "), QStringLiteral("HD"),
-                                           QStringLiteral("回单"));
+                                           QStringLiteral("回单"), QStringLiteral("施工人"));
     HD_REMARK = back.remark;
     HDR = back.person;
     HD_DATE = back.date;
@@ -47,10 +47,10 @@ QWidget* TfrmWlxlgl::DispatchPage()
 {
     auto* page = new QWidget(m_pages);
     page->setObjectName(QStringLiteral("派工资料 "));
-    YW_TYPE = TypedCombo(page, QStringLiteral("YW_TYPEW"));
+    YW_TYPE = ListCombo(page, QStringLiteral("YW_TYPEW"), QStringLiteral("处理类型"));
     CLDZ = TypedCombo(page, QStringLiteral("CLDZW"));
-    CLR = TypedCombo(page, QStringLiteral("CLRW"));
-    PGR = TypedCombo(page, QStringLiteral("PGRW"));
+    CLR = ListCombo(page, QStringLiteral("CLRW"), QStringLiteral("施工人"));
+    PGR = OperatorCombo(page, QStringLiteral("PGRW"));
     PG_DATE = DateField(page, QStringLiteral("PG_DATEW"));
     PG_REMARK = PhraseMemo(page, QStringLiteral("PG_REMARKW"), QStringLiteral("派工说明"));
     auto* form = new QFormLayout(page);

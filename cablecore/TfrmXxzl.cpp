@@ -36,6 +36,8 @@ const QString kPhotoTable = QStringLiteral("DEZU_YW_YHZP");
 
 TfrmXxzl::TfrmXxzl(QWidget* parent) : TZqForm(parent)
 {
+    // Titled after the action that opens it, so the window says what it shows.
+    setWindowTitle(QStringLiteral("详细资料"));
     m_user = new DataSet(this);
     m_payments = new DataSet(this);
     m_changes = new DataSet(this);

@@ -56,6 +56,13 @@ TfrmQtywBase::TfrmQtywBase(TQtywRecords::Kind kind, QWidget* parent)
             rows->addRow(QString::fromUtf8(caption), value);
             m_panel.insert(QLatin1String(field), value);
         }
+        // A refund is measured against the balance: show it with the subscriber.
+        if (kind == TQtywRecords::Tk) {
+            auto* balance = new QLabel(group);
+            balance->setObjectName(QStringLiteral("lbYE"));
+            rows->addRow(QStringLiteral("余    额："), balance);
+            m_panel.insert(QStringLiteral("YE"), balance);
+        }
         layout->addWidget(group);
         connect(m_find, &QPushButton::clicked, this, &TfrmQtywBase::PickUser);
         connect(m_number, &QLineEdit::returnPressed, this, &TfrmQtywBase::FindByNumber);
@@ -169,6 +176,10 @@ void TfrmQtywBase::ShowUser()
 {
     for (auto it = m_panel.cbegin(); it != m_panel.cend(); ++it)
         it.value()->setText(UserText(it.key()));
+    if (QLabel* balance = m_panel.value(QStringLiteral("YE")); balance && !balance->text().isEmpty())
+        balance->setText(Money::Parse(balance->text())
+                             .value_or(Money::FromDouble(m_user->Value(QStringLiteral("YE")).toDouble()))
+                             .ToString());
 }
 
 QString TfrmQtywBase::Shown(const QString& field) const
@@ -348,7 +359,7 @@ Tfrm_Yskgl::Tfrm_Yskgl(QWidget* parent) : TfrmQtywBase(TQtywRecords::Ysk, parent
 
 Tfrm_Tzfgl::Tfrm_Tzfgl(QWidget* parent) : TfrmQtywBase(TQtywRecords::Tzf, parent)
 {
-    AddNumber(QStringLiteral("优惠编号："), QStringLiteral("TZFGL_BH"));
+    AddNumber(QStringLiteral("收费编号："), QStringLiteral("TZFGL_BH"));
     AddList(QStringLiteral("收费项目："), QStringLiteral("SFXM"), QStringLiteral("收费项目"));
     AddEdit(QStringLiteral("收费金额："), QStringLiteral("SFJE"));
     AddList(QStringLiteral("收费方式："), QStringLiteral("SFFS"), QStringLiteral("收费方式"));
@@ -383,7 +394,7 @@ Tfrm_Wlxcfgl::Tfrm_Wlxcfgl(QWidget* parent) : TfrmQtywBase(TQtywRecords::Wlxc, p
 
 Tfrm_Tkgl::Tfrm_Tkgl(QWidget* parent) : TfrmQtywBase(TQtywRecords::Tk, parent)
 {
-    AddNumber(QStringLiteral("优惠编号："), QStringLiteral("TKGL_BH"));
+    AddNumber(QStringLiteral("退款编号："), QStringLiteral("TKGL_BH"));
     AddList(QStringLiteral("退款类型："), QStringLiteral("TKLX"), QStringLiteral("退款类型"));
     AddEdit(QStringLiteral("退款金额："), QStringLiteral("TKJE"));
     AddList(QStringLiteral("退款原因："), QStringLiteral("TKYY"), QStringLiteral("退款原因"));

@@ -1,6 +1,7 @@
 #include "Tfrm_Rjgl.h"
 
 #include "CableFormParts.h"
+#include "DateFormats.h"
 #include "FormWidgets.h"
 #include "MessageSeam.h"
 #include "TCommonWordMemo.h"
@@ -9,6 +10,7 @@
 
 #include <QDate>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -27,12 +29,15 @@ Tfrm_Rjgl::Tfrm_Rjgl(QWidget* parent) : TZqForm_Jb(parent)
     m_jbr = NamedEdit(this, QStringLiteral("RJ_JBRW"), QString(), true);
     m_remark = PhraseMemo(this, QStringLiteral("REMARKW"), QStringLiteral("日结说明用语"));
     m_key = HiddenEdit(this, QStringLiteral("RJGL_IDW"));
+    m_span = new QLabel(this);
+    m_span->setObjectName(QStringLiteral("lbSpan"));
     m_save = NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
     m_exit = NamedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出[&C]"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("日结日期："), m_date);
     form->addRow(QStringLiteral("合计金额："), m_hjje);
     form->addRow(QStringLiteral("收费记录："), m_hjcount);
+    form->addRow(QStringLiteral("收费日期："), m_span);
     form->addRow(QStringLiteral("经办人："), m_jbr);
     form->addRow(QStringLiteral("附加说明："), m_remark);
     auto* layout = new QVBoxLayout(this);
@@ -61,6 +66,16 @@ void Tfrm_Rjgl::ShowTotals(const TZqRjgl::Totals& totals)
     m_shown = totals;
     m_hjcount->setText(QString::number(totals.count));
     m_hjje->setText(totals.total.ToString());
+    // The settlement also takes records of earlier days not settled yet: say which days.
+    QString span;
+    if (totals.first.isValid()) {
+        span = DateFormats::DateText(totals.first);
+        if (totals.last.isValid() && totals.last != totals.first)
+            span += QStringLiteral(" 至 ") + DateFormats::DateText(totals.last);
+        if (totals.first < m_date->Date())
+            span += QStringLiteral("（含以前未日结的收费记录）");
+    }
+    m_span->setText(span);
 }
 
 void Tfrm_Rjgl::Save()

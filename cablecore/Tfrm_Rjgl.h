@@ -4,6 +4,7 @@
 #include "TZqRjgl.h"
 #include "cablecore_export.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class TCommonWordMemo;
@@ -40,6 +41,7 @@ private:
     QLineEdit* m_jbr;
     TCommonWordMemo* m_remark;
     QLineEdit* m_key;
+    QLabel* m_span;
     QPushButton* m_save;
     QPushButton* m_exit;
     TZqRjgl::Totals m_shown;

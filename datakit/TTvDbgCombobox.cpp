@@ -108,7 +108,9 @@ void TTvDbgCombobox::SetZqTreeView(QTreeWidget* tree)
         return;
     AttachTree(tree);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] { PickNode(false); });
+    // One click chooses a node, as in a drop-down list (a node of a level not allowed keeps the
+    // tree open).
+    connect(tree, &QTreeWidget::itemClicked, this, [this] { PickNode(false); });
 }
 
 void TTvDbgCombobox::SetZqCLBox(QListWidget* list)

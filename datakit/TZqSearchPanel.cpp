@@ -156,6 +156,8 @@ SqlStatement TZqSearchPanel::PreSearch()
     input.dateEnd = m_dateEnd->date();
     const QString table = definitions.Table(m_tableName);
     const TSearchField field = CurrentField();
+    if (!m_wholeList.Text.isEmpty() && !field.IsDate() && input.value.trimmed().isEmpty())
+        return m_wholeList;
     input.prefixRange = HoldsText(table, field.column);
     const TSearchBuild build = TSearchDefinitions::Build(table, field, input);
     if (!build.HasStatement()) {
@@ -204,6 +206,18 @@ void TZqSearchPanel::DoSearch()
     try {
         const SqlStatement statement = PreSearch();
         if (!statement.Text.isEmpty() && ExecuteSearch(statement))
+            emit OnSearch();
+    } catch (const std::exception& e) {
+        Msg::Error(QString::fromUtf8(e.what()), QStringLiteral("查询"), this);
+    }
+}
+
+void TZqSearchPanel::ShowWholeList()
+{
+    if (m_wholeList.Text.isEmpty())
+        return;
+    try {
+        if (ExecuteSearch(m_wholeList))
             emit OnSearch();
     } catch (const std::exception& e) {
         Msg::Error(QString::fromUtf8(e.what()), QStringLiteral("查询"), this);

@@ -43,6 +43,12 @@ public:
 
     // Reads the field list of TableName; call it again after TableName changes.
     void Init();
+    // The statement of the whole list the bar narrows. With one, a search without a value
+    // shows the whole list again instead of asking for a value.
+    void SetWholeList(const SqlStatement& statement) { m_wholeList = statement; }
+    SqlStatement WholeList() const { return m_wholeList; }
+    // Runs the whole list into SearchResult (then OnSearch); nothing without one.
+    void ShowWholeList();
     // The statement for the current inputs; empty (after a message) when there is nothing to
     // search.
     SqlStatement PreSearch();
@@ -70,6 +76,7 @@ private:
     QString m_substitute;
     const QString m_searchFile;
     QPointer<DataSet> m_searchResult;
+    SqlStatement m_wholeList;
     QComboBox* m_fieldName;
     QComboBox* m_expression;
     QLineEdit* m_searchParam;

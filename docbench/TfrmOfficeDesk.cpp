@@ -7,6 +7,8 @@
 #include "TDBAction.h"
 #include "TZqNtko.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -36,8 +38,14 @@ TfrmOfficeDesk::TfrmOfficeDesk(QWidget* parent)
     auto* tabs = new QTabWidget(this);
     tabs->addTab(FilePage(), QStringLiteral("文档资料"));
     tabs->addTab(StencilPage(), QStringLiteral("文档模版"));
+    auto* exit = NamedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出[&C]"));
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(exit);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
+    layout->addLayout(bottom);
     resize(860, 540);
 }
 
@@ -100,7 +108,7 @@ QWidget* TfrmOfficeDesk::FilePage()
     m_fileGrid = ListGridOf(page, QStringLiteral("gridOfficeFile"), m_files,
                             {{QStringLiteral("OfficeFileId"), QStringLiteral("编号")},
                              {QStringLiteral("oFName"), QStringLiteral("文档名称")},
-                             {QStringLiteral("oFType"), QStringLiteral("文档类型")},
+                             {QStringLiteral("oFType"), QStringLiteral("文档模版")},
                              {QStringLiteral("ofTypeId"), QStringLiteral("模版编号")},
                              {QStringLiteral("ofRemark"), QStringLiteral("附加说明")},
                              {QStringLiteral("Create_Jbr"), QStringLiteral("起草人")},

@@ -26,7 +26,7 @@ TfrmOfficeFile::TfrmOfficeFile(QWidget* parent) : TEntityManagerForm(parent)
     m_typeId = HiddenEdit(this, QStringLiteral("ofTypeIdW"));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("文档类型："), m_type);
+    form->addRow(QStringLiteral("文档模版："), m_type);
     form->addRow(QStringLiteral("文档名称："), m_name);
     form->addRow(QStringLiteral("附加说明："), m_remark);
     form->addRow(QStringLiteral("起 草 人："), m_drafter);
@@ -48,7 +48,7 @@ TfrmOfficeFile::TfrmOfficeFile(QWidget* parent) : TEntityManagerForm(parent)
     connect(m_type, &QComboBox::currentTextChanged, this, &TfrmOfficeFile::TypeChosen);
     m_check = RequiredFields(this, QStringLiteral("OfficeFileId"),
                              {{QStringLiteral("oFName"), QStringLiteral("名称")},
-                              {QStringLiteral("oFType"), QStringLiteral("类型")}});
+                              {QStringLiteral("oFType"), QStringLiteral("文档模版")}});
     FinishSetup();
 }
 
@@ -68,6 +68,9 @@ void TfrmOfficeFile::FormShow()
     } else {
         m_drafter->setText(CurrentOperatorName());
         m_date->SetDate(QDate::currentDate());
+        // The only template there is needs no choosing.
+        if (m_type->count() == 1)
+            m_type->setCurrentIndex(0);
     }
 }
 

@@ -83,13 +83,17 @@ void TfrmZqOffictTool::AddActions(QVBoxLayout* layout)
         {QStringLiteral("打印"), [this] { m_office->PrintOut(); }},
         {QStringLiteral("导出PDF"),
          [this] {
-             m_office->SaveAsPdf(Msg::SaveFileName(QStringLiteral("导出PDF"), QString(),
-                                                   QStringLiteral("PDF (*.pdf)"), this));
+             const QString file =
+                 Msg::SaveFileName(QStringLiteral("导出PDF"), QString(), QStringLiteral("PDF (*.pdf)"), this);
+             if (!file.isEmpty() && m_office->SaveAsPdf(file))
+                 Msg::Info(QStringLiteral("文档已导出到：") + file, QStringLiteral("提示"), this);
          }},
         {QStringLiteral("导出ODF"),
          [this] {
-             m_office->ExportOdf(Msg::SaveFileName(QStringLiteral("导出ODF"), QString(),
-                                                   QStringLiteral("ODF 文本 (*.odt)"), this));
+             const QString file = Msg::SaveFileName(QStringLiteral("导出ODF"), QString(),
+                                                    QStringLiteral("ODF 文本 (*.odt)"), this);
+             if (!file.isEmpty() && m_office->ExportOdf(file))
+                 Msg::Info(QStringLiteral("文档已导出到：") + file, QStringLiteral("提示"), this);
          }},
         {QStringLiteral("退出"), [this] { AskExit(); }},
     };

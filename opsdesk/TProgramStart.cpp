@@ -89,7 +89,7 @@ bool TProgramStart::Start()
         m_main->setWindowTitle(m_main->Soft()->SoftName());
         CurCzy->DwomLoadMyIme();
         CurCzy->FreeFlashForm();
-        m_main->showMaximized();
+        m_main->ShowAtLastSize();
         return true;
     } catch (const TDbError& e) {
         qCWarning(lcStart) << "start-up failed:" << e.Message() << e.DriverText();

@@ -35,6 +35,7 @@
 #include <QLoggingCategory>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -180,6 +181,8 @@ void TfrmMain::BuildForm()
     m_imgTitle = new QLabel(panel1);
     m_imgTitle->setObjectName(QStringLiteral("ImgTitle"));
     m_imgTitle->setScaledContents(true);
+    // The banner stretches to the window; its picture does not set the window's least width.
+    m_imgTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto* bannerLayout = new QVBoxLayout(panel1);
     bannerLayout->setContentsMargins(0, 0, 0, 0);
     bannerLayout->addWidget(m_imgTitle);
@@ -506,11 +509,67 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    RunGuarded(QStringLiteral("退出"), [] {
+    RunGuarded(QStringLiteral("退出"), [this] {
+        SaveSize();
         if (CurCzy)
             CurCzy->InsertLogData(QStringLiteral("退出系统"));
     });
     event->accept();
+}
+
+namespace {
+
+const QString kUserSection = QStringLiteral("用户设置");
+const QString kSizeKey = QStringLiteral("主窗口位置");
+
+QString appIni()
+{
+    return TUtils::ConfigPath() + QStringLiteral("App.ini");
+}
+
+} // namespace
+
+void TfrmMain::ShowAtLastSize()
+{
+    const QRect available = screen() ? screen()->availableGeometry() : QRect();
+    const QStringList parts =
+        TIniFile(appIni()).ReadString(kUserSection, kSizeKey).split(u',', Qt::SkipEmptyParts);
+    QList<int> numbers;
+    for (const QString& part : parts)
+        numbers << part.trimmed().toInt();
+    if (numbers.size() == 5) {
+        QRect rect(numbers[0], numbers[1], numbers[2], numbers[3]);
+        // A place kept on a larger or other screen is brought back onto this one.
+        if (available.isValid()) {
+            rect.setSize(rect.size().boundedTo(available.size()));
+            if (!available.contains(rect))
+                rect.moveTopLeft(available.topLeft());
+        }
+        if (rect.width() >= 200 && rect.height() >= 150) {
+            setGeometry(rect);
+            if (numbers[4] == 1)
+                showMaximized();
+            else
+                show();
+            return;
+        }
+    }
+    if (available.isValid())
+        setGeometry(available);
+    showMaximized();
+}
+
+void TfrmMain::SaveSize() const
+{
+    const QRect rect = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+    TIniFile ini(appIni());
+    ini.WriteString(kUserSection, kSizeKey,
+                    QStringLiteral("%1,%2,%3,%4,%5")
+                        .arg(rect.x())
+                        .arg(rect.y())
+                        .arg(rect.width())
+                        .arg(rect.height())
+                        .arg(isMaximized() ? 1 : 0));
 }
 
 void TfrmMain::reject()
@@ -540,12 +599,16 @@ void TfrmMain::OnLock()
     if (m_locked)
         return;
     m_locked = true;
+    // The work stays hidden behind the lock until the password opens it again.
+    const bool workShown = m_splitter->isVisible();
+    m_splitter->hide();
     // Declining the exit question must not unlock the window: the lock comes back.
     for (;;) {
         TfrmSysGq lock(this);
         if (Msg::Exec(&lock) != TfrmSysGq::ExitRequested || close())
             break;
     }
+    m_splitter->setVisible(workShown);
     m_locked = false;
 }
 

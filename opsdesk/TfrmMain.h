@@ -44,6 +44,11 @@ public:
     void NoteUserActivity();
     // Rebuilds status panel 1 for the operator now logged in.
     void ShowOperatorStatus();
+    // Shows the window at the place and size it had when the program last ended on this
+    // installation; the first time, over the whole screen.
+    void ShowAtLastSize();
+    // Keeps the window's place and size (and whether it is maximised) for the next start.
+    void SaveSize() const;
 
     // The lock interval for the flag "程序自动挂起时间(分钟)": minutes × 60000, or 60000
     // when the value is no whole number.

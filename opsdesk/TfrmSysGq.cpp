@@ -58,6 +58,8 @@ TfrmSysGq::TfrmSysGq(QWidget* parent)
     font.setPixelSize(18);
     font.setBold(true);
     m_banner->setFont(font);
+    // Tall enough for the CJK font's line, whatever font the desktop gives.
+    m_banner->setMinimumHeight(QFontMetrics(font).height() + 16);
     m_banner->SetSpeed(250);
     m_banner->SetJump(2);
     m_banner->SetRun(true);
@@ -69,6 +71,8 @@ TfrmSysGq::TfrmSysGq(QWidget* parent)
     m_reenter->setDefault(true);
     m_exit->setObjectName(QStringLiteral("btnExit"));
     m_exit->setAutoDefault(false);
+    for (QPushButton* button : {m_reenter, m_exit})
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 32);
 
     auto* form = new QHBoxLayout;
     form->addWidget(new QLabel(QStringLiteral("密码："), this));
@@ -81,6 +85,7 @@ TfrmSysGq::TfrmSysGq(QWidget* parent)
     layout->addWidget(m_banner);
     layout->addLayout(form);
     layout->addLayout(buttons);
+    setMinimumWidth(420);
 
     connect(m_reenter, &QPushButton::clicked, this, &TfrmSysGq::OnReenter);
     connect(m_exit, &QPushButton::clicked, this, &TfrmSysGq::OnExit);

@@ -297,12 +297,13 @@ bool UserEvents::PickTreeItem(const QString& name, const QStringList& path)
                         path.at(level) + u'"');
         const bool last = level == path.size() - 1;
         if (last)
-            return ClickItem(tree, node, true) &&
+            return ClickItem(tree, node, false) &&
                    (!popup->isVisible() || Fail(QStringLiteral("the pop-up stays open")));
         if (!tree->isExpanded(node)) {
-            if (!ClickItem(tree, node, false))
-                return false;
-            QTest::keyClick(tree, Qt::Key_Right);
+            // The branch's arrow opens it; a click on the node itself would choose it.
+            tree->scrollTo(node);
+            const QRect rect = tree->visualRect(node);
+            mouseAt(tree->viewport(), QPoint(rect.left() - tree->indentation() / 2, rect.center().y()));
             if (!tree->isExpanded(node))
                 return Fail(QStringLiteral("\"") + path.at(level) + QStringLiteral("\" does not open"));
         }

@@ -58,7 +58,7 @@ public:
     // pop-up it shows, or null after Why().
     QWidget* OpenDropDown(const QString& name);
     // Opens the named drop-down by clicking its arrow button and, in the tree it shows,
-    // expands the nodes of `path` (root first) and double-clicks the last one.
+    // opens the nodes of `path` (root first) by their arrows and clicks the last one.
     bool PickTreeItem(const QString& name, const QStringList& path);
     // Clicks the tab with this text of a visible tab bar.
     bool ClickTab(const QString& text);

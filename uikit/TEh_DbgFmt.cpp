@@ -72,6 +72,7 @@ void TfrmDbgFmt::Fill(const QList<TGridColumn>& columns, int selected)
         m_table->setItem(row, ColVisible, CheckItem(column.visible));
         auto* field = new QTableWidgetItem(column.fieldName);
         field->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        field->setData(Qt::UserRole, column.yesNo); // a flag column stays one
         m_table->setItem(row, ColField, field);
         m_table->setItem(row, ColTitle, new QTableWidgetItem(column.title));
         auto* width = new QTableWidgetItem;
@@ -94,6 +95,7 @@ QList<TGridColumn> TfrmDbgFmt::Columns() const
     for (int row = 0; row < m_table->rowCount(); ++row) {
         TGridColumn column;
         column.fieldName = m_table->item(row, ColField)->text();
+        column.yesNo = m_table->item(row, ColField)->data(Qt::UserRole).toBool();
         column.title = m_table->item(row, ColTitle)->text();
         column.width = qMax(0, m_table->item(row, ColWidth)->data(Qt::EditRole).toInt());
         column.visible = m_table->item(row, ColVisible)->checkState() == Qt::Checked;

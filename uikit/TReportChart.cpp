@@ -40,8 +40,10 @@ void TReportChart::Paint(QPainter* painter, const QRectF& rect, const TReportFie
         chart->addSeries(series);
     } else {
         QAbstractSeries* series = nullptr;
-        if (field.chart == QLatin1String("line")) {
+        // A line needs two points: a period of one row draws its bar instead of nothing.
+        if (field.chart == QLatin1String("line") && data->RowCount() > 1) {
             auto* line = new QLineSeries;
+            line->setPointsVisible(true);
             for (int row = 0; row < data->RowCount(); ++row) {
                 line->append(row, data->Value(row, value).toDouble());
                 categories.append(data->Value(row, category).toString());

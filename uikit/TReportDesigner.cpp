@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -75,7 +76,10 @@ TReportDesigner::TReportDesigner(const TReportTemplate& tmpl, const QString& fil
     : QDialog(parent), m_template(tmpl), m_fileName(fileName)
 {
     setObjectName(QStringLiteral("frmReportDesigner"));
-    setWindowTitle(QStringLiteral("报表设计 - %1").arg(fileName));
+    // The report's name (its template's file name without folder and suffix), not the path.
+    const QString report = QFileInfo(fileName).completeBaseName();
+    setWindowTitle(report.isEmpty() ? QStringLiteral("报表设计")
+                                    : QStringLiteral("报表设计 - %1").arg(report));
     resize(1000, 680);
     auto* layout = new QHBoxLayout(this);
     m_scene = new QGraphicsScene(this);

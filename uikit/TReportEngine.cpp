@@ -1,6 +1,7 @@
 #include "TReportEngine.h"
 
 #include "DateFormats.h"
+#include "Money.h"
 #include "TReportChart.h"
 
 #include <QFile>
@@ -462,6 +463,9 @@ QList<QVariantList> TReportEngine::TableRows() const
             QVariant single;
             const QString text = Evaluate(field.text, placed, 0, field.format, &single);
             cells[column] = isNumber(single) ? single : QVariant(text);
+            // An amount field stays an amount, so an export can give it two decimals.
+            if (isNumber(single) && field.format == QLatin1String("money"))
+                cells[column] = QVariant::fromValue(Money::FromDouble(single.toDouble()));
         }
         for (const QVariantList& cells : lines)
             rows.append(cells);

@@ -54,7 +54,8 @@ public:
     int Print(QPagedPaintDevice* device) const;
     bool ExportPdf(const QString& fileName, QString* error = nullptr) const;
     // The report as rows of cells, once: title, column titles, data, group and summary bands.
-    // Each field stands in the column of its left edge; a field of one number gives that number.
+    // Each field stands in the column of its left edge; a field of one number gives that number,
+    // an amount field (format "money") that amount as a Money.
     QList<QVariantList> TableRows() const;
 
     struct Aggregates

@@ -1,5 +1,7 @@
 #include "TXlsxExport.h"
 
+#include "Money.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -22,12 +24,19 @@ bool TXlsxExport::Write(const QString& fileName, const QString& sheetName, const
     name.replace(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")), QStringLiteral("_"));
     const QByteArray sheetUtf8 = (name.isEmpty() ? QStringLiteral("Sheet1") : name.left(31)).toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetUtf8.constData());
+    // Amounts read as amounts in the sheet too: a number with two decimals.
+    lxw_format* money = workbook_add_format(workbook);
+    format_set_num_format(money, "0.00");
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows[r].size(); ++c) {
             const QVariant& v = rows[r][c];
             const int type = v.metaType().id();
-            if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double ||
-                type == QMetaType::UInt || type == QMetaType::ULongLong || type == QMetaType::Float) {
+            if (v.metaType() == QMetaType::fromType<Money>()) {
+                const Money amount = v.value<Money>();
+                worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), double(amount.Fen()) / 100.0,
+                                       money);
+            } else if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double ||
+                       type == QMetaType::UInt || type == QMetaType::ULongLong || type == QMetaType::Float) {
                 worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), v.toDouble(), nullptr);
             } else if (!v.toString().isEmpty()) {
                 worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), v.toString().toUtf8().constData(),

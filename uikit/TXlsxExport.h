@@ -6,8 +6,8 @@
 #include <QString>
 #include <QVariantList>
 
-// Writes rows of cells to an .xlsx workbook of one sheet: numbers as numbers, everything else
-// as text.
+// Writes rows of cells to an .xlsx workbook of one sheet: numbers as numbers, amounts (cells
+// holding a Money) as numbers with two decimals, everything else as text.
 class UIKIT_EXPORT TXlsxExport
 {
 public:

@@ -115,6 +115,11 @@ protected:
             if (const auto money = TZqDBGrid::CellMoney(value))
                 option->text = money->ToString();
         }
+        if ((option->features & QStyleOptionViewItem::HasDisplay) && m_grid->IsYesNoColumn(index.column())) {
+            option->text = TZqDBGrid::YesNoText(value);
+            option->displayAlignment = Qt::AlignCenter;
+            return;
+        }
         if (!index.data(Qt::TextAlignmentRole).isValid() && TZqDBGrid::IsNumber(value))
             option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
     }
@@ -653,8 +658,26 @@ bool TZqDBGrid::IsMoneyColumn(int logical) const
     return at >= 0 && m_columns.at(at).money;
 }
 
+bool TZqDBGrid::IsYesNoColumn(int logical) const
+{
+    const int at = m_logical.indexOf(logical);
+    return at >= 0 && m_columns.at(at).yesNo;
+}
+
+QString TZqDBGrid::YesNoText(const QVariant& value)
+{
+    const QString text = DisplayText(value).trimmed();
+    if (text == QLatin1String("1"))
+        return QStringLiteral("是");
+    if (text == QLatin1String("0"))
+        return QStringLiteral("否");
+    return text;
+}
+
 QString TZqDBGrid::CellText(const QModelIndex& index) const
 {
+    if (IsYesNoColumn(index.column()))
+        return YesNoText(CellValue(index));
     if (IsMoneyColumn(index.column())) {
         if (const auto money = CellMoney(CellValue(index)))
             return money->ToString();

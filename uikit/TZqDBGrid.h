@@ -115,10 +115,15 @@ public:
     // How a cell value reads in the grid and in its print: dates in the fixed formats,
     // numbers without grouping and never in the locale's form.
     static QString DisplayText(const QVariant& value);
-    // What a cell of the data model shows: DisplayText, or two decimals in a money column.
+    // What a cell of the data model shows: DisplayText, two decimals in a money column, 是/否 in
+    // a flag column.
     QString CellText(const QModelIndex& index) const;
     // Whether the data-model column is marked as money.
     bool IsMoneyColumn(int logical) const;
+    // Whether the data-model column is marked as a yes/no flag.
+    bool IsYesNoColumn(int logical) const;
+    // A flag value in words: 1 "是", 0 "否"; any other value reads as DisplayText.
+    static QString YesNoText(const QVariant& value);
     static bool IsWholeNumber(const QVariant& value);
     static bool IsNumber(const QVariant& value);
     // A cell's value as stored (EditRole, else DisplayRole), for sums and alignment.

@@ -57,6 +57,8 @@ QByteArray TZqGridLayout::ToBytes(const QList<TGridColumn>& columns)
         item.insert(QStringLiteral("footer"), footerName(column.footer));
         if (column.money)
             item.insert(QStringLiteral("money"), true);
+        if (column.yesNo)
+            item.insert(QStringLiteral("yesno"), true);
         list.append(item);
     }
     QJsonObject root;
@@ -106,6 +108,10 @@ std::optional<QList<TGridColumn>> TZqGridLayout::FromBytes(const QByteArray& byt
         if (!money.isUndefined() && !money.isBool())
             return fail(error, QStringLiteral("bad column money mark"));
         column.money = money.toBool(false);
+        const QJsonValue yesNo = item.value(QStringLiteral("yesno"));
+        if (!yesNo.isUndefined() && !yesNo.isBool())
+            return fail(error, QStringLiteral("bad column flag mark"));
+        column.yesNo = yesNo.toBool(false);
         columns.append(column);
     }
     return columns;

@@ -20,6 +20,7 @@ struct UIKIT_EXPORT TGridColumn
     bool visible = true;
     TFooterKind footer = TFooterKind::None;
     bool money = false; // numbers show as money, with two decimals, in cells, footer and print
+    bool yesNo = false; // a flag: 1 shows as "是", 0 as "否"
 
     bool operator==(const TGridColumn&) const = default;
 };
@@ -42,7 +43,8 @@ struct UIKIT_EXPORT TGridColumn
 // - "field" (required, not empty) names the data column; it is matched ignoring case.
 // - "title" defaults to the field name; "width" missing or 0 means the grid's default width;
 //   "visible" defaults to true; "footer" is "none" (default), "sum" or "count" (the number of rows);
-//   "money" (default false) shows the column's numbers with two decimals.
+//   "money" (default false) shows the column's numbers with two decimals; "yesno" (default
+//   false) shows a flag column's 1 as "是" and 0 as "否".
 // - Keys a reader does not know are ignored, so a later version 1 writer may add some.
 // - A reader accepts every version up to its own. A newer version, text that is no such
 //   object, or a column without a field rejects the whole file, and the caller keeps the

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 #include <memory>
@@ -200,10 +201,17 @@ void TestOperators::administratorAddsRoleAndOperator()
     QCOMPARE(Count(QStringLiteral("select count(*) from ZQS_APP_ROLE_RIGHT where ROLEID=?"), {roleId}), 2);
 
     // The operator in that role: choosing the role ticks its rights.
+    QStringList levels;
+    bool adding = true;
     seam.dialogHandler = [&](QDialog* dialog) {
         dialog->show();
         if (dialog->objectName() == QStringLiteral("frmCzyMain")) {
-            click(dialog, QStringLiteral("btnAdd"));
+            if (auto* list = child<QTableWidget>(dialog, QStringLiteral("dgList"))) {
+                for (int row = 0; row < list->rowCount(); ++row)
+                    levels << list->item(row, 0)->text() + u':' + list->item(row, 1)->text();
+            }
+            if (adding)
+                click(dialog, QStringLiteral("btnAdd"));
             click(dialog, QStringLiteral("btnExit"));
         } else {
             typeInto(dialog, QStringLiteral("edCzyName"), QStringLiteral("李四"));
@@ -216,6 +224,12 @@ void TestOperators::administratorAddsRoleAndOperator()
     };
     m_czy->CzyManager();
     QCOMPARE(Count(QStringLiteral("select CZYCLASS from ZQ_SYS_CZY where CZYNAME='李四'")), roleId);
+    // The list names each operator's role, not its number.
+    adding = false;
+    levels.clear();
+    m_czy->CzyManager();
+    QVERIFY2(levels.contains(QStringLiteral("李四:收费员")), qPrintable(levels.join(u' ')));
+    QVERIFY2(levels.contains(QStringLiteral("admin:系统管理员")), qPrintable(levels.join(u' ')));
 
     // The rights are his at his login.
     QVERIFY(m_czy->Login(QStringLiteral("李四"), QStringLiteral("ls1")));

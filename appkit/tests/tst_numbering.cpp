@@ -290,7 +290,7 @@ private slots:
         QTest::mouseClick(ButtonByText(&list, QStringLiteral("添加")), Qt::LeftButton);
         QCOMPARE(refusals, (QStringList{QStringLiteral("请输入编号标识!"),
                                         QStringLiteral("对不起，已存在〖in_mainno〗的编号标识!")}));
-        QCOMPARE(seam.LastText(), QStringLiteral("您所的设置编号格式为 【HT0001】！,您是否同意?"));
+        QCOMPARE(seam.LastText(), QStringLiteral("您所设置的编号格式为【HT0001】，您是否同意？"));
         QCOMPARE(list.Rules()->RecordCount(), rules + 1);
         QCOMPARE(stored(folder.Db(), QStringLiteral("HTNO"), QStringLiteral("Numbering_Cycle")).toInt(), 8);
         QCOMPARE(TNumbering().IssueNumber(QStringLiteral("HTNO")), QStringLiteral("HT0002"));

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -135,6 +136,95 @@ private slots:
                            QStringLiteral("select * from V_DEZU_YW_YHGL where STATE=1"));
         QCOMPARE(titles.mid(0, 3), (QStringList{"用户编号", "用户名称", "状态"}));
         QVERIFY(fields.contains(QStringLiteral("用户编号")));
+    }
+
+    // Every lookup the business windows open: its columns read in words, its search bar offers
+    // fields, a search stays among the rows the lookup offers, and an empty search or F5 brings
+    // them all back.
+    void everyLookupReadsAndSearches_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("found"); // typed into the first search field: one row offered
+        QTest::addColumn<int>("offered");   // rows the lookup's statement gives
+        const QString active = QStringLiteral("select * from V_DEZU_YW_YHGL where STATE=1");
+        QTest::newRow("active subscribers of a change")
+            << QStringLiteral("有效户资料") << active << QStringLiteral("U1") << 2;
+        QTest::newRow("subscribers of other business")
+            << QStringLiteral("用户档案") << active << QStringLiteral("U1") << 2;
+        QTest::newRow("subscribers whose fee is due")
+            << QStringLiteral("代收费资料")
+            << QStringLiteral("select * from V_DEZU_YW_YHGL where STATE=1 and SF_State=0")
+            << QStringLiteral("U1") << 2;
+        QTest::newRow("discount applications")
+            << QStringLiteral("优惠申请") << QStringLiteral("select * from DEZU_YW_YHUIGL")
+            << QStringLiteral("YH1") << 2;
+        QTest::newRow("goods") << QStringLiteral("器材库存管理")
+                               << QStringLiteral("select * from V_DEZU_QC_GOODS") << QStringLiteral("G1")
+                               << 2;
+        QTest::newRow("employees") << QStringLiteral("人员资料")
+                                   << QStringLiteral("select * from OFFICEFLOW_Employee")
+                                   << QStringLiteral("张") << 2;
+    }
+    void everyLookupReadsAndSearches()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, sql);
+        QFETCH(QString, found);
+        QFETCH(int, offered);
+        TestDatabase folder;
+        TDBAction& db = folder.Db();
+        // Two subscribers offered (U1, U2) and one suspended (U10) that a search must not find.
+        db.Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE) values "
+                              "(1,'U1','张三',1),(2,'U2','李四',1),(3,'U10','王五',2)"));
+        db.Run(QStringLiteral("insert into DEZU_YW_YHUIGL (YHUIGL_ID,YHUIGL_BH,SQR,STATE) values "
+                              "(1,'YH1','张三',0),(2,'YH2','李四',1)"));
+        db.Run(QStringLiteral(
+            "insert into DEZU_QC_GOODS (GOODS_ID,gNo,gNAME) values (1,'G1','接头'),(2,'G2','线缆')"));
+        db.Run(QStringLiteral(
+            "insert into OFFICEFLOW_Employee (Employee_ID,eNAME) values (1,'张工'),(2,'李工')"));
+
+        std::unique_ptr<DataSet> query(db.CreateDataSet());
+        QStringList raw;
+        QStringList fields;
+        QList<int> counts;
+        folder.Messages().dialogHandler = [&](QDialog* d) {
+            d->show();
+            const auto* grid = d->findChild<TZqDBGrid*>(QStringLiteral("dbgMain"));
+            auto* search = d->findChild<TZqSearchPanel*>(QStringLiteral("ZqSearchPanel1"));
+            for (const TGridColumn& column : grid->Columns()) {
+                for (const QString& field : query->FieldNames()) {
+                    if (column.visible && column.title.compare(field, Qt::CaseInsensitive) == 0)
+                        raw << column.title;
+                }
+            }
+            for (int i = 0; i < search->CBFieldName()->count(); ++i)
+                fields << search->CBFieldName()->itemText(i);
+            const auto rows = [grid] { return grid->model()->rowCount(); };
+            counts << rows();
+            QLineEdit* value = search->SearchParam();
+            value->setText(found);
+            QTest::keyClick(value, Qt::Key_Return);
+            counts << rows();
+            value->clear();
+            QTest::keyClick(value, Qt::Key_Return);
+            counts << rows();
+            value->setText(found);
+            QTest::keyClick(value, Qt::Key_Return);
+            d->activateWindow();
+            if (!QTest::qWaitForWindowActive(d))
+                return int(QDialog::Rejected);
+            QTest::keyClick(value, Qt::Key_F5);
+            counts << rows();
+            return int(QDialog::Rejected);
+        };
+        TZqSerGen lookup;
+        lookup.ExectSerGen(query.get(), caption, QString(), sql);
+        QVERIFY2(raw.isEmpty(), qPrintable(QStringLiteral("raw column titles: ") + raw.join(u' ')));
+        QVERIFY(!fields.isEmpty());
+        QVERIFY(folder.Messages().shown.isEmpty());
+        // Offered, found by the first field, all again after an empty search, all again after F5.
+        QCOMPARE(counts, (QList<int>{offered, 1, offered, offered}));
     }
 
     void singleSelectChoosesNothing_data()

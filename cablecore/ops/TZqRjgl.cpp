@@ -19,8 +19,8 @@ TZqRjgl::Totals TZqRjgl::Unsettled(const QDate& upTo)
     const auto query = CableDb().Query(
         QStringLiteral("select count(*), coalesce(sum(case when abs(SFJE)<100000000 then "
                        "cast(round(SFJE*100,0) as integer) end),0), "
-                       "coalesce(sum(case when abs(SFJE)>=100000000 then 1 else 0 end),0) "
-                       "from DEZU_YW_SFRECORD") +
+                       "coalesce(sum(case when abs(SFJE)>=100000000 then 1 else 0 end),0), "
+                       "min(SF_DATE), max(SF_DATE) from DEZU_YW_SFRECORD") +
             kUnsettled,
         {DateFormats::DateText(upTo)});
     Totals totals;
@@ -28,6 +28,8 @@ TZqRjgl::Totals TZqRjgl::Unsettled(const QDate& upTo)
         totals.count = query->value(0).toLongLong();
         totals.total = Money::FromFen(query->value(1).toLongLong());
         totals.outOfRange = query->value(2).toLongLong();
+        totals.first = DateFormats::ParseDate(query->value(3).toString());
+        totals.last = DateFormats::ParseDate(query->value(4).toString());
     }
     return totals;
 }

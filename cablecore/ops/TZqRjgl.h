@@ -17,8 +17,11 @@ public:
     struct Totals
     {
         qint64 count = 0;
-        Money total;          // of the amounts within the column's range
+        Money total;           // of the amounts within the column's range
         qint64 outOfRange = 0; // records whose amount is beyond the column's range
+        // The collection dates the records span (invalid without records).
+        QDate first;
+        QDate last;
         bool operator==(const Totals&) const = default;
     };
 

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -198,6 +199,8 @@ void tst_feedesk::settlementCountsWhatItStamps()
     Seam().dialogHandler = [&](QDialog* d) {
         auto* form = qobject_cast<Tfrm_Rjgl*>(d);
         shown << form->CountEdit()->text() + QStringLiteral(" ") + form->TotalEdit()->text();
+        // The window says the records reach back to yesterday.
+        shown << form->findChild<QLabel*>(QStringLiteral("lbSpan"))->text();
         AddFee(4, QStringLiteral("50"), kToday);
         form->SaveButton()->click();
         shown << form->CountEdit()->text() + QStringLiteral(" ") + form->TotalEdit()->text();
@@ -207,7 +210,10 @@ void tst_feedesk::settlementCountsWhatItStamps()
         return form->result();
     };
     m_app->WhfRjgl(raAdd);
-    QCOMPARE(shown, (QStringList{QStringLiteral("3 180.30"), QStringLiteral("4 230.30")}));
+    QCOMPARE(shown, (QStringList{QStringLiteral("3 180.30"),
+                                 kYesterday + QStringLiteral(" 至 ") + kToday +
+                                     QStringLiteral("（含以前未日结的收费记录）"),
+                                 QStringLiteral("4 230.30")}));
     QCOMPARE(Seam().shown.size(), 1);
     QVERIFY(Seam().LastText().contains(QStringLiteral("合计已重新计算")));
     QCOMPARE(Text("select HJCOUNT || ' ' || HJJE || ' ' || RJ_DATE from DEZU_YW_RJGL"),

@@ -189,7 +189,7 @@ void tst_installation::Fill(Tfrm_UserDj* form, const Registration& r)
             if (TZqTree::NodeId(*it) == m_area)
                 node = *it;
         f->AreaTree->setCurrentItem(node);
-        emit f->AreaTree->itemDoubleClicked(node, 0);
+        emit f->AreaTree->itemClicked(node, 0);
     }
 }
 
@@ -505,7 +505,7 @@ void tst_installation::legacySubscriber()
             f->Area->hasFocus() || QApplication::focusWidget() == f->Area || form->focusWidget() == f->Area;
         QTreeWidgetItem* node = f->AreaTree->topLevelItem(0)->child(0);
         f->AreaTree->setCurrentItem(node);
-        emit f->AreaTree->itemDoubleClicked(node, 0);
+        emit f->AreaTree->itemClicked(node, 0);
         form->SaveButton()->click();
         return form->result();
     };

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -251,8 +252,20 @@ void tst_materials::documentLifeCycle()
     OpenList(k.list);
 
     // New: two lines, saved with the number of its rule.
-    Run([](QDialog* d) { return FillDocument(d, {{1, 3, 2.5}, {2, 4, 10}}); }, [&] { call(k.addCaption); });
+    QString amount;
+    Run(
+        [&amount](QDialog* d) {
+            FillDocument(d, {{1, 3, 2.5}, {2, 4, 10}}, false);
+            if (const auto* label = d->findChild<QLabel*>(QStringLiteral("lbAmount")))
+                amount = label->text();
+            d->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+            return d->result();
+        },
+        [&] { call(k.addCaption); });
     QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    // A stock-in document shows what its lines come to: 3 × 2.50 + 4 × 10.00.
+    if (k.stockIn)
+        QCOMPARE(amount, QStringLiteral("合计金额：47.50"));
     QCOMPARE(m_list->RecordCount(), 1);
     const qint64 key = m_list->Value(k.keyField).toLongLong();
     const QString number =

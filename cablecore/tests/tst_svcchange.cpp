@@ -174,7 +174,7 @@ void tst_svcchange::FillAndSave(TfrmBgywBase* form, bool pick)
         for (QTreeWidgetItemIterator it(f->AreaTree); *it; ++it)
             if (TZqTree::NodeId(*it) == m_area) {
                 f->AreaTree->setCurrentItem(*it);
-                emit f->AreaTree->itemDoubleClicked(*it, 0);
+                emit f->AreaTree->itemClicked(*it, 0);
             }
     }
     if (auto* kind = form->findChild<QComboBox*>(QStringLiteral("DXLXW")))

@@ -89,6 +89,7 @@ private slots:
     void levelAllowed();
     void treeLevelFilter();
     void treeFullPath();
+    void treeNodeChosenByOneClick();
     void treeEnterOnlyOnAllowedLevel();
     void treeLoadsOnceUntilReset();
     void treeDropsUnderTheEdit();
@@ -154,6 +155,24 @@ void TestTvDbgCombobox::treeFullPath()
     form.edit->Button()->click();
     form.DoubleClick(QStringLiteral("城区"));
     QCOMPARE(form.edit->text(), QStringLiteral("城区"));
+}
+
+void TestTvDbgCombobox::treeNodeChosenByOneClick()
+{
+    TreeForm form;
+    form.edit->SetZqTvSelTextLevel(QStringLiteral("1,2"));
+    form.edit->Button()->click();
+    QTreeWidgetItem* node = form.Node(QStringLiteral("西街"));
+    QTest::mouseClick(form.tree->viewport(), Qt::LeftButton, {}, form.tree->visualItemRect(node).center());
+    QCOMPARE(form.edit->text(), QStringLiteral("西街"));
+    QVERIFY(!form.edit->IsDroppedDown());
+
+    // A node of a level that cannot be chosen keeps the tree open.
+    form.edit->Button()->click();
+    node = form.Node(QStringLiteral("城区"));
+    QTest::mouseClick(form.tree->viewport(), Qt::LeftButton, {}, form.tree->visualItemRect(node).center());
+    QCOMPARE(form.edit->text(), QStringLiteral("西街"));
+    QVERIFY(form.edit->IsDroppedDown());
 }
 
 void TestTvDbgCombobox::treeEnterOnlyOnAllowedLevel()

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
@@ -118,6 +119,7 @@ private slots:
     void mainWindowAfterLogin();
     void navigationClicksHandCommandsToPlugins();
     void exitQuestion();
+    void mainWindowKeepsItsSize();
     void startsWithWhatItHas_data();
     void startsWithWhatItHas();
     void lockInterval_data();
@@ -301,6 +303,27 @@ void TestMainWindow::exitQuestion()
              kAdmin);
 }
 
+void TestMainWindow::mainWindowKeepsItsSize()
+{
+    StartedProgram program;
+    QVERIFY(program.Run());
+    TfrmMain* main = program.Main();
+    // The first start fills the screen (as wide as its contents allow).
+    QCOMPARE(main->height(), main->screen()->availableGeometry().height());
+
+    main->showNormal();
+    main->setGeometry(30, 40, 700, 500);
+    program.db.Messages().answers = {QMessageBox::Yes};
+    main->close();
+    QVERIFY(!main->isVisible());
+
+    // The next start opens the window as it was left.
+    program.start = std::make_unique<TProgramStart>();
+    QVERIFY(program.start->Start());
+    QCOMPARE(program.Main()->size(), QSize(700, 500));
+    QVERIFY(!program.Main()->isMaximized());
+}
+
 void TestMainWindow::startsWithWhatItHas_data()
 {
     QTest::addColumn<bool>("iniMissing");
@@ -390,7 +413,9 @@ void TestMainWindow::screenLock()
     QCOMPARE(TfrmSysGq::CheckPassword(kAdmin, QStringLiteral("新密码")), TfrmSysGq::Unlocked);
 
     QStringList tried;
-    messages.dialogHandler = [&tried](QDialog* dialog) {
+    bool workHidden = false;
+    messages.dialogHandler = [&tried, &workHidden, main](QDialog* dialog) {
+        workHidden = !main->ClientPanel()->isVisible();
         auto* password = dialog->findChild<QLineEdit*>(QStringLiteral("edPassword"));
         auto* reenter = dialog->findChild<QPushButton*>(QStringLiteral("btnReenter"));
         dialog->reject(); // Escape does not open the lock
@@ -407,6 +432,8 @@ void TestMainWindow::screenLock()
     main->LockTimer()->start();
     main->SysAction(QStringLiteral("Sys_Gq"))->trigger();
     QCOMPARE(tried.size(), 3);
+    QVERIFY(workHidden);
+    QVERIFY(main->ClientPanel()->isVisible());
     QCOMPARE(messages.shown.size(), 2);
     QCOMPARE(messages.shown[0].text, QStringLiteral("请输入密码！"));
     QCOMPARE(messages.shown[1].text, QStringLiteral("密码错误，请重新输入！"));

@@ -57,11 +57,20 @@ QList<TModuleAction> Actions()
     };
 }
 
+// The actions that work on a row of the list say so on an empty list.
+QList<TModuleAction> ActionList()
+{
+    QList<TModuleAction> actions = Actions();
+    actions = TModuleAction::NeedRow(actions, {QStringLiteral("AC_SP")}, QStringLiteral("要审批的资料"));
+    actions = TModuleAction::NeedRow(actions, {QStringLiteral("AcXXZL")}, QStringLiteral("资料"));
+    return actions;
+}
+
 } // namespace
 
 OPSDESK_PLUGIN_EXPORT void Register()
 {
-    TZqModuleFrame::Register(QStringLiteral("approvals"), QStringLiteral("业务审批管理"), Actions());
+    TZqModuleFrame::Register(QStringLiteral("approvals"), QStringLiteral("业务审批管理"), ActionList());
 }
 
 OPSDESK_PLUGIN_EXPORT void UnRegister() {}

@@ -30,11 +30,18 @@ QList<TModuleAction> Actions()
     };
 }
 
+// The actions that work on a row of the list say so on an empty list.
+QList<TModuleAction> ActionList()
+{
+    return TModuleAction::NeedRow(Actions(), {QStringLiteral("YHLB_EDIT"), QStringLiteral("YHLB_DEL")},
+                                  QStringLiteral("用户类别"));
+}
+
 } // namespace
 
 OPSDESK_PLUGIN_EXPORT void Register()
 {
-    TZqModuleFrame::Register(QStringLiteral("DEZU_JBZLPlugin"), QStringLiteral("基本资料管理"), Actions());
+    TZqModuleFrame::Register(QStringLiteral("DEZU_JBZLPlugin"), QStringLiteral("基本资料管理"), ActionList());
 }
 
 OPSDESK_PLUGIN_EXPORT void UnRegister() {}

@@ -1,7 +1,6 @@
 // Plug-in "语音管理服务": the telephone-complaint screen. It has no tool bar, no search bar and
 // no count; its screens carry no behaviour and no tables in this system.
 #include "DataSet.h"
-#include "DataSetModel.h"
 #include "TDBAction.h"
 #include "TEh_DbgFmt.h"
 #include "TPluginHost.h"
@@ -19,15 +18,19 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-TZqDBGrid* titledGrid(QWidget* parent, const char* name, const QStringList& titles, DataSetModel* model)
+// A grid that shows its column titles over no rows: no table feeds these screens.
+TZqDBGrid* titledGrid(QWidget* parent, const char* name, const QStringList& titles)
 {
     auto* grid = new TZqDBGrid(parent);
     grid->setObjectName(QString::fromLatin1(name));
+    auto* model = new QStandardItemModel(0, int(titles.size()), grid);
+    model->setHorizontalHeaderLabels(titles);
     grid->setModel(model);
     QList<TGridColumn> columns;
     for (const QString& title : titles) {
@@ -40,6 +43,16 @@ TZqDBGrid* titledGrid(QWidget* parent, const char* name, const QStringList& titl
     return grid;
 }
 
+// Says on the screen why it shows nothing.
+QLabel* emptyNote(QWidget* parent, const QString& text)
+{
+    auto* note = new QLabel(text, parent);
+    note->setObjectName(QStringLiteral("lbEmpty"));
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color: gray"));
+    return note;
+}
+
 class TCallCenterFrame : public TModuleFrameBase
 {
 public:
@@ -48,7 +61,6 @@ public:
         setObjectName(QStringLiteral("ZqModuleFrame"));
         m_list = new DataSet(this);
         m_list->setObjectName(QStringLiteral("adoQmain"));
-        auto* model = new DataSetModel(m_list, this);
 
         auto* main = new QWidget(this);
         main->setObjectName(QStringLiteral("pnMain"));
@@ -56,10 +68,12 @@ public:
 
         auto* monitor = new QWidget;
         auto* monitorLayout = new QVBoxLayout(monitor);
+        monitorLayout->addWidget(
+            emptyNote(monitor, QStringLiteral("本系统没有接入语音设备，没有可检测的通道。")));
         monitorLayout->addWidget(titledGrid(monitor, "DBGridEh1",
                                             {QStringLiteral("通道号"), QStringLiteral("通道类型"),
-                                             QStringLiteral("主叫号码"), QStringLiteral("附加说明")},
-                                            model));
+                                             QStringLiteral("主叫号码"), QStringLiteral("附加说明")}),
+                                 1);
         pages->addTab(monitor, QStringLiteral(" 实时检测 "));
 
         auto* complaints = new QWidget;
@@ -79,8 +93,8 @@ public:
         m_grid = titledGrid(complaints, "DbgMain",
                             {QStringLiteral("状态"), QStringLiteral("投诉时间"), QStringLiteral("投诉类型"),
                              QStringLiteral("投诉编号"), QStringLiteral("用户编号"),
-                             QStringLiteral("用户名称"), QStringLiteral("报装地址")},
-                            model);
+                             QStringLiteral("用户名称"), QStringLiteral("报装地址")});
+        complaintsLayout->addWidget(emptyNote(complaints, QStringLiteral("没有电话投诉资料。")));
         complaintsLayout->addWidget(m_grid, 1);
         pages->addTab(complaints, QStringLiteral(" 投诉情况 "));
 
@@ -103,6 +117,8 @@ public:
         otherLayout->addWidget(new QSpinBox(other));
         otherLayout->addWidget(new QLabel(QStringLiteral("小时内容不能重复投诉"), other));
         otherLayout->addStretch();
+        settingsLayout->addWidget(
+            emptyNote(settings, QStringLiteral("本系统没有接入语音设备，以下设置暂不起作用。")));
         settingsLayout->addWidget(faults, 1);
         settingsLayout->addWidget(refresh);
         settingsLayout->addWidget(other);

@@ -6,11 +6,12 @@
 // the columns fixed by the form.
 namespace TStockDetails {
 
-inline TGridColumn column(const char* field, const char* title)
+inline TGridColumn column(const char* field, const char* title, bool money = false)
 {
     TGridColumn c;
     c.fieldName = QString::fromUtf8(field);
     c.title = QString::fromUtf8(title);
+    c.money = money;
     return c;
 }
 
@@ -28,9 +29,11 @@ inline TModuleDetail StockOut()
 inline TModuleDetail StockIn()
 {
     return {QStringLiteral("IN_MAIN_ID"),
-            QStringLiteral("select * from DEZU_QC_IN_DETAIL where INMAIN_ID=?"),
+            QStringLiteral(
+                "select *, round(In_Num*InPrice, 2) as IN_JE from DEZU_QC_IN_DETAIL where INMAIN_ID=?"),
             {column("GoodsNo", "编号"), column("GoodsName", "名称"), column("Depart", "规格型号"),
-             column("IN_NUM", "数量"), column("InRemark", "说明")}};
+             column("IN_NUM", "数量"), column("InPrice", "进货单价", true), column("IN_JE", "金额", true),
+             column("InRemark", "说明")}};
 }
 
 } // namespace TStockDetails

@@ -24,11 +24,18 @@ QList<TModuleAction> Actions()
     };
 }
 
+// The actions that work on a row of the list say so on an empty list.
+QList<TModuleAction> ActionList()
+{
+    return TModuleAction::NeedRow(Actions(), {QStringLiteral("SG_QR"), QStringLiteral("AcXXZL")},
+                                  QStringLiteral("施工单"));
+}
+
 } // namespace
 
 OPSDESK_PLUGIN_EXPORT void Register()
 {
-    TZqModuleFrame::Register(QStringLiteral("DEZU_SGWCPlugin"), QStringLiteral("施工完成管理"), Actions());
+    TZqModuleFrame::Register(QStringLiteral("DEZU_SGWCPlugin"), QStringLiteral("施工完成管理"), ActionList());
 }
 
 OPSDESK_PLUGIN_EXPORT void UnRegister() {}

@@ -32,11 +32,22 @@ QList<TModuleAction> Actions()
     };
 }
 
+// The actions that work on a row of the list say so on an empty list.
+QList<TModuleAction> ActionList()
+{
+    QList<TModuleAction> actions = Actions();
+    actions = TModuleAction::NeedRow(actions, {QStringLiteral("Rj_Del")}, QStringLiteral("日结资料"));
+    actions = TModuleAction::NeedRow(actions, {QStringLiteral("FP_PRN"), QStringLiteral("AcXXZL")},
+                                     QStringLiteral("收费记录"));
+    actions = TModuleAction::NeedRow(actions, {QStringLiteral("Fp_Del")}, QStringLiteral("发票"));
+    return actions;
+}
+
 } // namespace
 
 OPSDESK_PLUGIN_EXPORT void Register()
 {
-    TZqModuleFrame::Register(QStringLiteral("DEZU_SFYWPlugin"), QStringLiteral("收费业务管理"), Actions());
+    TZqModuleFrame::Register(QStringLiteral("DEZU_SFYWPlugin"), QStringLiteral("收费业务管理"), ActionList());
 }
 
 OPSDESK_PLUGIN_EXPORT void UnRegister() {}

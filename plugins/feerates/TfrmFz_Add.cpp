@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -39,7 +40,14 @@ TfrmFz_Add::TfrmFz_Add(QWidget* parent) : TZqForm_Jb(parent)
     m_ywlbId = HiddenEdit(this, QStringLiteral("YWLBID_FZW"), QStringLiteral("0"));
     m_sfbzId = HiddenEdit(this, QStringLiteral("SFBZID_FZW"), QStringLiteral("0"));
 
+    // Which business and category the standard belongs to.
+    m_business = new QLabel(this);
+    m_business->setObjectName(QStringLiteral("lbYwlb"));
+    m_category = new QLabel(this);
+    m_category->setObjectName(QStringLiteral("lbYhlb"));
     auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("业务类型："), m_business);
+    form->addRow(QStringLiteral("用户类别："), m_category);
     form->addRow(QStringLiteral("收费项目："), m_item);
     form->addRow(QStringLiteral("使用标准："), m_amount);
     form->addRow(QString(), m_byFormula);
@@ -75,6 +83,12 @@ void TfrmFz_Add::FormShow()
         m_ywlbId->setText(split < 0 ? QString() : ids.mid(split + 1));
     }
     m_formula->setEnabled(m_byFormula->isChecked());
+    m_business->setText(CurDBAction->GetFileValue(QStringLiteral("DEZU_JB_YWLBGL"), QStringLiteral("YWLB"),
+                                                  QStringLiteral("where YWLBGL_ID=?"),
+                                                  {m_ywlbId->text().toLongLong()}));
+    m_category->setText(CurDBAction->GetFileValue(QStringLiteral("DEZU_JB_YHLBGL"), QStringLiteral("YHLB"),
+                                                  QStringLiteral("where YHLBGL_ID=?"),
+                                                  {m_yhlbId->text().toLongLong()}));
 }
 
 void TfrmFz_Add::ItemChosen()

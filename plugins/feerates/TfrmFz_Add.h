@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -25,6 +26,8 @@ private:
     void Save();
     bool SaveToAllCategories(Money amount);
 
+    QLabel* m_business;
+    QLabel* m_category;
     QComboBox* m_item;
     QLineEdit* m_amount;
     QCheckBox* m_byFormula;

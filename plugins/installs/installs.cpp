@@ -30,11 +30,21 @@ QList<TModuleAction> Actions()
     };
 }
 
+// The actions that work on a row of the list say so on an empty list.
+QList<TModuleAction> ActionList()
+{
+    return TModuleAction::NeedRow(Actions(),
+                                  {QStringLiteral("AcQXSQ"), QStringLiteral("AcPGSQ"),
+                                   QStringLiteral("AcSGCB"), QStringLiteral("AcGCYS"),
+                                   QStringLiteral("AcXXZL")},
+                                  QStringLiteral("报装用户"));
+}
+
 } // namespace
 
 OPSDESK_PLUGIN_EXPORT void Register()
 {
-    TZqModuleFrame::Register(QStringLiteral("DEZU_BZYWPlugin"), QStringLiteral("报装管理"), Actions());
+    TZqModuleFrame::Register(QStringLiteral("DEZU_BZYWPlugin"), QStringLiteral("报装管理"), ActionList());
 }
 
 OPSDESK_PLUGIN_EXPORT void UnRegister() {}

@@ -65,11 +65,33 @@ QList<TModuleAction> Actions()
     return actions;
 }
 
+// The actions that work on a row of the list say so on an empty list.
+QList<TModuleAction> ActionList()
+{
+    QList<TModuleAction> actions = Actions();
+    actions = TModuleAction::NeedRow(
+        actions, {QStringLiteral("YX_EDIT"), QStringLiteral("YX_DEL"), QStringLiteral("YX_SH")},
+        QStringLiteral("优惠申请"));
+    actions = TModuleAction::NeedRow(
+        actions, {QStringLiteral("YSK_EDIT"), QStringLiteral("YSK_DEL"), QStringLiteral("YSK_SH")},
+        QStringLiteral("预收款"));
+    actions = TModuleAction::NeedRow(
+        actions, {QStringLiteral("TZF_EDIT"), QStringLiteral("TZF_DEL"), QStringLiteral("TZF_SH")},
+        QStringLiteral("特种费"));
+    actions = TModuleAction::NeedRow(actions, {QStringLiteral("WL_EDIT"), QStringLiteral("WL_DEL")},
+                                     QStringLiteral("巡检记录"));
+    actions = TModuleAction::NeedRow(
+        actions, {QStringLiteral("TK_EDIT"), QStringLiteral("TK_DEL"), QStringLiteral("TK_SH")},
+        QStringLiteral("退款记录"));
+    actions = TModuleAction::NeedRow(actions, {QStringLiteral("AcXXZL")}, QStringLiteral("资料"));
+    return actions;
+}
+
 } // namespace
 
 OPSDESK_PLUGIN_EXPORT void Register()
 {
-    TZqModuleFrame::Register(QStringLiteral("DEZU_QTYWPlugin"), QStringLiteral("其他业务管理"), Actions());
+    TZqModuleFrame::Register(QStringLiteral("DEZU_QTYWPlugin"), QStringLiteral("其他业务管理"), ActionList());
 }
 
 OPSDESK_PLUGIN_EXPORT void UnRegister() {}

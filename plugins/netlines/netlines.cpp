@@ -36,11 +36,19 @@ QList<TModuleAction> Actions()
     };
 }
 
+// The actions that work on a row of the list say so on an empty list.
+QList<TModuleAction> ActionList()
+{
+    return TModuleAction::NeedRow(
+        Actions(), {QStringLiteral("PG_EDIT"), QStringLiteral("PG_DEL"), QStringLiteral("PG_QR")},
+        QStringLiteral("派工单"));
+}
+
 } // namespace
 
 OPSDESK_PLUGIN_EXPORT void Register()
 {
-    TZqModuleFrame::Register(QStringLiteral("DEZU_WLXLPlugin"), QStringLiteral("网络线路管理"), Actions());
+    TZqModuleFrame::Register(QStringLiteral("DEZU_WLXLPlugin"), QStringLiteral("网络线路管理"), ActionList());
 }
 
 OPSDESK_PLUGIN_EXPORT void UnRegister() {}

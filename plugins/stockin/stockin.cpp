@@ -26,15 +26,26 @@ QList<TModuleAction> Actions()
          [](TZqModuleFrame& f) { App(f).ExectInSh(); }},
         // A document has no subscriber detail to show.
         TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
-        TModuleAction::Print(QStringLiteral("单据打印")),
+        // The chosen document with its lines.
+        TModuleAction::DocumentPrint(
+            QStringLiteral("单据打印"), QStringLiteral("入库单 %1　入库日期：%2　供应商：%3"),
+            {QStringLiteral("IN_NO"), QStringLiteral("IN_DATE"), QStringLiteral("GYSName")}),
     };
+}
+
+// The actions that work on a row of the list say so on an empty list.
+QList<TModuleAction> ActionList()
+{
+    return TModuleAction::NeedRow(
+        Actions(), {QStringLiteral("AC_EDIT"), QStringLiteral("AC_DEL"), QStringLiteral("AC_SH")},
+        QStringLiteral("入库单"));
 }
 
 } // namespace
 
 OPSDESK_PLUGIN_EXPORT void Register()
 {
-    TZqModuleFrame::Register(QStringLiteral("stockin"), QStringLiteral("器材入库管理"), Actions(),
+    TZqModuleFrame::Register(QStringLiteral("stockin"), QStringLiteral("器材入库管理"), ActionList(),
                              TStockDetails::StockIn());
 }
 

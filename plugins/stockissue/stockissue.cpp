@@ -26,15 +26,26 @@ QList<TModuleAction> Actions()
          [](TZqModuleFrame& f) { App(f).ExectOutSh(); }},
         // A document has no subscriber detail to show.
         TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
-        TModuleAction::Print(QStringLiteral("单据打印")),
+        // The chosen document with its lines.
+        TModuleAction::DocumentPrint(
+            QStringLiteral("单据打印"), QStringLiteral("领料单 %1　领料日期：%2　申请人：%3"),
+            {QStringLiteral("OUT_NO"), QStringLiteral("OUT_DATE"), QStringLiteral("SQR")}),
     };
+}
+
+// The actions that work on a row of the list say so on an empty list.
+QList<TModuleAction> ActionList()
+{
+    return TModuleAction::NeedRow(
+        Actions(), {QStringLiteral("AC_EDIT"), QStringLiteral("AC_DEL"), QStringLiteral("AC_SH")},
+        QStringLiteral("领料单"));
 }
 
 } // namespace
 
 OPSDESK_PLUGIN_EXPORT void Register()
 {
-    TZqModuleFrame::Register(QStringLiteral("stockissue"), QStringLiteral("器材领料管理"), Actions(),
+    TZqModuleFrame::Register(QStringLiteral("stockissue"), QStringLiteral("器材领料管理"), ActionList(),
                              TStockDetails::StockOut());
 }
 

@@ -28,15 +28,26 @@ QList<TModuleAction> Actions()
         TModuleAction::Pending(QStringLiteral("Ac_CK"), QStringLiteral("借用归还"), QStringLiteral("借用管理")),
         // A document has no subscriber detail to show.
         TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
-        TModuleAction::Print(QStringLiteral("单据打印")),
+        // The chosen document with its lines.
+        TModuleAction::DocumentPrint(
+            QStringLiteral("单据打印"), QStringLiteral("%1单 %2　经办日期：%3"),
+            {QStringLiteral("OUT_TYPE"), QStringLiteral("OUT_NO"), QStringLiteral("OUT_DATE")}),
     };
+}
+
+// The actions that work on a row of the list say so on an empty list.
+QList<TModuleAction> ActionList()
+{
+    return TModuleAction::NeedRow(
+        Actions(), {QStringLiteral("AC_EDIT"), QStringLiteral("AC_DEL"), QStringLiteral("AC_SH")},
+        QStringLiteral("出库单"));
 }
 
 } // namespace
 
 OPSDESK_PLUGIN_EXPORT void Register()
 {
-    TZqModuleFrame::Register(QStringLiteral("stockmisc"), QStringLiteral("器材其他业务管理"), Actions(),
+    TZqModuleFrame::Register(QStringLiteral("stockmisc"), QStringLiteral("器材其他业务管理"), ActionList(),
                              TStockDetails::StockOut());
 }
 

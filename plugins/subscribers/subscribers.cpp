@@ -1,4 +1,5 @@
 // Plug-in "用户档案管理": subscriber records.
+#include "MessageSeam.h"
 #include "TPluginHost.h"
 #include "TSubscriberRules.h"
 #include "TZqDataChange.h"
@@ -25,6 +26,14 @@ void ChangeData(TZqModuleFrame& frame)
     change.DataChangeTool(&frame);
 }
 
+void ExplainRestore(TZqModuleFrame& frame)
+{
+    const bool active = frame.CurrentText(QStringLiteral("STATE")).trimmed() == QLatin1String("1");
+    Msg::Info(active ? QStringLiteral("该用户没有注销，不需要注销恢复。")
+                     : QStringLiteral("注销恢复暂不能在本系统办理。"),
+              QStringLiteral("提示"), &frame);
+}
+
 // The action list; an action whose operation is not offered yet is shown disabled.
 QList<TModuleAction> Actions()
 {
@@ -33,19 +42,28 @@ QList<TModuleAction> Actions()
          [](TZqModuleFrame& f) { App(f).UserDj_Old(raAdd); }},
         {QStringLiteral("DATE_EDIT"), QString(), QStringLiteral("资料变更"), QString(), true,
          [](TZqModuleFrame& f) { ChangeData(f); }},
-        // no operation
-        TModuleAction::Pending(QStringLiteral("ZX_HF"), QStringLiteral("注销恢复")),
+        // No restoring operation is offered; the button says why it does nothing.
+        {QStringLiteral("ZX_HF"), QString(), QStringLiteral("注销恢复"), QString(), true,
+         [](TZqModuleFrame& f) { ExplainRestore(f); }},
         {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
          [](TZqModuleFrame& f) { App(f).ShowXxzl(f.CurrentText(QStringLiteral("YHGL_ID"))); }},
         TModuleAction::Print(QStringLiteral("打印")),
     };
 }
 
+// The actions that work on a row of the list say so on an empty list.
+QList<TModuleAction> ActionList()
+{
+    return TModuleAction::NeedRow(
+        Actions(), {QStringLiteral("DATE_EDIT"), QStringLiteral("ZX_HF"), QStringLiteral("AcXXZL")},
+        QStringLiteral("用户"));
+}
+
 } // namespace
 
 OPSDESK_PLUGIN_EXPORT void Register()
 {
-    TZqModuleFrame::Register(QStringLiteral("DEZU_USERPlugin"), QStringLiteral("用户档案管理"), Actions());
+    TZqModuleFrame::Register(QStringLiteral("DEZU_USERPlugin"), QStringLiteral("用户档案管理"), ActionList());
 }
 
 OPSDESK_PLUGIN_EXPORT void UnRegister() {}

@@ -32,11 +32,19 @@ QList<TModuleAction> Actions()
     };
 }
 
+// The actions that work on a row of the list say so on an empty list.
+QList<TModuleAction> ActionList()
+{
+    return TModuleAction::NeedRow(
+        Actions(), {QStringLiteral("AC_EDIT"), QStringLiteral("AC_DEL"), QStringLiteral("Ac_HisYw")},
+        QStringLiteral("供应商"));
+}
+
 } // namespace
 
 OPSDESK_PLUGIN_EXPORT void Register()
 {
-    TZqModuleFrame::Register(QStringLiteral("suppliers"), QStringLiteral("供应商管理"), Actions());
+    TZqModuleFrame::Register(QStringLiteral("suppliers"), QStringLiteral("供应商管理"), ActionList());
 }
 
 OPSDESK_PLUGIN_EXPORT void UnRegister() {}

@@ -42,11 +42,23 @@ QList<TModuleAction> Actions()
     };
 }
 
+// The actions that work on a row of the list say so on an empty list.
+QList<TModuleAction> ActionList()
+{
+    QList<TModuleAction> actions = Actions();
+    actions = TModuleAction::NeedRow(actions, {QStringLiteral("AcBTKT")}, QStringLiteral("报停资料"));
+    actions = TModuleAction::NeedRow(
+        actions, {QStringLiteral("AcBGSG"), QStringLiteral("AcBGCB"), QStringLiteral("AcBGYS")},
+        QStringLiteral("变更资料"));
+    actions = TModuleAction::NeedRow(actions, {QStringLiteral("AcXXZL")}, QStringLiteral("用户资料"));
+    return actions;
+}
+
 } // namespace
 
 OPSDESK_PLUGIN_EXPORT void Register()
 {
-    TZqModuleFrame::Register(QStringLiteral("DEZU_BGYWPlugin"), QStringLiteral("变更业务管理"), Actions());
+    TZqModuleFrame::Register(QStringLiteral("DEZU_BGYWPlugin"), QStringLiteral("变更业务管理"), ActionList());
 }
 
 OPSDESK_PLUGIN_EXPORT void UnRegister() {}

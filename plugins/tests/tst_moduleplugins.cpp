@@ -163,8 +163,12 @@ void TestModulePlugins::everyNavigationCommandOpensItsList()
         auto* list = frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
         QVERIFY(list);
         if (name == QLatin1String("DEZU_VOICEPlugin")) {
-            // The telephone-complaint screen only takes the connection.
+            // The telephone-complaint screen only takes the connection; its grids show their
+            // column titles and the screens say why they are empty.
             QVERIFY(!frame->findChild<QToolBar*>(QStringLiteral("zqTb")));
+            auto* complaints = frame->findChild<TZqDBGrid*>(QStringLiteral("DbgMain"));
+            QCOMPARE(complaints->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("状态"));
+            QCOMPARE(frame->findChildren<QLabel*>(QStringLiteral("lbEmpty")).size(), 3);
             continue;
         }
         QVERIFY2(list->Active(), qPrintable(command));
@@ -238,13 +242,15 @@ void TestModulePlugins::sameFrameServesSeveralCommands()
     const QList<QAction*> actions = toolbar->actions();
     for (QAction* action : actions)
         QVERIFY2(action->isEnabled(), qPrintable(action->text()));
-    // The detail window has its operation; with an empty list it shows nothing.
+    // The detail window has its operation; with an empty list it opens nothing and says what
+    // is missing.
     QAction* detail = actions.at(actions.size() - 2);
     QCOMPARE(detail->objectName(), QStringLiteral("AcXXZL"));
     QVERIFY(detail->isEnabled());
     detail->trigger();
     QVERIFY(m_host->db.Messages().dialogsShown.isEmpty());
-    QVERIFY(m_host->db.Messages().shown.isEmpty());
+    QCOMPARE(m_host->db.Messages().LastText(), QStringLiteral("请先选择用户资料。"));
+    m_host->db.Messages().Clear();
 
     // A command under which no action has a category shows only the shared ones; a hidden action
     // never shows.
@@ -281,6 +287,8 @@ void TestModulePlugins::shippedLayoutsShowTheirLists()
         }
     }
     QVERIFY(moneyFields.contains(QStringLiteral("SFJE")));
+    // Amounts that a list's statement computes: a supplier's stock-in documents.
+    moneyFields.insert(QStringLiteral("IN_JE"));
     for (const QString& file : layouts) {
         const auto columns = TZqGridLayout::Load(TUtils::AppPath() + QStringLiteral("Sys/") + file);
         QVERIFY2(columns, qPrintable(file));

@@ -30,11 +30,21 @@ QList<TModuleAction> Actions()
     };
 }
 
+// The actions that work on a row of the list say so on an empty list.
+QList<TModuleAction> ActionList()
+{
+    return TModuleAction::NeedRow(Actions(),
+                                  {QStringLiteral("PG_ADD"), QStringLiteral("PG_EDIT"),
+                                   QStringLiteral("PG_DEL"), QStringLiteral("PG_QR"),
+                                   QStringLiteral("AcXXZL")},
+                                  QStringLiteral("施工单"));
+}
+
 } // namespace
 
 OPSDESK_PLUGIN_EXPORT void Register()
 {
-    TZqModuleFrame::Register(QStringLiteral("DEZU_PGYWPlugin"), QStringLiteral("派工管理"), Actions());
+    TZqModuleFrame::Register(QStringLiteral("DEZU_PGYWPlugin"), QStringLiteral("派工管理"), ActionList());
 }
 
 OPSDESK_PLUGIN_EXPORT void UnRegister() {}

@@ -1,3 +1,5 @@
+#include "TReportChart.h"
+#include "TReportData.h"
 #include "TReportDesigner.h"
 #include "TReportEngine.h"
 #include "TTgTreeViewCombo.h"
@@ -10,6 +12,8 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QToolButton>
 
@@ -89,6 +93,8 @@ class TestReport : public QObject
 private slots:
     void pdfHasPagesGroupSumsAndRepeatedHeaders();
     void templateRoundTripsThroughItsFile();
+    void lineChartOfOneRowDrawsIt_data();
+    void lineChartOfOneRowDrawsIt();
     void designerAddsColumnAndSaves();
     void treeComboLevelsAndPath();
     void treeComboResetRefills();
@@ -122,6 +128,45 @@ void TestReport::pdfHasPagesGroupSumsAndRepeatedHeaders()
     QVERIFY(all.contains(QStringLiteral("Subtotal 2026-12-03 30 rows 135.00")));
     QVERIFY(all.contains(QStringLiteral("Total 90 rows 270.00")));
     QCOMPARE(all.count(QStringLiteral("clerk29")), 3);
+}
+
+void TestReport::lineChartOfOneRowDrawsIt_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("line of one month") << QStringLiteral("line") << 1;
+    QTest::newRow("line of three months") << QStringLiteral("line") << 3;
+    QTest::newRow("bars of one month") << QStringLiteral("bar") << 1;
+}
+
+void TestReport::lineChartOfOneRowDrawsIt()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, rows);
+    TReportTable months({QStringLiteral("YF"), QStringLiteral("SL")});
+    for (int row = 0; row < rows; ++row)
+        months.AppendRow({QStringLiteral("2026-%1").arg(row + 1, 2, 10, QLatin1Char('0')), 5 + row});
+    TReportField field;
+    field.text = QStringLiteral("月度报装");
+    field.chart = kind;
+    field.chartDataSet = QStringLiteral("ds");
+    field.chartCategory = QStringLiteral("YF");
+    field.chartValue = QStringLiteral("SL");
+    QImage image(480, 320, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    TReportChart::Paint(&painter, QRectF(0, 0, 480, 320), field, &months);
+    painter.end();
+    // The series shows in a colour of its own; text and axes are grey.
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.hsvSaturation() > 100 && c.value() > 60)
+                ++coloured;
+        }
+    }
+    QVERIFY2(coloured > 30, qPrintable(QString::number(coloured)));
 }
 
 void TestReport::templateRoundTripsThroughItsFile()

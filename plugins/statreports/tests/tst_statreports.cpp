@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QThreadPool>
 
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -370,9 +371,16 @@ void TestStatReports::feeIncomeRoad()
     QVERIFY(strings.contains(QStringLiteral("收费员2")));
     QVERIFY(strings.contains(QStringLiteral("收费日期")));
     QVERIFY(sheet.contains(QStringLiteral("<v>660</v>")));
+    // The amount cell carries a two-decimal number format.
+    const QRegularExpressionMatch amountCell =
+        QRegularExpression(QStringLiteral(R"x(<c r="[A-Z]+\d+" s="(\d+)"[^>]*><v>660</v>)x")).match(sheet);
+    QVERIFY2(amountCell.hasMatch(), qPrintable(sheet));
+    QVERIFY(unzip(xlsx, QStringLiteral("xl/styles.xml")).contains(QStringLiteral("formatCode=\"0.00\"")));
 
     // Designer: give the clerk column another caption and save; the next run shows it.
-    app.db.Messages().dialogHandler = [](QDialog* dialog) {
+    QString designerTitle;
+    app.db.Messages().dialogHandler = [&designerTitle](QDialog* dialog) {
+        designerTitle = dialog->windowTitle();
         dialog->show();
         auto* canvas = dialog->findChild<QGraphicsView*>(QStringLiteral("dsCanvas"));
         QGraphicsItem* target = nullptr;
@@ -395,6 +403,7 @@ void TestStatReports::feeIncomeRoad()
     };
     QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("btnDesign")), Qt::LeftButton);
     app.db.Messages().dialogHandler = nullptr;
+    QCOMPARE(designerTitle, QStringLiteral("报表设计 - 收费收入统计"));
     QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("开始统计")), Qt::LeftButton);
     waitForReport(frame);
     app.db.Messages().fileAnswers = {pdf};
