@@ -9,6 +9,10 @@
 
 // Reads the worksheets of an Excel 97 (.xls) workbook. Cells come as QVariant: null, integer,
 // double, text, QDate, QDateTime or QTime.
+//
+// The reading library sets aside room for every cell a sheet declares, at once: a workbook
+// declaring more than kMaxCells cells (rows × columns, all sheets together) is refused before
+// the library sees it, as is a file whose container cannot be followed.
 class APPKIT_EXPORT TXlsWorkbook
 {
 public:
@@ -17,7 +21,11 @@ public:
     TXlsWorkbook(const TXlsWorkbook&) = delete;
     TXlsWorkbook& operator=(const TXlsWorkbook&) = delete;
 
+    static constexpr quint64 kMaxCells = 2000000;
+
     bool IsOpen() const { return m_handle != nullptr; }
+    // Why the file was refused, or empty.
+    QString Problem() const { return m_problem; }
     QStringList SheetNames() const;
     // The rows of the named sheet, each as wide as the sheet; empty when there is no such sheet.
     QList<QVariantList> Rows(const QString& sheetName) const;
@@ -25,4 +33,5 @@ public:
 
 private:
     const void* m_handle = nullptr;
+    QString m_problem;
 };

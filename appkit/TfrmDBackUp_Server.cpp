@@ -3,6 +3,7 @@
 #include "DateFormats.h"
 #include "FormWidgets.h"
 #include "MessageSeam.h"
+#include "TBackupFile.h"
 #include "TDBAction.h"
 #include "TDatabaseBackup.h"
 #include "TDbError.h"
@@ -43,7 +44,8 @@ TfrmDBackUp_Server::TfrmDBackUp_Server(const QString& mode, QWidget* parent)
         setWindowTitle(QStringLiteral("恢复..."));
         m_pages->setCurrentIndex(1);
     }
-    m_title->setText(DateFormats::DateText(QDate::currentDate()) + QStringLiteral("备份"));
+    // Named apart from the file backups of the same day, which share the folder and the extension.
+    m_title->setText(DateFormats::DateText(QDate::currentDate()) + QStringLiteral("数据库备份"));
     FinishSetup();
 }
 
@@ -141,7 +143,7 @@ void TfrmDBackUp_Server::DoBackup()
     repaint();
     try {
         TDatabaseBackup::Backup(*CurDBAction, DatabaseName(), file);
-        Tell(QStringLiteral("数据库备份完毕！"));
+        Tell(QStringLiteral("数据库备份完毕！\n备份文件：") + QDir::toNativeSeparators(file));
     } catch (const TDbError& e) {
         qCWarning(lcBackup) << "database backup failed:" << e.Message() << e.DriverText();
         Tell(QStringLiteral("数据库备份失败，请重新备份！"));
@@ -159,12 +161,17 @@ void TfrmDBackUp_Server::ChooseFile()
 
 void TfrmDBackUp_Server::DoRestore()
 {
-    if (!Msg::Confirm(kQuestion, QStringLiteral("提示"), this))
-        return;
+    // What is wrong with the choice is said before the operator is asked to confirm it.
     if (m_file->text().trimmed().isEmpty()) {
         Tell(QStringLiteral("请选择源文件名！"));
         return;
     }
+    if (TBackupFile::IsArchive(m_file->text().trimmed())) {
+        Tell(QStringLiteral("这是文件备份，请用“文件恢复”恢复。"));
+        return;
+    }
+    if (!Msg::Confirm(kQuestion, QStringLiteral("提示"), this))
+        return;
     m_tipsRestore->show();
     repaint();
     try {

@@ -95,7 +95,7 @@ void TfrmDataMng::ShowSheet()
     const TXlsWorkbook book(m_file->text());
     const QString sheet = m_types->currentText();
     if (!book.IsOpen())
-        m_problem = QStringLiteral("无法读取该Excel文件，请确认它是Excel 97-2003工作簿(.xls)。");
+        m_problem = book.Problem();
     else if (!book.HasSheet(sheet))
         m_problem = QStringLiteral("Excel文件中没有名为“%1”的工作表！").arg(sheet);
     if (!m_problem.isEmpty()) {

@@ -11,6 +11,8 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QLockFile>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +20,7 @@
 #include <QtEndian>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -164,7 +167,79 @@ bool LiesWithin(const QString& path, const QString& root)
     return ancestor == canonicalRoot || ancestor.startsWith(canonicalRoot + u'/');
 }
 
+QString OutsideText(const QString& stored, const QString& root)
+{
+    return QStringLiteral("“%1”不在“%2”之内，不予恢复").arg(stored, root);
+}
+
+// A file is written only where no folder below `root` on its way is a link and its real place
+// stays under `root`: a link planted in the restore folder never leads a file out of it.
+void CheckPlace(const QString& stored, const QString& target, const QString& root)
+{
+    const QString base = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    const QString path = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+    if (!path.startsWith(base + u'/'))
+        throw TArchiveError(TArchiveError::CannotReadArchive, OutsideText(stored, root));
+    QString walked = base;
+    const QStringList parts = path.mid(base.size() + 1).split(u'/');
+    for (const QString& part : parts) {
+        walked += u'/' + part;
+        if (QFileInfo(walked).isSymLink())
+            throw TArchiveError(TArchiveError::CannotReadArchive,
+                                QStringLiteral("“%1”要经过链接“%2”，不予恢复").arg(stored, walked));
+    }
+    if (!LiesWithin(path, base))
+        throw TArchiveError(TArchiveError::CannotReadArchive, OutsideText(stored, root));
+}
+
 } // namespace
+
+// A restore in progress is written down before its files are: every unpacked file before it is
+// made, then "commit" once all are whole. A restore cut short (a crash, a kill) is finished from
+// it or its unpacked files removed, the next time a restore runs or the program starts.
+class TBackupFile::Journal
+{
+public:
+    static QString FileName() { return TUtils::AppPath() + QStringLiteral(".restore-journal"); }
+
+    Journal() : m_lock(FileName() + QStringLiteral(".lock")) { m_lock.setStaleLockTime(0); }
+
+    // False when another program is restoring right now.
+    bool Start()
+    {
+        if (!m_lock.tryLock(0))
+            return false;
+        Recover();
+        m_file.setFileName(FileName());
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            !m_file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+            throw TArchiveError(TArchiveError::CannotReadFile, FileName());
+        return true;
+    }
+
+    void Add(const Pending& pending);
+    void MarkCommit() { Write("commit\n", true); }
+
+    void Finish()
+    {
+        m_file.close();
+        QFile::remove(FileName());
+        m_lock.unlock();
+    }
+
+    // Finishes or undoes what an interrupted restore left; the lock is held by the caller.
+    static void Recover();
+
+private:
+    void Write(const QByteArray& line, bool sync)
+    {
+        if (m_file.write(line) != line.size() || !m_file.flush() || (sync && ::fsync(m_file.handle()) != 0))
+            throw TArchiveError(TArchiveError::CannotReadFile, FileName());
+    }
+
+    QLockFile m_lock;
+    QFile m_file;
+};
 
 struct TBackupFile::Source
 {
@@ -180,9 +255,100 @@ struct TBackupFile::Pending
     qint32 dosDate = 0;
 };
 
+namespace {
+
+QByteArray Encoded(const QString& path)
+{
+    return QUrl::toPercentEncoding(path);
+}
+
+QString Decoded(const QByteArray& text)
+{
+    return QUrl::fromPercentEncoding(text);
+}
+
+// Puts an unpacked file in place with its archived date.
+bool PutInPlace(const QString& temporary, const QString& target, qint32 dosDate)
+{
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
+        return false;
+    QFile restored(target);
+    if (restored.open(QIODevice::ReadWrite))
+        restored.setFileTime(DosDateTime::ToDateTime(dosDate), QFileDevice::FileModificationTime);
+    return true;
+}
+
+} // namespace
+
+void TBackupFile::Journal::Add(const Pending& pending)
+{
+    Write("file " + QByteArray::number(pending.dosDate) + ' ' + Encoded(pending.temporary) + ' ' +
+              Encoded(pending.target) + '\n',
+          false);
+}
+
+void TBackupFile::Journal::Recover()
+{
+    QFile journal(FileName());
+    if (!journal.open(QIODevice::ReadOnly))
+        return;
+    QList<Pending> files;
+    bool committed = false;
+    while (!journal.atEnd()) {
+        const QList<QByteArray> words = journal.readLine().trimmed().split(' ');
+        if (words.size() == 1 && words.first() == "commit")
+            committed = true;
+        else if (words.size() == 4 && words.first() == "file")
+            files << Pending{Decoded(words.at(2)), Decoded(words.at(3)), words.at(1).toInt()};
+    }
+    journal.close();
+    // Only names this program made are touched: an unpacked file ends in ".restoring".
+    for (const Pending& p : std::as_const(files)) {
+        if (!p.temporary.endsWith(QStringLiteral(".restoring")) || !QFileInfo::exists(p.temporary))
+            continue;
+        if (!committed || !PutInPlace(p.temporary, p.target, p.dosDate))
+            QFile::remove(p.temporary);
+    }
+    QFile::remove(FileName());
+}
+
 TBackupFile::TBackupFile(QObject* parent) : QObject(parent) {}
 
 TBackupFile::~TBackupFile() = default;
+
+bool TBackupFile::IsArchive(const QString& file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    try {
+        const qint32 titleLength = ReadInt(in);
+        if (titleLength < 0)
+            return false;
+        ReadName(in, titleLength);
+        ReadInt(in); // total
+        const qint32 count = ReadInt(in);
+        const qint32 nameLength = ReadInt(in);
+        if (nameLength == 0)
+            return count == 0;
+        if (nameLength < 0)
+            return false;
+        ReadName(in, nameLength);
+        ReadInt(in); // date
+        return in.read(4) == Marker;
+    } catch (const TArchiveError&) {
+        return false;
+    }
+}
+
+void TBackupFile::RecoverInterruptedRestore()
+{
+    if (!QFileInfo::exists(Journal::FileName()))
+        return;
+    Journal journal;
+    if (journal.Start())
+        journal.Finish();
+}
 
 void TBackupFile::SetBackupMode(TBackupMode mode)
 {
@@ -217,6 +383,7 @@ int TBackupFile::CompressionRate() const
 void TBackupFile::Begin()
 {
     m_error = 0;
+    m_errorDetail.clear();
     m_processed = 0;
     m_written = 0;
     m_continue = true;
@@ -235,6 +402,7 @@ void TBackupFile::Progress(const QString& name, qint64 done)
 void TBackupFile::Report(const TArchiveError& error)
 {
     m_error = error.ErrorCode();
+    m_errorDetail = error.Detail();
     if (OnError) {
         OnError(m_error, error.Text());
         return;
@@ -457,18 +625,27 @@ bool TBackupFile::RunRestore(const QString& destDir)
     m_restored = 0;
     m_volumeNumber = 1;
     QList<Pending> pending;
+    Journal journal;
+    bool started = false;
     try {
+        started = journal.Start();
+        if (!started)
+            throw TArchiveError(TArchiveError::CannotReadFile, QStringLiteral("另一个恢复正在进行"));
         if (!destDir.isEmpty() && !QDir().mkpath(destDir))
             throw TArchiveError(TArchiveError::CannotReadFile, destDir);
         ReadHeader(*m_io);
-        RestoreEntries(destDir, pending);
-        if (m_continue)
+        RestoreEntries(destDir, pending, journal);
+        if (m_continue) {
+            journal.MarkCommit();
             CommitRestored(pending);
+        }
     } catch (const TArchiveError& error) {
         Report(error);
     }
     for (const Pending& p : std::as_const(pending))
         QFile::remove(p.temporary);
+    if (started)
+        journal.Finish();
     Progress(QString(), m_total);
     m_busy = false;
     return m_error == 0 && m_continue;
@@ -484,8 +661,9 @@ void TBackupFile::ReadHeader(QIODevice& in)
     m_fileCount = ReadInt(in);
 }
 
-void TBackupFile::RestoreEntries(const QString& destDir, QList<Pending>& pending)
+void TBackupFile::RestoreEntries(const QString& destDir, QList<Pending>& pending, Journal& journal)
 {
+    const QString root = destDir.isEmpty() ? QDir(TUtils::AppPath()).absolutePath() : QFileInfo(destDir).absoluteFilePath();
     std::unique_ptr<QFile> current; // the file being unpacked, continued across volumes
     auto finishCurrent = [&]() {
         if (!current)
@@ -520,31 +698,48 @@ void TBackupFile::RestoreEntries(const QString& destDir, QList<Pending>& pending
             if (OnRestoreFile)
                 OnRestoreFile(target, dosDate, restore);
         }
+        // The place is checked as it finally is, after the caller's hook may have moved it.
+        if (restore)
+            CheckPlace(name, target, root);
         if (restore && !QDir().mkpath(QFileInfo(target).absolutePath()))
             restore = false;
         if (!restore) {
             DeCompress(*m_io, nullptr, false);
             continue;
         }
-        auto temporary = std::make_unique<QTemporaryFile>(target + QStringLiteral(".XXXXXX.restoring"));
-        temporary->setAutoRemove(false);
-        if (!temporary->open())
+        const Pending next{UnpackName(target), target, dosDate};
+        journal.Add(next);
+        auto unpacked = std::make_unique<QFile>(next.temporary);
+        if (!unpacked->open(QIODevice::WriteOnly | QIODevice::NewOnly))
             throw TArchiveError(TArchiveError::CannotReadFile, target);
         m_currentFile = target;
-        pending << Pending{temporary->fileName(), target, dosDate};
-        current = std::move(temporary);
+        pending << next;
+        current = std::move(unpacked);
         DeCompress(*m_io, current.get(), true);
         ++m_restored;
     }
     finishCurrent();
 }
 
+// A file's name while it is unpacked beside its target: one no other file has.
+QString TBackupFile::UnpackName(const QString& target)
+{
+    for (int n = 0;; ++n) {
+        const QString name =
+            QStringLiteral("%1.%2-%3.restoring").arg(target).arg(QCoreApplication::applicationPid()).arg(n);
+        if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
+            return name;
+    }
+}
+
 void TBackupFile::ContinueOnNextVolume(const QString& name)
 {
     bool ok = false;
     const int number = name.mid(NextDiskName.size()).toInt(&ok);
-    if (!ok || !m_volume)
-        throw TArchiveError(TArchiveError::CannotReadArchive, name);
+    // Volumes follow each other: one naming itself or an earlier one as the next would be asked
+    // for without end.
+    if (!ok || !m_volume || number <= m_volumeNumber)
+        throw TArchiveError(TArchiveError::CannotReadArchive, QStringLiteral("分卷顺序错误：%1").arg(name));
     m_volume->close();
     const QString volumeName = VolumeName(m_archiveName, number);
     do {
@@ -569,21 +764,21 @@ QString TBackupFile::TargetFor(const QString& stored, const QString& destDir) co
         const QString relative = RestoreFullPath ? StripDrive(name) : name.section(u'/', -1);
         target = root + u'/' + relative;
         if (relative.isEmpty() || HasParentStep(relative))
-            throw TArchiveError(TArchiveError::CannotReadArchive, stored);
+            throw TArchiveError(TArchiveError::CannotReadArchive, OutsideText(stored, root));
     } else {
         root = QDir(TUtils::AppPath()).absolutePath();
         const bool absolute = name.startsWith(u'/') || (name.size() > 1 && name.at(1) == u':');
         target = absolute ? name : root + u'/' + name;
         if (HasParentStep(name) || !target.startsWith(root + u'/', Qt::CaseInsensitive))
             throw TArchiveError(TArchiveError::CannotReadArchive,
-                                QStringLiteral("%1 lies outside %2").arg(stored, root));
+                                OutsideText(stored, root));
         target = root + target.mid(root.size());
     }
     // Stored names are lower case: an existing file of another spelling is the one meant.
     target = TUtils::ResolvePath(target);
     if (!LiesWithin(target, root))
         throw TArchiveError(TArchiveError::CannotReadArchive,
-                            QStringLiteral("%1 lies outside %2").arg(stored, root));
+                            OutsideText(stored, root));
     return target;
 }
 
@@ -604,14 +799,12 @@ bool TBackupFile::Decide(const QString& target, qint32 dosDate) const
 
 void TBackupFile::CommitRestored(QList<Pending>& pending)
 {
-    for (const Pending& p : std::as_const(pending)) {
-        if (std::rename(QFile::encodeName(p.temporary).constData(), QFile::encodeName(p.target).constData()) != 0)
+    while (!pending.isEmpty()) {
+        const Pending p = pending.first();
+        if (!PutInPlace(p.temporary, p.target, p.dosDate))
             throw TArchiveError(TArchiveError::OverwritingFailed, p.target);
-        QFile restored(p.target);
-        if (restored.open(QIODevice::ReadWrite))
-            restored.setFileTime(DosDateTime::ToDateTime(p.dosDate), QFileDevice::FileModificationTime);
+        pending.removeFirst();
     }
-    pending.clear();
 }
 
 void TBackupFile::DeCompress(QIODevice& archive, QIODevice* destination, bool write)

@@ -62,6 +62,11 @@ public:
     bool RestoreFromStream(QIODevice* stream, const QString& destDir);
     void GetArchiveTitle(const QString& archiveName, QStringList* list, QString& title);
     void GetArchiveTitleFromStream(QIODevice* stream, QStringList* list, QString& title);
+    // True when `file` begins as an archive of this kind does (header, then an entry or the end).
+    static bool IsArchive(const QString& file);
+    // Finishes, or undoes, a restore that was cut short (the program ended during it): no
+    // unpacked file is left beside its target. Runs before every restore, and at start-up.
+    static void RecoverInterruptedRestore();
     // Reads one entry's chunk area (the read position at its marker) into `destination`
     // (inflating when `write`), or skips it.
     void DeCompress(QIODevice& archive, QIODevice* destination, bool write);
@@ -81,6 +86,8 @@ public:
     int RestoredCount() const { return m_restored; }
     bool Continue() const { return m_continue; }
     int ErrorCode() const { return m_error; }
+    // What the last error concerned (a file name, a reason), or empty.
+    QString ErrorDetail() const { return m_errorDetail; }
 
     // The mask's files in gathering order (exposed for the backup dialog's list).
     static QStringList Gather(const QStringList& masks, const QString& excludedPath = QString());
@@ -88,6 +95,7 @@ public:
 private:
     struct Source;
     struct Pending;
+    class Journal;
 
     bool RunBackup(const QStringList& files, QIODevice* stream, const QString& archiveName, bool relativeNames);
     QList<Source> PrepareSources(const QStringList& files, const QString& archiveName);
@@ -99,7 +107,8 @@ private:
     void StartNextVolume();
 
     bool RunRestore(const QString& destDir);
-    void RestoreEntries(const QString& destDir, QList<Pending>& pending);
+    void RestoreEntries(const QString& destDir, QList<Pending>& pending, Journal& journal);
+    static QString UnpackName(const QString& target);
     void ContinueOnNextVolume(const QString& name);
     bool AskForDisk(int number);
     QString TargetFor(const QString& stored, const QString& destDir) const;
@@ -123,6 +132,7 @@ private:
     int m_fileCount = 0;
     int m_restored = 0;
     int m_error = 0;
+    QString m_errorDetail;
     bool m_busy = false;
     bool m_continue = true;
 };

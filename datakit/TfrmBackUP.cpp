@@ -4,6 +4,7 @@
 #include "DosDateTime.h"
 #include "MessageSeam.h"
 #include "TBackupFile.h"
+#include "TArchiveError.h"
 #include "TDatabaseBackup.h"
 #include "TIniFile.h"
 #include "TUtils.h"
@@ -76,6 +77,24 @@ QString DefaultArchive(const QString& folder)
     return archive;
 }
 
+// The operator reads the archive's errors in the system's language.
+QString ArchiveErrorText(int code)
+{
+    switch (code) {
+    case TArchiveError::CannotReadFile: return QStringLiteral("无法读取文件");
+    case TArchiveError::OverwritingFailed: return QStringLiteral("无法覆盖文件");
+    case TArchiveError::CannotReadArchive: return QStringLiteral("无法读取备份文件，文件已损坏或不完整");
+    case TArchiveError::CannotWriteArchive: return QStringLiteral("无法写入备份文件");
+    case TArchiveError::InvalidArchiveType: return QStringLiteral("不是有效的文件备份");
+    case TArchiveError::CompressionError: return QStringLiteral("压缩出错");
+    case TArchiveError::CannotCreateFileList: return QStringLiteral("无法创建保存文件清单的临时文件");
+    default: return QStringLiteral("备份文件出错（%1）").arg(code);
+    }
+}
+
+const QString DatabaseCopyText =
+    QStringLiteral("这是数据库备份文件，请用“数据库恢复”恢复。");
+
 } // namespace
 
 TfrmBackUP::TfrmBackUP(const QString& mode, TBackupFile* backupFile, QWidget* parent)
@@ -99,7 +118,20 @@ TfrmBackUP::TfrmBackUP(const QString& mode, TBackupFile* backupFile, QWidget* pa
         FillArchiveList();
     }
     m_backup->OnProgress = [this](const QString&, int percent, bool&) { Progress(percent); };
+    m_callersOnError = m_backup->OnError;
+    m_backup->OnError = [this](int code, const QString&) {
+        QString text = ArchiveErrorText(code);
+        if (!m_backup->ErrorDetail().isEmpty())
+            text += QStringLiteral("\n") + m_backup->ErrorDetail();
+        Msg::Current().Message(this, QMessageBox::Critical, QStringLiteral("提示"), text, QMessageBox::Ok,
+                               QMessageBox::Ok);
+    };
     FinishSetup();
+}
+
+TfrmBackUP::~TfrmBackUP()
+{
+    m_backup->OnError = m_callersOnError;
 }
 
 QString TfrmBackUP::BackupIni() const
@@ -255,11 +287,15 @@ void TfrmBackUP::RebuildFileList()
     m_fileList->addItems(FileMasks());
 }
 
+// The file list follows at once, so that a backup right after "全选" takes every item.
 void TfrmBackUP::CheckAll()
 {
-    const QSignalBlocker blocker(m_items);
-    for (int i = 0; i < m_items->count(); ++i)
-        m_items->item(i)->setCheckState(Qt::Checked);
+    {
+        const QSignalBlocker blocker(m_items);
+        for (int i = 0; i < m_items->count(); ++i)
+            m_items->item(i)->setCheckState(Qt::Checked);
+    }
+    RebuildFileList();
 }
 
 void TfrmBackUP::DoBackup()
@@ -321,17 +357,21 @@ void TfrmBackUP::ShowArchive(const QString& path)
     m_date->clear();
     if (path.isEmpty())
         return;
+    if (TDatabaseBackup::IsEmbeddedCopy(path)) {
+        m_date->setText(DatabaseCopyText);
+        return;
+    }
     QStringList list;
     QString title;
     m_backup->GetArchiveTitle(path, &list, title);
     m_archiveTitle->setText(title);
     if (title.isEmpty())
         return;
-    m_size->setText(QStringLiteral("%1 files, %2 KB total")
+    m_size->setText(QStringLiteral("%1 个文件，共 %2 KB")
                         .arg(m_backup->FileCount())
                         .arg(qRound64(double(m_backup->TotalBytes()) / 1024.0)));
     if (list.isEmpty()) {
-        m_date->setText(QStringLiteral("No extended file information in this archive"));
+        m_date->setText(QStringLiteral("此备份文件中没有文件明细"));
         return;
     }
     for (const QString& line : std::as_const(list)) {
@@ -339,7 +379,7 @@ void TfrmBackUP::ShowArchive(const QString& path)
         const QString rest = line.section(u'\t', 1);
         const qint32 dos = rest.section(u'=', 0, 0).toInt();
         const QString size = rest.section(u'=', 1);
-        m_date->setText(QStringLiteral("%1 from %2, %3 bytes")
+        m_date->setText(QStringLiteral("%1（%2，%3 字节）")
                             .arg(file, DateFormats::DateText(DosDateTime::ToDateTime(dos).date()), size));
     }
 }
@@ -351,6 +391,11 @@ void TfrmBackUP::DoRestore()
     if (m_fileName->text().isEmpty()) {
         Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("提示"),
                                QStringLiteral("请选择要恢复的备份文件！"), QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    if (TDatabaseBackup::IsEmbeddedCopy(m_fileName->text())) {
+        Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("提示"), DatabaseCopyText,
+                               QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
     const QString folder = RestoreFolder();

@@ -5,6 +5,8 @@
 #include "TZqForm.h"
 
 #include <QHash>
+
+#include <functional>
 #include <QStringList>
 
 class QLabel;
@@ -23,6 +25,7 @@ class DATAKIT_EXPORT TfrmBackUP : public TZqForm
     Q_OBJECT
 public:
     TfrmBackUP(const QString& mode, TBackupFile* backupFile, QWidget* parent = nullptr);
+    ~TfrmBackUP() override;
 
     // The file masks of the checked items, as the backup would gather them.
     QStringList FileMasks() const;
@@ -63,6 +66,7 @@ private:
     QProgressBar* m_restoreProgress = nullptr;
     QRadioButton* m_otherFolder = nullptr; // restore under another folder
     QLineEdit* m_restoreFolder = nullptr;
+    std::function<void(int, const QString&)> m_callersOnError;
 };
 
 // Opens the backup ("B") or restore ("R") dialog on `backupFile` and hands the same component back.

@@ -5,6 +5,9 @@
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QtEndian>
+
+#include <zlib.h>
 
 namespace {
 
@@ -17,6 +20,45 @@ QJsonObject fail(QString* error, const QString& why)
     if (error)
         *error = why;
     return {};
+}
+
+// Inflates a body written by qCompress (its size first, then a zlib stream), stopping at `limit`
+// bytes whatever the body claims. Empty when it is damaged or too large.
+QByteArray inflateBounded(const QByteArray& body, qint64 limit, bool* tooLarge)
+{
+    *tooLarge = false;
+    if (body.size() < 4)
+        return {};
+    const quint32 declared = qFromBigEndian<quint32>(body.constData());
+    if (declared > limit) {
+        *tooLarge = true;
+        return {};
+    }
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return {};
+    QByteArray out;
+    out.reserve(qsizetype(declared));
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.constData() + 4));
+    stream.avail_in = uInt(body.size() - 4);
+    char buffer[16384];
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        rc = inflate(&stream, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END)
+            break;
+        out.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
+        if (out.size() > limit) {
+            *tooLarge = true;
+            break;
+        }
+        if (rc == Z_OK && stream.avail_in == 0 && stream.avail_out != 0)
+            break; // the stream ends early
+    }
+    inflateEnd(&stream);
+    return rc == Z_STREAM_END && !*tooLarge ? out : QByteArray();
 }
 
 } // namespace
@@ -53,7 +95,10 @@ QJsonObject TOfficeContainer::Decode(const QByteArray& bytes, QString* error)
     const QByteArray body = bytes.mid(kHeaderBytes);
     if (QCryptographicHash::hash(body, QCryptographicHash::Sha256) != digest)
         return fail(error, QStringLiteral("文档校验失败，内容已损坏"));
-    const QByteArray json = qUncompress(body);
+    bool tooLarge = false;
+    const QByteArray json = inflateBounded(body, kMaxPayloadBytes, &tooLarge);
+    if (tooLarge)
+        return fail(error, QStringLiteral("文档内容超出大小限制，文件已损坏"));
     QJsonParseError parse{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
     if (json.isEmpty() || parse.error != QJsonParseError::NoError || !doc.isObject())

@@ -8,13 +8,15 @@
 
 // The stored form of an office document: a fixed header (magic, format version, payload length,
 // SHA-256 of the payload) before a zlib-compressed JSON payload. A file that does not check out
-// whole is refused with the reason, never read in part.
+// whole is refused with the reason, never read in part. A payload that would inflate beyond
+// kMaxPayloadBytes is refused as damaged before it is held in memory.
 class DOCBENCH_EXPORT TOfficeContainer
 {
 public:
     TOfficeContainer() = delete;
 
     static constexpr quint16 kVersion = 1;
+    static constexpr qint64 kMaxPayloadBytes = 32 * 1024 * 1024;
 
     static QByteArray Encode(const QJsonObject& payload);
     // The payload, or an empty object with `error` set.

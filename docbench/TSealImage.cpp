@@ -62,8 +62,15 @@ QImage TSealImage::Seal(const TOfficeSeal& seal)
     return image;
 }
 
+bool TSealImage::SignatureSizeFits(const QSize& size)
+{
+    return size.width() <= kMaxSignaturePixels && size.height() <= kMaxSignaturePixels;
+}
+
 QImage TSealImage::Signature(const TOfficeSignature& signature)
 {
+    if (!SignatureSizeFits(signature.size))
+        return QImage();
     const QSize size =
         signature.size.isValid() && !signature.size.isEmpty() ? signature.size : QSize(300, 120);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);

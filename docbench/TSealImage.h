@@ -17,9 +17,13 @@ public:
     TSealImage() = delete;
 
     static constexpr int kSealPixels = 160;
+    // The largest signature picture a document may declare; a larger one is damage.
+    static constexpr int kMaxSignaturePixels = 2000;
 
     static QImage Seal(const TOfficeSeal& seal);
+    // A null image when the signature declares a size beyond kMaxSignaturePixels.
     static QImage Signature(const TOfficeSignature& signature);
+    static bool SignatureSizeFits(const QSize& size);
     // The strokes of a hand-written signature, as the pad and the picture draw them.
     static void DrawStrokes(QPainter& p, const QList<QPolygonF>& strokes);
     // Name and unit of the seal file; false with `error` when it is missing or names no seal.

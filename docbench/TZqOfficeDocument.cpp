@@ -291,6 +291,11 @@ std::unique_ptr<TZqOfficeDocument> TZqOfficeDocument::FromBytes(const QByteArray
                            o[QStringLiteral("time")].toString(),
                            QSize(o[QStringLiteral("width")].toInt(), o[QStringLiteral("height")].toInt()),
                            readStrokes(o[QStringLiteral("strokes")].toArray())};
+        if (!TSealImage::SignatureSizeFits(s.size)) {
+            if (error)
+                *error = QStringLiteral("文档中的签名图片尺寸超出范围，文件已损坏");
+            return nullptr;
+        }
         doc->Signatures.insert(s.id, s);
         lastId = qMax(lastId, s.id);
     }

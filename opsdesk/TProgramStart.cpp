@@ -1,6 +1,7 @@
 #include "TProgramStart.h"
 
 #include "MessageSeam.h"
+#include "TBackupFile.h"
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TDeploySettings.h"
@@ -58,6 +59,8 @@ bool TProgramStart::Start()
         // Parts of the system open files through ".\": they rely on the program folder.
         QDir::setCurrent(TUtils::AppPath());
         ProtectSecrets();
+        // A file restore cut short by the end of the program is finished or undone first.
+        TBackupFile::RecoverInterruptedRestore();
         m_czy = new TZqCzy(this);
         CurCzy = m_czy;
         m_db = new TDBAction(this);
@@ -67,6 +70,7 @@ bool TProgramStart::Start()
             qCInfo(lcStart) << "no database connection; the program ends";
             return false;
         }
+
         // The login dialog wears the skin last chosen on this machine.
         m_loginSkin = new TSkinData(this);
         m_loginSkin->LoadFromCollection(

@@ -239,6 +239,11 @@ void TZqADOConnection::ProbeEmbedded()
         try {
             // A read finds a damaged file; the write lock, taken and let go, one held elsewhere.
             Scalar(QStringLiteral("select count(*) from sqlite_master"));
+            // Damage in the middle of the file is found before anything is written to it.
+            const QString check = Scalar(QStringLiteral("PRAGMA quick_check")).toString();
+            if (check != QLatin1String("ok"))
+                throw TDbError(TDbProblem::Text(TDbProblem::Damaged, m_databaseFile),
+                               QStringLiteral("PRAGMA quick_check"), check, TDbProblem::Damaged);
             ExecControl(QStringLiteral("BEGIN IMMEDIATE"));
             ExecControl(QStringLiteral("ROLLBACK"));
             return;

@@ -172,7 +172,12 @@ TReportDesigner::TReportDesigner(const TReportTemplate& tmpl, const QString& fil
     Rebuild();
 }
 
-TReportDesigner::~TReportDesigner() = default;
+// The scene's items report their deselection while the scene goes; this object is half gone by then.
+TReportDesigner::~TReportDesigner()
+{
+    m_scene->disconnect(this);
+    delete m_scene;
+}
 
 double TReportDesigner::BandTop(int band) const
 {

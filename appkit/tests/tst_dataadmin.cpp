@@ -1,6 +1,7 @@
 #include "DateFormats.h"
 #include "TDBAction.h"
 #include "TDRLabel.h"
+#include "TBackupFile.h"
 #include "TDataAminIni.h"
 #include "TDatabaseBackup.h"
 #include "TZqDBGrid.h"
@@ -12,6 +13,7 @@
 #include "UserEvents.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,6 +45,7 @@ private slots:
     void deletionBehindTheDateGate();
     void initialisationToolPasswordAndGroups();
     void databaseBackupKeepsTheDaysFileArchive();
+    void databaseRestoreChecksTheFileBeforeAsking();
 };
 
 void TestDataAdmin::numberedStatements()
@@ -189,11 +192,51 @@ void TestDataAdmin::databaseBackupKeepsTheDaysFileArchive()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     UserEvents ui(&dialog);
     QVERIFY2(ui.Click(QStringLiteral("备份[&B]")), ui.Why());
-    QCOMPARE(t.Messages().LastText(), QStringLiteral("数据库备份完毕！"));
+    // Named apart from the day's file backup, and the operator is told where it went.
+    const QString written = t.FilePath(QStringLiteral("backup/") + DateFormats::DateText(QDate::currentDate()) +
+                                       QStringLiteral("数据库备份.bck"));
+    QCOMPARE(t.Messages().LastText(),
+             QStringLiteral("数据库备份完毕！\n备份文件：") + QDir::toNativeSeparators(written));
     QFile kept(t.FilePath(day + QStringLiteral(".bck")));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), archive);
+    QVERIFY(TDatabaseBackup::IsEmbeddedCopy(written));
+
+    // A title that meets the file backup's name still keeps that file.
+    TfrmDBackUp_Server again(QStringLiteral("B"));
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    UserEvents second(&again);
+    QVERIFY2(second.Type(QStringLiteral("edTitle"), DateFormats::DateText(QDate::currentDate()) + QStringLiteral("备份")),
+             second.Why());
+    QVERIFY2(second.Click(QStringLiteral("备份[&B]")), second.Why());
+    QVERIFY(kept.seek(0));
+    QCOMPARE(kept.readAll(), archive);
     QVERIFY(TDatabaseBackup::IsEmbeddedCopy(t.FilePath(day + QStringLiteral("(1).bck"))));
+}
+
+void TestDataAdmin::databaseRestoreChecksTheFileBeforeAsking()
+{
+    TestDatabase t;
+    TfrmDBackUp_Server dialog(QStringLiteral("R"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    UserEvents ui(&dialog);
+    QVERIFY2(ui.Click(QStringLiteral("恢复[&R]")), ui.Why());
+    QCOMPARE(t.Messages().shown.size(), 1); // no question first
+    QCOMPARE(t.Messages().LastText(), QStringLiteral("请选择源文件名！"));
+
+    // A file backup chosen here is sent to its own dialog; nothing is asked or restored.
+    t.WriteFile(QStringLiteral("backup/a.txt"), "a");
+    TBackupFile files;
+    const QString archive = t.FilePath(QStringLiteral("backup/files.bck"));
+    QVERIFY(files.Backup({t.FilePath(QStringLiteral("backup/a.txt"))}, archive));
+    t.Messages().fileAnswers << archive;
+    QVERIFY2(ui.ClickOn(QStringLiteral("btnFile")), ui.Why());
+    QVERIFY2(ui.Click(QStringLiteral("恢复[&R]")), ui.Why());
+    QCOMPARE(t.Messages().shown.size(), 2);
+    QCOMPARE(t.Messages().LastText(), QStringLiteral("这是文件备份，请用“文件恢复”恢复。"));
+    QVERIFY(dialog.isVisible());
 }
 
 QTEST_MAIN(TestDataAdmin)

@@ -5,13 +5,31 @@
 #include "TfrmDataMng.h"
 #include "UserEvents.h"
 
+#include <QFile>
 #include <QTableWidget>
+#include <QtEndian>
 #include <QTest>
 
 namespace {
 
 // Made with Debian's python3-xlwt by data/make_import_xls.py.
 const QString Fixture = QStringLiteral(TEST_DATA_DIR "/import.xls");
+
+// The fixture with the first sheet's dimension record claiming `rows` × `columns` cells
+// (the library sets room aside for what the record claims).
+QByteArray WithFirstSheetSize(quint32 rows, quint16 columns)
+{
+    QFile file(Fixture);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf(QByteArray::fromHex("00020e00"));
+    if (at < 0)
+        return {};
+    qToLittleEndian<quint32>(rows, bytes.data() + at + 8);
+    qToLittleEndian<quint16>(columns, bytes.data() + at + 14);
+    return bytes;
+}
 
 int Count(TDBAction& db, const QString& table)
 {
@@ -57,6 +75,8 @@ private slots:
     void cellValues();
     void importsTheSheetShown();
     void refusedSheetsWriteNothing();
+    void declaredSizeIsBounded_data();
+    void declaredSizeIsBounded();
 };
 
 void TestDataImport::readsTheWorkbook()
@@ -74,6 +94,34 @@ void TestDataImport::readsTheWorkbook()
 
     TestProgramFolder folder;
     QVERIFY(!TXlsWorkbook(folder.WriteFile(QStringLiteral("not.xls"), "plain text")).IsOpen());
+}
+
+void TestDataImport::declaredSizeIsBounded_data()
+{
+    QTest::addColumn<quint32>("rows");
+    QTest::addColumn<quint16>("columns");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("every cell a sheet can have") << quint32(65536) << quint16(256) << false;
+    QTest::newRow("just over the limit") << quint32(TXlsWorkbook::kMaxCells / 10 + 1) << quint16(10) << false;
+    QTest::newRow("large but within") << quint32(20000) << quint16(11) << true;
+}
+
+void TestDataImport::declaredSizeIsBounded()
+{
+    QFETCH(quint32, rows);
+    QFETCH(quint16, columns);
+    QFETCH(bool, opens);
+    TestProgramFolder folder;
+    const QByteArray bytes = WithFirstSheetSize(rows, columns);
+    QVERIFY(!bytes.isEmpty());
+    const TXlsWorkbook book(folder.WriteFile(QStringLiteral("claims.xls"), bytes));
+    QCOMPARE(book.IsOpen(), opens);
+    if (opens) {
+        QCOMPARE(book.Rows(QStringLiteral("器材资料")).size(), qsizetype(rows));
+        QCOMPARE(book.Rows(QStringLiteral("器材资料")).at(1).at(1).toString(), QStringLiteral("放大器"));
+    } else {
+        QVERIFY2(book.Problem().contains(QStringLiteral("单元格过多")), qPrintable(book.Problem()));
+    }
 }
 
 void TestDataImport::cellValues_data()

@@ -12,6 +12,9 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QUrl>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
@@ -83,6 +86,24 @@ void CheckItem(UserEvents& ui, const QString& text)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
 }
 
+// An archive of one file stored under `name`, holding `content` as one stored chunk.
+QByteArray OneFileArchive(const QByteArray& name, const QByteArray& content)
+{
+    return Text("t") + Int(qint32(content.size())) + Int(1) + Text(name) + Int(0) + QByteArray("EC2\0", 4) +
+           Int(-qint32(content.size())) + content + Int(0) + Int(0);
+}
+
+// Files below `folder` that an unpacking restore leaves when it is cut short.
+QStringList Leftovers(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, {QStringLiteral("*.restoring")}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
 } // namespace
 
 class TestBackupFile : public QObject
@@ -107,6 +128,14 @@ private slots:
     void dialogShowsAnArchiveWithoutFileList();
     void dialogRestoresToAnotherFolder();
     void dialogKeepsTheDaysDatabaseBackup();
+    void dialogRefusesPlacesOutsideTheChosenFolder_data();
+    void dialogRefusesPlacesOutsideTheChosenFolder();
+    void originalPlaceThroughALinkIsRefused();
+    void volumeNamingItselfAsNextStops();
+    void killedRestoreIsUndoneOnTheNextStart();
+    void killedCommitIsFinishedOnTheNextStart();
+    void dialogSelectAllBacksUpEveryItem();
+    void dialogSendsADatabaseCopyToTheDatabaseRestore();
 };
 
 void TestBackupFile::roundTrip_data()
@@ -437,7 +466,7 @@ void TestBackupFile::restoreWithoutFolderGoesBackIntoTheProgramFolder()
                Int(-1) + "x" + Int(0) + Int(0));
     in.open(QIODevice::ReadOnly);
     QVERIFY(!archive.RestoreFromStream(&in, QString()));
-    QVERIFY(folder.Messages().LastText().contains(QStringLiteral("lies outside")));
+    QVERIFY(folder.Messages().LastText().contains(QStringLiteral("不予恢复")));
 }
 
 void TestBackupFile::dialogBacksUpAndRestoresTheConfiguration()
@@ -472,7 +501,7 @@ void TestBackupFile::dialogBacksUpAndRestoresTheConfiguration()
     UserEvents ui(&dialog);
     QVERIFY2(ui.ClickRow(QStringLiteral("FileListBox1"), archiveName), ui.Why());
     QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("EdBkTitle"))->text(), DateFormats_Today() + QStringLiteral("备份"));
-    QVERIFY(ui.Find<QLineEdit>(QStringLiteral("edSize"))->text().endsWith(QStringLiteral("KB total")));
+    QVERIFY(ui.Find<QLineEdit>(QStringLiteral("edSize"))->text().endsWith(QStringLiteral(" KB")));
     folder.Messages().answers << QMessageBox::Yes;
     QVERIFY2(ui.Click(QStringLiteral("恢复[&R]")), ui.Why());
     QCOMPARE(folder.Messages().LastText(), QStringLiteral("恢复成功！"));
@@ -491,9 +520,8 @@ void TestBackupFile::dialogShowsAnArchiveWithoutFileList()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     UserEvents ui(&dialog);
     QVERIFY2(ui.ClickRow(QStringLiteral("FileListBox1"), QStringLiteral("old.bck")), ui.Why());
-    QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("edSize"))->text(), QStringLiteral("1 files, 0 KB total"));
-    QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("edDate"))->text(),
-             QStringLiteral("No extended file information in this archive"));
+    QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("edSize"))->text(), QStringLiteral("1 个文件，共 0 KB"));
+    QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("edDate"))->text(), QStringLiteral("此备份文件中没有文件明细"));
 }
 
 void TestBackupFile::dialogRestoresToAnotherFolder()
@@ -548,6 +576,195 @@ void TestBackupFile::dialogKeepsTheDaysDatabaseBackup()
     QCOMPARE(folder.Messages().LastText(), QStringLiteral("备份成功！"));
     QCOMPARE(ReadAll(folder.FilePath(QStringLiteral("backup/") + day + QStringLiteral(".bck"))), database);
     QVERIFY(QFile::exists(folder.FilePath(QStringLiteral("backup/") + day + QStringLiteral("(1).bck"))));
+}
+
+void TestBackupFile::dialogRefusesPlacesOutsideTheChosenFolder_data()
+{
+    QTest::addColumn<QString>("entry");       // stored name; "<program>" stands for the program folder
+    QTest::addColumn<QString>("link");        // made in the chosen folder, pointing outside it
+    QTest::addColumn<QString>("restoredAs");  // below the chosen folder; empty when refused
+    QTest::newRow("folder of the program is a link")
+        << QStringLiteral("<program>config/target.txt") << QStringLiteral("Config") << QString();
+    QTest::newRow("the file itself is a link")
+        << QStringLiteral("<program>config/target.txt") << QStringLiteral("Config/target.txt") << QString();
+    QTest::newRow("deeper folder is a link")
+        << QStringLiteral("/var/data/deep/target.txt") << QStringLiteral("var/data") << QString();
+    QTest::newRow("parent steps") << QStringLiteral("c:\\x\\..\\..\\target.txt") << QString() << QString();
+    QTest::newRow("absolute name stays inside")
+        << QStringLiteral("/etc/target.txt") << QString() << QStringLiteral("etc/target.txt");
+    QTest::newRow("program file stays inside")
+        << QStringLiteral("<program>config/target.txt") << QString() << QStringLiteral("Config/target.txt");
+}
+
+void TestBackupFile::dialogRefusesPlacesOutsideTheChosenFolder()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, link);
+    QFETCH(QString, restoredAs);
+    TestProgramFolder folder;
+    const QString program = QDir(TUtils::AppPath()).absolutePath().toLower() + u'/';
+    entry.replace(QStringLiteral("<program>"), program);
+    folder.WriteFile(QStringLiteral("backup/crafted.bck"), OneFileArchive(entry.toUtf8(), "from the archive"));
+    const QString outside = folder.FilePath(QStringLiteral("outside"));
+    const QString victim = folder.WriteFile(QStringLiteral("outside/target.txt"), "outside file");
+    const QString chosen = folder.FilePath(QStringLiteral("chosen"));
+    QVERIFY(QDir().mkpath(chosen));
+    if (!link.isEmpty()) {
+        const QString linkPath = chosen + u'/' + link;
+        QVERIFY(QDir().mkpath(QFileInfo(linkPath).absolutePath()));
+        QVERIFY(QFile::link(link.endsWith(QLatin1String(".txt")) ? victim : outside, linkPath));
+    }
+
+    TBackupFile archive;
+    TfrmBackUP dialog(QStringLiteral("R"), &archive);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    UserEvents ui(&dialog);
+    QVERIFY2(ui.ClickRow(QStringLiteral("FileListBox1"), QStringLiteral("crafted.bck")), ui.Why());
+    QVERIFY2(ui.ClickCheckBox(QStringLiteral("rbRestoreOther")), ui.Why());
+    QVERIFY2(ui.Type(QStringLiteral("edRestoreDir"), chosen), ui.Why());
+    folder.Messages().answers << QMessageBox::Yes;
+    QVERIFY2(ui.Click(QStringLiteral("恢复[&R]")), ui.Why());
+
+    QCOMPARE(ReadAll(victim), QByteArray("outside file"));
+    QCOMPARE(QDir(outside).entryList(QDir::Files), QStringList{"target.txt"});
+    QVERIFY(!QFile::exists(folder.FilePath(QStringLiteral("target.txt"))));
+    QVERIFY(Leftovers(folder.Path()).isEmpty());
+    if (restoredAs.isEmpty()) {
+        QVERIFY2(folder.Messages().LastText().contains(QStringLiteral("不予恢复")),
+                 qPrintable(folder.Messages().LastText()));
+    } else {
+        QCOMPARE(folder.Messages().LastText(), QStringLiteral("恢复成功！"));
+        QCOMPARE(ReadAll(chosen + u'/' + restoredAs), QByteArray("from the archive"));
+    }
+}
+
+void TestBackupFile::originalPlaceThroughALinkIsRefused()
+{
+    TestProgramFolder folder;
+    const QString victim = folder.WriteFile(QStringLiteral("outside/x.txt"), "outside file");
+    QVERIFY(QFile::link(folder.FilePath(QStringLiteral("outside")), folder.FilePath(QStringLiteral("linked"))));
+    QBuffer in;
+    in.setData(OneFileArchive("linked/x.txt", "archived"));
+    in.open(QIODevice::ReadOnly);
+    TBackupFile archive;
+    int reported = 0;
+    archive.OnError = [&](int code, const QString&) { reported = code; };
+    QVERIFY(!archive.RestoreFromStream(&in, QString()));
+    QCOMPARE(reported, int(TArchiveError::CannotReadArchive));
+    QVERIFY(archive.ErrorDetail().contains(QStringLiteral("链接")));
+    QCOMPARE(ReadAll(victim), QByteArray("outside file"));
+}
+
+void TestBackupFile::volumeNamingItselfAsNextStops()
+{
+    TestProgramFolder folder;
+    // Volume 2 ends by naming volume 2 again as the next one.
+    const QByteArray next = Text("NEXT:DISK002");
+    folder.WriteFile(QStringLiteral("loop.bck"), Text("t") + Int(6) + Int(1) + Text("a.txt") + Int(0) +
+                                                    QByteArray("EC2\0", 4) + Int(-3) + "abc" + Int(0) + next);
+    folder.WriteFile(QStringLiteral("loop.002"), QByteArray("EC2\0", 4) + Int(-3) + "def" + Int(0) + next);
+    TBackupFile archive;
+    int asked = 0;
+    archive.OnNeedDisk = [&](quint16, bool& goOn) {
+        goOn = ++asked < 10;
+    };
+    int reported = 0;
+    archive.OnError = [&](int code, const QString&) { reported = code; };
+    QVERIFY(!archive.Restore(folder.FilePath(QStringLiteral("loop.bck")), folder.FilePath(QStringLiteral("dest"))));
+    QCOMPARE(asked, 1);
+    QCOMPARE(reported, int(TArchiveError::CannotReadArchive));
+    QVERIFY(!QFile::exists(folder.FilePath(QStringLiteral("dest/a.txt"))));
+}
+
+void TestBackupFile::killedRestoreIsUndoneOnTheNextStart()
+{
+    TestProgramFolder folder;
+    for (int i = 0; i < 4; ++i)
+        folder.WriteFile(QStringLiteral("src/f%1.bin").arg(i), RandomBytes(3 * 16384, quint32(i)));
+    TBackupFile archive;
+    const QString archiveName = folder.FilePath(QStringLiteral("big.bck"));
+    QVERIFY(archive.Backup({folder.FilePath(QStringLiteral("src/*.bin"))}, archiveName));
+    const QString dest = folder.FilePath(QStringLiteral("dest"));
+    const QString kept = folder.WriteFile(QStringLiteral("dest/f0.bin"), "before the restore");
+
+    QProcess killer;
+    killer.start(QStringLiteral(RESTORE_KILLER), {folder.Path(), archiveName, dest, QStringLiteral("6")});
+    QVERIFY(killer.waitForFinished(30000));
+    QCOMPARE(killer.exitStatus(), QProcess::CrashExit);
+    QVERIFY(!Leftovers(dest).isEmpty());
+    QCOMPARE(ReadAll(kept), QByteArray("before the restore"));
+
+    // The next start undoes the unpacked files; the targets are as they were.
+    TBackupFile::RecoverInterruptedRestore();
+    QVERIFY(Leftovers(dest).isEmpty());
+    QCOMPARE(ReadAll(kept), QByteArray("before the restore"));
+    QCOMPARE(QDir(dest).entryList(QDir::Files), QStringList{"f0.bin"});
+
+    // A restore begun after a kill finds nothing left behind either, and completes.
+    killer.start(QStringLiteral(RESTORE_KILLER), {folder.Path(), archiveName, dest, QStringLiteral("9")});
+    QVERIFY(killer.waitForFinished(30000));
+    QVERIFY(!Leftovers(dest).isEmpty());
+    QVERIFY(archive.Restore(archiveName, dest));
+    QVERIFY(Leftovers(dest).isEmpty());
+    QCOMPARE(ReadAll(kept), ReadAll(folder.FilePath(QStringLiteral("src/f0.bin"))));
+}
+
+void TestBackupFile::killedCommitIsFinishedOnTheNextStart()
+{
+    // What a kill between two renames leaves: the journal says all was unpacked, the first
+    // file is in place, the second still beside its target.
+    TestProgramFolder folder;
+    const QString first = folder.WriteFile(QStringLiteral("dest/a.txt"), "new a");
+    const QString second = folder.WriteFile(QStringLiteral("dest/b.txt"), "old b");
+    const QString unpacked = folder.WriteFile(QStringLiteral("dest/b.txt.1-0.restoring"), "new b");
+    const auto line = [](const QString& temporary, const QString& target) {
+        return "file 0 " + QUrl::toPercentEncoding(temporary) + ' ' + QUrl::toPercentEncoding(target) + '\n';
+    };
+    folder.WriteFile(QStringLiteral(".restore-journal"),
+                     line(first + QStringLiteral(".1-0.restoring"), first) + line(unpacked, second) + "commit\n");
+    TBackupFile::RecoverInterruptedRestore();
+    QCOMPARE(ReadAll(first), QByteArray("new a"));
+    QCOMPARE(ReadAll(second), QByteArray("new b"));
+    QVERIFY(Leftovers(folder.Path()).isEmpty());
+    QVERIFY(!QFile::exists(folder.FilePath(QStringLiteral(".restore-journal"))));
+}
+
+void TestBackupFile::dialogSelectAllBacksUpEveryItem()
+{
+    TestProgramFolder folder;
+    TBackupFile archive;
+    TfrmBackUP dialog(QStringLiteral("B"), &archive);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    UserEvents ui(&dialog);
+    QVERIFY2(ui.Click(QStringLiteral("全选")), ui.Why());
+    const int items = ui.Find<QListWidget>(QStringLiteral("chbBackUP"))->count();
+    QVERIFY(items > 1);
+    QVERIFY(ui.Find<QListWidget>(QStringLiteral("flb"))->count() >= items);
+    QVERIFY2(ui.Click(QStringLiteral("备份[&B]")), ui.Why());
+    QCOMPARE(folder.Messages().LastText(), QStringLiteral("备份成功！"));
+}
+
+void TestBackupFile::dialogSendsADatabaseCopyToTheDatabaseRestore()
+{
+    TestProgramFolder folder;
+    const QByteArray database = QByteArray("SQLite format 3\0", 16) + Repeating(100);
+    folder.WriteFile(QStringLiteral("backup/db.bck"), database);
+    TBackupFile archive;
+    TfrmBackUP dialog(QStringLiteral("R"), &archive);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    UserEvents ui(&dialog);
+    QVERIFY2(ui.ClickRow(QStringLiteral("FileListBox1"), QStringLiteral("db.bck")), ui.Why());
+    const QString text = QStringLiteral("这是数据库备份文件，请用“数据库恢复”恢复。");
+    QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("edDate"))->text(), text);
+    const int shown = int(folder.Messages().shown.size());
+    QVERIFY2(ui.Click(QStringLiteral("恢复[&R]")), ui.Why());
+    QCOMPARE(folder.Messages().shown.size(), shown + 1); // no question before it
+    QCOMPARE(folder.Messages().LastText(), text);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(ReadAll(folder.FilePath(QStringLiteral("backup/db.bck"))), database);
 }
 
 QTEST_MAIN(TestBackupFile)

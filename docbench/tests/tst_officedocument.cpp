@@ -15,6 +15,8 @@
 #include "UserInput.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QtEndian>
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
@@ -83,6 +85,8 @@ private slots:
     void damagedDocumentRefused_data();
     void damagedDocumentRefused();
     void damagedWorkingFileNotOpened();
+    void oversizedDocumentRefused_data();
+    void oversizedDocumentRefused();
     void pdfAndOdfCarryTheText();
     void templateSavedWithoutFileKeepsItsFile();
 };
@@ -368,6 +372,48 @@ void tst_officedocument::damagedDocumentRefused()
     QString error;
     QVERIFY(!TZqOfficeDocument::FromBytes(bytes, &error));
     QVERIFY(!error.isEmpty());
+}
+
+namespace {
+
+// A stored document around a body as given (its size first, then a zlib stream).
+QByteArray Container(const QByteArray& body)
+{
+    QByteArray bytes("ZQOFFDOC");
+    QByteArray number(6, '\0');
+    qToBigEndian<quint16>(TOfficeContainer::kVersion, number.data());
+    qToBigEndian<quint32>(quint32(body.size()), number.data() + 2);
+    return bytes + number + QCryptographicHash::hash(body, QCryptographicHash::Sha256) + body;
+}
+
+} // namespace
+
+void tst_officedocument::oversizedDocumentRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    const QByteArray huge(TOfficeContainer::kMaxPayloadBytes + 1024, ' ');
+    const QByteArray packed = qCompress(huge, 9);
+    QByteArray understated = packed;
+    qToBigEndian<quint32>(100, understated.data());
+    const QJsonObject bigSignature{
+        {QStringLiteral("blocks"), QJsonArray{}},
+        {QStringLiteral("signatures"),
+         QJsonArray{QJsonObject{{QStringLiteral("id"), 1}, {QStringLiteral("width"), 30000},
+                                {QStringLiteral("height"), 30000}}}}};
+    QTest::newRow("inflates beyond the limit") << Container(packed) << QStringLiteral("大小限制");
+    QTest::newRow("understates its size") << Container(understated) << QStringLiteral("大小限制");
+    QTest::newRow("signature picture too large") << TOfficeContainer::Encode(bigSignature)
+                                                 << QStringLiteral("签名图片尺寸");
+}
+
+void tst_officedocument::oversizedDocumentRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QString error;
+    QVERIFY(!TZqOfficeDocument::FromBytes(bytes, &error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
 }
 
 void tst_officedocument::damagedWorkingFileNotOpened()

@@ -20,6 +20,7 @@
 #include "Tfrm_SkinSelect.h"
 #include "UserEvents.h"
 
+#include <QDir>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -116,6 +117,7 @@ private slots:
     void cleanup();
     void databaseThatCannotOpenEndsStart();
     void cancelledLoginEndsStart();
+    void damagedDatabaseIsNamedBeforeTheLogin();
     void mainWindowAfterLogin();
     void navigationClicksHandCommandsToPlugins();
     void exitQuestion();
@@ -155,6 +157,46 @@ void TestMainWindow::databaseThatCannotOpenEndsStart()
     }
     QVERIFY(!CurDBAction);
     QVERIFY(!CurCzy);
+}
+
+void TestMainWindow::damagedDatabaseIsNamedBeforeTheLogin()
+{
+    TestDatabase db;
+    storeTestConnection();
+    const QString file = db.Db().DatabaseFile();
+    const int pageSize = db.Db().Scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    const int pages = db.Db().Scalar(QStringLiteral("PRAGMA page_count")).toInt();
+    QVERIFY(pages > 4);
+    {
+        // A page in the middle overwritten, as a failing disk leaves it.
+        QFile bytes(file);
+        QVERIFY(bytes.open(QIODevice::ReadWrite));
+        QVERIFY(bytes.seek(qint64(pageSize) * (pages / 2)));
+        bytes.write(QByteArray(pageSize, '\xa5'));
+    }
+    const QByteArray damaged = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QStringList reasons;
+    db.Messages().dialogHandler = [&reasons](QDialog* dialog) {
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            reasons << label->text();
+        return int(QDialog::Rejected);
+    };
+    {
+        TProgramStart start;
+        QVERIFY(!start.Start());
+        QVERIFY(!start.MainWindow());
+    }
+    // The database dialog says why, and the login never comes.
+    QCOMPARE(db.Messages().dialogsShown.size(), 1);
+    QVERIFY(!db.Messages().dialogsShown.contains(QStringLiteral("登录")));
+    QVERIFY2(reasons.join(u'|').contains(QStringLiteral("损坏")), qPrintable(reasons.join(u'|')));
+    // Nothing was written to it.
+    QFile after(file);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QVERIFY(after.readAll() == damaged);
 }
 
 void TestMainWindow::cancelledLoginEndsStart()
@@ -597,10 +639,10 @@ void TestMainWindow::databaseBackupAndRestoreFromTheDataMenu()
 
     messages.dialogHandler = UserEvents::Handler([](UserEvents& ui) { ui.Click(QStringLiteral("备份")); });
     main->findChild<QAction*>(QStringLiteral("Data_DbBackup"))->trigger();
-    QCOMPARE(messages.LastText(), QStringLiteral("数据库备份完毕！"));
     const QString file =
         program.db.FilePath(QStringLiteral("backup/") + DateFormats::DateText(QDate::currentDate()) +
-                            QStringLiteral("备份.bck"));
+                            QStringLiteral("数据库备份.bck"));
+    QCOMPARE(messages.LastText(), QStringLiteral("数据库备份完毕！\n备份文件：") + QDir::toNativeSeparators(file));
     QVERIFY(QFile::exists(file));
 
     db.Run(QStringLiteral("insert into Tst_Note values ('after the backup')"));

@@ -54,7 +54,7 @@ private slots:
     void lockedDatabaseWaitsVisibly();
     void firstStartMakesOwnerOnlyFiles();
     void emptyKeyConnectionIsRewritten();
-    void damageFoundLaterIsNamed();
+    void damageInTheMiddleIsNamedOnOpening();
 };
 
 static const QString kSection = QStringLiteral("数据库连接");
@@ -521,7 +521,7 @@ void TestConnect::emptyKeyConnectionIsRewritten()
              QFile::Permissions());
 }
 
-void TestConnect::damageFoundLaterIsNamed()
+void TestConnect::damageInTheMiddleIsNamedOnOpening()
 {
     TestProgramFolder folder;
     {
@@ -538,16 +538,23 @@ void TestConnect::damageFoundLaterIsNamed()
     file.write(QByteArray(4 * 4096, '\x5a'));
     file.close();
 
+    const QByteArray damaged = [&] {
+        QFile f(folder.FilePath(kDbFile));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    // Found on opening, before anything is written: the database dialog says why.
+    QStringList reasons;
+    folder.Messages().dialogHandler = [&reasons](QDialog* dialog) {
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            reasons << label->text();
+        return int(QDialog::Rejected);
+    };
     TDBAction db;
-    QVERIFY(db.TestConnect());
-    for (int i = 0; i < 2; ++i) {
-        DataSet rows(&db, nullptr);
-        QVERIFY(!db.SelectTable(QStringLiteral("select count(*), max(V) from Spoilt"), &rows));
-    }
-    QStringList texts;
-    for (const auto& shown : std::as_const(folder.Messages().shown))
-        texts << shown.text;
-    QCOMPARE(texts.filter(QStringLiteral("数据库文件已损坏")).size(), 1);
+    QVERIFY(!db.TestConnect());
+    QCOMPARE(reasons.filter(QStringLiteral("数据库文件已损坏")).size(), 1);
+    QFile after(folder.FilePath(kDbFile));
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QVERIFY(after.readAll() == damaged);
 }
 
 QTEST_MAIN(TestConnect)
