@@ -1,6 +1,7 @@
 #include "TOperatorAdmin.h"
 
 #include "DataSet.h"
+#include "TAdminGate.h"
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TDbTransaction.h"
@@ -81,19 +82,12 @@ QString trimmedRightsKey(QList<int> rights)
 
 QString TOperatorAdmin::NoRightText()
 {
-    return QStringLiteral("对不起，您没有权限进行该操作！");
+    return TAdminGate::NoRightText();
 }
 
 bool TOperatorAdmin::HoldsAdministration()
 {
-    if (!CurCzy || !CurDBAction || !CurCzy->IsAdministrator())
-        return false;
-    try {
-        return storedRole(CurCzy->Sn_Czy()) == 0;
-    } catch (const TDbError& e) {
-        qCWarning(lcAdmin) << "administration right not read:" << e.Message();
-        return false;
-    }
+    return TAdminGate::Holds();
 }
 
 int TOperatorAdmin::AdministratorCount()
