@@ -1,5 +1,6 @@
 #include "TfrmDataDel.h"
 
+#include "TAdminListForm.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "DateFormats.h"
@@ -129,8 +130,14 @@ QWidget* TfrmDataDel::BuildDataPage()
 
 void TfrmDataDel::OpenGate()
 {
-    if (m_password->text().trimmed() == DateFormats::DateText(QDate::currentDate()))
+    // The password is today's date as the system writes dates (see the README).
+    if (m_password->text().trimmed() == DateFormats::DateText(QDate::currentDate())) {
         m_pages->setCurrentIndex(1);
+        return;
+    }
+    Msg::Warn(QStringLiteral("密码错误，请重新输入！"), QStringLiteral("提示"), this);
+    m_password->selectAll();
+    m_password->setFocus();
 }
 
 void TfrmDataDel::OpenItem(const QString& item)
@@ -181,6 +188,8 @@ void TfrmDataDel::DeleteAll()
 // per statement; a failing statement is reported and the next one still runs.
 void TfrmDataDel::DeleteRows(const QList<int>& rows)
 {
+    if (!TAdminListForm::AdministratorOnly(windowTitle(), this))
+        return;
     const QString file = TDataAminIni::FileName();
     const QStringList statements = TDataAminIni::NumberedStatements(file, m_item + QStringLiteral("_SQL"));
     const QString keyColumn = TIniFile(file).ReadString(QStringLiteral("ITEMID"), m_item);

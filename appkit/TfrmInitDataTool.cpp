@@ -1,5 +1,6 @@
 #include "TfrmInitDataTool.h"
 
+#include "TAdminListForm.h"
 #include "FormWidgets.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
@@ -102,6 +103,8 @@ void TfrmInitDataTool::Execute()
     const QString question = QStringLiteral("该操作将要删除您所选择的数据资料（%1），您是否继续？")
                                  .arg(types.join(QStringLiteral("、")));
     if (!Msg::Confirm(question, QStringLiteral("提示"), this))
+        return;
+    if (!TAdminListForm::AdministratorOnly(windowTitle(), this))
         return;
     const QString file = TDataAminIni::FileName();
     for (const QString& type : types) {

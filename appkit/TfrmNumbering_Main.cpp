@@ -1,4 +1,7 @@
 #include "TfrmNumbering_Main.h"
+#include "TAdminListForm.h"
+#include "TRefusal.h"
+#include "TSettingChecks.h"
 
 #include "DataSet.h"
 #include "DataSetModel.h"
@@ -72,6 +75,8 @@ TfrmNumbering_Main::~TfrmNumbering_Main() = default;
 
 void TfrmNumbering_Main::ShowManagerForm(TNumbering* numbering, QWidget* parent)
 {
+    if (!TAdminListForm::AdministratorOnly(QStringLiteral("编号方式管理"), parent))
+        return;
     TfrmNumbering_Main form(numbering, parent);
     Msg::Exec(&form);
 }
@@ -308,6 +313,15 @@ bool TfrmNumbering_Set::Save()
                   QStringLiteral("提示"), this);
         m_flag->setFocus();
         return false;
+    }
+    if (m_useDate->isChecked()) {
+        try {
+            TSettingChecks::CheckDateFormat(m_dateFormat->text());
+        } catch (const TRefusal& e) {
+            Msg::Warn(e.Message(), QStringLiteral("提示"), this);
+            m_dateFormat->setFocus();
+            return false;
+        }
     }
     if (!Msg::Confirm(QStringLiteral("您所的设置编号格式为 【") + SampleNumber() +
                           QStringLiteral("】！,您是否同意?"),

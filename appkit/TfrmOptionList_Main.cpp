@@ -1,4 +1,5 @@
 #include "TfrmOptionList_Main.h"
+#include "TAdminListForm.h"
 
 #include "DataSet.h"
 #include "DataSetModel.h"
@@ -343,6 +344,8 @@ void TfrmOptionList_Main::MoveItem(int step)
 
 void RunOptionListManager(TOptionList* optionList, QWidget* parent)
 {
+    if (!TAdminListForm::AdministratorOnly(QStringLiteral("选项设置"), parent))
+        return;
     TfrmOptionList_Main form(parent);
     form.SetOptionList(optionList);
     Msg::Exec(&form);

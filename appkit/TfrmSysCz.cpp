@@ -1,4 +1,5 @@
 #include "TfrmSysCz.h"
+#include "TAdminListForm.h"
 
 #include "DataSet.h"
 #include "FormWidgets.h"
@@ -418,6 +419,8 @@ void TfrmSysCz::SaveOrder(QListWidget* list, bool groups)
 
 void RunSysParameter()
 {
+    if (!TAdminListForm::AdministratorOnly(QStringLiteral("参数设置")))
+        return;
     TfrmSysCz dialog;
     Msg::Exec(&dialog);
 }

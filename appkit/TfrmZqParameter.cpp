@@ -1,5 +1,7 @@
 #include "TfrmZqParameter.h"
 
+#include "TRefusal.h"
+#include "TSettingChecks.h"
 #include "DataSet.h"
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
@@ -145,9 +147,31 @@ void TfrmZqParameter::SaveGrid(QTableWidget* grid)
     }
 }
 
+// Every changed value is checked by its kind before anything is written.
+bool TfrmZqParameter::ValuesFit(QTableWidget* grid, const QString& group)
+{
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QTableWidgetItem* name = grid->item(row, 0);
+        QTableWidgetItem* value = grid->item(row, 1);
+        if (!name || !value || value->text() == value->data(kReadRole).toString())
+            continue;
+        try {
+            TSettingChecks::CheckFlagValue(group, name->text(), value->text());
+        } catch (const TRefusal& e) {
+            Msg::Warn(e.Message(), QStringLiteral("提示"), this);
+            grid->setCurrentItem(value);
+            grid->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 void TfrmZqParameter::SaveAll()
 {
     if (!m_puFlag)
+        return;
+    if (!ValuesFit(m_account, TZqPuFlag::AccountGroup) || !ValuesFit(m_other, TZqPuFlag::ParameterGroup))
         return;
     for (int i = 0; i < m_options->count(); ++i) {
         const QListWidgetItem* item = m_options->item(i);

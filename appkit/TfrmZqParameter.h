@@ -24,6 +24,7 @@ public:
     void LoadLists();
     // "确定[&S]": writes the options and the edited values, then closes.
     void SaveAll();
+    bool ValuesFit(QTableWidget* grid, const QString& group);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

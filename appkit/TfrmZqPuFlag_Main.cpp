@@ -1,5 +1,7 @@
 #include "TfrmZqPuFlag_Main.h"
 
+#include "TRefusal.h"
+#include "TSettingChecks.h"
 #include "ControlHelpers.h"
 #include "ControlProps.h"
 #include "DataSet.h"
@@ -242,6 +244,13 @@ bool TfrmZqPuFlag_Add::Confirm()
     }
     if (m_value->text().trimmed().isEmpty()) {
         Msg::Info(QStringLiteral("对不起，值不能为空！"), QStringLiteral("提示"), this);
+        m_value->setFocus();
+        return false;
+    }
+    try {
+        TSettingChecks::CheckFlagValue(m_group->currentText(), m_flag->text(), m_value->text());
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), QStringLiteral("提示"), this);
         m_value->setFocus();
         return false;
     }

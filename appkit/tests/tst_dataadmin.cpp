@@ -4,7 +4,19 @@
 #include "TDataAminIni.h"
 #include "TDatabaseBackup.h"
 #include "TZqDBGrid.h"
+#include "TNumbering.h"
+#include "TOperatorLogOps.h"
+#include "TOptionList.h"
+#include "TRefusal.h"
+#include "TVersionFiles.h"
+#include "TZqBhgl.h"
+#include "TZqDataAdmin.h"
+#include "TZqSoft.h"
+#include "TestAdmin.h"
 #include "TestDatabase.h"
+#include "TfrmCzyMain.h"
+#include "TfrmCzyQxMain.h"
+#include "TfrmRoleMain.h"
 #include "TfrmDBackUp_Server.h"
 #include "TfrmDataDel.h"
 #include "TfrmInitDataTool.h"
@@ -37,6 +49,7 @@ class TestDataAdmin : public QObject
 {
     Q_OBJECT
 private slots:
+    void administratorEntriesRefuseOthers();
     void numberedStatements();
     void rowKeyIsBound_data();
     void rowKeyIsBound();
@@ -82,6 +95,7 @@ void TestDataAdmin::rowKeyIsBound()
 void TestDataAdmin::deletionBehindTheDateGate()
 {
     TestDatabase t;
+    SignInOperator();
     AddLines(t.Db(), 3);
     TfrmDataDel window;
     window.show();
@@ -93,7 +107,8 @@ void TestDataAdmin::deletionBehindTheDateGate()
     auto* password = window.findChild<QLineEdit*>(QStringLiteral("edPw"));
     QVERIFY2(ui.Type(QStringLiteral("edPw"), QStringLiteral("907140")), ui.Why());
     QVERIFY2(ui.Click(QStringLiteral("确定")), ui.Why());
-    QVERIFY(password->isVisible()); // the gate stays shut
+    QVERIFY(password->isVisible()); // the gate stays shut, and says why
+    QCOMPARE(t.Messages().LastText(), QStringLiteral("密码错误，请重新输入！"));
     QVERIFY2(ui.Type(QStringLiteral("edPw"), DateFormats::DateText(QDate::currentDate())), ui.Why());
     QVERIFY2(ui.Click(QStringLiteral("确定")), ui.Why());
     QVERIFY(!password->isVisible());
@@ -129,6 +144,7 @@ void TestDataAdmin::deletionBehindTheDateGate()
 void TestDataAdmin::initialisationToolPasswordAndGroups()
 {
     TestDatabase t;
+    SignInOperator();
     AddLines(t.Db(), 2);
     t.WriteFile(
         QStringLiteral("Sys/DataAmin.ini"),
@@ -190,6 +206,49 @@ void TestDataAdmin::databaseBackupKeepsTheDaysFileArchive()
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), archive);
     QVERIFY(TDatabaseBackup::IsEmbeddedCopy(t.FilePath(day + QStringLiteral("(1).bck"))));
+}
+
+// Each administrator entry checks the right in the database itself: a clerk calling it
+// directly, and an administrator demoted while logged in, get no window and write nothing.
+void TestDataAdmin::administratorEntriesRefuseOthers()
+{
+    TestDatabase t;
+    TDBAction& db = t.Db();
+    db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                          "values (50, 'ZQ', '收费员', 'x', 2), (51, 'ZQ', '老管理员', 'x', 0)"));
+    db.Run(QStringLiteral("insert into Zq_Sys_Log (Log_Id, Lname, Ldate, Ltime, Lsm) "
+                          "values (1, 'admin', '2024-01-02', '2024-01-02 08:00:00', '登录系统')"));
+    const QList<QPair<QString, std::function<void()>>> entries = {
+        {"backup", [] { TZqDataAdmin().BackOrReaData_Server(QStringLiteral("B")); }},
+        {"restore", [] { TZqDataAdmin().BackOrReaData_Server(QStringLiteral("R")); }},
+        {"deletion", [] { TZqDataAdmin().ShowDelData(); }},
+        {"initialisation", [] { TZqDataAdmin().InitData(); }},
+        {"import", [] { TZqDataAdmin().ShowDataImport(); }},
+        {"navigation items", [] { TZqSoft().ExecSysParameter(); }},
+        {"role navigation", [] { TZqSoft().ExecSysParameter_Role(); }},
+        {"numbering", [] { TNumbering().ManagerTool(); }},
+        {"code numbering", [] { TZqBhgl().ManagerTool(); }},
+        {"option lists", [] { TOptionList().EditOptionList(); }},
+        {"operators", [] { RunCzyManager(); }},
+        {"roles", [] { RunRoleManager(); }},
+        {"rights", [] { RunQxManager(); }},
+    };
+    for (const QString& who : {QStringLiteral("收费员"), QStringLiteral("老管理员")}) {
+        SignInOperator(who);
+        if (who == QStringLiteral("老管理员")) // demoted after his login
+            db.Run(QStringLiteral("update ZQ_SYS_CZY set CZYCLASS=2 where SN_CZY=51"));
+        for (const auto& [name, open] : entries) {
+            t.Messages().Clear();
+            open();
+            QVERIFY2(t.Messages().dialogsShown.isEmpty(), qPrintable(who + u' ' + name));
+            QVERIFY2(t.Messages().LastText() == QStringLiteral("对不起，您没有权限进行该操作！"),
+                     qPrintable(who + u' ' + name + u' ' + t.Messages().LastText()));
+        }
+        QVERIFY_THROWS_EXCEPTION(TRefusal, TOperatorLogOps::DeleteEntries({1}));
+        QCOMPARE(db.Scalar(QStringLiteral("select count(*) from Zq_Sys_Log")).toInt(), 1);
+    }
+    SignInOperator();
+    QCOMPARE(TOperatorLogOps::DeleteEntries({1}), 1);
 }
 
 QTEST_MAIN(TestDataAdmin)

@@ -5,6 +5,7 @@
 #include "TEntityManager.h"
 #include "TIniFile.h"
 #include "TOptionList.h"
+#include "TestAdmin.h"
 #include "TestDatabase.h"
 #include "TfrmOptionList.h"
 #include "TfrmOptionList_Main.h"
@@ -256,6 +257,7 @@ void tst_optionlist::movesAtTheEndsChangeNothing()
     };
     handleByTitle(db, steps);
     TOptionList list;
+    SignInOperator();
     list.EditOptionList();
     QCOMPARE(orders(d, key), before);
     QCOMPARE(fileBytes(ini(db)), fileBefore); // cancelled: the file is not refreshed
@@ -282,6 +284,7 @@ void tst_optionlist::editorChangesTheItemsADialogOffers()
     };
     handleByTitle(db, steps);
     TOptionList list;
+    SignInOperator();
     list.EditOptionList();
     QVERIFY(db.Messages().dialogsShown.contains(QStringLiteral("选项")));
 
