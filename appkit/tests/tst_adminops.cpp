@@ -1,0 +1,163 @@
+#include "TDBAction.h"
+#include "TOperatorAdmin.h"
+#include "TRefusal.h"
+#include "TRoleNavigation.h"
+#include "TestAdmin.h"
+#include "TestDatabase.h"
+
+#include <QTest>
+
+#include <functional>
+
+// The administration operations without their windows: who may act, what they refuse, and
+// that a refusal leaves every table as it was.
+class TestAdminOps : public QObject
+{
+    Q_OBJECT
+private slots:
+    void refusalsWriteNothing_data();
+    void refusalsWriteNothing();
+    void roleNavigationReplacesTheLayout();
+};
+
+namespace {
+
+// Operators: the installed administrator, a clerk (role 5) and an administrator who is demoted
+// after he signed in.
+void addPeople(TDBAction& db)
+{
+    db.Run(QStringLiteral("insert into ZQS_APP_ROLE (ROLE_ID, SYS_FLAG, ROLE_NAME) values (5,'ZQ','收费员')"));
+    db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                          "values (50,'ZQ','clerk','x',5), (51,'ZQ','demoted','x',0)"));
+    db.Run(QStringLiteral("insert into Zq_Sys_Parameter_Role (prId, prType, prXh, RoleId, ItemGroup, sItem) "
+                          "values (1,0,0,5,'收费业务','收费')"));
+}
+
+QString snapshot(TDBAction& db)
+{
+    QStringList counts;
+    for (const char* table : {"ZQ_SYS_CZY", "ZQ_SYS_CZYQXMX", "ZQS_APP_ROLE", "ZQS_APP_ROLE_RIGHT",
+                              "Zq_Sys_Parameter_Role"})
+        counts << db.Scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toString();
+    counts << db.Scalar(QStringLiteral("select group_concat(CZYNAME || ':' || CZYCLASS) from ZQ_SYS_CZY")).toString();
+    counts << db.Scalar(QStringLiteral("select group_concat(ItemGroup || ':' || sItem) from Zq_Sys_Parameter_Role"))
+                  .toString();
+    return counts.join(u' ');
+}
+
+TOperatorRecord newOperator(const QString& name)
+{
+    TOperatorRecord r;
+    r.CzyName = name;
+    r.Password = r.Confirm = QStringLiteral("pw");
+    r.CzyClass = 5;
+    return r;
+}
+
+TRoleRecord newRole(const QString& name)
+{
+    TRoleRecord r;
+    r.RoleName = name;
+    return r;
+}
+
+// Runs one act; the refusal's text, or empty when it went through.
+using Act = std::function<QString()>;
+
+QString ofResult(const TAdminResult& result)
+{
+    return result.ok ? QString() : result.message;
+}
+
+QString ofThrow(const std::function<void()>& act)
+{
+    try {
+        act();
+    } catch (const TRefusal& e) {
+        return e.Message();
+    }
+    return {};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Act)
+
+void TestAdminOps::refusalsWriteNothing_data()
+{
+    QTest::addColumn<QString>("who");
+    QTest::addColumn<Act>("act");
+    QTest::addColumn<QString>("refusal");
+    const QString noRight = QStringLiteral("您没有权限进行该操作");
+    const QList<TNavGroup> layout = {{QStringLiteral("收费业务"), {QStringLiteral("收费"), QStringLiteral("退费")}}};
+
+    QTest::newRow("clerk adds an operator")
+        << "clerk" << Act([] { return ofResult(TOperatorAdmin::SaveOperator(newOperator("x"), true)); }) << noRight;
+    QTest::newRow("demoted administrator adds a role")
+        << "demoted" << Act([] { return ofResult(TOperatorAdmin::SaveRole(newRole("新角色"), true)); }) << noRight;
+    QTest::newRow("clerk deletes an operator")
+        << "clerk" << Act([] { return ofResult(TOperatorAdmin::DeleteOperator(51)); }) << noRight;
+    QTest::newRow("clerk deletes a role")
+        << "clerk" << Act([] { return ofResult(TOperatorAdmin::DeleteRole(5)); }) << noRight;
+    QTest::newRow("clerk lays out a role's navigation")
+        << "clerk" << Act([layout] { return ofThrow([&] { TRoleNavigation::Save(5, layout); }); }) << noRight;
+    QTest::newRow("operator name taken")
+        << "" << Act([] { return ofResult(TOperatorAdmin::SaveOperator(newOperator(" clerk "), true)); })
+        << QStringLiteral("已经存在相同的操作员clerk");
+    QTest::newRow("operator gone while edited") << "" << Act([] {
+        TOperatorRecord r = newOperator(QStringLiteral("ghost"));
+        r.Sn_Czy = 999;
+        return ofResult(TOperatorAdmin::SaveOperator(r, false));
+    }) << QStringLiteral("该操作员已不存在");
+    QTest::newRow("own role") << "" << Act([] {
+        TOperatorRecord r = newOperator(QStringLiteral("admin"));
+        r.Password = r.Confirm = QString();
+        r.Sn_Czy = TAdminGate::OperatorSn();
+        return ofResult(TOperatorAdmin::SaveOperator(r, false));
+    }) << QStringLiteral("不能修改自己的角色和权限");
+    QTest::newRow("role name taken")
+        << "" << Act([] { return ofResult(TOperatorAdmin::SaveRole(newRole(QStringLiteral("收费员")), true)); })
+        << QStringLiteral("已经存在相同的角色");
+    QTest::newRow("administrator role deleted")
+        << "" << Act([] { return ofResult(TOperatorAdmin::DeleteRole(0)); }) << QStringLiteral("系统管理员角色不能删除");
+    QTest::newRow("navigation of a role that is gone")
+        << "" << Act([layout] { return ofThrow([&] { TRoleNavigation::Save(77, layout); }); })
+        << QStringLiteral("该角色已不存在");
+    QTest::newRow("navigation group without a name") << "" << Act([] {
+        return ofThrow([] { TRoleNavigation::Save(5, {{QStringLiteral(" "), {QStringLiteral("收费")}}}); });
+    }) << QStringLiteral("导航分组的名称不能为空");
+}
+
+void TestAdminOps::refusalsWriteNothing()
+{
+    QFETCH(QString, who);
+    QFETCH(Act, act);
+    QFETCH(QString, refusal);
+    TestDatabase t;
+    addPeople(t.Db());
+    SignInOperator(who);
+    if (who == QStringLiteral("demoted"))
+        t.Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYCLASS=5 where SN_CZY=51"));
+    const QString before = snapshot(t.Db());
+    const QString answer = act();
+    QVERIFY2(answer.contains(refusal), qPrintable(answer));
+    QCOMPARE(snapshot(t.Db()), before);
+}
+
+void TestAdminOps::roleNavigationReplacesTheLayout()
+{
+    TestDatabase t;
+    addPeople(t.Db());
+    SignInOperator();
+    TRoleNavigation::Save(5, {{QStringLiteral("收费业务"), {QStringLiteral("收费"), QStringLiteral("退费")}},
+                              {QStringLiteral("空组"), {}},
+                              {QStringLiteral("报停管理"), {QStringLiteral("报停申请")}}});
+    QCOMPARE(t.Db()
+                 .Scalar(QStringLiteral("select group_concat(prXh || ItemGroup || ':' || sItem, ',') from "
+                                        "(select * from Zq_Sys_Parameter_Role where RoleId=5 order by prId)"))
+                 .toString(),
+             QStringLiteral("0收费业务:收费,0收费业务:退费,4报停管理:报停申请"));
+}
+
+QTEST_MAIN(TestAdminOps)
+#include "tst_adminops.moc"
