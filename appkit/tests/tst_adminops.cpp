@@ -1,4 +1,5 @@
 #include "TDBAction.h"
+#include "TNavItems.h"
 #include "TOperatorAdmin.h"
 #include "TRefusal.h"
 #include "TRoleNavigation.h"
@@ -29,6 +30,9 @@ void addPeople(TDBAction& db)
     db.Run(QStringLiteral("insert into ZQS_APP_ROLE (ROLE_ID, SYS_FLAG, ROLE_NAME) values (5,'ZQ','收费员')"));
     db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
                           "values (50,'ZQ','clerk','x',5), (51,'ZQ','demoted','x',0)"));
+    db.Run(QStringLiteral("insert into Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, UseFlag) "
+                          "values (9001,0,0,'收费业务',null,1), (9002,0,0,'收费','收费业务',1), "
+                          "(9003,1,0,'报停管理',null,1)"));
     db.Run(QStringLiteral("insert into Zq_Sys_Parameter_Role (prId, prType, prXh, RoleId, ItemGroup, sItem) "
                           "values (1,0,0,5,'收费业务','收费')"));
 }
@@ -37,10 +41,13 @@ QString snapshot(TDBAction& db)
 {
     QStringList counts;
     for (const char* table : {"ZQ_SYS_CZY", "ZQ_SYS_CZYQXMX", "ZQS_APP_ROLE", "ZQS_APP_ROLE_RIGHT",
-                              "Zq_Sys_Parameter_Role"})
+                              "Zq_Sys_Parameter_Role", "Zq_Sys_Parameter"})
         counts << db.Scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toString();
     counts << db.Scalar(QStringLiteral("select group_concat(CZYNAME || ':' || CZYCLASS) from ZQ_SYS_CZY")).toString();
     counts << db.Scalar(QStringLiteral("select group_concat(ItemGroup || ':' || sItem) from Zq_Sys_Parameter_Role"))
+                  .toString();
+    counts << db.Scalar(QStringLiteral("select group_concat(coalesce(ItemSection, '') || ':' || ItemName || ':' || "
+                                       "coalesce(iXh, '') || ':' || UseFlag) from Zq_Sys_Parameter"))
                   .toString();
     return counts.join(u' ');
 }
@@ -52,6 +59,11 @@ TOperatorRecord newOperator(const QString& name)
     r.Password = r.Confirm = QStringLiteral("pw");
     r.CzyClass = 5;
     return r;
+}
+
+TNavEntry navItem(const QString& name, int icon = 3)
+{
+    return {0, QStringLiteral("收费业务"), name, icon, {}};
 }
 
 TRoleRecord newRole(const QString& name)
@@ -101,6 +113,30 @@ void TestAdminOps::refusalsWriteNothing_data()
         << "clerk" << Act([] { return ofResult(TOperatorAdmin::DeleteRole(5)); }) << noRight;
     QTest::newRow("clerk lays out a role's navigation")
         << "clerk" << Act([layout] { return ofThrow([&] { TRoleNavigation::Save(5, layout); }); }) << noRight;
+    QTest::newRow("clerk adds a navigation item")
+        << "clerk" << Act([] { return ofThrow([] { TNavItems::Add(navItem(QStringLiteral("退费")), 1); }); })
+        << noRight;
+    QTest::newRow("demoted administrator deletes a navigation group")
+        << "demoted"
+        << Act([] { return ofThrow([] { TNavItems::Delete(0, QString(), QStringLiteral("收费业务")); }); })
+        << noRight;
+    QTest::newRow("clerk orders navigation items") << "clerk" << Act([] {
+        return ofThrow([] { TNavItems::SaveOrder(0, QStringLiteral("收费业务"), {QStringLiteral("收费")}); });
+    }) << noRight;
+    QTest::newRow("navigation item twice in a group")
+        << "" << Act([] { return ofThrow([] { TNavItems::Add(navItem(QStringLiteral(" 收费 ")), 1); }); })
+        << QStringLiteral("已有相同的项.");
+    QTest::newRow("navigation group renamed onto another") << "" << Act([] {
+        return ofThrow([] {
+            TNavItems::Edit(QString(), QStringLiteral("报停管理"), {0, QString(), QStringLiteral("收费业务"), 0, {}});
+        });
+    }) << QStringLiteral("已有相同的项.");
+    QTest::newRow("navigation icon out of range")
+        << "" << Act([] { return ofThrow([] { TNavItems::Add(navItem(QStringLiteral("退费"), 88), 1); }); })
+        << QStringLiteral("图标只能是0到87");
+    QTest::newRow("navigation item without a name")
+        << "" << Act([] { return ofThrow([] { TNavItems::Add(navItem(QStringLiteral("  ")), 1); }); })
+        << QStringLiteral("名称不能为空");
     QTest::newRow("operator name taken")
         << "" << Act([] { return ofResult(TOperatorAdmin::SaveOperator(newOperator(" clerk "), true)); })
         << QStringLiteral("已经存在相同的操作员clerk");
