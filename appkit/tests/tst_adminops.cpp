@@ -1,5 +1,6 @@
 #include "TDBAction.h"
 #include "TNavItems.h"
+#include "TNumberingRules.h"
 #include "TOperatorAdmin.h"
 #include "TRefusal.h"
 #include "TRoleNavigation.h"
@@ -18,6 +19,7 @@ class TestAdminOps : public QObject
 private slots:
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
+    void numberingRulesSaved();
     void roleNavigationReplacesTheLayout();
 };
 
@@ -41,7 +43,7 @@ QString snapshot(TDBAction& db)
 {
     QStringList counts;
     for (const char* table : {"ZQ_SYS_CZY", "ZQ_SYS_CZYQXMX", "ZQS_APP_ROLE", "ZQS_APP_ROLE_RIGHT",
-                              "Zq_Sys_Parameter_Role", "Zq_Sys_Parameter"})
+                              "Zq_Sys_Parameter_Role", "Zq_Sys_Parameter", "ZQS_APP_Numbering", "Zq_Db_BhData"})
         counts << db.Scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toString();
     counts << db.Scalar(QStringLiteral("select group_concat(CZYNAME || ':' || CZYCLASS) from ZQ_SYS_CZY")).toString();
     counts << db.Scalar(QStringLiteral("select group_concat(ItemGroup || ':' || sItem) from Zq_Sys_Parameter_Role"))
@@ -61,9 +63,51 @@ TOperatorRecord newOperator(const QString& name)
     return r;
 }
 
+QString ofThrow(const std::function<void()>& act)
+{
+    try {
+        act();
+    } catch (const TRefusal& e) {
+        return e.Message();
+    }
+    return {};
+}
+
 TNavEntry navItem(const QString& name, int icon = 3)
 {
     return {0, QStringLiteral("收费业务"), name, icon, {}};
+}
+
+TNumberingRule numberingRule(const QString& flag, const QString& dateFormat = QString())
+{
+    TNumberingRule r;
+    r.Flag = flag;
+    r.Name = QStringLiteral("合同号");
+    r.UseDate = !dateFormat.isEmpty();
+    r.DateFormat = dateFormat;
+    r.Cycle = r.UseDate ? 2 : 0;
+    r.NumberLength = 4;
+    r.Today = QDate(2024, 5, 17);
+    return r;
+}
+
+QString saveNumbering(const TNumberingRule& rule)
+{
+    return ofThrow([&] {
+        TNumberingRules::Save(CurDBAction, QStringLiteral("ZQS_APP_Numbering"), QStringLiteral("Numbering_ID"), rule,
+                              QVariant(7001));
+    });
+}
+
+TCodeRule codeRule(const QString& flag)
+{
+    TCodeRule r;
+    r.Flag = flag;
+    r.Year = QStringLiteral("2024");
+    r.Month = QStringLiteral("05");
+    r.Day = QStringLiteral("17");
+    r.Length = 4;
+    return r;
 }
 
 TRoleRecord newRole(const QString& name)
@@ -79,16 +123,6 @@ using Act = std::function<QString()>;
 QString ofResult(const TAdminResult& result)
 {
     return result.ok ? QString() : result.message;
-}
-
-QString ofThrow(const std::function<void()>& act)
-{
-    try {
-        act();
-    } catch (const TRefusal& e) {
-        return e.Message();
-    }
-    return {};
 }
 
 } // namespace
@@ -137,6 +171,23 @@ void TestAdminOps::refusalsWriteNothing_data()
     QTest::newRow("navigation item without a name")
         << "" << Act([] { return ofThrow([] { TNavItems::Add(navItem(QStringLiteral("  ")), 1); }); })
         << QStringLiteral("名称不能为空");
+    QTest::newRow("clerk adds a numbering rule")
+        << "clerk" << Act([] { return saveNumbering(numberingRule(QStringLiteral("HTNO"))); }) << noRight;
+    QTest::newRow("numbering flag taken")
+        << "" << Act([] { return saveNumbering(numberingRule(QStringLiteral(" in_mainno "))); })
+        << QStringLiteral("已存在〖in_mainno〗的编号标识");
+    QTest::newRow("numbering flag empty")
+        << "" << Act([] { return saveNumbering(numberingRule(QStringLiteral("  "))); })
+        << QStringLiteral("请输入编号标识");
+    QTest::newRow("numbering date format abc")
+        << "" << Act([] { return saveNumbering(numberingRule(QStringLiteral("HTNO"), QStringLiteral("abc"))); })
+        << QStringLiteral("日期格式只能由");
+    QTest::newRow("clerk adds a code rule")
+        << "clerk" << Act([] { return ofThrow([] { TNumberingRules::SaveCode(codeRule(QStringLiteral("BZ"))); }); })
+        << noRight;
+    QTest::newRow("code flag taken") << "" << Act([] {
+        return ofThrow([] { TNumberingRules::SaveCode(codeRule(QStringLiteral("用户编号"))); });
+    }) << QStringLiteral("已存在〖用户编号〗的编号标识");
     QTest::newRow("operator name taken")
         << "" << Act([] { return ofResult(TOperatorAdmin::SaveOperator(newOperator(" clerk "), true)); })
         << QStringLiteral("已经存在相同的操作员clerk");
@@ -178,6 +229,26 @@ void TestAdminOps::refusalsWriteNothing()
     const QString answer = act();
     QVERIFY2(answer.contains(refusal), qPrintable(answer));
     QCOMPARE(snapshot(t.Db()), before);
+}
+
+void TestAdminOps::numberingRulesSaved()
+{
+    TestDatabase t;
+    SignInOperator();
+    QCOMPARE(saveNumbering(numberingRule(QStringLiteral("HTNO"), QStringLiteral("yyyy-mm"))), QString());
+    QCOMPARE(t.Db()
+                 .Scalar(QStringLiteral("select DateFormatString || '|' || Numbering_Cycle || '|' || ResetDate from "
+                                        "ZQS_APP_Numbering where Numbering_ID=7001"))
+                 .toString(),
+             QStringLiteral("yyyy-mm|2|2024-05-17"));
+    const QString key = TNumberingRules::SaveCode(codeRule(QStringLiteral("BZ")));
+    TCodeRule edited = codeRule(QStringLiteral("BZ2"));
+    edited.Key = key;
+    edited.Start = 5;
+    QCOMPARE(TNumberingRules::SaveCode(edited), key);
+    QCOMPARE(t.Db().Scalar(QStringLiteral("select Bh_flag || Ls_num from Zq_Db_BhData where BhData_Id=?"), {key})
+                 .toString(),
+             QStringLiteral("BZ25"));
 }
 
 void TestAdminOps::roleNavigationReplacesTheLayout()
