@@ -2,6 +2,7 @@
 #include "TNavItems.h"
 #include "TNumberingRules.h"
 #include "TOperatorAdmin.h"
+#include "TPublicFlags.h"
 #include "TRefusal.h"
 #include "TRoleNavigation.h"
 #include "TestAdmin.h"
@@ -20,6 +21,7 @@ private slots:
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
     void numberingRulesSaved();
+    void clerkChangesOnlyValuesOfOpenFlags();
     void roleNavigationReplacesTheLayout();
 };
 
@@ -35,6 +37,8 @@ void addPeople(TDBAction& db)
     db.Run(QStringLiteral("insert into Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, UseFlag) "
                           "values (9001,0,0,'收费业务',null,1), (9002,0,0,'收费','收费业务',1), "
                           "(9003,1,0,'报停管理',null,1)"));
+    db.Run(QStringLiteral("insert into Zq_Db_PuFlag (Sys_PuFlag_Id, PuFlag, PuValue, Fz_Flag, CanEdit) values "
+                          "(8001,'LOCKED','1','SYS',0), (8002,'OPEN','1','SYS',1)"));
     db.Run(QStringLiteral("insert into Zq_Sys_Parameter_Role (prId, prType, prXh, RoleId, ItemGroup, sItem) "
                           "values (1,0,0,5,'收费业务','收费')"));
 }
@@ -43,10 +47,14 @@ QString snapshot(TDBAction& db)
 {
     QStringList counts;
     for (const char* table : {"ZQ_SYS_CZY", "ZQ_SYS_CZYQXMX", "ZQS_APP_ROLE", "ZQS_APP_ROLE_RIGHT",
-                              "Zq_Sys_Parameter_Role", "Zq_Sys_Parameter", "ZQS_APP_Numbering", "Zq_Db_BhData"})
+                              "Zq_Sys_Parameter_Role", "Zq_Sys_Parameter", "ZQS_APP_Numbering", "Zq_Db_BhData",
+                              "Zq_Db_PuFlag"})
         counts << db.Scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toString();
     counts << db.Scalar(QStringLiteral("select group_concat(CZYNAME || ':' || CZYCLASS) from ZQ_SYS_CZY")).toString();
     counts << db.Scalar(QStringLiteral("select group_concat(ItemGroup || ':' || sItem) from Zq_Sys_Parameter_Role"))
+                  .toString();
+    counts << db.Scalar(QStringLiteral("select group_concat(PuFlag || '=' || PuValue || ':' || coalesce(Sm_PuFlag, '')) "
+                                       "from Zq_Db_PuFlag"))
                   .toString();
     counts << db.Scalar(QStringLiteral("select group_concat(coalesce(ItemSection, '') || ':' || ItemName || ':' || "
                                        "coalesce(iXh, '') || ':' || UseFlag) from Zq_Sys_Parameter"))
@@ -108,6 +116,16 @@ TCodeRule codeRule(const QString& flag)
     r.Day = QStringLiteral("17");
     r.Length = 4;
     return r;
+}
+
+TPublicFlag publicFlag(const QVariant& key, const QString& name, const QString& value)
+{
+    return {key, QStringLiteral("SYS"), name, value, QStringLiteral("说明"), false};
+}
+
+QString saveValues(const QList<TFlagValue>& values)
+{
+    return ofThrow([&] { TPublicFlags::SaveValues(CurDBAction, values); });
 }
 
 TRoleRecord newRole(const QString& name)
@@ -188,6 +206,29 @@ void TestAdminOps::refusalsWriteNothing_data()
     QTest::newRow("code flag taken") << "" << Act([] {
         return ofThrow([] { TNumberingRules::SaveCode(codeRule(QStringLiteral("用户编号"))); });
     }) << QStringLiteral("已存在〖用户编号〗的编号标识");
+    QTest::newRow("clerk adds a public flag") << "clerk" << Act([] {
+        return ofThrow([] { TPublicFlags::Save(CurDBAction, publicFlag(QVariant(), QStringLiteral("NEW"), "1")); });
+    }) << noRight;
+    QTest::newRow("clerk edits a locked flag") << "clerk" << Act([] {
+        return ofThrow([] { TPublicFlags::Save(CurDBAction, publicFlag(8001, QStringLiteral("LOCKED"), "2")); });
+    }) << QStringLiteral("该参数不允许修改");
+    QTest::newRow("clerk deletes a locked flag")
+        << "clerk" << Act([] { return ofThrow([] { TPublicFlags::Delete(CurDBAction, 8001); }); })
+        << QStringLiteral("该参数不允许修改");
+    QTest::newRow("clerk sets a locked flag among others") << "clerk" << Act([] {
+        return saveValues({{8002, {}, QStringLiteral("OPEN"), "2"}, {8001, {}, QStringLiteral("LOCKED"), "2"}});
+    }) << QStringLiteral("该参数不允许修改");
+    QTest::newRow("lock interval abc after a good value") << "" << Act([] {
+        const QVariant lock = CurDBAction->Scalar(
+            QStringLiteral("select Sys_PuFlag_Id from Zq_Db_PuFlag where PuFlag='程序自动挂起时间(分钟)'"));
+        return saveValues({{8002, {}, QStringLiteral("OPEN"), "2"}, {lock, {}, QString(), "abc"}});
+    }) << QStringLiteral("必须是0到1440之间的整数");
+    QTest::newRow("lock interval -5") << "" << Act([] {
+        return saveValues({{QVariant(), QStringLiteral("参数设置内容"), QStringLiteral("程序自动挂起时间(分钟)"), "-5"}});
+    }) << QStringLiteral("必须是0到1440之间的整数");
+    QTest::newRow("public flag without a value") << "" << Act([] {
+        return ofThrow([] { TPublicFlags::Save(CurDBAction, publicFlag(QVariant(), QStringLiteral("NEW"), " ")); });
+    }) << QStringLiteral("值不能为空");
     QTest::newRow("operator name taken")
         << "" << Act([] { return ofResult(TOperatorAdmin::SaveOperator(newOperator(" clerk "), true)); })
         << QStringLiteral("已经存在相同的操作员clerk");
@@ -249,6 +290,28 @@ void TestAdminOps::numberingRulesSaved()
     QCOMPARE(t.Db().Scalar(QStringLiteral("select Bh_flag || Ls_num from Zq_Db_BhData where BhData_Id=?"), {key})
                  .toString(),
              QStringLiteral("BZ25"));
+}
+
+void TestAdminOps::clerkChangesOnlyValuesOfOpenFlags()
+{
+    TestDatabase t;
+    addPeople(t.Db());
+    SignInOperator(QStringLiteral("clerk"));
+    TPublicFlag edited = publicFlag(8002, QStringLiteral("RENAMED"), QStringLiteral("5"));
+    edited.Group = QStringLiteral("OTHER");
+    edited.Locked = true;
+    TPublicFlags::Save(CurDBAction, edited);
+    QCOMPARE(t.Db()
+                 .Scalar(QStringLiteral("select PuFlag || Fz_Flag || CanEdit || PuValue || Sm_PuFlag from Zq_Db_PuFlag "
+                                        "where Sys_PuFlag_Id=8002"))
+                 .toString(),
+             QStringLiteral("OPENSYS15说明"));
+    SignInOperator();
+    TPublicFlags::Save(CurDBAction, edited);
+    QCOMPARE(t.Db()
+                 .Scalar(QStringLiteral("select PuFlag || Fz_Flag || CanEdit from Zq_Db_PuFlag where Sys_PuFlag_Id=8002"))
+                 .toString(),
+             QStringLiteral("RENAMEDOTHER0"));
 }
 
 void TestAdminOps::roleNavigationReplacesTheLayout()
