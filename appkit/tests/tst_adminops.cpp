@@ -2,6 +2,7 @@
 #include "TNavItems.h"
 #include "TNumberingRules.h"
 #include "TOperatorAdmin.h"
+#include "TOptionLists.h"
 #include "TPublicFlags.h"
 #include "TRefusal.h"
 #include "TRoleNavigation.h"
@@ -48,10 +49,13 @@ QString snapshot(TDBAction& db)
     QStringList counts;
     for (const char* table : {"ZQ_SYS_CZY", "ZQ_SYS_CZYQXMX", "ZQS_APP_ROLE", "ZQS_APP_ROLE_RIGHT",
                               "Zq_Sys_Parameter_Role", "Zq_Sys_Parameter", "ZQS_APP_Numbering", "Zq_Db_BhData",
-                              "Zq_Db_PuFlag"})
+                              "Zq_Db_PuFlag", "ZQS_APP_OptionList", "ZQS_APP_OptionItem"})
         counts << db.Scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toString();
     counts << db.Scalar(QStringLiteral("select group_concat(CZYNAME || ':' || CZYCLASS) from ZQ_SYS_CZY")).toString();
     counts << db.Scalar(QStringLiteral("select group_concat(ItemGroup || ':' || sItem) from Zq_Sys_Parameter_Role"))
+                  .toString();
+    counts << db.Scalar(QStringLiteral("select group_concat(OptionItem_ID || ':' || OptionItem_Order) from "
+                                       "ZQS_APP_OptionItem"))
                   .toString();
     counts << db.Scalar(QStringLiteral("select group_concat(PuFlag || '=' || PuValue || ':' || coalesce(Sm_PuFlag, '')) "
                                        "from Zq_Db_PuFlag"))
@@ -126,6 +130,11 @@ TPublicFlag publicFlag(const QVariant& key, const QString& name, const QString& 
 QString saveValues(const QList<TFlagValue>& values)
 {
     return ofThrow([&] { TPublicFlags::SaveValues(CurDBAction, values); });
+}
+
+TOptionItemRecord optionItem(const QString& name, qint64 list = 8)
+{
+    return {0, list, name, QString(), 9};
 }
 
 TRoleRecord newRole(const QString& name)
@@ -229,6 +238,32 @@ void TestAdminOps::refusalsWriteNothing_data()
     QTest::newRow("public flag without a value") << "" << Act([] {
         return ofThrow([] { TPublicFlags::Save(CurDBAction, publicFlag(QVariant(), QStringLiteral("NEW"), " ")); });
     }) << QStringLiteral("值不能为空");
+    QTest::newRow("clerk adds an option list") << "clerk" << Act([] {
+        return ofThrow([] { TOptionLists::SaveList(CurDBAction, {0, QStringLiteral("停机类型"), {}, {}, {}}); });
+    }) << noRight;
+    QTest::newRow("clerk deletes an option list")
+        << "clerk" << Act([] { return ofThrow([] { TOptionLists::DeleteList(CurDBAction, 8); }); }) << noRight;
+    QTest::newRow("clerk adds an option")
+        << "clerk" << Act([] { return ofThrow([] { TOptionLists::SaveItem(CurDBAction, optionItem("私接")); }); })
+        << noRight;
+    QTest::newRow("demoted administrator reorders options") << "demoted" << Act([] {
+        return ofThrow([] { TOptionLists::SwapItems(CurDBAction, 1, 2); });
+    }) << noRight;
+    QTest::newRow("option list name taken") << "" << Act([] {
+        return ofThrow([] { TOptionLists::SaveList(CurDBAction, {0, QStringLiteral(" 断线类型 "), {}, {}, {}}); });
+    }) << QStringLiteral("已存在〖断线类型〗的资料");
+    QTest::newRow("option twice in a list") << "" << Act([] {
+        const QString taken = CurDBAction->Scalar(QStringLiteral("select min(OptionItem_Name) from "
+                                                                 "ZQS_APP_OptionItem where OptionList_ID=8"))
+                                  .toString();
+        return ofThrow([&] { TOptionLists::SaveItem(CurDBAction, optionItem(taken)); });
+    }) << QStringLiteral("的资料!");
+    QTest::newRow("option of a list that is gone")
+        << "" << Act([] { return ofThrow([] { TOptionLists::SaveItem(CurDBAction, optionItem("私接", 999)); }); })
+        << QStringLiteral("该选项列表已不存在");
+    QTest::newRow("option without a name")
+        << "" << Act([] { return ofThrow([] { TOptionLists::SaveItem(CurDBAction, optionItem(" ")); }); })
+        << QStringLiteral("请输入选项内容");
     QTest::newRow("operator name taken")
         << "" << Act([] { return ofResult(TOperatorAdmin::SaveOperator(newOperator(" clerk "), true)); })
         << QStringLiteral("已经存在相同的操作员clerk");

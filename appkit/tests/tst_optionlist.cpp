@@ -157,6 +157,7 @@ void tst_optionlist::installedListsMatchTheShippedFile()
 void tst_optionlist::duplicateItemIsRefused()
 {
     TestDatabase db;
+    SignInOperator();
     TDBAction& d = db.Db();
     const qint64 key = listKey(d, QStringLiteral("断线类型"));
     const QVariant before = d.Scalar(QStringLiteral("select count(*) from ZQS_APP_OptionItem"));
@@ -182,6 +183,7 @@ void tst_optionlist::duplicateItemIsRefused()
 void tst_optionlist::newListTakesTheGroupAndRefusesATakenName()
 {
     TestDatabase db;
+    SignInOperator();
     TDBAction& d = db.Db();
     std::unique_ptr<DataSet> lists(d.SelectDataSet(QStringLiteral("select * from ZQS_APP_OptionList")));
     auto addList = [&](const QString& name) {
@@ -214,6 +216,7 @@ void tst_optionlist::newListTakesTheGroupAndRefusesATakenName()
 void tst_optionlist::deletingAListDeletesItsItems()
 {
     TestDatabase db;
+    SignInOperator();
     TDBAction& d = db.Db();
     const qint64 key = listKey(d, QStringLiteral("消户类型"));
     {
