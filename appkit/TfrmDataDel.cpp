@@ -1,6 +1,8 @@
 #include "TfrmDataDel.h"
 
 #include "TAdminListForm.h"
+#include "TDataAdminOps.h"
+#include "TRefusal.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "DateFormats.h"
@@ -195,16 +197,22 @@ void TfrmDataDel::DeleteRows(const QList<int>& rows)
     const QString keyColumn = TIniFile(file).ReadString(QStringLiteral("ITEMID"), m_item);
     if (keyColumn.isEmpty() || !m_list->HasField(keyColumn))
         throw std::runtime_error(QStringLiteral("字段“%1”不存在。").arg(keyColumn).toStdString());
-    QVariantList keys;
+    QList<QList<TBoundStatement>> bound;
     for (int row : rows) {
-        if (m_list->MoveTo(row))
-            keys << m_list->Value(keyColumn);
-    }
-    for (const QVariant& key : std::as_const(keys)) {
+        if (!m_list->MoveTo(row))
+            continue;
+        QList<TBoundStatement> steps;
         for (const QString& statement : statements) {
-            const SqlStatement bound = TDataAminIni::WithRowKey(statement, key);
-            CurDBAction->ExecuteSQL(bound.Text, bound.Params, true);
+            const SqlStatement s = TDataAminIni::WithRowKey(statement, m_list->Value(keyColumn));
+            steps << TBoundStatement{s.Text, s.Params};
         }
+        bound << steps;
+    }
+    try {
+        for (const QString& failure : TDataAdminOps::DeleteRows(bound))
+            Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + failure, QStringLiteral("提示"), this);
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), windowTitle(), this);
     }
     m_list->Close();
     m_list->Open();

@@ -1,4 +1,6 @@
+#include "TCommonWords.h"
 #include "TDBAction.h"
+#include "TDataAdminOps.h"
 #include "TNavItems.h"
 #include "TNumberingRules.h"
 #include "TOperatorAdmin.h"
@@ -49,7 +51,8 @@ QString snapshot(TDBAction& db)
     QStringList counts;
     for (const char* table : {"ZQ_SYS_CZY", "ZQ_SYS_CZYQXMX", "ZQS_APP_ROLE", "ZQS_APP_ROLE_RIGHT",
                               "Zq_Sys_Parameter_Role", "Zq_Sys_Parameter", "ZQS_APP_Numbering", "Zq_Db_BhData",
-                              "Zq_Db_PuFlag", "ZQS_APP_OptionList", "ZQS_APP_OptionItem"})
+                              "Zq_Db_PuFlag", "ZQS_APP_OptionList", "ZQS_APP_OptionItem",
+                              "ZQS_APP_CommonWord"})
         counts << db.Scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toString();
     counts << db.Scalar(QStringLiteral("select group_concat(CZYNAME || ':' || CZYCLASS) from ZQ_SYS_CZY")).toString();
     counts << db.Scalar(QStringLiteral("select group_concat(ItemGroup || ':' || sItem) from Zq_Sys_Parameter_Role"))
@@ -264,6 +267,28 @@ void TestAdminOps::refusalsWriteNothing_data()
     QTest::newRow("option without a name")
         << "" << Act([] { return ofThrow([] { TOptionLists::SaveItem(CurDBAction, optionItem(" ")); }); })
         << QStringLiteral("请输入选项内容");
+    QTest::newRow("clerk runs deletion statements") << "clerk" << Act([] {
+        return ofThrow([] {
+            TDataAdminOps::DeleteRows({{{QStringLiteral("delete from Zq_Sys_Parameter_Role where prId=?"), {1}}}});
+        });
+    }) << noRight;
+    QTest::newRow("demoted administrator initialises data") << "demoted" << Act([] {
+        return ofThrow([] { TDataAdminOps::Initialise({QStringLiteral("delete from ZQS_APP_OptionItem")}); });
+    }) << noRight;
+    QTest::newRow("initialisation failing at its second statement") << "" << Act([] {
+        const int failed = TDataAdminOps::Initialise(
+            {QStringLiteral("delete from ZQS_APP_OptionItem"), QStringLiteral("delete from No_Such_Table")});
+        return QStringLiteral("failed at %1").arg(failed);
+    }) << QStringLiteral("failed at 2");
+    QTest::newRow("phrase order 0") << "" << Act([] {
+        return ofThrow([] { TCommonWords::Save(CurDBAction, {0, QStringLiteral("审批用语"), QStringLiteral("同意"), 0}); });
+    }) << QStringLiteral("排序只能是1到1000");
+    QTest::newRow("phrase of 251 characters") << "" << Act([] {
+        return ofThrow([] { TCommonWords::Save(CurDBAction, {0, QStringLiteral("审批用语"), QString(251, u'字'), 1}); });
+    }) << QStringLiteral("不能超过250个字符");
+    QTest::newRow("phrase gone while edited") << "" << Act([] {
+        return ofThrow([] { TCommonWords::Save(CurDBAction, {999, QStringLiteral("审批用语"), QStringLiteral("同意"), 1}); });
+    }) << QStringLiteral("该常用语已不存在");
     QTest::newRow("operator name taken")
         << "" << Act([] { return ofResult(TOperatorAdmin::SaveOperator(newOperator(" clerk "), true)); })
         << QStringLiteral("已经存在相同的操作员clerk");
