@@ -1,4 +1,5 @@
 #include "TfrmDBackUp_Server.h"
+#include "TAdminListForm.h"
 
 #include "DateFormats.h"
 #include "FormWidgets.h"
@@ -117,6 +118,9 @@ void TfrmDBackUp_Server::Tell(const QString& text)
 
 void TfrmDBackUp_Server::DoBackup()
 {
+    // The right is read again: it may have been taken away since the window opened.
+    if (!TAdminListForm::AdministratorOnly(windowTitle(), this))
+        return;
     QString file;
     if (m_defaultFolder->isChecked()) {
         const QString title = m_title->text().trimmed();
@@ -160,6 +164,8 @@ void TfrmDBackUp_Server::ChooseFile()
 void TfrmDBackUp_Server::DoRestore()
 {
     if (!Msg::Confirm(kQuestion, QStringLiteral("提示"), this))
+        return;
+    if (!TAdminListForm::AdministratorOnly(windowTitle(), this))
         return;
     if (m_file->text().trimmed().isEmpty()) {
         Tell(QStringLiteral("请选择源文件名！"));

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QDir>
 #include <QTest>
 
 namespace {
@@ -56,6 +57,7 @@ private slots:
     void deletionBehindTheDateGate();
     void initialisationToolPasswordAndGroups();
     void databaseBackupKeepsTheDaysFileArchive();
+    void backupAndRestoreReadTheRightAgain();
 };
 
 void TestDataAdmin::numberedStatements()
@@ -192,6 +194,7 @@ void TestDataAdmin::initialisationToolPasswordAndGroups()
 void TestDataAdmin::databaseBackupKeepsTheDaysFileArchive()
 {
     TestDatabase t;
+    SignInOperator();
     const QString day =
         QStringLiteral("backup/") + DateFormats::DateText(QDate::currentDate()) + QStringLiteral("备份");
     const QByteArray archive("file archive of the day");
@@ -206,6 +209,31 @@ void TestDataAdmin::databaseBackupKeepsTheDaysFileArchive()
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), archive);
     QVERIFY(TDatabaseBackup::IsEmbeddedCopy(t.FilePath(day + QStringLiteral("(1).bck"))));
+}
+
+// An administrator demoted while the backup window is open can no longer back up or restore.
+void TestDataAdmin::backupAndRestoreReadTheRightAgain()
+{
+    TestDatabase t;
+    t.Db().Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                              "values (51, 'ZQ', '老管理员', 'x', 0)"));
+    SignInOperator(QStringLiteral("老管理员"));
+    for (const QString& mode : {QStringLiteral("B"), QStringLiteral("R")}) {
+        TfrmDBackUp_Server dialog(mode);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        t.Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYCLASS=2 where SN_CZY=51"));
+        t.Messages().Clear();
+        if (mode == QStringLiteral("R"))
+            t.Messages().answers << QMessageBox::Yes;
+        UserEvents ui(&dialog);
+        QVERIFY2(ui.Click(mode == QStringLiteral("B") ? QStringLiteral("备份[&B]") : QStringLiteral("恢复[&R]")),
+                 ui.Why());
+        QCOMPARE(t.Messages().LastText(), QStringLiteral("对不起，您没有权限进行该操作！"));
+        QVERIFY(!QDir(t.FilePath(QStringLiteral("backup"))).exists() ||
+                QDir(t.FilePath(QStringLiteral("backup"))).isEmpty());
+        t.Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYCLASS=0 where SN_CZY=51"));
+    }
 }
 
 // Each administrator entry checks the right in the database itself: a clerk calling it
