@@ -112,6 +112,14 @@ bool TAdminListForm::Report(const TAdminResult& result, QWidget* parent)
     return result.ok;
 }
 
+bool TAdminListForm::AdministratorOnly(const QString& caption, QWidget* parent)
+{
+    if (TOperatorAdmin::HoldsAdministration())
+        return true;
+    Msg::Warn(TOperatorAdmin::NoRightText(), caption, parent);
+    return false;
+}
+
 QPushButton* TAdminListForm::Button(QWidget* parent, const QString& name, const QString& caption)
 {
     auto* button = new QPushButton(caption, parent);

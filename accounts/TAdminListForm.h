@@ -38,6 +38,9 @@ public:
     // Shows a refusal of the admin writes with its caption and focuses its control; true
     // when the result is no refusal.
     static bool Report(const TAdminResult& result, QWidget* parent);
+    // True when the logged-in operator holds the administration right now (read from the
+    // database); otherwise tells him so under `caption`.
+    static bool AdministratorOnly(const QString& caption, QWidget* parent = nullptr);
     // A named button that Enter in a field does not press.
     static QPushButton* Button(QWidget* parent, const QString& name, const QString& caption);
     // The buttons btnSave and btnCancel of an admin dialog, at the right: save runs `save`,

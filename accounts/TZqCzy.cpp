@@ -4,6 +4,7 @@
 #include "DateFormats.h"
 #include "MessageSeam.h"
 #include "OutsideLibrary.h"
+#include "TAdminGate.h"
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TDbTransaction.h"
@@ -222,11 +223,19 @@ bool TZqCzy::Login(const QString& name, const QString& password)
 
         m_rd.Czy = czy;
         m_loggedIn = true;
+        TAdminGate::SetOperator(czy.Sn_Czy, m_rd.SoftFlag);
         return true;
     } catch (const TDbError& e) {
         qCWarning(lcAccounts) << "login check:" << e.Message() << e.DriverText();
         return false;
     }
+}
+
+void TZqCzy::RestoreOperator(const TRdCZY& czy, bool loggedIn)
+{
+    m_rd.Czy = czy;
+    m_loggedIn = loggedIn;
+    TAdminGate::SetOperator(loggedIn ? czy.Sn_Czy : 0, m_rd.SoftFlag);
 }
 
 void TZqCzy::InitZqxt(const QString&)
@@ -348,7 +357,8 @@ void TZqCzy::CheckLogRedord()
         return;
     const qint64 count = query.FieldByName(QStringLiteral("LogCount")).AsInteger();
     query.Close();
-    if (count <= kLogLimit)
+    // Only an administrator can delete log entries, so only he is offered it.
+    if (count <= kLogLimit || !TAdminGate::Holds())
         return;
     if (Msg::Ask(QStringLiteral("日志已满，为避免影响运行速度。您是否马上删除日志资料？"),
                  QStringLiteral("提示"), QMessageBox::Yes | QMessageBox::No,

@@ -97,11 +97,7 @@ public:
     // stores it; the new password, or empty when the operator gave none.
     virtual QString RequireNewPassword(QWidget* parent);
     // Puts back the operator who was current before a login that was not completed.
-    void RestoreOperator(const TRdCZY& czy, bool loggedIn)
-    {
-        m_rd.Czy = czy;
-        m_loggedIn = loggedIn;
-    }
+    void RestoreOperator(const TRdCZY& czy, bool loggedIn);
     // Replaces the logged-in operator's password by a hash of `password`; false when the
     // stored password changed meanwhile or the write failed.
     bool SetOwnPassword(const QString& password);

@@ -171,10 +171,7 @@ void TfrmCzyAdd::OnSave()
     }
     if (!TAdminListForm::Report(result, this))
         return;
-    if (m_sn == 0)
-        m_sn = CurDBAction->Scalar(QStringLiteral("select SN_CZY from ZQ_SYS_CZY where ZQXTFLAG=? and CZYNAME=?"),
-                                   {CurrentSoftFlag(), record.CzyName.trimmed()})
-                   .toInt();
+    m_sn = int(result.key);
     accept();
 }
 

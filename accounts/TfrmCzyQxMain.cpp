@@ -5,15 +5,17 @@
 #include "TAdminListForm.h"
 #include "TDBAction.h"
 #include "TDbError.h"
-#include "TDbTransaction.h"
 #include "TDbUtils.h"
 #include "TOperatorAdmin.h"
+#include "TRefusal.h"
+#include "TRightsCatalogue.h"
 #include "TZqCzy.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -57,6 +59,7 @@ TfrmCzyQxMain::TfrmCzyQxMain(QWidget* parent)
     auto* exit = TAdminListForm::Button(this, QStringLiteral("btnExit"), QStringLiteral("退出[&C]"));
 
     auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("请输入密码："), this));
     top->addWidget(m_code, 1);
     top->addWidget(ok);
     auto* groupRow = new QFormLayout;
@@ -77,6 +80,7 @@ TfrmCzyQxMain::TfrmCzyQxMain(QWidget* parent)
     resize(620, 440);
 
     connect(ok, &QPushButton::clicked, this, &TfrmCzyQxMain::OnAccess);
+    connect(m_code, &QLineEdit::returnPressed, this, &TfrmCzyQxMain::OnAccess);
     connect(m_group, &QComboBox::currentTextChanged, this, [this] { Reopen(); });
     connect(add, &QPushButton::clicked, this, [this] { OpenDialog(true, false); });
     connect(copy, &QPushButton::clicked, this, [this] { OpenDialog(true, true); });
@@ -128,8 +132,13 @@ void TfrmCzyQxMain::Reopen()
 
 void TfrmCzyQxMain::OnAccess()
 {
-    if (m_code->text().trimmed() == TZqCzy::AccessCode())
+    if (m_code->text().trimmed() == TZqCzy::AccessCode()) {
         m_work->setVisible(true);
+        return;
+    }
+    Msg::Warn(QStringLiteral("密码错误，请重新输入！"), kCaption, this);
+    m_code->selectAll();
+    m_code->setFocus();
 }
 
 void TfrmCzyQxMain::OpenDialog(bool add, bool copy)
@@ -162,12 +171,15 @@ void TfrmCzyQxMain::OnDelete()
                           QStringLiteral("〗的权限记录？"),
                       kCaption, this))
         return;
-    if (!TOperatorAdmin::HoldsAdministration()) {
-        Msg::Warn(TOperatorAdmin::NoRightText(), kCaption, this);
+    try {
+        TRightsCatalogue::Delete(values.value(QStringLiteral("SN_QX")).toLongLong());
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), kCaption, this);
+        return;
+    } catch (const TDbError& e) {
+        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.Message(), kCaption, this);
         return;
     }
-    CurDBAction->ExecuteSQL(QStringLiteral("delete from ZQ_SYS_QX where SN_QX=?"),
-                            {values.value(QStringLiteral("SN_QX"))}, true);
     Reopen();
 }
 
@@ -223,28 +235,24 @@ void TfrmCzyQxAdd::OnSave()
     if (!Msg::Confirm(QStringLiteral("您是否确定保存名称为：〖") + name + QStringLiteral("〗的权限记录？"), kCaption,
                       this))
         return;
-    if (!TOperatorAdmin::HoldsAdministration()) {
-        Msg::Warn(TOperatorAdmin::NoRightText(), kCaption, this);
+    TRightRecord record;
+    record.SnQx = m_sn;
+    record.Group = m_group->currentText();
+    record.Name = m_name->text();
+    record.Remark = m_remark->toPlainText();
+    record.Code = m_code->text();
+    record.Operation = m_operation->value();
+    record.Level = m_level->value();
+    try {
+        TRightsCatalogue::Save(record);
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), kCaption, this);
+        return;
+    } catch (const TDbError& e) {
+        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.Message(), kCaption, this);
         return;
     }
-    const QVariantList values = {m_group->currentText().trimmed(), name, m_remark->toPlainText(),
-                                 m_code->text().trimmed(), m_operation->value(), m_level->value()};
-    int rows = -1;
-    if (m_sn == 0) {
-        TDbTransaction transaction(CurDBAction);
-        const QString id = CurDBAction->GetTbId(QStringLiteral("ZQ_SYS_QX"), QStringLiteral("SN_QX"));
-        rows = CurDBAction->ExecuteSQL(QStringLiteral("insert into ZQ_SYS_QX (QXTYPE, QXMC, GNMS, QX_FLAG, QXCZ, QxJb, "
-                                                      "SN_QX, ZQXTFLAG) values (?,?,?,?,?,?,?,?)"),
-                                       values + QVariantList{id.toLongLong(), CurrentSoftFlag()}, true);
-        if (rows >= 0)
-            transaction.Commit();
-    } else {
-        rows = CurDBAction->ExecuteSQL(QStringLiteral("update ZQ_SYS_QX set QXTYPE=?, QXMC=?, GNMS=?, QX_FLAG=?, "
-                                                      "QXCZ=?, QxJb=? where SN_QX=?"),
-                                       values + QVariantList{m_sn}, true);
-    }
-    if (rows >= 0)
-        accept();
+    accept();
 }
 
 void RunQxManager()

@@ -7,7 +7,9 @@
 #include "TAdminListForm.h"
 #include "TDBAction.h"
 #include "TDbError.h"
-#include "TDbTransaction.h"
+#include "TOperatorAdmin.h"
+#include "TOperatorLogOps.h"
+#include "TRefusal.h"
 #include "TZqDBGrid.h"
 #include "TZqPrintService.h"
 
@@ -97,6 +99,11 @@ TfrmSoftLog::TfrmSoftLog(QWidget* parent)
     connect(m_search, &QPushButton::clicked, this, &TfrmSoftLog::OnSearch);
     connect(remove, &QPushButton::clicked, this, &TfrmSoftLog::OnDelete);
     connect(clear, &QPushButton::clicked, this, &TfrmSoftLog::OnClear);
+    // The log is the audit record: only an administrator deletes from it (checked again
+    // when the entries are deleted).
+    const bool administrator = TOperatorAdmin::HoldsAdministration();
+    remove->setEnabled(administrator);
+    clear->setEnabled(administrator);
     connect(print, &QPushButton::clicked, this, &TfrmSoftLog::OnPrint);
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
     FinishSetup();
@@ -192,10 +199,10 @@ void TfrmSoftLog::OnClear()
 void TfrmSoftLog::DeleteIds(const QList<qint64>& ids)
 {
     try {
-        TDbTransaction transaction(CurDBAction);
-        for (qint64 id : ids)
-            CurDBAction->ExecuteSQL(QStringLiteral("delete from Zq_Sys_Log where Log_Id=?"), {id});
-        transaction.Commit();
+        TOperatorLogOps::DeleteEntries(ids);
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), kCaption, this);
+        return;
     } catch (const TDbError& e) {
         Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.Message(), kCaption, this);
     }

@@ -1,10 +1,12 @@
 #include "TVersionFiles.h"
 
 #include "DateFormats.h"
+#include "TAdminGate.h"
 #include "TBackupFile.h"
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TDbTransaction.h"
+#include "TUpgradeFile.h"
 #include "TUtils.h"
 
 #include <QDir>
@@ -63,8 +65,10 @@ void TVersionFiles::ImportUpgradeFile(const QString& fileName, const QDateTime& 
     if (!file.open(QIODevice::ReadOnly))
         throw TDbError(QStringLiteral("无法读取升级文件：") + fileName);
     const QByteArray bytes = file.readAll();
+    TUpgradeFile::Check(bytes);
     const QString when = DateFormats::DateTimeText(now);
     TDbTransaction transaction(CurDBAction);
+    TAdminGate::Require();
     CurDBAction->Run(QStringLiteral("insert into Zq_Sys_UpDate (ZqUpDateId, UdType, UdItem, UdItemValue, UdDateTime, "
                                     "UdBlod) values (?, ?, ?, ?, ?, ?)"),
                      {GetUpId().toLongLong(), kType, kVersion, QFileInfo(fileName).fileName(), when, bytes});

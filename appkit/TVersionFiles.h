@@ -24,7 +24,8 @@ public:
     // The next key of the upgrade records as text ("1" for an empty table).
     static QString GetUpId();
     // Stores an upgrade file with its record and marks it as the newest, in one transaction;
-    // an unreadable file writes nothing. Raises TDbError.
+    // an unreadable file writes nothing. Raises TRefusal for a file that is no upgrade file of
+    // this system and for an operator without the administration right; TDbError.
     static void ImportUpgradeFile(const QString& fileName, const QDateTime& now = QDateTime::currentDateTime());
     // Whether the workstation `key` has not applied the newest imported upgrade yet.
     static bool IsUpDate(const QString& workstationKey);

@@ -1,4 +1,5 @@
 #include "TZqBhgl.h"
+#include "TAdminListForm.h"
 
 #include "DataSet.h"
 #include "DateFormats.h"
@@ -246,6 +247,8 @@ void TZqBhgl::ManagerTool()
 
 bool RunBHManager(TZqBhgl* bhgl)
 {
+    if (!TAdminListForm::AdministratorOnly(QStringLiteral("系统设置")))
+        return false;
     TfrmBhgl_Main form(bhgl);
     Msg::Exec(&form);
     return true;

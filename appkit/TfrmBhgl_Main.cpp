@@ -1,5 +1,8 @@
 #include "TfrmBhgl_Main.h"
 
+#include "TNumberingRules.h"
+#include "TRefusal.h"
+
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "DateFormats.h"
@@ -238,52 +241,38 @@ void TfrmBhgl_SetBh::RefreshPreview()
 
 bool TfrmBhgl_SetBh::Save()
 {
-    const QString flag = m_flag->text().trimmed();
-    // A rule is found by its flag: an empty flag or one another rule holds could never be issued.
-    if (flag.isEmpty()) {
-        Msg::Warn(QStringLiteral("请输入编号标识!"), QStringLiteral("提示"), this);
-        return false;
-    }
-    const QString ownId = AddMode() || !m_bhgl ? QStringLiteral("-1") : m_bhgl->Rule().BhData_Id;
-    if (CurDBAction
-            ->Scalar(QStringLiteral("select count(*) from Zq_Db_BhData where Bh_flag=? and BhData_Id<>?"),
-                     {flag, ownId})
-            .toInt() > 0) {
-        Msg::Warn(QStringLiteral("对不起，已存在〖") + flag + QStringLiteral("〗的编号标识!"),
-                  QStringLiteral("提示"), this);
-        return false;
-    }
-    const QString next = Preview(m_start->value() + 1);
-    m_preview->setText(next);
-    if (!Msg::Confirm(QStringLiteral("您所的设置收件方式为 【") + m_type->currentText() +
-                          QStringLiteral("】, 您设置的下一条收件编号为 【") + next +
-                          QStringLiteral("】！,您是否同意?"),
-                      QStringLiteral("提示"), this))
-        return false;
-
     const QString date = m_date->text();
-    SqlParams values{m_type->currentIndex(), YearPiece(),  date.mid(5, 2),   date.mid(8, 2),
-                     m_length->value(),      m_mc->text(), m_ms->text(),     m_qx->text(),
-                     m_hx->text(),           flag,         m_start->value(), m_start->value()};
-    int rows;
-    if (AddMode()) {
-        values.prepend(
-            CurDBAction->GetTbId(QStringLiteral("Zq_Db_BhData"), QStringLiteral("BhData_Id")).toLongLong());
-        rows = CurDBAction->ExecuteSQL(
-            QStringLiteral(
-                "insert into Zq_Db_BhData (BhData_Id,lx,stryear,strmonth,strDate,bhlength,mc,mcsm,Qx,Hx,"
-                "Bh_flag,ls_num,Now_num) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-            values, true);
-    } else {
-        values.append(m_bhgl ? m_bhgl->Rule().BhData_Id : QString());
-        rows = CurDBAction->ExecuteSQL(
-            QStringLiteral(
-                "update Zq_Db_BhData set lx=?,stryear=?,strmonth=?,strDate=?,bhlength=?,mc=?,mcsm=?,Qx=?,"
-                "Hx=?,Bh_flag=?,ls_num=?,Now_num=? where BhData_Id=?"),
-            values, true);
-    }
-    if (rows < 0)
+    TCodeRule rule;
+    rule.Key = AddMode() || !m_bhgl ? QString() : m_bhgl->Rule().BhData_Id;
+    rule.Kind = m_type->currentIndex();
+    rule.Year = YearPiece();
+    rule.Month = date.mid(5, 2);
+    rule.Day = date.mid(8, 2);
+    rule.Length = m_length->value();
+    rule.Title = m_mc->text();
+    rule.Remark = m_ms->text();
+    rule.Before = m_qx->text();
+    rule.After = m_hx->text();
+    rule.Flag = m_flag->text();
+    rule.Start = m_start->value();
+    try {
+        // A rule is found by its flag: an empty flag or one another rule holds could never be issued.
+        TNumberingRules::CheckCode(rule);
+        const QString next = Preview(m_start->value() + 1);
+        m_preview->setText(next);
+        if (!Msg::Confirm(QStringLiteral("您所的设置收件方式为 【") + m_type->currentText() +
+                              QStringLiteral("】, 您设置的下一条收件编号为 【") + next +
+                              QStringLiteral("】！,您是否同意?"),
+                          QStringLiteral("提示"), this))
+            return false;
+        TNumberingRules::SaveCode(rule);
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), QStringLiteral("提示"), this);
         return false;
+    } catch (const TDbError& e) {
+        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.Message(), QStringLiteral("提示"), this);
+        return false;
+    }
     accept();
     return true;
 }

@@ -11,6 +11,8 @@
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TDialect.h"
+#include "TCommonWords.h"
+#include "TRefusal.h"
 #include "TSQLGenerator.h"
 
 #include <QComboBox>
@@ -162,8 +164,7 @@ void TfrmCommonWord_Main::DeletePhrase()
         return;
     if (!Msg::Confirm(QStringLiteral("您是否确定删除该预定义?"), QStringLiteral("提示"), this))
         return;
-    GConnection()->ExecuteNonQuery(QStringLiteral("delete from ZQS_APP_CommonWord where CommonWord_ID=?"),
-                                   {m_list->Value(QStringLiteral("CommonWord_ID"))}, true);
+    TCommonWords::Delete(GConnection(), m_list->Value(QStringLiteral("CommonWord_ID")).toLongLong());
     LoadPhrases();
 }
 
@@ -235,17 +236,17 @@ bool TfrmCommonWord_Add::EditMode() const
 
 bool TfrmCommonWord_Add::Confirm()
 {
-    if (!m_generator->CheckValue())
+    TCommonWordRecord phrase;
+    phrase.Key = EditMode() ? m_id->text().toLongLong() : 0;
+    phrase.Type = m_type->text();
+    phrase.Word = m_phrase->toPlainText();
+    phrase.Order = m_order->value();
+    try {
+        m_id->setText(QString::number(TCommonWords::Save(GConnection(), phrase)));
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), QStringLiteral("提示"), this);
         return false;
-    if (m_generator->UpdateKind() == ukModify)
-        m_generator->SetConditionExp(QStringLiteral("CommonWord_ID=?"), {m_id->text().toLongLong()});
-    else
-        m_id->setText(GConnection()->GetDialect()->GetID(QStringLiteral("CommonWord_ID"),
-                                                         QStringLiteral("ZQS_APP_CommonWord")));
-    m_generator->ValuesRead = false;
-    m_generator->GetValue();
-    const SqlStatement statement = m_generator->GetSQL();
-    GConnection()->ExecuteNonQuery(statement.Text, statement.Params, true);
+    }
     accept();
     return true;
 }

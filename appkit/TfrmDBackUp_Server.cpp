@@ -1,4 +1,5 @@
 #include "TfrmDBackUp_Server.h"
+#include "TAdminListForm.h"
 
 #include "DateFormats.h"
 #include "FormWidgets.h"
@@ -119,6 +120,9 @@ void TfrmDBackUp_Server::Tell(const QString& text)
 
 void TfrmDBackUp_Server::DoBackup()
 {
+    // The right is read again: it may have been taken away since the window opened.
+    if (!TAdminListForm::AdministratorOnly(windowTitle(), this))
+        return;
     QString file;
     if (m_defaultFolder->isChecked()) {
         const QString title = m_title->text().trimmed();
@@ -161,6 +165,8 @@ void TfrmDBackUp_Server::ChooseFile()
 
 void TfrmDBackUp_Server::DoRestore()
 {
+    if (!TAdminListForm::AdministratorOnly(windowTitle(), this))
+        return;
     // What is wrong with the choice is said before the operator is asked to confirm it.
     if (m_file->text().trimmed().isEmpty()) {
         Tell(QStringLiteral("请选择源文件名！"));

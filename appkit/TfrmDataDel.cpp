@@ -1,5 +1,8 @@
 #include "TfrmDataDel.h"
 
+#include "TAdminListForm.h"
+#include "TDataAdminOps.h"
+#include "TRefusal.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "DateFormats.h"
@@ -129,8 +132,14 @@ QWidget* TfrmDataDel::BuildDataPage()
 
 void TfrmDataDel::OpenGate()
 {
-    if (m_password->text().trimmed() == DateFormats::DateText(QDate::currentDate()))
+    // The password is today's date as the system writes dates (see the README).
+    if (m_password->text().trimmed() == DateFormats::DateText(QDate::currentDate())) {
         m_pages->setCurrentIndex(1);
+        return;
+    }
+    Msg::Warn(QStringLiteral("密码错误，请重新输入！"), QStringLiteral("提示"), this);
+    m_password->selectAll();
+    m_password->setFocus();
 }
 
 void TfrmDataDel::OpenItem(const QString& item)
@@ -181,21 +190,29 @@ void TfrmDataDel::DeleteAll()
 // per statement; a failing statement is reported and the next one still runs.
 void TfrmDataDel::DeleteRows(const QList<int>& rows)
 {
+    if (!TAdminListForm::AdministratorOnly(windowTitle(), this))
+        return;
     const QString file = TDataAminIni::FileName();
     const QStringList statements = TDataAminIni::NumberedStatements(file, m_item + QStringLiteral("_SQL"));
     const QString keyColumn = TIniFile(file).ReadString(QStringLiteral("ITEMID"), m_item);
     if (keyColumn.isEmpty() || !m_list->HasField(keyColumn))
         throw std::runtime_error(QStringLiteral("字段“%1”不存在。").arg(keyColumn).toStdString());
-    QVariantList keys;
+    QList<QList<TBoundStatement>> bound;
     for (int row : rows) {
-        if (m_list->MoveTo(row))
-            keys << m_list->Value(keyColumn);
-    }
-    for (const QVariant& key : std::as_const(keys)) {
+        if (!m_list->MoveTo(row))
+            continue;
+        QList<TBoundStatement> steps;
         for (const QString& statement : statements) {
-            const SqlStatement bound = TDataAminIni::WithRowKey(statement, key);
-            CurDBAction->ExecuteSQL(bound.Text, bound.Params, true);
+            const SqlStatement s = TDataAminIni::WithRowKey(statement, m_list->Value(keyColumn));
+            steps << TBoundStatement{s.Text, s.Params};
         }
+        bound << steps;
+    }
+    try {
+        for (const QString& failure : TDataAdminOps::DeleteRows(bound))
+            Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + failure, QStringLiteral("提示"), this);
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), windowTitle(), this);
     }
     m_list->Close();
     m_list->Open();

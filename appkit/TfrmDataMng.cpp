@@ -7,6 +7,7 @@
 #include "TDBAction.h"
 #include "TDataAminIni.h"
 #include "TDataImport.h"
+#include "TRefusal.h"
 #include "TUtils.h"
 #include "TXlsWorkbook.h"
 
@@ -43,7 +44,8 @@ TfrmDataMng::TfrmDataMng(QWidget* parent)
     m_grid->setObjectName(QStringLiteral("dbgExcel"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_emptyFirst->setObjectName(QStringLiteral("cbClear"));
-    m_emptyFirst->setChecked(true);
+    // Emptying the table is a choice the operator makes, never the default.
+    m_emptyFirst->setChecked(false);
     auto* open = NamedButton(this, QStringLiteral("btnOpen"), QStringLiteral("..."));
     auto* import = NamedButton(this, QStringLiteral("btnImport"), QStringLiteral("导入[&I]"));
     auto* quit = NamedButton(this, QStringLiteral("btnExit"), QStringLiteral("退出[&C]"));
@@ -162,6 +164,11 @@ void TfrmDataMng::Import()
         !Msg::Confirm(QStringLiteral("导入前将清除原有的%1数据，您是否继续？").arg(type), QStringLiteral("提示"), this))
         return;
     const TDataImport import = TDataImport::Load(TDataAminIni::FileName(), type);
-    import.Run(*CurDBAction, m_sheet, m_emptyFirst->isChecked());
+    try {
+        import.Run(*CurDBAction, m_sheet, m_emptyFirst->isChecked());
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message() + QStringLiteral("\n没有导入任何数据。"), QStringLiteral("提示"), this);
+        return;
+    }
     Msg::Info(QStringLiteral("成功导入") + type + QStringLiteral("数据"), QStringLiteral("提示"), this);
 }

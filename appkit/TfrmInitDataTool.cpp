@@ -1,11 +1,13 @@
 #include "TfrmInitDataTool.h"
 
+#include "TAdminListForm.h"
+#include "TDataAdminOps.h"
+#include "TRefusal.h"
 #include "FormWidgets.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
 #include "TDataAminIni.h"
 #include "TDbError.h"
-#include "TDbTransaction.h"
 #include "TDeploySettings.h"
 #include "TIniFile.h"
 
@@ -13,13 +15,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QLoggingCategory>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcInit, "opsdesk.initdata")
 
 } // namespace
 
@@ -103,21 +103,21 @@ void TfrmInitDataTool::Execute()
                                  .arg(types.join(QStringLiteral("、")));
     if (!Msg::Confirm(question, QStringLiteral("提示"), this))
         return;
+    if (!TAdminListForm::AdministratorOnly(windowTitle(), this))
+        return;
     const QString file = TDataAminIni::FileName();
     for (const QString& type : types) {
-        const QStringList statements = TDataAminIni::NumberedStatements(file, type);
-        int k = 0;
+        int failed = 0;
         try {
-            TDbTransaction transaction(CurDBAction);
-            for (k = 1; k <= statements.size(); ++k)
-                CurDBAction->Run(statements.at(k - 1));
-            transaction.Commit();
-        } catch (const TDbError& e) {
-            qCWarning(lcInit) << type << "statement" << k << e.Statement() << e.DriverText();
-            Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("错误"),
-                                   QStringLiteral("顺序号为：〖%1〗的数据表有误！").arg(k), QMessageBox::Ok,
-                                   QMessageBox::Ok);
+            failed = TDataAdminOps::Initialise(TDataAminIni::NumberedStatements(file, type));
+        } catch (const TRefusal& e) {
+            Msg::Warn(e.Message(), windowTitle(), this);
+            return;
         }
+        if (failed > 0)
+            Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("错误"),
+                                   QStringLiteral("顺序号为：〖%1〗的数据表有误！").arg(failed), QMessageBox::Ok,
+                                   QMessageBox::Ok);
         m_progress->setValue(qMin(100, m_progress->value() + qRound(100.0 / types.size())));
     }
     Msg::Info(QStringLiteral("成功删除您所选择的类型数据！"), QStringLiteral("提示"), this);

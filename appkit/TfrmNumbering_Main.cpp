@@ -1,4 +1,7 @@
 #include "TfrmNumbering_Main.h"
+#include "TAdminListForm.h"
+#include "TNumberingRules.h"
+#include "TRefusal.h"
 
 #include "DataSet.h"
 #include "DataSetModel.h"
@@ -72,6 +75,8 @@ TfrmNumbering_Main::~TfrmNumbering_Main() = default;
 
 void TfrmNumbering_Main::ShowManagerForm(TNumbering* numbering, QWidget* parent)
 {
+    if (!TAdminListForm::AdministratorOnly(QStringLiteral("编号方式管理"), parent))
+        return;
     TfrmNumbering_Main form(numbering, parent);
     Msg::Exec(&form);
 }
@@ -286,76 +291,46 @@ bool TfrmNumbering_Set::Save()
 {
     if (!m_numbering)
         return false;
-    const QString flag = m_flag->text().trimmed();
-    // A rule is found by its flag: an empty flag or one another rule holds could never be issued.
-    if (flag.isEmpty()) {
-        Msg::Warn(QStringLiteral("请输入编号标识!"), QStringLiteral("提示"), this);
-        m_flag->setFocus();
-        return false;
-    }
-    const QString table = m_numbering->TableName();
-    const QString keyField = m_numbering->KeyField();
-    TZqADOConnection::CheckIdentifier(table);
-    TZqADOConnection::CheckIdentifier(keyField);
-    const QVariant ownKey = m_editMode ? m_rules->Value(keyField) : QVariant(-1);
-    IZqDbConnection* connection = m_numbering->Connection();
-    if (connection
-            ->ExecuteString(QStringLiteral("select count(*) from %1 where Numbering_Flag=? and %2<>?")
-                                .arg(table, keyField),
-                            {flag, ownKey})
-            .toInt() > 0) {
-        Msg::Warn(QStringLiteral("对不起，已存在〖") + flag + QStringLiteral("〗的编号标识!"),
-                  QStringLiteral("提示"), this);
-        m_flag->setFocus();
-        return false;
-    }
-    if (!Msg::Confirm(QStringLiteral("您所设置的编号格式为【") + SampleNumber() +
-                          QStringLiteral("】，您是否同意？"),
-                      QStringLiteral("提示"), this))
-        return false;
-
-    int cycle = 0;
-    QString dateFormat = m_dateFormat->text().trimmed();
-    if (m_useDate->isChecked()) {
+    TNumberingRule rule;
+    rule.Key = m_editMode ? m_rules->Value(m_numbering->KeyField()) : QVariant();
+    rule.Flag = m_flag->text();
+    rule.Name = m_name->text();
+    rule.Desc = m_desc->text();
+    rule.Prefix = m_prefix->text();
+    rule.Postfix = m_postfix->text();
+    rule.UseDate = m_useDate->isChecked();
+    if (rule.UseDate) {
+        rule.DateFormat = m_dateFormat->text();
         for (int i = 0; i < 3; ++i) {
             if (m_cycles[i]->isChecked())
-                cycle = i + 1;
+                rule.Cycle = i + 1;
         }
     } else {
-        cycle = m_cycle->isChecked() ? 8 : 0;
-        dateFormat.clear();
+        rule.Cycle = m_cycle->isChecked() ? 8 : 0;
     }
-    const QString today = DateFormats::DateText(TZqBhgl::Today());
-    SqlParams values{flag,
-                     m_name->text().trimmed(),
-                     m_desc->text(),
-                     m_prefix->text().trimmed(),
-                     m_postfix->text().trimmed(),
-                     dateFormat,
-                     cycle,
-                     m_last->value(),
-                     m_length->value(),
-                     m_patchery->isChecked() ? 1 : 0};
-    if (m_editMode) {
-        values << ownKey;
-        connection->ExecuteNonQuery(
-            QStringLiteral("update %1 set Numbering_Flag=?, Numbering_Name=?, Numbering_Desc=?, "
-                           "Numbering_Prefix=?, Numbering_Postfix=?, DateFormatString=?, Numbering_Cycle=?, "
-                           "LastNumber=?, NumberLength=?, Patchery=? where %2=?")
-                .arg(table, keyField),
-            values, true);
-    } else {
-        // A new rule counts its period from today.
-        values.prepend(m_numbering->GetID());
-        values << today << today;
-        connection->ExecuteNonQuery(
-            QStringLiteral(
-                "insert into %1 (%2, Numbering_Flag, Numbering_Name, Numbering_Desc, Numbering_Prefix, "
-                "Numbering_Postfix, DateFormatString, Numbering_Cycle, LastNumber, NumberLength, "
-                "Patchery, Numbering_Valid, LastDate, ResetDate) "
-                "values (?,?,?,?,?,?,?,?,?,?,?,1,?,?)")
-                .arg(table, keyField),
-            values, true);
+    rule.LastNumber = m_last->value();
+    rule.NumberLength = m_length->value();
+    rule.Patchery = m_patchery->isChecked();
+    rule.Today = TZqBhgl::Today();
+    IZqDbConnection* connection = m_numbering->Connection();
+    const QString table = m_numbering->TableName();
+    const QString keyField = m_numbering->KeyField();
+    // A rule is found by its flag: an empty flag or one another rule holds could never be issued.
+    try {
+        TNumberingRules::Check(connection, table, keyField, rule);
+        if (!Msg::Confirm(QStringLiteral("您所设置的编号格式为【") + SampleNumber() +
+                              QStringLiteral("】，您是否同意？"),
+                          QStringLiteral("提示"), this))
+            return false;
+        TNumberingRules::Save(connection, table, keyField, rule, rule.Key.isNull() ? QVariant(m_numbering->GetID())
+                                                                                   : QVariant());
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), QStringLiteral("提示"), this);
+        (e.Message().contains(QStringLiteral("日期格式")) ? m_dateFormat : m_flag)->setFocus();
+        return false;
+    } catch (const TDbError& e) {
+        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.Message(), QStringLiteral("提示"), this);
+        return false;
     }
     accept();
     return true;

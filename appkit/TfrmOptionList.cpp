@@ -5,9 +5,12 @@
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
+#include "TOptionLists.h"
+#include "TRefusal.h"
 #include "TfrmOptionList_Main.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QFormLayout>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -21,6 +24,22 @@ void addButtons(TEntityManagerForm* form, QVBoxLayout* layout, const std::functi
     layout->addLayout(ButtonRow({saveButton, cancel}));
     QObject::connect(saveButton, &QPushButton::clicked, form, [form, save] { GuardedSlot(save, form); });
     QObject::connect(cancel, &QPushButton::clicked, form, &TEntityManagerForm::CloseForm);
+}
+
+// Runs the save; the new key goes to the manager, which finds the row by it. A refusal is
+// shown and the name edit gets the focus.
+bool saved(const std::function<qint64()>& save, TEntityManagerForm* form, QLineEdit* name)
+{
+    try {
+        form->EntityManager()->KeyValue = QString::number(save());
+        return true;
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), QStringLiteral("提示"), form);
+    } catch (const TDbError& e) {
+        SaveFailedMessage(e, QString());
+    }
+    name->setFocus();
+    return false;
 }
 
 } // namespace
@@ -62,12 +81,13 @@ void TfrmOptionList::FormShow()
 
 void TfrmOptionList::Save()
 {
-    if (m_name->text().trimmed().isEmpty()) {
-        Msg::Warn(QStringLiteral("请输入选项名称!"), QStringLiteral("提示"), this);
-        m_name->setFocus();
-        return;
-    }
-    if (Submit())
+    TOptionListRecord list;
+    list.Key = FormAction() == faEdit ? EntityManager()->KeyValue.toLongLong() : 0;
+    list.Name = m_name->text();
+    list.Desc = findChild<QLineEdit*>(QStringLiteral("OptionList_DescW"))->text();
+    list.Group = m_groupCombo->currentText();
+    list.Level = findChild<QComboBox*>(QStringLiteral("OptionList_LevelW"))->currentText();
+    if (saved([&] { return TOptionLists::SaveList(EntityManager()->Connection(), list); }, this, m_name))
         accept();
 }
 
@@ -105,26 +125,12 @@ void TfrmOptionItem::FormShow()
 
 void TfrmOptionItem::Save()
 {
-    const QString name = m_name->text().trimmed();
-    if (name.isEmpty()) {
-        Msg::Warn(QStringLiteral("请输入选项内容!"), QStringLiteral("提示"), this);
-        m_name->setFocus();
-        return;
-    }
-    // Two items of one name would share one key of the list's section, and one would be lost.
-    const QString ownKey = EntityManager()->KeyValue;
-    const int same =
-        EntityManager()
-            ->Connection()
-            ->ExecuteString(QStringLiteral("select count(*) from ZQS_APP_OptionItem where "
-                                           "OptionList_ID=? and OptionItem_Name=? and OptionItem_ID<>?"),
-                            {m_listId->text().toLongLong(), name, ownKey.toLongLong()})
-            .toInt();
-    if (same > 0) {
-        DuplicateMessage(name);
-        m_name->setFocus();
-        return;
-    }
-    if (Submit())
+    TOptionItemRecord item;
+    item.Key = FormAction() == faEdit ? EntityManager()->KeyValue.toLongLong() : 0;
+    item.ListKey = m_listId->text().toLongLong();
+    item.Name = m_name->text();
+    item.Value = findChild<QLineEdit*>(QStringLiteral("OptionItem_ValueW"))->text();
+    item.Order = m_order->value();
+    if (saved([&] { return TOptionLists::SaveItem(EntityManager()->Connection(), item); }, this, m_name))
         accept();
 }

@@ -1,4 +1,7 @@
 #include "TfrmOptionList_Main.h"
+#include "TAdminListForm.h"
+#include "TOptionLists.h"
+#include "TRefusal.h"
 
 #include "DataSet.h"
 #include "DataSetModel.h"
@@ -258,17 +261,8 @@ void TfrmOptionList_Main::DeleteList()
     if (!Msg::Confirm(QStringLiteral("您是否确定删除名称为：〖") + name + QStringLiteral("〗的选项列表？"),
                       kHint, this))
         return;
-    const QVariant key = m_lists->Value(QStringLiteral("OptionList_ID"));
-    try {
-        TDbTransaction transaction(GConnection()->GetConnection());
-        GConnection()->ExecuteNonQuery(QStringLiteral("delete from ZQS_APP_OptionItem where OptionList_ID=?"),
-                                       {key});
-        GConnection()->ExecuteNonQuery(QStringLiteral("delete from ZQS_APP_OptionList where OptionList_ID=?"),
-                                       {key});
-        transaction.Commit();
-    } catch (const std::exception&) {
-        // Rolled back by the guard; the list stays as it was.
-    }
+    const qint64 key = m_lists->Value(QStringLiteral("OptionList_ID")).toLongLong();
+    Write([&] { TOptionLists::DeleteList(GConnection(), key); });
     OpenLists();
 }
 
@@ -307,9 +301,22 @@ void TfrmOptionList_Main::DeleteItem()
     if (!Msg::Confirm(QStringLiteral("您是否确定删除名称为：〖") + name + QStringLiteral("〗的选项？"), kHint,
                       this))
         return;
-    GConnection()->ExecuteNonQuery(QStringLiteral("delete from ZQS_APP_OptionItem where OptionItem_ID=?"),
-                                   {m_items->Value(QStringLiteral("OptionItem_ID"))}, true);
+    const qint64 key = m_items->Value(QStringLiteral("OptionItem_ID")).toLongLong();
+    Write([&] { TOptionLists::DeleteItem(GConnection(), key); });
     OpenItems();
+}
+
+bool TfrmOptionList_Main::Write(const std::function<void()>& write)
+{
+    try {
+        write();
+        return true;
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), kHint, this);
+    } catch (const TDbError& e) {
+        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.Message(), kHint, this);
+    }
+    return false;
 }
 
 void TfrmOptionList_Main::MoveItem(int step)
@@ -320,21 +327,10 @@ void TfrmOptionList_Main::MoveItem(int step)
     const int to = from + step;
     if (to < 0 || to >= m_items->RecordCount())
         return;
-    const QVariant fromId = m_items->Value(QStringLiteral("OptionItem_ID"));
-    const qint64 fromOrder = m_items->FieldByName(QStringLiteral("OptionItem_Order")).AsInteger();
+    const qint64 fromId = m_items->Value(QStringLiteral("OptionItem_ID")).toLongLong();
     m_items->MoveTo(to);
-    const QVariant toId = m_items->Value(QStringLiteral("OptionItem_ID"));
-    const qint64 toOrder = m_items->FieldByName(QStringLiteral("OptionItem_Order")).AsInteger();
-    try {
-        TDbTransaction transaction(GConnection()->GetConnection());
-        const QString update =
-            QStringLiteral("update ZQS_APP_OptionItem set OptionItem_Order=? where OptionItem_ID=?");
-        GConnection()->ExecuteNonQuery(update, {toOrder, fromId});
-        GConnection()->ExecuteNonQuery(update, {fromOrder, toId});
-        transaction.Commit();
-    } catch (const std::exception&) {
-        // Rolled back by the guard; the order stays as it was.
-    }
+    const qint64 toId = m_items->Value(QStringLiteral("OptionItem_ID")).toLongLong();
+    Write([&] { TOptionLists::SwapItems(GConnection(), fromId, toId); });
     OpenItems();
     m_items->MoveTo(to);
     SelectRow(m_itemGrid, m_items);
@@ -343,6 +339,8 @@ void TfrmOptionList_Main::MoveItem(int step)
 
 void RunOptionListManager(TOptionList* optionList, QWidget* parent)
 {
+    if (!TAdminListForm::AdministratorOnly(QStringLiteral("选项设置"), parent))
+        return;
     TfrmOptionList_Main form(parent);
     form.SetOptionList(optionList);
     Msg::Exec(&form);

@@ -4,6 +4,8 @@
 #include "TZqForm.h"
 #include "appkit_export.h"
 
+#include <functional>
+
 #include <QPointer>
 #include <QStringList>
 
@@ -42,6 +44,8 @@ public:
     void DeleteItem();
     // Swaps the current item's position with the next (+1) or previous (-1) item.
     void MoveItem(int step);
+    // Runs a write and shows its refusal or failure; true when it went through.
+    bool Write(const std::function<void()>& write);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,10 +1,13 @@
 #include "TfrmSysCz.h"
+#include "TAdminListForm.h"
 
 #include "DataSet.h"
 #include "FormWidgets.h"
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TNavImages.h"
+#include "TNavItems.h"
+#include "TRefusal.h"
 #include "TZqCzy.h"
 #include "MessageSeam.h"
 
@@ -27,8 +30,6 @@
 
 namespace {
 
-const QString kDuplicate = QStringLiteral("已有相同的项.");
-const QString kFlagColumns = QStringLiteral("UseFlag, HhbFlag, BzbFlag, JbbFlag");
 
 QCheckBox* box(QWidget* parent, const QString& name, const QString& caption)
 {
@@ -263,8 +264,13 @@ QString TfrmSysCz::Group() const
 
 void TfrmSysCz::OnAccess()
 {
-    if (m_mm->text().trimmed() == TZqCzy::AccessCode())
+    if (m_mm->text().trimmed() == TZqCzy::AccessCode()) {
         m_main->setVisible(true);
+        return;
+    }
+    Msg::Warn(QStringLiteral("密码错误，请重新输入！"), windowTitle(), this);
+    m_mm->selectAll();
+    m_mm->setFocus();
 }
 
 void TfrmSysCz::GetXmList(const QString& itemType)
@@ -302,12 +308,6 @@ void TfrmSysCz::ReadFlags(const Flags& flags, const QVariantMap& row)
     flags.jbb->setChecked(row.value(QStringLiteral("JBBFLAG")).toInt() != 0);
 }
 
-QVariantList TfrmSysCz::FlagValues(const Flags& flags)
-{
-    return {flags.use->isChecked() ? 1 : 0, flags.hhb->isChecked() ? 1 : 0, flags.bzb->isChecked() ? 1 : 0,
-            flags.jbb->isChecked() ? 1 : 0};
-}
-
 void TfrmSysCz::OnGroupChosen()
 {
     m_lm->setText(Group());
@@ -333,18 +333,23 @@ void TfrmSysCz::OnItemChosen()
     }
 }
 
-bool TfrmSysCz::Exists(const QString& section, const QString& name, bool group)
+TNavFlags TfrmSysCz::FlagsOf(const Flags& flags)
 {
-    const QVariant count =
-        group ? CurDBAction->Scalar(QStringLiteral("select count(*) from Zq_Sys_Parameter where ItemType=? and "
-                                                   "ItemSection is null and ItemName=?"),
-                                    {Type().toInt(), name})
-              : CurDBAction->Scalar(QStringLiteral("select count(*) from Zq_Sys_Parameter where ItemType=? and "
-                                                   "ItemSection=? and ItemName=?"),
-                                    {Type().toInt(), section, name});
-    if (count.toInt() > 0) {
-        Msg::Error(kDuplicate, QStringLiteral("错误"), this);
+    return {flags.use->isChecked(), flags.hhb->isChecked(), flags.bzb->isChecked(), flags.jbb->isChecked()};
+}
+
+bool TfrmSysCz::Write(const std::function<void()>& write)
+{
+    try {
+        write();
         return true;
+    } catch (const TRefusal& e) {
+        if (e.Message() == TNavItems::DuplicateText())
+            Msg::Error(e.Message(), QStringLiteral("错误"), this);
+        else
+            Msg::Warn(e.Message(), windowTitle(), this);
+    } catch (const TDbError& e) {
+        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.Message(), windowTitle(), this);
     }
     return false;
 }
@@ -366,25 +371,16 @@ void TfrmSysCz::OnGroupButton(QPushButton* button, bool add)
     if (name.isEmpty())
         return;
     const QString old = Group();
-    if ((add || name != old) && Exists(QString(), name, true))
-        return;
+    const TNavEntry entry{Type().toInt(), QString(), name, 0, FlagsOf(m_lmFlags)};
     if (add) {
-        const QString id = CurDBAction->GetTbId(QStringLiteral("Zq_Sys_Parameter"), QStringLiteral("pId"));
-        CurDBAction->ExecuteSQL(QStringLiteral("insert into Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ") +
-                                    kFlagColumns + QStringLiteral(") values (?,?,?,?,?,?,?,?)"),
-                                QVariantList{id.toLongLong(), m_groups->count(), Type().toInt(), name} +
-                                    FlagValues(m_lmFlags),
-                                true);
+        if (!Write([&] { TNavItems::Add(entry, m_groups->count()); }))
+            return;
         addEntry(m_groups, name, m_lmFlags.use->isChecked());
         m_cbLm->addItem(name);
         return;
     }
-    CurDBAction->ExecuteSQL(QStringLiteral("update Zq_Sys_Parameter set ItemName=?, UseFlag=?, HhbFlag=?, BzbFlag=?, "
-                                           "JbbFlag=? where ItemType=? and ItemSection is null and ItemName=?"),
-                            QVariantList{name} + FlagValues(m_lmFlags) + QVariantList{Type().toInt(), old}, true);
-    // Items of either type follow their group's new caption.
-    CurDBAction->ExecuteSQL(QStringLiteral("update Zq_Sys_Parameter set ItemSection=? where ItemSection=?"),
-                            {name, old}, true);
+    if (!Write([&] { TNavItems::Edit(QString(), old, entry); }))
+        return;
     m_groups->currentItem()->setText(name);
     m_groups->currentItem()->setCheckState(m_lmFlags.use->isChecked() ? Qt::Checked : Qt::Unchecked);
     m_cbLm->setItemText(m_cbLm->findText(old), name);
@@ -395,9 +391,8 @@ void TfrmSysCz::OnGroupDelete()
     const QString group = Group();
     if (group.isEmpty())
         return;
-    CurDBAction->ExecuteSQL(QStringLiteral("delete from Zq_Sys_Parameter where ItemType=? and ItemSection is null "
-                                           "and ItemName=?"),
-                            {Type().toInt(), group}, true);
+    if (!Write([&] { TNavItems::Delete(Type().toInt(), QString(), group); }))
+        return;
     delete m_groups->currentItem();
     m_cbLm->removeItem(m_cbLm->findText(group));
     m_items->clear();
@@ -420,38 +415,24 @@ void TfrmSysCz::OnItemButton(QPushButton* button, bool add)
     if (name.isEmpty() || section.isEmpty())
         return;
     const QString old = m_items->currentItem() ? m_items->currentItem()->text() : QString();
-    if ((add || name != old) && Exists(section, name, false))
-        return;
+    const TNavEntry entry{Type().toInt(), section, name, m_pic->value(), FlagsOf(m_xmFlags)};
     if (add) {
-        const QString id = CurDBAction->GetTbId(QStringLiteral("Zq_Sys_Parameter"), QStringLiteral("pId"));
-        CurDBAction->ExecuteSQL(QStringLiteral("insert into Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, "
-                                               "ItemSection, ItemValue, ") +
-                                    kFlagColumns + QStringLiteral(") values (?,?,?,?,?,?,?,?,?,?)"),
-                                QVariantList{id.toLongLong(), m_items->count(), Type().toInt(), name, section,
-                                             m_pic->value()} +
-                                    FlagValues(m_xmFlags),
-                                true);
+        if (!Write([&] { TNavItems::Add(entry, m_items->count()); }))
+            return;
         if (section == Group())
             addEntry(m_items, name, m_xmFlags.use->isChecked());
         return;
     }
-    CurDBAction->ExecuteSQL(QStringLiteral("update Zq_Sys_Parameter set ItemSection=?, ItemName=?, ItemValue=?, "
-                                           "UseFlag=?, HhbFlag=?, BzbFlag=?, JbbFlag=? where ItemType=? and "
-                                           "ItemSection=? and ItemName=?"),
-                            QVariantList{section, name, m_pic->value()} + FlagValues(m_xmFlags) +
-                                QVariantList{Type().toInt(), Group(), old},
-                            true);
-    InitclbXm();
+    if (Write([&] { TNavItems::Edit(Group(), old, entry); }))
+        InitclbXm();
 }
 
 void TfrmSysCz::OnItemDelete()
 {
     if (!m_items->currentItem())
         return;
-    CurDBAction->ExecuteSQL(QStringLiteral("delete from Zq_Sys_Parameter where ItemType=? and ItemSection=? and "
-                                           "ItemName=?"),
-                            {Type().toInt(), Group(), m_items->currentItem()->text()}, true);
-    delete m_items->currentItem();
+    if (Write([&] { TNavItems::Delete(Type().toInt(), Group(), m_items->currentItem()->text()); }))
+        delete m_items->currentItem();
 }
 
 void TfrmSysCz::Move(QListWidget* list, int by)
@@ -466,20 +447,16 @@ void TfrmSysCz::Move(QListWidget* list, int by)
 
 void TfrmSysCz::SaveOrder(QListWidget* list, bool groups)
 {
-    for (int row = 0; row < list->count(); ++row) {
-        if (groups)
-            CurDBAction->ExecuteSQL(QStringLiteral("update Zq_Sys_Parameter set iXh=? where ItemType=? and "
-                                                   "ItemSection is null and ItemName=?"),
-                                    {row + 1, Type().toInt(), list->item(row)->text()}, true);
-        else
-            CurDBAction->ExecuteSQL(QStringLiteral("update Zq_Sys_Parameter set iXh=? where ItemType=? and "
-                                                   "ItemSection=? and ItemName=?"),
-                                    {row + 1, Type().toInt(), Group(), list->item(row)->text()}, true);
-    }
+    QStringList names;
+    for (int row = 0; row < list->count(); ++row)
+        names << list->item(row)->text();
+    Write([&] { TNavItems::SaveOrder(Type().toInt(), groups ? QString() : Group(), names); });
 }
 
 void RunSysParameter()
 {
+    if (!TAdminListForm::AdministratorOnly(QStringLiteral("参数设置")))
+        return;
     TfrmSysCz dialog;
     Msg::Exec(&dialog);
 }

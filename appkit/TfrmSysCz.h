@@ -3,6 +3,10 @@
 #include "TZqForm.h"
 #include "appkit_export.h"
 
+#include <functional>
+
+struct TNavFlags;
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -47,9 +51,10 @@ private:
     void OnItemDelete();
     void Move(QListWidget* list, int by);
     void SaveOrder(QListWidget* list, bool groups);
-    bool Exists(const QString& section, const QString& name, bool group);
+    // Runs a write and shows its refusal or failure; true when it went through.
+    bool Write(const std::function<void()>& write);
     static void ReadFlags(const Flags& flags, const QVariantMap& row);
-    static QVariantList FlagValues(const Flags& flags);
+    static TNavFlags FlagsOf(const Flags& flags);
     QString Type() const;
     QString Group() const;
 

@@ -5,9 +5,9 @@
 #include "MessageSeam.h"
 #include "TDBAction.h"
 #include "TDbError.h"
-#include "TDbTransaction.h"
-#include "TDialect.h"
 #include "TOperatorAdmin.h"
+#include "TRefusal.h"
+#include "TRoleNavigation.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -240,31 +240,21 @@ void TfrmSysParameter_Role::SetNotePre()
     }
 }
 
-// The whole layout is written in one transaction, so a failure leaves the old one in place.
 void TfrmSysParameter_Role::OnSave()
 {
-    if (!TOperatorAdmin::HoldsAdministration()) {
-        Msg::Warn(TOperatorAdmin::NoRightText(), kCaption, this);
-        return;
+    QList<TNavGroup> groups;
+    for (int r = 0; r < m_tree->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* root = m_tree->topLevelItem(r);
+        TNavGroup group{root->text(0), {}};
+        for (int c = 0; c < root->childCount(); ++c)
+            group.Items << root->child(c)->text(0);
+        groups << group;
     }
     try {
-        TDbTransaction transaction(CurDBAction);
-        CurDBAction->ExecuteSQL(QStringLiteral("delete from Zq_Sys_Parameter_Role where RoleId=? and prType=0"),
-                                {m_roleId});
-        int position = 0;
-        for (int r = 0; r < m_tree->topLevelItemCount(); ++r) {
-            QTreeWidgetItem* root = m_tree->topLevelItem(r);
-            const int rootPosition = position++;
-            for (int c = 0; c < root->childCount(); ++c, ++position) {
-                const QString id =
-                    CurDBAction->GetDialect()->GetID(QStringLiteral("prId"), QStringLiteral("Zq_Sys_Parameter_Role"));
-                CurDBAction->ExecuteSQL(QStringLiteral("insert into Zq_Sys_Parameter_Role (prId, prType, prXh, RoleId, "
-                                                       "ItemGroup, sItem) values (?,0,?,?,?,?)"),
-                                        {id.toLongLong(), rootPosition, m_roleId, root->text(0),
-                                         root->child(c)->text(0)});
-            }
-        }
-        transaction.Commit();
+        TRoleNavigation::Save(m_roleId, groups);
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), kCaption, this);
+        return;
     } catch (const TDbError& e) {
         Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.Message(), kCaption, this);
         return;

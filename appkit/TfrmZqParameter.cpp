@@ -1,5 +1,8 @@
 #include "TfrmZqParameter.h"
 
+#include "TRefusal.h"
+#include "TPublicFlags.h"
+#include "TSettingChecks.h"
 #include "DataSet.h"
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
@@ -132,31 +135,60 @@ void TfrmZqParameter::ShowRule(QTableWidget* grid, QPlainTextEdit* memo)
     memo->setPlainText(name ? name->data(kRuleRole).toString() : QString());
 }
 
-void TfrmZqParameter::SaveGrid(QTableWidget* grid)
+void TfrmZqParameter::ChangedValues(QTableWidget* grid, QList<TFlagValue>& values) const
 {
     for (int row = 0; row < grid->rowCount(); ++row) {
         const QTableWidgetItem* name = grid->item(row, 0);
         const QTableWidgetItem* value = grid->item(row, 1);
         if (!name || !value || value->text() == value->data(kReadRole).toString())
             continue;
-        m_puFlag->Connection()->ExecuteSQL(
-            QStringLiteral("update Zq_Db_PuFlag set PuValue=? where Sys_PuFlag_Id=?"),
-            {value->text(), name->data(kKeyRole)}, true);
+        values << TFlagValue{name->data(kKeyRole), QString(), name->text(), value->text()};
     }
+}
+
+// Every changed value is checked by its kind before anything is written.
+bool TfrmZqParameter::ValuesFit(QTableWidget* grid, const QString& group)
+{
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QTableWidgetItem* name = grid->item(row, 0);
+        QTableWidgetItem* value = grid->item(row, 1);
+        if (!name || !value || value->text() == value->data(kReadRole).toString())
+            continue;
+        try {
+            TSettingChecks::CheckFlagValue(group, name->text(), value->text());
+        } catch (const TRefusal& e) {
+            Msg::Warn(e.Message(), QStringLiteral("提示"), this);
+            grid->setCurrentItem(value);
+            grid->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 void TfrmZqParameter::SaveAll()
 {
     if (!m_puFlag)
         return;
+    if (!ValuesFit(m_account, TZqPuFlag::AccountGroup) || !ValuesFit(m_other, TZqPuFlag::ParameterGroup))
+        return;
+    QList<TFlagValue> values;
     for (int i = 0; i < m_options->count(); ++i) {
         const QListWidgetItem* item = m_options->item(i);
-        m_puFlag->UpdateFlagValue(TZqPuFlag::OptionGroup, item->text(),
-                                  item->checkState() == Qt::Checked ? QStringLiteral("1")
-                                                                    : QStringLiteral("0"));
+        values << TFlagValue{QVariant(), TZqPuFlag::OptionGroup, item->text(),
+                             item->checkState() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0")};
     }
-    SaveGrid(m_account);
-    SaveGrid(m_other);
+    ChangedValues(m_account, values);
+    ChangedValues(m_other, values);
+    try {
+        TPublicFlags::SaveValues(m_puFlag->Connection(), values);
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), QStringLiteral("提示"), this);
+        return;
+    } catch (const TDbError& e) {
+        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.Message(), QStringLiteral("提示"), this);
+        return;
+    }
     accept();
 }
 
@@ -168,8 +200,12 @@ void TfrmZqParameter::DeleteCurrent(QTableWidget* grid, bool ask)
     if (ask && !Msg::Confirm(QStringLiteral("您是否确认要删除〖") + name->text() + QStringLiteral("〗吗?"),
                              QStringLiteral("删除"), this))
         return;
-    m_puFlag->Connection()->ExecuteSQL(QStringLiteral("delete from Zq_Db_PuFlag where Sys_PuFlag_Id=?"),
-                                       {name->data(kKeyRole)}, true);
+    try {
+        TPublicFlags::Delete(m_puFlag->Connection(), name->data(kKeyRole));
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), QStringLiteral("提示"), this);
+        return;
+    }
     grid->removeRow(grid->currentRow());
 }
 

@@ -8,6 +8,7 @@
 class QListWidget;
 class QPlainTextEdit;
 class QTableWidget;
+struct TFlagValue;
 class TZqPuFlag;
 
 // The parameter dialog ("参数设置"): the account-set values and the other parameters edited in
@@ -24,6 +25,7 @@ public:
     void LoadLists();
     // "确定[&S]": writes the options and the edited values, then closes.
     void SaveAll();
+    bool ValuesFit(QTableWidget* grid, const QString& group);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -31,7 +33,7 @@ protected:
 private:
     QTableWidget* MakeGrid(const char* name);
     void LoadGrid(QTableWidget* grid, const QString& group);
-    void SaveGrid(QTableWidget* grid);
+    void ChangedValues(QTableWidget* grid, QList<TFlagValue>& values) const;
     void DeleteCurrent(QTableWidget* grid, bool ask);
     void ShowRule(QTableWidget* grid, QPlainTextEdit* memo);
 

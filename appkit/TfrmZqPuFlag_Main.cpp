@@ -1,5 +1,7 @@
 #include "TfrmZqPuFlag_Main.h"
 
+#include "TRefusal.h"
+#include "TPublicFlags.h"
 #include "ControlHelpers.h"
 #include "ControlProps.h"
 #include "DataSet.h"
@@ -166,9 +168,10 @@ void TfrmZqPuFlag_Main::DeleteFlag()
                       QStringLiteral("删除"), this))
         return;
     try {
-        m_puFlag->Connection()->ExecuteSQL(QStringLiteral("delete from Zq_Db_PuFlag where Sys_PuFlag_Id=?"),
-                                           {m_flags->Value(QStringLiteral("Sys_PuFlag_Id"))});
-    } catch (const std::exception&) {
+        TPublicFlags::Delete(m_puFlag->Connection(), m_flags->Value(QStringLiteral("Sys_PuFlag_Id")));
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), QStringLiteral("提示"), this);
+    } catch (const TDbError&) {
         // A failed delete leaves the list as it was.
     }
     LoadGroup(Group());
@@ -235,42 +238,38 @@ bool TfrmZqPuFlag_Add::Confirm()
 {
     if (!m_manager || !m_manager->PuFlag())
         return false;
-    if (m_flag->text().trimmed().isEmpty()) {
-        Msg::Info(QStringLiteral("对不起，参数不能为空值！"), QStringLiteral("提示"), this);
-        m_flag->setFocus();
+    TPublicFlag flag;
+    if (Editing())
+        flag.Key = m_manager->Flags()->Value(QStringLiteral("Sys_PuFlag_Id"));
+    flag.Group = m_group->currentText();
+    flag.Flag = m_flag->text();
+    flag.Value = m_value->text();
+    flag.Describe = m_describe->toPlainText();
+    flag.Locked = m_canEdit->isChecked();
+    try {
+        TPublicFlags::Check(flag);
+    } catch (const TRefusal& e) {
+        const bool noName = flag.Flag.trimmed().isEmpty();
+        if (noName || flag.Value.trimmed().isEmpty())
+            Msg::Info(e.Message(), QStringLiteral("提示"), this);
+        else
+            Msg::Warn(e.Message(), QStringLiteral("提示"), this);
+        (noName ? m_flag : m_value)->setFocus();
         return false;
     }
-    if (m_value->text().trimmed().isEmpty()) {
-        Msg::Info(QStringLiteral("对不起，值不能为空！"), QStringLiteral("提示"), this);
-        m_value->setFocus();
-        return false;
-    }
-    const int canEdit = m_canEdit->isChecked() ? 0 : 1;
     if (!Msg::Confirm(Editing() ? QStringLiteral("您是否确认要提交修改记录？")
                                 : QStringLiteral("您是否确认要提交添加记录？"),
                       QStringLiteral("提交"), this))
         return false;
-    TDBAction* db = m_manager->PuFlag()->Connection();
-    const QString group = m_group->currentText();
-    int rows;
-    if (Editing()) {
-        rows = db->ExecuteSQL(
-            QStringLiteral("update Zq_Db_PuFlag set PuFlag=?, PuValue=?, Fz_Flag=?, Sm_PuFlag=?, "
-                           "CanEdit=? where Sys_PuFlag_Id=?"),
-            {m_flag->text().toUpper(), m_value->text(), group, m_describe->toPlainText(), canEdit,
-             m_manager->Flags()->Value(QStringLiteral("Sys_PuFlag_Id"))},
-            true);
-    } else {
-        const QString id = db->GetTbId(QStringLiteral("Zq_Db_PuFlag"), QStringLiteral("Sys_PuFlag_Id"));
-        rows = db->ExecuteSQL(
-            QStringLiteral("insert into Zq_Db_PuFlag (Sys_PuFlag_Id, PuFlag, PuValue, Sm_PuFlag, "
-                           "CanEdit, Fz_Flag) values (?,?,?,?,?,?)"),
-            {id, m_flag->text().trimmed().toUpper(), m_value->text(), m_describe->toPlainText(), canEdit,
-             group},
-            true);
-    }
-    if (rows < 0)
+    try {
+        TPublicFlags::Save(m_manager->PuFlag()->Connection(), flag);
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), QStringLiteral("提示"), this);
         return false;
+    } catch (const TDbError&) {
+        // A failed save leaves the dialog open, as it was.
+        return false;
+    }
     m_manager->LoadGroup(m_manager->Group());
     accept();
     return true;

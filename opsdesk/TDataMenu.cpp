@@ -4,7 +4,7 @@
 #include "MessageSeam.h"
 #include "TBackupFile.h"
 #include "TViewManager.h"
-#include "TZqCzy.h"
+#include "TOperatorAdmin.h"
 #include "TZqDataAdmin.h"
 #include "TfrmMain.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 bool AdministratorOnly(QWidget* owner)
 {
-    if (CurCzy && CurCzy->IsAdministrator())
+    if (TOperatorAdmin::HoldsAdministration())
         return true;
     Msg::Warn(QStringLiteral("只有系统管理员才能使用数据管理功能。"), QStringLiteral("提示"), owner);
     return false;

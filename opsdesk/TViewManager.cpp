@@ -40,6 +40,16 @@ void TViewManager::ShowView(const QString& group, const QString& item, const QSt
     next->Command(item);
 }
 
+void TViewManager::HideCurrent()
+{
+    if (ISDIPlugin* current = CurrentPlugin())
+        current->HideView();
+    m_current = nullptr;
+    m_group.clear();
+    m_item.clear();
+    m_pluginName.clear();
+}
+
 void TViewManager::Reload()
 {
     if (ISDIPlugin* current = CurrentPlugin(); current && !m_item.isEmpty())

@@ -27,6 +27,9 @@ public:
     // Nothing happens when any of the three is empty.
     void ShowView(const QString& group, const QString& item, const QString& pluginName);
 
+    // Hides the shown view and forgets it, so the panel is empty (another operator took over).
+    void HideCurrent();
+
     // Hands the shown plug-in its command again, so that its list reads the data anew (after
     // a restore, deletion or import changed the data under it).
     void Reload();

@@ -114,14 +114,8 @@ TfrmMain::TfrmMain(QWidget* parent) : TZqForm(parent)
     LoadBanner();
     RunGuarded(QString(), [this] { m_skins->LoadFromCollection(CurCzy ? CurCzy->GetMySkinId() : 0); });
 
-    const QString mainIni = TUtils::MainIni();
-    const bool iniMissing = !QFileInfo::exists(mainIni);
-    try {
-        m_soft->DowmLoadOutLookParameter(QString::number(CurCzy ? CurCzy->Sn_Czy() : 0));
-    } catch (const std::exception& e) {
-        qCWarning(lcMain) << "navigation layout not written:" << ErrorText(e);
-        Note(QStringLiteral("导航栏按上次的设置显示（读取导航项目出错：%1）").arg(ErrorText(e)));
-    }
+    const bool iniMissing = !QFileInfo::exists(TUtils::MainIni());
+    WriteNavigation();
     if (iniMissing)
         Note(QStringLiteral("缺少配置文件 Config/SYS_ZQ.ini，模块名称等设置为空"));
 
@@ -132,14 +126,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TZqForm(parent)
     m_panels[0]->setFixedWidth(m_splitter->sizes().value(0, m_nbMain->width()));
     ShowOperatorStatus();
 
-    QString lockFlag;
-    RunGuarded(QString(), [this, &lockFlag] {
-        // A database made before the flags existed has no table to read or create them in.
-        if (CurDBAction && CurDBAction->TableExists(QStringLiteral("Zq_Db_PuFlag")))
-            lockFlag =
-                m_puFlag->GetFlagValue(TZqPuFlag::ParameterGroup, QStringLiteral("程序自动挂起时间(分钟)"));
-    });
-    m_tmGq->setInterval(LockIntervalMs(lockFlag));
+    ReadLockInterval();
     // Every key and mouse input of the program restarts the idle lock's interval.
     qApp->installEventFilter(this);
     NoteUserActivity();
@@ -300,8 +287,17 @@ void TfrmMain::AddToolMenu(QMenu* menu)
              TNumbering numbering;
              TfrmNumbering_Main::ShowManagerForm(&numbering, this);
          }},
-        {"Sys_PuFlag", QStringLiteral("公共项目标识管理"), [this] { m_puFlag->ManageTool(this); }},
-        {"Sys_Parameter", QStringLiteral("参数设置"), [this] { m_puFlag->SetParameterTool(this); }},
+        // A lock interval changed there applies at once.
+        {"Sys_PuFlag", QStringLiteral("公共项目标识管理"),
+         [this] {
+             m_puFlag->ManageTool(this);
+             ReadLockInterval();
+         }},
+        {"Sys_Parameter", QStringLiteral("参数设置"),
+         [this] {
+             m_puFlag->SetParameterTool(this);
+             ReadLockInterval();
+         }},
         // Operators, roles, rights, the role navigation layout and the operator log.
         {"Sys_CzyManager", QStringLiteral("操作员管理"), [] { if (CurCzy) CurCzy->CzyManager(); }},
         {"Sys_RoleManager", QStringLiteral("角色管理"), [] { if (CurCzy) CurCzy->RoleManager(); }},
@@ -354,6 +350,32 @@ void TfrmMain::LoadBanner()
     }
     Note(QFileInfo::exists(file) ? QStringLiteral("图片 Sys/ZqTitle.jpg 已损坏")
                                  : QStringLiteral("缺少图片 Sys/ZqTitle.jpg"));
+}
+
+void TfrmMain::WriteNavigation()
+{
+    try {
+        m_soft->DowmLoadOutLookParameter(QString::number(CurCzy ? CurCzy->Sn_Czy() : 0));
+    } catch (const std::exception& e) {
+        qCWarning(lcMain) << "navigation layout not written:" << ErrorText(e);
+        Note(QStringLiteral("导航栏按上次的设置显示（读取导航项目出错：%1）").arg(ErrorText(e)));
+    }
+}
+
+void TfrmMain::ReadLockInterval()
+{
+    QString lockFlag;
+    RunGuarded(QString(), [this, &lockFlag] {
+        // A database made before the flags existed has no table to read or create them in.
+        if (CurDBAction && CurDBAction->TableExists(QStringLiteral("Zq_Db_PuFlag")))
+            lockFlag =
+                m_puFlag->GetFlagValue(TZqPuFlag::ParameterGroup, QStringLiteral("程序自动挂起时间(分钟)"));
+    });
+    m_tmGq->setInterval(LockIntervalMs(lockFlag));
+    if (m_tmGq->interval() <= 0)
+        m_tmGq->stop();
+    else if (!m_locked)
+        m_tmGq->start();
 }
 
 void TfrmMain::LoadNavBar()
@@ -471,7 +493,8 @@ void TfrmMain::OpenStartModule()
         TIniFile ini(TUtils::MainIni());
         const QString group = ini.ReadString(QStringLiteral("开始启动"), QStringLiteral("GItem"));
         const QString item = ini.ReadString(QStringLiteral("开始启动"), QStringLiteral("Item"));
-        if (!item.isEmpty())
+        // Only a module the operator's navigation offers him.
+        if (!item.isEmpty() && m_nbMain->ItemButton(group, item))
             OpenModule(group, item);
     } catch (const std::exception& e) {
         qCWarning(lcMain) << "start module not opened:" << ErrorText(e);
@@ -581,8 +604,23 @@ void TfrmMain::OnChangeCzy()
 {
     RunGuarded(QStringLiteral("更换操作员"), [this] {
         if (CurCzy && CurCzy->Login(false))
-            ShowOperatorStatus();
+            TakeOperator();
     });
+}
+
+void TfrmMain::TakeOperator()
+{
+    if (m_views)
+        m_views->HideCurrent();
+    m_lastItem.clear();
+    m_panels[0]->clear();
+    m_noModule->hide();
+    WriteNavigation();
+    LoadNavBar();
+    RunGuarded(QString(), [this] { m_skins->LoadFromCollection(CurCzy ? CurCzy->GetMySkinId() : 0); });
+    ShowOperatorStatus();
+    ReadLockInterval();
+    OpenStartModule();
 }
 
 void TfrmMain::OnPassword()

@@ -97,6 +97,11 @@ private:
     void LoadBanner();
     void LoadPlugins();
     void OpenStartModule();
+    // What a start gives the operator now logged in: his navigation, skin, status, lock
+    // interval and start module; the view of the operator before is closed.
+    void TakeOperator();
+    void WriteNavigation();
+    void ReadLockInterval();
     void OnTimer();
     void Note(const QString& text);
     // Status panel 2: what was missing at the start.

@@ -7,6 +7,7 @@
 #include "TRememberedLogin.h"
 #include "TZqCzy.h"
 #include "TZqEncrypt.h"
+#include "TestAdmin.h"
 #include "TestDatabase.h"
 #include "TfrmFlash.h"
 #include "TfrmLogin.h"
@@ -573,9 +574,13 @@ void TestLogin::logSizeCheck_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("answerYes");
     QTest::addColumn<bool>("asked");
-    QTest::newRow("exactly the limit") << TZqCzy::kLogLimit << true << false;
-    QTest::newRow("one over, yes") << TZqCzy::kLogLimit + 1 << true << true;
-    QTest::newRow("one over, no") << TZqCzy::kLogLimit + 1 << false << true;
+    QTest::addColumn<QString>("who");
+    const QString admin; // the installed administrator
+    QTest::newRow("exactly the limit") << TZqCzy::kLogLimit << true << false << admin;
+    QTest::newRow("one over, yes") << TZqCzy::kLogLimit + 1 << true << true << admin;
+    QTest::newRow("one over, no") << TZqCzy::kLogLimit + 1 << false << true << admin;
+    // Only an administrator can delete log entries, so a clerk is not offered it.
+    QTest::newRow("one over, clerk") << TZqCzy::kLogLimit + 1 << true << false << QStringLiteral("收费员");
 }
 
 void TestLogin::logSizeCheck()
@@ -583,6 +588,10 @@ void TestLogin::logSizeCheck()
     QFETCH(int, rows);
     QFETCH(bool, answerYes);
     QFETCH(bool, asked);
+    QFETCH(QString, who);
+    m_db->Db().Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                                  "values (50, 'ZQ', '收费员', 'x', 2)"));
+    SignInOperator(who);
     m_db->Db().ExecuteSQL(
         QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
                        "insert into Zq_Sys_Log (Log_Id, Lname, Ldate, Ltime, Lsm) "

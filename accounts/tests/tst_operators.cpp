@@ -8,6 +8,9 @@
 #include "TfrmCzyPwGl.h"
 #include "TfrmRoleMain.h"
 #include "TfrmSoftLog.h"
+#include "TDbError.h"
+#include "TRefusal.h"
+#include "TRightsCatalogue.h"
 #include "UserInput.h"
 
 #include <QAbstractItemView>
@@ -69,6 +72,8 @@ private slots:
     void passwordChange();
     void administratorAddsRoleAndOperator();
     void editorsOpenOnlyForAdministrators();
+    void rightsCatalogueRefusesEmptyAndDuplicateRights_data();
+    void rightsCatalogueRefusesEmptyAndDuplicateRights();
     void lastAdministratorAndOwnRights();
     void namesUniqueInDatabase();
     void logViewerFilterAndPurge();
@@ -257,6 +262,46 @@ void TestOperators::editorsOpenOnlyForAdministrators()
     role.RoleName = QStringLiteral("新角色");
     QVERIFY(!TOperatorAdmin::SaveRole(role, true).ok);
     QCOMPARE(Count(QStringLiteral("select count(*) from ZQS_APP_ROLE where ROLE_NAME='新角色'")), 0);
+}
+
+void TestOperators::rightsCatalogueRefusesEmptyAndDuplicateRights_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("empty name") << QStringLiteral("  ") << QStringLiteral("NEWQX") << QStringLiteral("权限名称不能为空");
+    QTest::newRow("empty code") << QStringLiteral("新权限") << QString() << QStringLiteral("权限标识不能为空");
+    QTest::newRow("code of another right") << QStringLiteral("新权限") << QStringLiteral(" sjbf ")
+                                           << QStringLiteral("已经存在相同的权限标识〖sjbf〗");
+}
+
+void TestOperators::rightsCatalogueRefusesEmptyAndDuplicateRights()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, code);
+    QFETCH(QString, refusal);
+    TRightRecord existing;
+    existing.Group = QStringLiteral("系统");
+    existing.Name = QStringLiteral("数据恢复");
+    existing.Code = QStringLiteral("SJHF");
+    existing.SnQx = TRightsCatalogue::Save(existing);
+    const int rights = Count(QStringLiteral("select count(*) from ZQ_SYS_QX"));
+    TRightRecord record = existing;
+    record.SnQx = 0;
+    record.Name = name;
+    record.Code = code;
+    try {
+        TRightsCatalogue::Save(record);
+        QFAIL("saved");
+    } catch (const TRefusal& e) {
+        QVERIFY2(e.Message().contains(refusal), qPrintable(e.Message()));
+    }
+    QCOMPARE(Count(QStringLiteral("select count(*) from ZQ_SYS_QX")), rights);
+    // The database holds the rule too.
+    QVERIFY_THROWS_EXCEPTION(TDbError, CurDBAction->Run(QStringLiteral("insert into ZQ_SYS_QX (SN_QX, ZQXTFLAG, "
+                                                                     "QX_FLAG) values (9999, 'ZQ', 'sjbf')")));
+    // Saving the right under its own code is no duplicate.
+    QCOMPARE(TRightsCatalogue::Save(existing), existing.SnQx);
 }
 
 void TestOperators::lastAdministratorAndOwnRights()

@@ -3,6 +3,7 @@
 #include "TDbError.h"
 #include "TDbTransaction.h"
 #include "TZqBhgl.h"
+#include "TestAdmin.h"
 #include "TestDatabase.h"
 #include "TfrmBhgl_Main.h"
 
@@ -58,7 +59,11 @@ struct FixedClock
 // A database without the rules installed with the system.
 struct RuleDatabase : TestDatabase
 {
-    RuleDatabase() { Db().Run(QStringLiteral("delete from Zq_Db_BhData")); }
+    RuleDatabase()
+    {
+        Db().Run(QStringLiteral("delete from Zq_Db_BhData"));
+        SignInOperator();
+    }
 };
 
 } // namespace

@@ -5,7 +5,19 @@
 #include "TDataAminIni.h"
 #include "TDatabaseBackup.h"
 #include "TZqDBGrid.h"
+#include "TNumbering.h"
+#include "TOperatorLogOps.h"
+#include "TOptionList.h"
+#include "TRefusal.h"
+#include "TVersionFiles.h"
+#include "TZqBhgl.h"
+#include "TZqDataAdmin.h"
+#include "TZqSoft.h"
+#include "TestAdmin.h"
 #include "TestDatabase.h"
+#include "TfrmCzyMain.h"
+#include "TfrmCzyQxMain.h"
+#include "TfrmRoleMain.h"
 #include "TfrmDBackUp_Server.h"
 #include "TfrmDataDel.h"
 #include "TfrmInitDataTool.h"
@@ -17,6 +29,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QDir>
 #include <QTest>
 
 namespace {
@@ -39,6 +52,7 @@ class TestDataAdmin : public QObject
 {
     Q_OBJECT
 private slots:
+    void administratorEntriesRefuseOthers();
     void numberedStatements();
     void rowKeyIsBound_data();
     void rowKeyIsBound();
@@ -46,6 +60,7 @@ private slots:
     void initialisationToolPasswordAndGroups();
     void databaseBackupKeepsTheDaysFileArchive();
     void databaseRestoreChecksTheFileBeforeAsking();
+    void backupAndRestoreReadTheRightAgain();
 };
 
 void TestDataAdmin::numberedStatements()
@@ -89,6 +104,7 @@ void TestDataAdmin::rowKeyIsBound()
 void TestDataAdmin::deletionBehindTheDateGate()
 {
     TestDatabase t;
+    SignInOperator();
     AddLines(t.Db(), 3);
     TfrmDataDel window;
     window.show();
@@ -100,7 +116,8 @@ void TestDataAdmin::deletionBehindTheDateGate()
     auto* password = window.findChild<QLineEdit*>(QStringLiteral("edPw"));
     QVERIFY2(ui.Type(QStringLiteral("edPw"), QStringLiteral("907140")), ui.Why());
     QVERIFY2(ui.Click(QStringLiteral("确定")), ui.Why());
-    QVERIFY(password->isVisible()); // the gate stays shut
+    QVERIFY(password->isVisible()); // the gate stays shut, and says why
+    QCOMPARE(t.Messages().LastText(), QStringLiteral("密码错误，请重新输入！"));
     QVERIFY2(ui.Type(QStringLiteral("edPw"), DateFormats::DateText(QDate::currentDate())), ui.Why());
     QVERIFY2(ui.Click(QStringLiteral("确定")), ui.Why());
     QVERIFY(!password->isVisible());
@@ -136,6 +153,7 @@ void TestDataAdmin::deletionBehindTheDateGate()
 void TestDataAdmin::initialisationToolPasswordAndGroups()
 {
     TestDatabase t;
+    SignInOperator();
     AddLines(t.Db(), 2);
     t.WriteFile(
         QStringLiteral("Sys/DataAmin.ini"),
@@ -183,6 +201,7 @@ void TestDataAdmin::initialisationToolPasswordAndGroups()
 void TestDataAdmin::databaseBackupKeepsTheDaysFileArchive()
 {
     TestDatabase t;
+    SignInOperator();
     const QString day =
         QStringLiteral("backup/") + DateFormats::DateText(QDate::currentDate()) + QStringLiteral("备份");
     const QByteArray archive("file archive of the day");
@@ -218,6 +237,7 @@ void TestDataAdmin::databaseBackupKeepsTheDaysFileArchive()
 void TestDataAdmin::databaseRestoreChecksTheFileBeforeAsking()
 {
     TestDatabase t;
+    SignInOperator();
     TfrmDBackUp_Server dialog(QStringLiteral("R"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -237,6 +257,74 @@ void TestDataAdmin::databaseRestoreChecksTheFileBeforeAsking()
     QCOMPARE(t.Messages().shown.size(), 2);
     QCOMPARE(t.Messages().LastText(), QStringLiteral("这是文件备份，请用“文件恢复”恢复。"));
     QVERIFY(dialog.isVisible());
+}
+
+// An administrator demoted while the backup window is open can no longer back up or restore.
+void TestDataAdmin::backupAndRestoreReadTheRightAgain()
+{
+    TestDatabase t;
+    t.Db().Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                              "values (51, 'ZQ', '老管理员', 'x', 0)"));
+    SignInOperator(QStringLiteral("老管理员"));
+    for (const QString& mode : {QStringLiteral("B"), QStringLiteral("R")}) {
+        TfrmDBackUp_Server dialog(mode);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        t.Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYCLASS=2 where SN_CZY=51"));
+        t.Messages().Clear();
+        if (mode == QStringLiteral("R"))
+            t.Messages().answers << QMessageBox::Yes;
+        UserEvents ui(&dialog);
+        QVERIFY2(ui.Click(mode == QStringLiteral("B") ? QStringLiteral("备份[&B]") : QStringLiteral("恢复[&R]")),
+                 ui.Why());
+        QCOMPARE(t.Messages().LastText(), QStringLiteral("对不起，您没有权限进行该操作！"));
+        QVERIFY(!QDir(t.FilePath(QStringLiteral("backup"))).exists() ||
+                QDir(t.FilePath(QStringLiteral("backup"))).isEmpty());
+        t.Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYCLASS=0 where SN_CZY=51"));
+    }
+}
+
+// Each administrator entry checks the right in the database itself: a clerk calling it
+// directly, and an administrator demoted while logged in, get no window and write nothing.
+void TestDataAdmin::administratorEntriesRefuseOthers()
+{
+    TestDatabase t;
+    TDBAction& db = t.Db();
+    db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                          "values (50, 'ZQ', '收费员', 'x', 2), (51, 'ZQ', '老管理员', 'x', 0)"));
+    db.Run(QStringLiteral("insert into Zq_Sys_Log (Log_Id, Lname, Ldate, Ltime, Lsm) "
+                          "values (1, 'admin', '2024-01-02', '2024-01-02 08:00:00', '登录系统')"));
+    const QList<QPair<QString, std::function<void()>>> entries = {
+        {"backup", [] { TZqDataAdmin().BackOrReaData_Server(QStringLiteral("B")); }},
+        {"restore", [] { TZqDataAdmin().BackOrReaData_Server(QStringLiteral("R")); }},
+        {"deletion", [] { TZqDataAdmin().ShowDelData(); }},
+        {"initialisation", [] { TZqDataAdmin().InitData(); }},
+        {"import", [] { TZqDataAdmin().ShowDataImport(); }},
+        {"navigation items", [] { TZqSoft().ExecSysParameter(); }},
+        {"role navigation", [] { TZqSoft().ExecSysParameter_Role(); }},
+        {"numbering", [] { TNumbering().ManagerTool(); }},
+        {"code numbering", [] { TZqBhgl().ManagerTool(); }},
+        {"option lists", [] { TOptionList().EditOptionList(); }},
+        {"operators", [] { RunCzyManager(); }},
+        {"roles", [] { RunRoleManager(); }},
+        {"rights", [] { RunQxManager(); }},
+    };
+    for (const QString& who : {QStringLiteral("收费员"), QStringLiteral("老管理员")}) {
+        SignInOperator(who);
+        if (who == QStringLiteral("老管理员")) // demoted after his login
+            db.Run(QStringLiteral("update ZQ_SYS_CZY set CZYCLASS=2 where SN_CZY=51"));
+        for (const auto& [name, open] : entries) {
+            t.Messages().Clear();
+            open();
+            QVERIFY2(t.Messages().dialogsShown.isEmpty(), qPrintable(who + u' ' + name));
+            QVERIFY2(t.Messages().LastText() == QStringLiteral("对不起，您没有权限进行该操作！"),
+                     qPrintable(who + u' ' + name + u' ' + t.Messages().LastText()));
+        }
+        QVERIFY_THROWS_EXCEPTION(TRefusal, TOperatorLogOps::DeleteEntries({1}));
+        QCOMPARE(db.Scalar(QStringLiteral("select count(*) from Zq_Sys_Log")).toInt(), 1);
+    }
+    SignInOperator();
+    QCOMPARE(TOperatorLogOps::DeleteEntries({1}), 1);
 }
 
 QTEST_MAIN(TestDataAdmin)

@@ -1,11 +1,14 @@
 #include "TDBAction.h"
 #include "TDataImport.h"
+#include "TRefusal.h"
 #include "TXlsWorkbook.h"
+#include "TestAdmin.h"
 #include "TestDatabase.h"
 #include "TfrmDataMng.h"
 #include "UserEvents.h"
 
 #include <QFile>
+#include <QCheckBox>
 #include <QTableWidget>
 #include <QtEndian>
 #include <QTest>
@@ -77,6 +80,9 @@ private slots:
     void refusedSheetsWriteNothing();
     void declaredSizeIsBounded_data();
     void declaredSizeIsBounded();
+    void everyCellAndUniqueValueIsCheckedFirst_data();
+    void everyCellAndUniqueValueIsCheckedFirst();
+    void onlyAnAdministratorImports();
 };
 
 void TestDataImport::readsTheWorkbook()
@@ -136,7 +142,6 @@ void TestDataImport::cellValues_data()
     QTest::newRow("empty date") << QVariant(" ") << int(TDataImport::Date) << null;
     QTest::newRow("number") << QVariant(12) << int(TDataImport::Number) << QVariant(12.0);
     QTest::newRow("number text") << QVariant(" 2.5") << int(TDataImport::Number) << QVariant(2.5);
-    QTest::newRow("bad number") << QVariant("很多") << int(TDataImport::Number) << QVariant(0.0);
     QTest::newRow("empty number") << null << int(TDataImport::Number) << QVariant(0.0);
     QTest::newRow("whole number as text") << QVariant(1003.0) << int(TDataImport::Text) << QVariant("1003");
     QTest::newRow("text") << QVariant("含'引号") << int(TDataImport::Text) << QVariant("含'引号");
@@ -153,31 +158,96 @@ void TestDataImport::cellValues()
         QCOMPARE(value.toString(), bound.toString());
 }
 
+namespace {
+
+// The goods of the fixture workbook as its rows read, the headings first.
+QList<QVariantList> GoodsSheet(const QVariant& thirdStock)
+{
+    return {{"器材编号", "器材名称", "器材类别", "规格型号", "库存数量", "单价", "用途", "存放位置", "购置日期", "保修日期",
+             "附加说明"},
+            {"QC001", "放大器", "设备", "AMP-860", 12.0, 350.5, "干线", "一号库", QDate(2024, 3, 5), QDate(2026, 3, 5),
+             "含'引号"},
+            {"QC002", "分支器", "器件", "FZ-4", "", "", "分配", "二号库", "", "2025-1-9", ""},
+            {1003.0, "同轴电缆", "线材", "SYWV-75-5", thirdStock, 2.8, "入户", "", "", "", "$备注"}};
+}
+
+} // namespace
+
 void TestDataImport::importsTheSheetShown()
 {
     TestDatabase t;
     TDBAction& db = t.Db();
+    SignInOperator();
     db.Run(QStringLiteral("insert into DEZU_QC_GOODS (GOODS_ID, gNAME) values (70, '旧器材')"));
     ImportWindow w;
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
     QVERIFY2(w.Open(t.Messages(), QStringLiteral("器材资料")), w.ui.Why());
     QCOMPARE(w.RowsShown(), 3);
+    QVERIFY(!w.window.findChild<QCheckBox*>(QStringLiteral("cbClear"))->isChecked());
 
-    t.Messages().answers << QMessageBox::Yes; // empty the table first
+    // 库存数量 of the sheet's fourth row reads "很多": nothing goes in, and the message says where.
     QVERIFY2(w.ui.Click(QStringLiteral("导入[&I]")), w.ui.Why());
-    QCOMPARE(t.Messages().LastText(), QStringLiteral("成功导入器材资料数据"));
+    QVERIFY2(t.Messages().LastText().contains(QStringLiteral("第4行“库存数量”")), qPrintable(t.Messages().LastText()));
+    QVERIFY(t.Messages().LastText().contains(QStringLiteral("没有导入任何数据")));
+    QCOMPARE(Count(db, QStringLiteral("DEZU_QC_GOODS")), 1);
+
+    // The same rows with a number there: emptying the table first is the operator's choice.
+    const TDataImport import = TDataImport::Load(t.FilePath(QStringLiteral("Sys/DataAmin.ini")), QStringLiteral("器材资料"));
+    QCOMPARE(import.Run(db, GoodsSheet(QVariant()), true), 3);
     QCOMPARE(Count(db, QStringLiteral("DEZU_QC_GOODS")), 3);
     QCOMPARE(GoodsRow(db, 1), (QStringList{"QC001", "放大器", "12", "350.5", "2024-03-05", "2026-03-05", "含'引号"}));
     QCOMPARE(GoodsRow(db, 2), (QStringList{"QC002", "分支器", "0", "0", "<null>", "2025-01-09", ""}));
     QCOMPARE(GoodsRow(db, 3), (QStringList{"1003", "同轴电缆", "0", "2.8", "<null>", "<null>", "$备注"}));
     // The next goods drawn by the program follow the imported keys.
     QCOMPARE(db.GetTbId(QStringLiteral("DEZU_QC_GOODS"), QStringLiteral("GOODS_ID")), QStringLiteral("4"));
+}
 
-    // Kept rows: the import adds after them.
-    QVERIFY2(w.ui.ClickCheckBox(QStringLiteral("cbClear")), w.ui.Why());
-    QVERIFY2(w.ui.Click(QStringLiteral("导入[&I]")), w.ui.Why());
-    QCOMPARE(Count(db, QStringLiteral("DEZU_QC_GOODS")), 6);
-    QCOMPARE(GoodsRow(db, 7).value(0), QStringLiteral("1003"));
+void TestDataImport::everyCellAndUniqueValueIsCheckedFirst_data()
+{
+    QTest::addColumn<QList<QVariantList>>("sheet");
+    QTest::addColumn<QString>("named");
+    QList<QVariantList> sheet = GoodsSheet(QVariant());
+    sheet[2][4] = QStringLiteral("abc");
+    QTest::newRow("bad number") << sheet << QStringLiteral("第3行“库存数量”不是有效的数字");
+    sheet = GoodsSheet(QVariant());
+    sheet[3][8] = QStringLiteral("下个月");
+    QTest::newRow("bad date") << sheet << QStringLiteral("第4行“购置日期”");
+    sheet = GoodsSheet(QVariant());
+    sheet[3][0] = QStringLiteral(" qc001 ");
+    QTest::newRow("twice in the file") << sheet << QStringLiteral("第4行“器材编号”的值“qc001”与第2行重复");
+    sheet = GoodsSheet(QVariant());
+    sheet[2][0] = QStringLiteral("QC900");
+    QTest::newRow("already in the table") << sheet << QStringLiteral("第3行“器材编号”的值“QC900”在原有资料中已经存在");
+}
+
+void TestDataImport::everyCellAndUniqueValueIsCheckedFirst()
+{
+    QFETCH(QList<QVariantList>, sheet);
+    QFETCH(QString, named);
+    TestDatabase t;
+    TDBAction& db = t.Db();
+    SignInOperator();
+    db.Run(QStringLiteral("insert into DEZU_QC_GOODS (GOODS_ID, gNo, gNAME) values (70, 'qc900', '旧器材')"));
+    const TDataImport import = TDataImport::Load(t.FilePath(QStringLiteral("Sys/DataAmin.ini")), QStringLiteral("器材资料"));
+    try {
+        import.Run(db, sheet, false);
+        QFAIL("the sheet was imported");
+    } catch (const TRefusal& e) {
+        QVERIFY2(e.Message().contains(named), qPrintable(e.Message()));
+    }
+    QCOMPARE(Count(db, QStringLiteral("DEZU_QC_GOODS")), 1);
+}
+
+void TestDataImport::onlyAnAdministratorImports()
+{
+    TestDatabase t;
+    TDBAction& db = t.Db();
+    db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                          "values (50, 'ZQ', '收费员', 'x', 2)"));
+    SignInOperator(QStringLiteral("收费员"));
+    const TDataImport import = TDataImport::Load(t.FilePath(QStringLiteral("Sys/DataAmin.ini")), QStringLiteral("器材资料"));
+    QVERIFY_THROWS_EXCEPTION(TRefusal, import.Run(db, GoodsSheet(QVariant()), false));
+    QCOMPARE(Count(db, QStringLiteral("DEZU_QC_GOODS")), 0);
 }
 
 void TestDataImport::refusedSheetsWriteNothing()
@@ -187,6 +257,7 @@ void TestDataImport::refusedSheetsWriteNothing()
     db.Run(QStringLiteral("insert into DEZU_QC_GYS (GYS_ID, GYSName) values (1, '老供应商')"));
     const int categories = Count(db, QStringLiteral("DEZU_JB_YHLBGL"));
     QVERIFY(categories > 0);
+    SignInOperator();
     ImportWindow w;
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
 
@@ -197,12 +268,13 @@ void TestDataImport::refusedSheetsWriteNothing()
     QVERIFY2(t.Messages().LastText().contains(QStringLiteral("联系电话")), qPrintable(t.Messages().LastText()));
     QCOMPARE(Count(db, QStringLiteral("DEZU_QC_GYS")), 1);
 
-    // The second row fails in the database: the emptied table and the first row roll back.
+    // The sheet holds one category twice: refused before the table is emptied.
     QVERIFY2(w.ui.PickFromCombo(QStringLiteral("cbType"), QStringLiteral("用户类别")), w.ui.Why());
     QCOMPARE(w.RowsShown(), 2);
+    QVERIFY2(w.ui.ClickCheckBox(QStringLiteral("cbClear")), w.ui.Why());
     t.Messages().answers << QMessageBox::Yes;
     QVERIFY2(w.ui.Click(QStringLiteral("导入[&I]")), w.ui.Why());
-    QCOMPARE(t.Messages().shown.last().caption, QStringLiteral("错误"));
+    QVERIFY2(t.Messages().LastText().contains(QStringLiteral("与第2行重复")), qPrintable(t.Messages().LastText()));
     QCOMPARE(Count(db, QStringLiteral("DEZU_JB_YHLBGL")), categories);
 
     // Saying no to emptying the table imports nothing.

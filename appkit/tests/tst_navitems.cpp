@@ -1,4 +1,5 @@
 #include "TDBAction.h"
+#include "TestAdmin.h"
 #include "TestDatabase.h"
 #include "TfrmSysCz.h"
 #include "UserEvents.h"
@@ -47,7 +48,7 @@ void TestNavItems::accessCode()
     UserInput::TypeInto(&form, QStringLiteral("edMm"), QStringLiteral("wrong"));
     QTest::keyClick(form.findChild<QLineEdit*>(QStringLiteral("edMm")), Qt::Key_Return);
     QVERIFY(!panel->isVisible());
-    QVERIFY(db.Messages().shown.isEmpty());
+    QCOMPARE(db.Messages().LastText(), QStringLiteral("密码错误，请重新输入！"));
     UserInput::TypeInto(&form, QStringLiteral("edMm"), QStringLiteral(" qtzvbe5817 "));
     QTest::keyClick(form.findChild<QLineEdit*>(QStringLiteral("edMm")), Qt::Key_Return);
     QVERIFY(panel->isVisible());
@@ -56,6 +57,7 @@ void TestNavItems::accessCode()
 void TestNavItems::groupAddRenameDelete()
 {
     TestDatabase db;
+    SignInOperator();
     TfrmSysCz form;
     form.show();
     UserInput::TypeInto(&form, QStringLiteral("edMm"), QStringLiteral("qtzvbe5817"));

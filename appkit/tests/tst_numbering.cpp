@@ -6,6 +6,7 @@
 #include "TDialect.h"
 #include "TNumbering.h"
 #include "TZqBhgl.h"
+#include "TestAdmin.h"
 #include "TestDatabase.h"
 #include "TfrmNumbering_Main.h"
 #include "UserEvents.h"
@@ -255,6 +256,7 @@ private slots:
     void editorAddsRule()
     {
         TestDatabase folder;
+        SignInOperator();
         FixedClock clock(QStringLiteral("2024-05-17"));
         auto& seam = folder.Messages();
         TNumbering numbering;

@@ -5,6 +5,7 @@
 #include "TEntityManager.h"
 #include "TIniFile.h"
 #include "TOptionList.h"
+#include "TestAdmin.h"
 #include "TestDatabase.h"
 #include "TfrmOptionList.h"
 #include "TfrmOptionList_Main.h"
@@ -156,6 +157,7 @@ void tst_optionlist::installedListsMatchTheShippedFile()
 void tst_optionlist::duplicateItemIsRefused()
 {
     TestDatabase db;
+    SignInOperator();
     TDBAction& d = db.Db();
     const qint64 key = listKey(d, QStringLiteral("断线类型"));
     const QVariant before = d.Scalar(QStringLiteral("select count(*) from ZQS_APP_OptionItem"));
@@ -181,6 +183,7 @@ void tst_optionlist::duplicateItemIsRefused()
 void tst_optionlist::newListTakesTheGroupAndRefusesATakenName()
 {
     TestDatabase db;
+    SignInOperator();
     TDBAction& d = db.Db();
     std::unique_ptr<DataSet> lists(d.SelectDataSet(QStringLiteral("select * from ZQS_APP_OptionList")));
     auto addList = [&](const QString& name) {
@@ -213,6 +216,7 @@ void tst_optionlist::newListTakesTheGroupAndRefusesATakenName()
 void tst_optionlist::deletingAListDeletesItsItems()
 {
     TestDatabase db;
+    SignInOperator();
     TDBAction& d = db.Db();
     const qint64 key = listKey(d, QStringLiteral("消户类型"));
     {
@@ -256,6 +260,7 @@ void tst_optionlist::movesAtTheEndsChangeNothing()
     };
     handleByTitle(db, steps);
     TOptionList list;
+    SignInOperator();
     list.EditOptionList();
     QCOMPARE(orders(d, key), before);
     QCOMPARE(fileBytes(ini(db)), fileBefore); // cancelled: the file is not refreshed
@@ -282,6 +287,7 @@ void tst_optionlist::editorChangesTheItemsADialogOffers()
     };
     handleByTitle(db, steps);
     TOptionList list;
+    SignInOperator();
     list.EditOptionList();
     QVERIFY(db.Messages().dialogsShown.contains(QStringLiteral("选项")));
 

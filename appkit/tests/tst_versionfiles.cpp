@@ -1,6 +1,8 @@
 #include "TBackupFile.h"
 #include "TDBAction.h"
 #include "TVersionFiles.h"
+#include "TRefusal.h"
+#include "TestAdmin.h"
 #include "TestDatabase.h"
 #include "TfrmTgUpdate.h"
 #include "UserEvents.h"
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTabWidget>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -35,6 +38,7 @@ private slots:
     void importsKeepOneNewestMarker();
     void unreadableUpgradeFileWritesNothing();
     void isUpDate();
+    void onlyAnUpgradeFileIsStored();
     void dialogDefinesAVersionAndImportsAnUpgrade();
     void upgraderIsStartedFromTheProgramFolder();
 };
@@ -76,15 +80,37 @@ void TestVersionFiles::environmentFilesAreTheFiveFoldersOnly()
     QVERIFY(relative.indexOf(QStringLiteral("top.bin")) < relative.indexOf(QStringLiteral("RePort/a.fr3")));
 }
 
+namespace {
+
+// A version archive holding one small file, as the supplier's upgrade files are.
+QString upgradeFile(TestDatabase& t, const QString& name)
+{
+    TBackupFile archive;
+    const QString file = t.FilePath(name);
+    if (!archive.Backup({t.WriteFile(QStringLiteral("payload.bin"), QByteArray("\0upgrade\xff", 9))}, file, true))
+        return QString();
+    return file;
+}
+
+QByteArray bytesOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
 void TestVersionFiles::importsKeepOneNewestMarker()
 {
     TestDatabase t;
-    const QString file = t.WriteFile(QStringLiteral("up1.gup"), QByteArray("\0upgrade\xff", 9));
+    SignInOperator();
+    const QString file = upgradeFile(t, QStringLiteral("up1.gup"));
+    QVERIFY(!file.isEmpty());
     const QDateTime first(QDate(2026, 12, 1), QTime(9, 0));
     TVersionFiles::ImportUpgradeFile(file, first);
     QCOMPARE(Items(t.Db()), (QStringList{"1:版本定义", "2:最新版本"}));
     QCOMPARE(t.Db().Scalar(QStringLiteral("select UdBlod from Zq_Sys_UpDate where ZqUpDateId=1")).toByteArray(),
-             QByteArray("\0upgrade\xff", 9));
+             bytesOf(file));
     QCOMPARE(t.Db().Scalar(QStringLiteral("select UdItemValue from Zq_Sys_UpDate where ZqUpDateId=1")).toString(),
              QStringLiteral("up1.gup"));
 
@@ -105,7 +131,8 @@ void TestVersionFiles::isUpDate()
 {
     TestDatabase t;
     QVERIFY(!TVersionFiles::IsUpDate(QStringLiteral("pc1")));
-    TVersionFiles::ImportUpgradeFile(t.WriteFile(QStringLiteral("u.gup"), "x"), QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+    SignInOperator();
+    TVersionFiles::ImportUpgradeFile(upgradeFile(t, QStringLiteral("u.gup")), QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
     QVERIFY(TVersionFiles::IsUpDate(QStringLiteral("pc1")));
     t.Db().Run(QStringLiteral("insert into Zq_Sys_UpDate (ZqUpDateId, UdType, UdItem, UdItemValue, UdDateTime) "
                               "values (9, '软件升级', '更新用户', 'pc1', '2026-12-01 09:00:00')"));
@@ -113,9 +140,30 @@ void TestVersionFiles::isUpDate()
     QVERIFY(TVersionFiles::IsUpDate(QStringLiteral("pc2")));
 }
 
+void TestVersionFiles::onlyAnUpgradeFileIsStored()
+{
+    TestDatabase t;
+    SignInOperator();
+    const QByteArray archive = bytesOf(upgradeFile(t, QStringLiteral("whole.gup")));
+    QVERIFY(archive.size() > 20);
+    for (const QByteArray& bytes : {QByteArray("7 bytes"), QByteArray(), archive.left(archive.size() - 1),
+                                    archive + QByteArray(1, '\0')}) {
+        const QString file = t.WriteFile(QStringLiteral("not.gup"), bytes);
+        QVERIFY_THROWS_EXCEPTION(TRefusal, TVersionFiles::ImportUpgradeFile(file));
+        QCOMPARE(Items(t.Db()).size(), 0);
+    }
+    // A clerk stores nothing either.
+    t.Db().Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                              "values (50, 'ZQ', '收费员', 'x', 2)"));
+    SignInOperator(QStringLiteral("收费员"));
+    QVERIFY_THROWS_EXCEPTION(TRefusal, TVersionFiles::ImportUpgradeFile(t.FilePath(QStringLiteral("whole.gup"))));
+    QCOMPARE(Items(t.Db()).size(), 0);
+}
+
 void TestVersionFiles::dialogDefinesAVersionAndImportsAnUpgrade()
 {
     TestDatabase t;
+    SignInOperator();
     TfrmTgUpdate dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));

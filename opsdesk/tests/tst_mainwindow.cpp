@@ -28,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -59,6 +61,30 @@ std::function<int(QDialog*)> pickSkin(int number)
         if (ui.ClickRow(QStringLiteral("lbSkin"), TSkinData::SkinNames().at(number)))
             ui.Click(QStringLiteral("确定"));
     });
+}
+
+// Opens a menu of the main window's menu bar by clicking its title and clicks one of its entries.
+bool clickMenu(QWidget* window, const QString& title, const QString& entry)
+{
+    auto* bar = window->findChild<QMenuBar*>();
+    if (!bar)
+        return false;
+    for (QAction* menuAction : bar->actions()) {
+        if (menuAction->text() != title || !menuAction->menu())
+            continue;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
+        QMenu* menu = menuAction->menu();
+        if (!QTest::qWaitForWindowExposed(menu))
+            return false;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry && action->isEnabled()) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return true;
+            }
+        }
+        menu->close();
+    }
+    return false;
 }
 
 const QString kAdmin = QStringLiteral("admin");
@@ -131,6 +157,7 @@ private slots:
     void settingsWindows();
     void skinChoice();
     void changeOperator();
+    void changedOperatorGetsOnlyHisNavigation();
     void databaseBackupAndRestoreFromTheDataMenu();
 };
 
@@ -625,6 +652,60 @@ void TestMainWindow::changeOperator()
     QVERIFY(!CurCzy->FlashForm()); // no splash for a change of operator
     QCOMPARE(main->NavBar()->GroupCount(),
              TIniFile(TUtils::MainIni()).ReadSection(QStringLiteral("headers")).size());
+}
+
+void TestMainWindow::changedOperatorGetsOnlyHisNavigation()
+{
+    StartedProgram program;
+    QVERIFY(program.Run());
+    TfrmMain* main = program.Main();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    TDBAction& db = program.db.Db();
+    auto& messages = program.db.Messages();
+    const int adminGroups = main->NavBar()->GroupCount();
+    QVERIFY(adminGroups > 1);
+    QCOMPARE(main->LastItem(), QStringLiteral("新报装用户"));
+    // A clerk whose role shows only the fee group with one item.
+    db.Run(QStringLiteral("insert into ZQS_APP_ROLE (ROLE_ID, SYS_FLAG, ROLE_NAME) values (2, 'ZQ', '收费')"));
+    db.Run(QStringLiteral("insert into Zq_Sys_Parameter_Role (prId, prType, prXh, RoleId, ItemGroup, sItem) "
+                          "values (900, 0, 0, 2, '收费业务', '日结资料')"));
+    db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                          "values (50, 'ZQ', '收费员', ?, 2)"),
+           {TPasswordHash::Hash(QStringLiteral("abc"))});
+
+    messages.dialogHandler = loginAs(QStringLiteral("收费员"), QStringLiteral("abc"));
+    QVERIFY(clickMenu(main, QStringLiteral("系统(&S)"), QStringLiteral("更换操作员")));
+    QCOMPARE(CurCzy->CzyName(), QStringLiteral("收费员"));
+    QCOMPARE(main->NavBar()->GroupCount(), 1);
+    QCOMPARE(main->NavBar()->GroupCaption(0), QStringLiteral("收费业务"));
+    QCOMPARE(main->NavBar()->Items(0), QStringList{QStringLiteral("日结资料")});
+    QVERIFY(!main->NavBar()->ItemButton(QStringLiteral("用户业务"), QStringLiteral("新报装用户")));
+    // The admin's module is closed and the start module is not his to open.
+    QVERIFY(main->LastItem().isEmpty());
+    for (auto* frame : main->ClientPanel()->findChildren<TModuleFrameBase*>())
+        QVERIFY(!frame->isVisible());
+    QVERIFY(main->StatusText(1).contains(QStringLiteral("〖收费员〗")));
+
+    // No administrator window opens for him, from either menu.
+    const QString noRight = QStringLiteral("对不起，您没有权限进行该操作！");
+    for (const auto& [menu, entry] : {std::pair{QStringLiteral("系统(&S)"), QStringLiteral("操作员管理")},
+                                      std::pair{QStringLiteral("系统(&S)"), QStringLiteral("导航项目设置")},
+                                      std::pair{QStringLiteral("系统(&S)"), QStringLiteral("编号方式管理")}}) {
+        messages.Clear();
+        QVERIFY2(clickMenu(main, menu, entry), qPrintable(entry));
+        QCOMPARE(messages.LastText(), noRight);
+        QVERIFY2(messages.dialogsShown.isEmpty(), qPrintable(messages.dialogsShown.join(u',')));
+    }
+    messages.Clear();
+    QVERIFY(clickMenu(main, QStringLiteral("数据管理(&D)"), QStringLiteral("资料删除")));
+    QCOMPARE(messages.LastText(), QStringLiteral("只有系统管理员才能使用数据管理功能。"));
+    QVERIFY(messages.dialogsShown.isEmpty());
+
+    // Back to the administrator: everything again, and his start module.
+    messages.dialogHandler = loginAs(kAdmin, kAdminPassword);
+    QVERIFY(clickMenu(main, QStringLiteral("系统(&S)"), QStringLiteral("更换操作员")));
+    QCOMPARE(main->NavBar()->GroupCount(), adminGroups);
+    QCOMPARE(main->LastItem(), QStringLiteral("新报装用户"));
 }
 
 void TestMainWindow::databaseBackupAndRestoreFromTheDataMenu()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts_export.h"
+#include "accountsops_export.h"
 
 #include <QList>
 #include <QString>
@@ -38,19 +38,21 @@ struct TAdminResult
     QString message;
     QString caption;
     QString focus;
+    qint64 key = 0; // the operator's or role's key after a save
 
     static TAdminResult Refused(const QString& message, const QString& caption, const QString& focus = {})
     {
-        return {false, message, caption, focus};
+        return {false, message, caption, focus, 0};
     }
 };
 
 // The writes behind the operator, role and password windows, apart from the widgets.
 // Every change of operators or roles requires the administration right (role number 0),
-// read again from the database at the time of the write. Passwords are stored only as
+// read again from the database inside the writing transaction, as are the checks against
+// stored rows (names, the last administrator). Passwords are stored only as
 // hashes of the one verifier. Rights and roles saved here take effect at the operator's
 // next login.
-class ACCOUNTS_EXPORT TOperatorAdmin
+class ACCOUNTSOPS_EXPORT TOperatorAdmin
 {
 public:
     TOperatorAdmin() = delete;

@@ -1,11 +1,12 @@
 #include "TOperatorAdmin.h"
 
 #include "DataSet.h"
+#include "TAdminGate.h"
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TDbTransaction.h"
 #include "TPasswordHash.h"
-#include "TZqCzy.h"
+#include "TRefusal.h"
 
 #include <QLoggingCategory>
 #include <QSet>
@@ -53,14 +54,28 @@ void insertRights(const QString& table, const QString& keyField, const QString& 
     }
 }
 
-// Runs the writes in one transaction; a failure rolls everything back and is reported.
-TAdminResult inTransaction(const QString& caption, const std::function<void()>& work)
+// A refusal that also names the control to put the focus on.
+struct FieldRefusal
+{
+    QString message;
+    QString focus;
+};
+
+// Runs checks and writes in one transaction: a refusal or a failure rolls everything back
+// and is reported with the window's caption.
+TAdminResult inTransaction(const QString& caption, const std::function<qint64()>& work)
 {
     try {
         TDbTransaction transaction(CurDBAction);
-        work();
+        const qint64 key = work();
         transaction.Commit();
-        return {};
+        TAdminResult done;
+        done.key = key;
+        return done;
+    } catch (const FieldRefusal& r) {
+        return TAdminResult::Refused(r.message, caption, r.focus);
+    } catch (const TRefusal& r) {
+        return TAdminResult::Refused(r.Message(), caption);
     } catch (const TDbError& e) {
         qCWarning(lcAdmin) << caption << e.Message() << e.DriverText();
         return TAdminResult::Refused(QStringLiteral("对不起,数据保存失败!\n") + e.Message(), caption);
@@ -81,25 +96,18 @@ QString trimmedRightsKey(QList<int> rights)
 
 QString TOperatorAdmin::NoRightText()
 {
-    return QStringLiteral("对不起，您没有权限进行该操作！");
+    return TAdminGate::NoRightText();
 }
 
 bool TOperatorAdmin::HoldsAdministration()
 {
-    if (!CurCzy || !CurDBAction || !CurCzy->IsAdministrator())
-        return false;
-    try {
-        return storedRole(CurCzy->Sn_Czy()) == 0;
-    } catch (const TDbError& e) {
-        qCWarning(lcAdmin) << "administration right not read:" << e.Message();
-        return false;
-    }
+    return TAdminGate::Holds();
 }
 
 int TOperatorAdmin::AdministratorCount()
 {
     return CurDBAction
-        ->Scalar(QStringLiteral("select count(*) from ZQ_SYS_CZY where CZYCLASS=0 and ZQXTFLAG=?"), {CurrentSoftFlag()})
+        ->Scalar(QStringLiteral("select count(*) from ZQ_SYS_CZY where CZYCLASS=0 and ZQXTFLAG=?"), {TAdminGate::SoftFlag()})
         .toInt();
 }
 
@@ -135,29 +143,27 @@ TAdminResult TOperatorAdmin::SaveOperator(const TOperatorRecord& r, bool add)
     if (newPassword && r.Password.trimmed().isEmpty())
         return TAdminResult::Refused(QStringLiteral("对不起，密码不能为空！"), kCzyCaption,
                                      QStringLiteral("edPassword"));
-    if (!HoldsAdministration())
-        return TAdminResult::Refused(NoRightText(), kCzyCaption);
 
-    const QString flag = CurrentSoftFlag();
-    if (nameTaken(QStringLiteral("select count(*) from ZQ_SYS_CZY where ZQXTFLAG=? and CZYNAME=? and SN_CZY<>?"),
-                  {flag, name, add ? -1 : r.Sn_Czy}))
-        return TAdminResult::Refused(QStringLiteral("对不起，已经存在相同的操作员") + name, kCzyCaption,
-                                     QStringLiteral("edCzyName"));
-
-    int role = r.CzyClass;
-    if (!add) {
-        const int oldRole = storedRole(r.Sn_Czy);
-        if (role < 0)
-            role = oldRole;
-        if (r.Sn_Czy == CurCzy->Sn_Czy() &&
-            (role != oldRole || trimmedRightsKey(r.Rights) != trimmedRightsKey(OperatorRights(r.Sn_Czy))))
-            return TAdminResult::Refused(QStringLiteral("对不起，不能修改自己的角色和权限！"), kCzyCaption);
-        if (oldRole == 0 && role != 0 && AdministratorCount() <= 1)
-            return TAdminResult::Refused(QStringLiteral("对不起，不能取消最后一个系统管理员的管理权限！"),
-                                         kCzyCaption, QStringLiteral("cbRole"));
-    }
-
-    return inTransaction(kCzyCaption, [&] {
+    return inTransaction(kCzyCaption, [&]() -> qint64 {
+        TAdminGate::Require();
+        const QString flag = TAdminGate::SoftFlag();
+        if (nameTaken(QStringLiteral("select count(*) from ZQ_SYS_CZY where ZQXTFLAG=? and CZYNAME=? and SN_CZY<>?"),
+                      {flag, name, add ? -1 : r.Sn_Czy}))
+            throw FieldRefusal{QStringLiteral("对不起，已经存在相同的操作员") + name, QStringLiteral("edCzyName")};
+        int role = r.CzyClass;
+        if (!add) {
+            const int oldRole = storedRole(r.Sn_Czy);
+            if (oldRole < 0)
+                throw TRefusal(QStringLiteral("对不起，该操作员已不存在！"));
+            if (role < 0)
+                role = oldRole;
+            if (r.Sn_Czy == TAdminGate::OperatorSn() &&
+                (role != oldRole || trimmedRightsKey(r.Rights) != trimmedRightsKey(OperatorRights(r.Sn_Czy))))
+                throw TRefusal(QStringLiteral("对不起，不能修改自己的角色和权限！"));
+            if (oldRole == 0 && role != 0 && AdministratorCount() <= 1)
+                throw FieldRefusal{QStringLiteral("对不起，不能取消最后一个系统管理员的管理权限！"),
+                                   QStringLiteral("cbRole")};
+        }
         int sn = r.Sn_Czy;
         const QString ime = r.ImeName.trimmed();
         if (add) {
@@ -177,18 +183,19 @@ TAdminResult TOperatorAdmin::SaveOperator(const TOperatorRecord& r, bool add)
         }
         insertRights(QStringLiteral("ZQ_SYS_CZYQXMX"), QStringLiteral("SN_CZYQXMX"), QStringLiteral("SNCZY"),
                      QStringLiteral("SNQX"), sn, r.Rights);
+        return sn;
     });
 }
 
 TAdminResult TOperatorAdmin::DeleteOperator(int snCzy)
 {
-    if (!HoldsAdministration())
-        return TAdminResult::Refused(NoRightText(), kRoleCaption);
-    if (storedRole(snCzy) == 0 && AdministratorCount() <= 1)
-        return TAdminResult::Refused(QStringLiteral("对不起，不能删除最后一个系统管理员！"), kRoleCaption);
-    return inTransaction(kRoleCaption, [&] {
+    return inTransaction(kRoleCaption, [&]() -> qint64 {
+        TAdminGate::Require();
+        if (storedRole(snCzy) == 0 && AdministratorCount() <= 1)
+            throw TRefusal(QStringLiteral("对不起，不能删除最后一个系统管理员！"));
         CurDBAction->ExecuteSQL(QStringLiteral("delete from ZQ_SYS_CZYQXMX where SNCZY=?"), {snCzy});
         CurDBAction->ExecuteSQL(QStringLiteral("delete from ZQ_SYS_CZY where SN_CZY=?"), {snCzy});
+        return snCzy;
     });
 }
 
@@ -198,15 +205,14 @@ TAdminResult TOperatorAdmin::SaveRole(const TRoleRecord& r, bool add)
     if (name.isEmpty())
         return TAdminResult::Refused(QStringLiteral("对不起，角色不能为空！"), kRoleCaption,
                                      QStringLiteral("edRoleName"));
-    if (!HoldsAdministration())
-        return TAdminResult::Refused(NoRightText(), kRoleCaption);
-    const QString flag = CurrentSoftFlag();
-    if ((add || name != r.OldName.trimmed()) &&
-        nameTaken(QStringLiteral("select count(*) from ZQS_APP_ROLE where SYS_FLAG=? and ROLE_NAME=? and ROLE_ID<>?"),
-                  {flag, name, add ? -1 : r.Role_Id}))
-        return TAdminResult::Refused(QStringLiteral("对不起，已经存在相同的角色！"), kRoleCaption,
-                                     QStringLiteral("edRoleName"));
-    return inTransaction(kRoleCaption, [&] {
+    return inTransaction(kRoleCaption, [&]() -> qint64 {
+        TAdminGate::Require();
+        const QString flag = TAdminGate::SoftFlag();
+        if ((add || name != r.OldName.trimmed()) &&
+            nameTaken(
+                QStringLiteral("select count(*) from ZQS_APP_ROLE where SYS_FLAG=? and ROLE_NAME=? and ROLE_ID<>?"),
+                {flag, name, add ? -1 : r.Role_Id}))
+            throw FieldRefusal{QStringLiteral("对不起，已经存在相同的角色！"), QStringLiteral("edRoleName")};
         int id = r.Role_Id;
         if (add) {
             id = CurDBAction->GetTbId(QStringLiteral("ZQS_APP_ROLE"), QStringLiteral("ROLE_ID")).toInt();
@@ -220,18 +226,19 @@ TAdminResult TOperatorAdmin::SaveRole(const TRoleRecord& r, bool add)
         }
         insertRights(QStringLiteral("ZQS_APP_ROLE_RIGHT"), QStringLiteral("ROLE_RIGHTID"), QStringLiteral("ROLEID"),
                      QStringLiteral("RIGHTID"), id, r.Rights);
+        return id;
     });
 }
 
 TAdminResult TOperatorAdmin::DeleteRole(int roleId)
 {
-    if (!HoldsAdministration())
-        return TAdminResult::Refused(NoRightText(), kRoleCaption);
-    if (roleId == 0)
-        return TAdminResult::Refused(QStringLiteral("对不起，系统管理员角色不能删除！"), kRoleCaption);
-    return inTransaction(kRoleCaption, [&] {
+    return inTransaction(kRoleCaption, [&]() -> qint64 {
+        TAdminGate::Require();
+        if (roleId == 0)
+            throw TRefusal(QStringLiteral("对不起，系统管理员角色不能删除！"));
         CurDBAction->ExecuteSQL(QStringLiteral("delete from ZQS_APP_ROLE_RIGHT where ROLEID=?"), {roleId});
         CurDBAction->ExecuteSQL(QStringLiteral("delete from ZQS_APP_ROLE where ROLE_ID=?"), {roleId});
+        return roleId;
     });
 }
 

@@ -1,6 +1,8 @@
 #include "TDataImport.h"
 
 #include "DateFormats.h"
+#include "TAdminGate.h"
+#include "TRefusal.h"
 #include "TDbTransaction.h"
 #include "TIniFile.h"
 #include "TZqADOConnection.h"
@@ -9,8 +11,9 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <QHash>
+
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
@@ -18,7 +21,7 @@ const QString TypesSection = QStringLiteral("导入数据类型");
 
 [[noreturn]] void Fail(const QString& text)
 {
-    throw std::runtime_error(text.toStdString());
+    throw TRefusal(text);
 }
 
 TDataImport::Kind KindOf(const QString& word)
@@ -57,13 +60,15 @@ QVariant DateValue(const QVariant& cell, int row, const QString& heading)
     return DateFormats::DateText(date);
 }
 
-QVariant NumberValue(const QVariant& cell)
+QVariant NumberValue(const QVariant& cell, int row, const QString& heading)
 {
     if (IsNumeric(cell))
         return cell.toDouble();
     bool ok = false;
     const double value = cell.toString().trimmed().toDouble(&ok);
-    return ok ? value : 0.0;
+    if (!ok || !qIsFinite(value))
+        Fail(QStringLiteral("第%1行“%2”不是有效的数字：%3").arg(row).arg(heading, cell.toString()));
+    return value;
 }
 
 QVariant TextValue(const QVariant& cell)
@@ -98,7 +103,8 @@ TDataImport TDataImport::Load(const QString& iniFile, const QString& type)
     for (const QString& heading : ini.ReadSection(columns)) {
         const QString value = ini.ReadString(columns, heading);
         import.Columns << Column{heading.trimmed(), value.section(u',', 0, 0).trimmed(),
-                                 KindOf(value.section(u',', 1, 1).trimmed())};
+                                 KindOf(value.section(u',', 1, 1).trimmed()),
+                                 value.section(u',', 2, 2).trimmed() == QStringLiteral("唯一")};
     }
     return import;
 }
@@ -122,7 +128,7 @@ QVariant TDataImport::Converted(const QVariant& cell, Kind kind, int row, const 
     case Date:
         return IsBlank(cell) ? QVariant() : DateValue(cell, row, heading);
     case Number:
-        return IsBlank(cell) ? QVariant(0.0) : NumberValue(cell);
+        return IsBlank(cell) ? QVariant(0.0) : NumberValue(cell, row, heading);
     case Text:
         break;
     }
@@ -170,7 +176,7 @@ void TDataImport::CheckConfiguration(TZqADOConnection& db) const
         Fail(QStringLiteral("导入设置有误：同一字段设置了两次。"));
 }
 
-QList<QVariantList> TDataImport::BoundRows(const QList<QVariantList>& sheet) const
+QList<QVariantList> TDataImport::BoundRows(const QList<QVariantList>& sheet, QList<int>* sheetRows) const
 {
     const QStringList missing = sheet.isEmpty() ? MissingHeadings({}) : MissingHeadings(sheet.first());
     if (!missing.isEmpty())
@@ -193,14 +199,46 @@ QList<QVariantList> TDataImport::BoundRows(const QList<QVariantList>& sheet) con
         for (int i = 0; i < Columns.size(); ++i)
             values << Converted(cellsOfRow.value(cells.at(i)), Columns.at(i).FieldKind, r + 1, Columns.at(i).Heading);
         rows << values;
+        sheetRows->append(r + 1);
     }
     return rows;
+}
+
+void TDataImport::CheckUnique(TZqADOConnection& db, const QList<QVariantList>& rows, const QList<int>& sheetRows,
+                              bool emptyFirst) const
+{
+    for (int i = 0; i < Columns.size(); ++i) {
+        const Column& column = Columns.at(i);
+        if (!column.Unique)
+            continue;
+        QHash<QString, int> seen; // value as compared -> sheet row
+        for (int r = 0; r < rows.size(); ++r) {
+            const QString value = rows.at(r).at(i).toString().trimmed();
+            if (value.isEmpty())
+                continue;
+            const QString key = value.toCaseFolded();
+            if (seen.contains(key))
+                Fail(QStringLiteral("第%1行“%2”的值“%3”与第%4行重复，请修改后再导入。")
+                         .arg(sheetRows.at(r))
+                         .arg(column.Heading, value)
+                         .arg(seen.value(key)));
+            seen.insert(key, sheetRows.at(r));
+            if (!emptyFirst &&
+                db.Scalar(QStringLiteral("select count(*) from %1 where upper(trim(%2))=upper(?)").arg(Table, column.Field),
+                          {value})
+                        .toInt() > 0)
+                Fail(QStringLiteral("第%1行“%2”的值“%3”在原有资料中已经存在，请修改后再导入。")
+                         .arg(sheetRows.at(r))
+                         .arg(column.Heading, value));
+        }
+    }
 }
 
 int TDataImport::Run(TZqADOConnection& db, const QList<QVariantList>& sheet, bool emptyFirst) const
 {
     CheckConfiguration(db);
-    const QList<QVariantList> rows = BoundRows(sheet);
+    QList<int> sheetRows;
+    const QList<QVariantList> rows = BoundRows(sheet, &sheetRows);
     QStringList fields{KeyField};
     QStringList marks{QStringLiteral("?")};
     for (const Column& column : Columns) {
@@ -214,6 +252,8 @@ int TDataImport::Run(TZqADOConnection& db, const QList<QVariantList>& sheet, boo
     const QString tbIdCounter = QStringLiteral("Zq_Db_TbIdData set CurId=? where TbName=? and IdName=?");
     const QString sysIdCounter = QStringLiteral("ZQS_SYS_ID set IDValue=? where IDTable=? and IDName=?");
     TDbTransaction transaction(&db);
+    TAdminGate::Require();
+    CheckUnique(db, rows, sheetRows, emptyFirst);
     if (emptyFirst)
         db.Run(QStringLiteral("delete from %1").arg(Table));
     qint64 key = db.Scalar(QStringLiteral("select max(%1) from %2").arg(KeyField, Table)).toLongLong();
