@@ -120,6 +120,12 @@ int TReportEngine::MasterRows() const
     return master ? master->RowCount() : 0;
 }
 
+bool TReportEngine::MasterComplete() const
+{
+    const IReportDataSet* master = m_data.value(m_template.master.toLower());
+    return !master || master->Complete();
+}
+
 QVariant TReportEngine::GroupKey(int row) const
 {
     const IReportDataSet* master = m_data.value(m_template.master.toLower());
@@ -249,7 +255,7 @@ void TReportEngine::LayoutPage(Cursor& cursor, int page,
 void TReportEngine::Prepare()
 {
     BeginPrepare();
-    while (!PrepareMore(std::numeric_limits<int>::max())) {
+    while (!PrepareMore(std::numeric_limits<int>::max()) && !m_waiting) {
     }
 }
 
@@ -271,13 +277,23 @@ void TReportEngine::BeginPrepare()
     m_next.sums.totalSums = m_next.sums.groupSums;
     m_pageStarts.clear();
     m_prepared = false;
+    m_waiting = false;
 }
 
 bool TReportEngine::PrepareMore(int pages)
 {
+    m_waiting = false;
     for (int i = 0; i < pages && !m_prepared; ++i) {
+        Cursor next = m_next;
+        LayoutPage(next, int(m_pageStarts.size()), nullptr);
+        // A page that reached the last row so far is laid out again once more rows are there:
+        // its group footer and the summary depend on them.
+        if (!MasterComplete() && (next.step != Step::Rows || next.row >= MasterRows())) {
+            m_waiting = true;
+            break;
+        }
         m_pageStarts.append(m_next);
-        LayoutPage(m_next, int(m_pageStarts.size()) - 1, nullptr);
+        m_next = next;
         Cursor peek = m_next;
         Placed placed{};
         m_prepared = !NextBand(peek, placed);

@@ -40,6 +40,8 @@ public:
     void BeginPrepare();
     bool PrepareMore(int pages);
     bool Prepared() const { return m_prepared; }
+    // The layout stopped at rows that have not arrived yet; PrepareMore goes on once they have.
+    bool WaitingForRows() const { return m_waiting; }
     // The pages laid out so far (all of them once Prepared).
     int PageCount() const { return int(m_pageStarts.size()); }
     QSizeF PageSizeMm() const { return {m_template.pageWidth, m_template.pageHeight}; }
@@ -89,6 +91,7 @@ private:
     void Accumulate(Aggregates& sums, int row, bool group) const;
     QVariant GroupKey(int row) const;
     int MasterRows() const;
+    bool MasterComplete() const;
 
     QString Evaluate(const QString& text, const Placed& placed, int page, const QString& format,
                      QVariant* single) const;
@@ -101,4 +104,5 @@ private:
     QList<Cursor> m_pageStarts;
     Cursor m_next; // where the next page starts while the layout is not complete
     bool m_prepared = false;
+    bool m_waiting = false;
 };

@@ -61,6 +61,7 @@ struct TZqModuleFrame::Run
     QString report;
     std::vector<std::shared_ptr<TSideRead>> reads;
     int pending = 0;
+    bool shown = false;
     QStringList failures;
 };
 
@@ -371,6 +372,9 @@ void TZqModuleFrame::RunInBackground(const QString& report)
     m_run = run;
     const QString file = m_qTj->Connection()->DatabaseFile();
     const int n = m_tjbb->ReadInteger(report, QStringLiteral("DATASET_COUNT"), 0);
+    // A report of one statement is laid out while its rows arrive, so its first page does not
+    // wait for the last row; the datasets of other reports are read whole first.
+    const bool stream = n == 1;
     for (int i = 1; i <= n; ++i) {
         auto entry = std::make_unique<ReportQuery>();
         QString sql = m_tjbb->ReadString(report, StatementKey(i));
@@ -380,14 +384,30 @@ void TZqModuleFrame::RunInBackground(const QString& report)
         if (!entry->statement.sql.trimmed().isEmpty()) {
             entry->alias = m_tjbb->ReadString(report, QStringLiteral("DS_ALIAS%1").arg(i));
             entry->table = std::make_unique<TReportTable>();
+            entry->table->SetComplete(!stream);
             const std::shared_ptr<TSideRead> read = TSideRead::Make();
             run->reads.push_back(read);
             ++run->pending;
             const int index = int(m_queries.size());
             const TStatement statement = entry->statement;
             // The statements of one report run side by side, each on a connection of its own.
-            m_pool->start([this, file, statement, read, run, index] {
-                auto result = std::make_shared<TSideRead::Result>(read->Run(file, statement.sql, statement.params));
+            m_pool->start([this, file, statement, read, run, index, stream] {
+                TSideRead::RowSink sink;
+                if (stream) {
+                    sink = [this, run, index](const QStringList& fields, QList<QVariantList>&& rows) {
+                        auto batch = std::make_shared<QList<QVariantList>>(std::move(rows));
+                        QMetaObject::invokeMethod(
+                            this,
+                            [this, run, index, fields, batch] {
+                                if (m_run == run)
+                                    RowsArrived(index, fields, std::move(*batch));
+                            },
+                            Qt::QueuedConnection);
+                        return true;
+                    };
+                }
+                auto result = std::make_shared<TSideRead::Result>(
+                    read->Run(file, statement.sql, statement.params, -1, sink));
                 QMetaObject::invokeMethod(
                     this,
                     [this, run, index, result] {
@@ -405,19 +425,48 @@ void TZqModuleFrame::RunInBackground(const QString& report)
         ShowRun();
 }
 
-void TZqModuleFrame::StatementRead(int index, const TSideRead::Result& result)
+void TZqModuleFrame::RowsArrived(int index, const QStringList& fields, QList<QVariantList>&& rows)
 {
     ReportQuery& entry = *m_queries[size_t(index)];
+    if (entry.table->FieldNames().isEmpty())
+        entry.table->SetFields(fields);
+    entry.table->AppendRows(std::move(rows));
+    if (!m_run->shown) {
+        m_engine.SetDataSet(entry.alias, entry.table.get());
+        ShowRun();
+    } else if (!m_layoutTimer->isActive()) {
+        m_layoutTimer->start();
+    }
+}
+
+void TZqModuleFrame::StatementRead(int index, TSideRead::Result& result)
+{
+    ReportQuery& entry = *m_queries[size_t(index)];
+    const bool streamed = !entry.table->Complete();
     if (result.error.isEmpty()) {
-        *entry.table = TReportTable(result.fields, result.rows);
+        // Moved, not copied: a big result is held once.
+        if (!streamed)
+            *entry.table = TReportTable(result.fields, std::move(result.rows));
+        else if (entry.table->FieldNames().isEmpty())
+            entry.table->SetFields(result.fields);
     } else {
         m_tjbb->WriteString(QStringLiteral("ERRORSQL"), QStringLiteral("SQL"), entry.statement.sql);
         qCWarning(lcStat) << "report statement failed:" << m_run->report << entry.alias << result.error;
         m_run->failures.append(QStringLiteral("数据集%1（%2）：%3").arg(index + 1).arg(entry.alias, result.error));
     }
-    m_engine.SetDataSet(entry.alias, entry.table.get());
-    if (--m_run->pending == 0)
+    entry.table->SetComplete(true);
+    if (!m_run->shown)
+        m_engine.SetDataSet(entry.alias, entry.table.get());
+    if (--m_run->pending > 0)
+        return;
+    if (!m_run->shown) {
         ShowRun();
+        return;
+    }
+    const std::shared_ptr<Run> run = m_run;
+    WarnFailures(run->report, run->failures);
+    if (m_run == run && !m_layoutTimer->isActive())
+        m_layoutTimer->start();
 }
 
 bool TZqModuleFrame::LoadTemplate(const QString& report, TReportTemplate* tmpl, QString* file)
@@ -445,6 +494,7 @@ void TZqModuleFrame::WarnFailures(const QString& report, const QStringList& fail
 void TZqModuleFrame::ShowRun()
 {
     const std::shared_ptr<Run> run = m_run;
+    run->shown = true;
     m_zqcs = std::make_unique<TReportTable>(TReportTable::FromValues(
         {{QStringLiteral("TITLE"), run->report},
          {QStringLiteral("TIPS"), QStringLiteral("统计期限：") + DateFormats::DateText(m_dtpB->date()) +
@@ -477,13 +527,16 @@ void TZqModuleFrame::LayoutMore()
     // Pages in slices short enough that clicks and keys are answered in between.
     QElapsedTimer slice;
     slice.start();
-    while (!m_engine.PrepareMore(4) && slice.elapsed() < 40) {
+    while (!m_engine.PrepareMore(4) && !m_engine.WaitingForRows() && slice.elapsed() < 40) {
     }
     m_preview->PagesAdded();
     if (m_engine.Prepared()) {
         CancelRun();
         return;
     }
+    // Started again when the next rows arrive.
+    if (m_engine.WaitingForRows())
+        m_layoutTimer->stop();
     m_progressText->setText(QStringLiteral("正在排版，已排 %1 页……").arg(m_engine.PageCount()));
 }
 
@@ -492,6 +545,9 @@ void TZqModuleFrame::CancelRun()
     if (m_run) {
         for (const auto& read : m_run->reads)
             read->Cancel();
+        // A report stopped before its last row is not shown as if it were whole.
+        if (m_run->pending > 0 && m_preview->Engine() == &m_engine)
+            m_preview->SetEngine(nullptr);
     }
     m_run.reset();
     m_layoutTimer->stop();
@@ -501,6 +557,11 @@ void TZqModuleFrame::CancelRun()
 void TZqModuleFrame::CompleteLayout()
 {
     if (m_preview->Engine() != &m_engine || m_engine.Prepared())
+        return;
+    // The whole report is wanted: the rows still being read are waited for.
+    while (m_run && m_run->pending > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (m_preview->Engine() != &m_engine)
         return;
     CancelRun();
     m_engine.PrepareMore(std::numeric_limits<int>::max());

@@ -75,7 +75,9 @@ private:
     QWidget* BuildProgress();
     // Reads the report's statements in worker threads; StatementRead takes each result.
     void RunInBackground(const QString& report);
-    void StatementRead(int index, const TSideRead::Result& result);
+    void StatementRead(int index, TSideRead::Result& result);
+    // Rows of a report of one statement, shown while the rest are read.
+    void RowsArrived(int index, const QStringList& fields, QList<QVariantList>&& rows);
     void ShowRun();
     void LayoutMore();
     void CancelRun();

@@ -92,6 +92,7 @@ class TestReport : public QObject
     Q_OBJECT
 private slots:
     void pdfHasPagesGroupSumsAndRepeatedHeaders();
+    void rowsArrivingInBatchesGiveTheSamePages();
     void templateRoundTripsThroughItsFile();
     void lineChartOfOneRowDrawsIt_data();
     void lineChartOfOneRowDrawsIt();
@@ -128,6 +129,57 @@ void TestReport::pdfHasPagesGroupSumsAndRepeatedHeaders()
     QVERIFY(all.contains(QStringLiteral("Subtotal 2026-12-03 30 rows 135.00")));
     QVERIFY(all.contains(QStringLiteral("Total 90 rows 270.00")));
     QCOMPARE(all.count(QStringLiteral("clerk29")), 3);
+}
+
+// A report shown while its rows arrive: no page is laid out past the rows that are there, so
+// no group ends and no total is drawn early, and the pages end up as those of the whole table.
+void TestReport::rowsArrivingInBatchesGiveTheSamePages()
+{
+    const TReportTable fees = feeRows();
+    const TReportTable zqcs =
+        TReportTable::FromValues({{QStringLiteral("TITLE"), QStringLiteral("FeeReport")}});
+    TReportEngine whole;
+    whole.SetTemplate(feeTemplate());
+    whole.SetDataSet(QStringLiteral("dsFee"), &fees);
+    whole.SetDataSet(QStringLiteral("ZqCs"), &zqcs);
+    whole.Prepare();
+
+    TReportTable arriving;
+    arriving.SetComplete(false);
+    TReportEngine engine;
+    engine.SetTemplate(feeTemplate());
+    engine.SetDataSet(QStringLiteral("dsFee"), &arriving);
+    engine.SetDataSet(QStringLiteral("ZqCs"), &zqcs);
+    engine.BeginPrepare();
+    QVERIFY(!engine.PrepareMore(100));
+    QVERIFY(engine.WaitingForRows());
+    QCOMPARE(engine.PageCount(), 0);
+    // Batches that end inside a day's rows and at the last row of a day.
+    int first = 0;
+    for (const int end : {23, 30, 60, 90}) {
+        QList<QVariantList> batch;
+        for (int row = first; row < end; ++row)
+            batch.append({fees.Value(row, 0), fees.Value(row, 1), fees.Value(row, 2)});
+        if (arriving.FieldNames().isEmpty())
+            arriving.SetFields(fees.FieldNames());
+        arriving.AppendRows(std::move(batch));
+        first = end;
+        QVERIFY(!engine.PrepareMore(100));
+        QVERIFY(engine.WaitingForRows());
+        for (int page = 0; page < engine.PageCount(); ++page) {
+            const QString text = engine.PageText(page).join(QLatin1Char('|'));
+            QVERIFY2(!text.contains(QStringLiteral("Total")), qPrintable(text));
+        }
+    }
+    const int early = engine.PageCount();
+    QVERIFY(early > 0);
+    arriving.SetComplete(true);
+    QVERIFY(engine.PrepareMore(100));
+    QVERIFY(!engine.WaitingForRows());
+    QVERIFY(engine.PageCount() > early);
+    QCOMPARE(engine.PageCount(), whole.PageCount());
+    for (int page = 0; page < whole.PageCount(); ++page)
+        QCOMPARE(engine.PageText(page), whole.PageText(page));
 }
 
 void TestReport::lineChartOfOneRowDrawsIt_data()

@@ -93,6 +93,27 @@ void addFee(TDBAction& db, int id, const QString& date, const QString& clerk, do
            {id, amount, clerk, date});
 }
 
+// 统计报表管理 in a shown window with the report picked from its drop-down tree; null when the
+// window or the report is not there.
+QWidget* showWithReport(TLoadedPlugins& app, const QString& report)
+{
+    QWidget* frame = app.ShowCommand(QStringLiteral("统计报表管理"));
+    if (!frame)
+        return nullptr;
+    app.client->resize(1000, 700);
+    app.client->show();
+    if (!QTest::qWaitForWindowExposed(app.client.get()))
+        return nullptr;
+    auto* combo = frame->findChild<QLineEdit*>(QStringLiteral("tvTjbb"));
+    QTest::mouseClick(combo->findChild<QToolButton*>(QStringLiteral("Btn")), Qt::LeftButton);
+    auto* tree = combo->findChild<QTreeWidget*>(QStringLiteral("Tree"));
+    const auto items = tree->findItems(report, Qt::MatchExactly | Qt::MatchRecursive);
+    if (items.size() != 1)
+        return nullptr;
+    DoubleClickItem(tree, items[0]);
+    return frame;
+}
+
 } // namespace
 
 class TestStatReports : public QObject
@@ -112,6 +133,7 @@ private slots:
     void failingStatementIsReported();
     void missingTemplateIsReported();
     void cancelStopsALongReport();
+    void firstPageBeforeTheLastRow();
     void dueFeeDateFollowsPayments();
 };
 
@@ -517,15 +539,8 @@ void TestStatReports::cancelStopsALongReport()
     ini.WriteString(QStringLiteral("收费收入统计"), QStringLiteral("SQL1"),
                     QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c) "
                                    "select count(*) as BS from c where 'D_B' <> ''"));
-    QWidget* frame = app.ShowCommand(QStringLiteral("统计报表管理"));
-    app.client->resize(1000, 700);
-    app.client->show();
-    QVERIFY(QTest::qWaitForWindowExposed(app.client.get()));
-    auto* combo = frame->findChild<QLineEdit*>(QStringLiteral("tvTjbb"));
-    QTest::mouseClick(combo->findChild<QToolButton*>(QStringLiteral("Btn")), Qt::LeftButton);
-    auto* tree = combo->findChild<QTreeWidget*>(QStringLiteral("Tree"));
-    const auto items = tree->findItems(QStringLiteral("收费收入统计"), Qt::MatchExactly | Qt::MatchRecursive);
-    DoubleClickItem(tree, items[0]);
+    QWidget* frame = showWithReport(app, QStringLiteral("收费收入统计"));
+    QVERIFY(frame);
     const int shown = int(app.db.Messages().shown.size());
 
     QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("开始统计")), Qt::LeftButton);
@@ -553,6 +568,34 @@ void TestStatReports::cancelStopsALongReport()
     QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("开始统计")), Qt::LeftButton);
     waitForReport(frame);
     QVERIFY(!frame->findChild<QLabel*>(QStringLiteral("lbPage"))->text().isEmpty());
+}
+
+// A report of one statement shows its first page while its rows are still read; "取消" then
+// takes the unfinished report away instead of leaving it as if it were whole.
+void TestStatReports::firstPageBeforeTheLastRow()
+{
+    TLoadedPlugins app;
+    TIniFile ini(app.db.FilePath(QStringLiteral("ZqTjbb/TJBB.ini")));
+    // 2,000 rows, then the engine goes on counting without giving another.
+    ini.WriteString(QStringLiteral("维护费到期用户"), QStringLiteral("SQL1"),
+                    QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c) "
+                                   "select 'Area' as QY, 'N' || x as YH_NO from c where x <= 2000 and 'D_B' <> ''"));
+    QWidget* frame = showWithReport(app, QStringLiteral("维护费到期用户"));
+    QVERIFY(frame);
+
+    QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("开始统计")), Qt::LeftButton);
+    auto* progress = frame->findChild<QWidget*>(QStringLiteral("pnProgress"));
+    auto* page = frame->findChild<QLabel*>(QStringLiteral("lbPage"));
+    QTRY_VERIFY_WITH_TIMEOUT(!page->text().isEmpty(), 30000);
+    QVERIFY2(page->text().startsWith(QStringLiteral("第 1 / ")) && page->text().contains(QStringLiteral("…")),
+             qPrintable(page->text()));
+    QVERIFY(progress->isVisible());
+
+    QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("取消")), Qt::LeftButton);
+    QVERIFY(progress->isHidden());
+    QVERIFY(frame->findChild<QThreadPool*>(QStringLiteral("poolReports"))->waitForDone(60000));
+    QCoreApplication::processEvents();
+    QVERIFY(page->text().isEmpty());
 }
 
 // The date of a subscriber's latest maintenance fee, which the due-fee report reads, follows
