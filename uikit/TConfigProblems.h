@@ -16,6 +16,8 @@ public:
 
     // Notes a file once; `damaged` false means it could not be read at all.
     static void Report(const QString& file, bool damaged, const QString& detail = QString());
+    // The sentence that names the file and what is wrong with it.
+    static QString Describe(const QString& file, bool damaged, const QString& detail = QString());
     // The sentences noted so far, in order.
     static QStringList All();
     // Forgets them (tests).
