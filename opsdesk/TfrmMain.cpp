@@ -459,10 +459,10 @@ void TfrmMain::OpenModule(const QString& group, const QString& item)
     m_lastItem = item;
     // The view stays as it was; the operator is told why nothing opened.
     if (pluginName.isEmpty() && !m_openingAtStart) {
-        const QString why =
-            mainIni.IsDamaged() || !mainIni.IsReadable()
-                ? TConfigProblems::Describe(mainIni.FileName(), mainIni.IsReadable(), mainIni.Damage())
-                : QStringLiteral("配置文件 Config/SYS_ZQ.ini 的“插件名称”中没有这一项");
+        // The file may have been rewritten sound since its damage was found at the start.
+        QString why = TConfigProblems::NotedFor(mainIni.FileName());
+        if (why.isEmpty())
+            why = QStringLiteral("配置文件 Config/SYS_ZQ.ini 的“插件名称”中没有这一项");
         Msg::Info(QStringLiteral("“%1”没有对应的业务模块，无法打开：%2").arg(item, why), QStringLiteral("信息提示"),
                   this);
     }

@@ -48,6 +48,13 @@ QString TConfigProblems::Describe(const QString& file, bool damaged, const QStri
     return QStringLiteral("配置文件 %1 已损坏（%2），损坏处的设置按默认使用").arg(shownName(file), detail);
 }
 
+QString TConfigProblems::NotedFor(const QString& file)
+{
+    const TConfigProblems* self = Instance();
+    const qsizetype at = self->m_files.indexOf(QFileInfo(file).absoluteFilePath());
+    return at < 0 ? QString() : self->m_texts.at(at);
+}
+
 QStringList TConfigProblems::All()
 {
     return Instance()->m_texts;

@@ -18,6 +18,8 @@ public:
     static void Report(const QString& file, bool damaged, const QString& detail = QString());
     // The sentence that names the file and what is wrong with it.
     static QString Describe(const QString& file, bool damaged, const QString& detail = QString());
+    // The sentence noted for the file in this run; empty when none was.
+    static QString NotedFor(const QString& file);
     // The sentences noted so far, in order.
     static QStringList All();
     // Forgets them (tests).
