@@ -37,6 +37,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QStatusBar>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -471,12 +472,22 @@ void TfrmMain::OpenModule(const QString& group, const QString& item)
     if (QToolButton* link = m_nbMain->ItemButton(group, item))
         link->setChecked(true);
     QDir::setCurrent(TUtils::AppPath());
-    const QString pluginName = TIniFile(TUtils::MainIni()).ReadString(QStringLiteral("插件名称"), item);
+    const TIniFile mainIni(TUtils::MainIni());
+    const QString pluginName = mainIni.ReadString(QStringLiteral("插件名称"), item);
     m_noModule->hide();
     ShowNotes();
     if (m_views)
         m_views->ShowView(group, item, pluginName);
     m_lastItem = item;
+    // The view stays as it was; the operator is told why nothing opened.
+    if (pluginName.isEmpty() && !m_openingAtStart) {
+        // The file may have been rewritten sound since its damage was found at the start.
+        QString why = TConfigProblems::NotedFor(mainIni.FileName());
+        if (why.isEmpty())
+            why = QStringLiteral("配置文件 Config/SYS_ZQ.ini 的“插件名称”中没有这一项");
+        Msg::Info(QStringLiteral("“%1”没有对应的业务模块，无法打开：%2").arg(item, why), QStringLiteral("信息提示"),
+                  this);
+    }
     // A name that no loaded plug-in registered would leave the panel blank.
     if (!pluginName.isEmpty() && !(m_views && m_views->CurrentPlugin())) {
         const QString text =
@@ -494,8 +505,11 @@ void TfrmMain::OpenStartModule()
         const QString group = ini.ReadString(QStringLiteral("开始启动"), QStringLiteral("GItem"));
         const QString item = ini.ReadString(QStringLiteral("开始启动"), QStringLiteral("Item"));
         // Only a module the operator's navigation offers him.
-        if (!item.isEmpty() && m_nbMain->ItemButton(group, item))
+        if (!item.isEmpty() && m_nbMain->ItemButton(group, item)) {
+            // The start module fails quietly; the window shows without one.
+            const QScopedValueRollback quiet(m_openingAtStart, true);
             OpenModule(group, item);
+        }
     } catch (const std::exception& e) {
         qCWarning(lcMain) << "start module not opened:" << ErrorText(e);
     } catch (...) {
@@ -520,6 +534,11 @@ void TfrmMain::showEvent(QShowEvent* event)
     if (!m_shown) {
         m_shown = true;
         OpenStartModule();
+        // Damaged configuration is named where the operator sees it, not only in the status bar.
+        if (!TConfigProblems::All().isEmpty())
+            QTimer::singleShot(0, this, [this] {
+                Msg::Warn(TConfigProblems::All().join(u'\n'), QStringLiteral("信息提示"), this);
+            });
     }
 }
 

@@ -128,6 +128,7 @@ private:
     QStringList m_notes;
     bool m_hasBanner = false;
     bool m_shown = false;
+    bool m_openingAtStart = false;
     bool m_closing = false;
     bool m_locked = false;
 };

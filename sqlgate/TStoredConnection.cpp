@@ -1,5 +1,6 @@
 #include "TStoredConnection.h"
 
+#include "TConfigProblems.h"
 #include "TConnectionString.h"
 #include "TIniFile.h"
 #include "TUtils.h"
@@ -16,6 +17,16 @@ const QString kSection = QStringLiteral("数据库连接");
 QString TStoredConnection::IniFile()
 {
     return TUtils::ResolvePath(QStringLiteral("Config/App.ini"));
+}
+
+QString TStoredConnection::FileProblem()
+{
+    const TIniFile ini(IniFile());
+    if (!ini.IsReadable())
+        return TConfigProblems::Describe(ini.FileName(), false);
+    if (ini.IsDamaged())
+        return TConfigProblems::Describe(ini.FileName(), true, ini.Damage());
+    return QString();
 }
 
 QString TStoredConnection::Load(bool* underOldKey)

@@ -12,6 +12,9 @@ public:
     TStoredConnection() = delete;
 
     static QString IniFile();
+    // What is wrong with the file itself (damaged or unreadable), as the operator is told;
+    // empty when it reads soundly or is missing.
+    static QString FileProblem();
     // The deciphered active string; empty when the file, the key or the value is missing.
     // A string stored under the cipher's earlier (empty) key string still reads.
     static QString Load(bool* underOldKey = nullptr);

@@ -354,6 +354,10 @@ bool TZqADOConnection::TestConnect()
             Msg::Warn(kJetMessage, QStringLiteral("信息提示"));
         else if (e.Problem() != TDbProblem::None)
             m_lastProblem = e.ShownText();
+        // A damaged file of the stored string is the likelier cause; it is named first.
+        const QString fileProblem = TStoredConnection::FileProblem();
+        if (!fileProblem.isEmpty())
+            m_lastProblem = m_lastProblem.isEmpty() ? fileProblem : fileProblem + u'\n' + m_lastProblem;
     }
     if (!ShowConnectionDialog())
         return false;

@@ -33,11 +33,26 @@ void TConfigProblems::Report(const QString& file, bool damaged, const QString& d
     if (self->m_files.contains(key))
         return;
     qCWarning(lcConfig) << (damaged ? "damaged:" : "unreadable:") << key << detail;
-    const QString text = damaged ? QStringLiteral("配置文件 %1 已损坏，按默认设置使用").arg(shownName(file))
-                                 : QStringLiteral("配置文件 %1 无法读取，按默认设置使用").arg(shownName(file));
+    const QString text = Describe(file, damaged, detail);
     self->m_files << key;
     self->m_texts << text;
     emit self->Reported(text);
+}
+
+QString TConfigProblems::Describe(const QString& file, bool damaged, const QString& detail)
+{
+    if (!damaged)
+        return QStringLiteral("配置文件 %1 无法读取，按默认设置使用").arg(shownName(file));
+    if (detail.isEmpty())
+        return QStringLiteral("配置文件 %1 已损坏，按默认设置使用").arg(shownName(file));
+    return QStringLiteral("配置文件 %1 已损坏（%2），损坏处的设置按默认使用").arg(shownName(file), detail);
+}
+
+QString TConfigProblems::NotedFor(const QString& file)
+{
+    const TConfigProblems* self = Instance();
+    const qsizetype at = self->m_files.indexOf(QFileInfo(file).absoluteFilePath());
+    return at < 0 ? QString() : self->m_texts.at(at);
 }
 
 QStringList TConfigProblems::All()

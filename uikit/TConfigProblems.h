@@ -16,6 +16,10 @@ public:
 
     // Notes a file once; `damaged` false means it could not be read at all.
     static void Report(const QString& file, bool damaged, const QString& detail = QString());
+    // The sentence that names the file and what is wrong with it.
+    static QString Describe(const QString& file, bool damaged, const QString& detail = QString());
+    // The sentence noted for the file in this run; empty when none was.
+    static QString NotedFor(const QString& file);
     // The sentences noted so far, in order.
     static QStringList All();
     // Forgets them (tests).

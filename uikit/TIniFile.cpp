@@ -17,14 +17,43 @@ bool isHeader(const QString& trimmed)
 }
 
 // Text files hold no control characters but line ends and tabs, and decode cleanly.
-bool looksDamaged(const QString& text)
+// Returns the 1-based line of the first damage, 0 when there is none.
+int firstDamagedLine(const QString& text)
 {
+    int line = 1;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || c == QChar::ReplacementCharacter)
-            return true;
+        if (u == u'\n')
+            ++line;
+        else if ((u < 0x20 && u != u'\t' && u != u'\r') || c == QChar::ReplacementCharacter)
+            return line;
     }
-    return false;
+    return 0;
+}
+
+// A UTF-8 file with a few bad bytes is a damaged UTF-8 file, not a GB18030 one: its
+// well-formed multi-byte sequences outnumber the bytes that fit none. GB18030 text
+// seldom forms such sequences.
+bool mostlyUtf8(const QByteArray& bytes)
+{
+    qsizetype sequences = 0;
+    qsizetype bad = 0;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        const int more = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        bool whole = more >= 0 && i + more < bytes.size();
+        for (int k = 1; whole && k <= more; ++k)
+            whole = (static_cast<unsigned char>(bytes.at(i + k)) & 0xC0) == 0x80;
+        if (!whole) {
+            ++bad;
+            ++i;
+            continue;
+        }
+        if (more > 0)
+            ++sequences;
+        i += more + 1;
+    }
+    return sequences > bad;
 }
 
 } // namespace
@@ -35,6 +64,11 @@ TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName)
 }
 
 TIniFile::~TIniFile() = default;
+
+QString TIniFile::DamagedCopyName() const
+{
+    return m_fileName + QStringLiteral(".damaged");
+}
 
 void TIniFile::Load()
 {
@@ -54,10 +88,17 @@ void TIniFile::Load()
         m_bom = true;
         bytes.remove(0, kUtf8Bom.size());
     }
-    m_gb18030 = !TextCodec::IsValidUtf8(bytes);
-    const QString text = m_gb18030 ? TextCodec::FromGb18030(bytes) : QString::fromUtf8(bytes);
-    if (looksDamaged(text))
-        TConfigProblems::Report(m_fileName, true);
+    m_gb18030 = !TextCodec::IsValidUtf8(bytes) && !mostlyUtf8(bytes);
+    QString text = m_gb18030 ? TextCodec::FromGb18030(bytes) : QString::fromUtf8(bytes);
+    if (const int line = firstDamagedLine(text)) {
+        m_damage = QStringLiteral("第%1行有无法识别的字符").arg(line);
+        TConfigProblems::Report(m_fileName, true, m_damage);
+        // What cannot be read is left out, so that a rewrite gives a sound file.
+        text.removeIf([](QChar c) {
+            const char16_t u = c.unicode();
+            return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || c == QChar::ReplacementCharacter;
+        });
+    }
     if (text.contains(QStringLiteral("\r\n")))
         m_newline = QStringLiteral("\r\n");
     m_endsWithNewline = text.isEmpty() || text.endsWith(u'\n');
@@ -258,6 +299,18 @@ bool TIniFile::UpdateFile()
     QByteArray bytes = m_gb18030 ? TextCodec::ToGb18030(text) : text.toUtf8();
     if (m_bom)
         bytes.prepend(kUtf8Bom);
+
+    // What could not be read is lost by the rewrite: the file as found stays beside it.
+    if (!m_damage.isEmpty() && !m_damagedKept) {
+        const QString kept = DamagedCopyName();
+        QFile::remove(kept);
+        if (!QFile::copy(m_fileName, kept) ||
+            (m_ownerOnly && !QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner))) {
+            m_error = QStringLiteral("无法保留已损坏的原文件 %1").arg(kept);
+            return false;
+        }
+        m_damagedKept = true;
+    }
 
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -25,6 +25,12 @@ public:
     bool IsReadable() const { return m_readable; }
     bool IsGb18030() const { return m_gb18030; }
     QString ErrorString() const { return m_error; }
+    // What is wrong with the text of a damaged file (where it could not be read); empty
+    // when the file is sound. A damaged file is written back whole, in the encoding it was
+    // mostly read in, after the file as found is kept as DamagedCopyName().
+    QString Damage() const { return m_damage; }
+    bool IsDamaged() const { return !m_damage.isEmpty(); }
+    QString DamagedCopyName() const;
 
     QString ReadString(const QString& section, const QString& key, const QString& def = QString()) const;
     int ReadInteger(const QString& section, const QString& key, int def = 0) const;
@@ -87,5 +93,7 @@ private:
     bool m_readable = true;
     bool m_ownerOnly = false;
     bool m_autoSave = true;
+    bool m_damagedKept = false;
+    QString m_damage;
     QString m_error;
 };

@@ -150,6 +150,7 @@ private slots:
     void mainWindowKeepsItsSize();
     void startsWithWhatItHas_data();
     void startsWithWhatItHas();
+    void damagedMainIniIsNamedAndItemsSayWhy();
     void lockInterval_data();
     void lockInterval();
     void screenLock();
@@ -444,6 +445,41 @@ void TestMainWindow::startsWithWhatItHas()
 
     main->NavBar()->ItemButton(QStringLiteral("用户业务"), QStringLiteral("派工管理"))->click();
     QCOMPARE(main->StatusText(0), QStringLiteral("派工管理"));
+}
+
+// The section of plug-in names cut short: the operator is told which file is damaged, and an
+// item that lost its plug-in name says why it opens nothing.
+void TestMainWindow::damagedMainIniIsNamedAndItemsSayWhy()
+{
+    TestDatabase db;
+    storeTestConnection();
+    QFile shipped(db.FilePath(QStringLiteral("Config/SYS_ZQ.ini")));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    QByteArray bytes = shipped.readAll();
+    shipped.close();
+    const QByteArray header = QStringLiteral("[插件名称]").toUtf8();
+    QVERIFY(bytes.contains(header));
+    bytes.replace(header, header.left(header.size() - 3)); // cut inside its last character
+    db.WriteFile(QStringLiteral("Config/SYS_ZQ.ini"), bytes);
+    db.Messages().dialogHandler = loginAs(kAdmin, kAdminPassword);
+
+    TProgramStart start;
+    QVERIFY(start.Start());
+    TfrmMain* main = start.MainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QTRY_VERIFY(!db.Messages().shown.isEmpty());
+    const QString named = db.Messages().LastText();
+    QVERIFY2(named.contains(QStringLiteral("Config/SYS_ZQ.ini 已损坏（第")), qPrintable(named));
+
+    const qsizetype before = db.Messages().shown.size();
+    QToolButton* link = main->NavBar()->ItemButton(QStringLiteral("用户业务"), QStringLiteral("派工管理"));
+    QVERIFY(link && link->isVisible());
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(main->StatusText(0), QStringLiteral("派工管理"));
+    QCOMPARE(db.Messages().shown.size(), before + 1);
+    const QString why = db.Messages().LastText();
+    QVERIFY2(why.contains(QStringLiteral("“派工管理”没有对应的业务模块，无法打开")), qPrintable(why));
+    QVERIFY2(why.contains(QStringLiteral("SYS_ZQ.ini 已损坏")), qPrintable(why));
 }
 
 void TestMainWindow::lockInterval_data()

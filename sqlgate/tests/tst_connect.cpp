@@ -9,6 +9,7 @@
 
 #include "TDeploySettings.h"
 #include "TIniFile.h"
+#include "TextCodec.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,6 +44,7 @@ private slots:
     void jetProviderIsExplained();
     void schemaFailureIsExplained();
     void dialogStoresEmbeddedDatabase();
+    void damagedIniNamedAndRewrittenWhole();
     void dialogCreatesOrChoosesFile_data();
     void dialogCreatesOrChoosesFile();
     void dialogRefusesBlankServerName();
@@ -228,6 +230,42 @@ void TestConnect::dialogStoresEmbeddedDatabase()
     const QString enciphered = stored.ReadString(kSection, QStringLiteral("SQLite"));
     QVERIFY(!enciphered.contains(QStringLiteral("new.db")));
     QCOMPARE(TZqEncrypt().Decrypt(enciphered), QStringLiteral("Provider=SQLite;Data Source=Data/new.db"));
+}
+
+// Two stray bytes in the stored string: the dialog says which file is damaged, and storing the
+// new string writes the file whole in UTF-8, keeping the damaged one beside it.
+void TestConnect::damagedIniNamedAndRewrittenWhole()
+{
+    TestProgramFolder folder;
+    const QString ini = folder.FilePath(QStringLiteral("Config/App.ini"));
+    QByteArray damaged = QStringLiteral("; 本机设置\n[数据库连接]\nCurConnection=SQLite\n").toUtf8();
+    damaged += "SQLite=VEMJpsxSQ/zE\xff\xfeOryTBDCteZ/mlBcph9uvPXcRJ7D0dpryzBvDVZ74PnGA==\n";
+    folder.WriteFile(QStringLiteral("Config/App.ini"), damaged);
+    QString reason;
+    folder.Messages().dialogHandler = [&](QDialog* dialog) {
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("lbReason"));
+        reason = label && label->isVisibleTo(dialog) ? label->text() : QString();
+        child<QLineEdit>(dialog, "edFile")->setText(QStringLiteral("Data/new.db"));
+        child<QPushButton>(dialog, "btnOk")->click();
+        return dialog->result();
+    };
+    TDBAction db;
+    QVERIFY(db.TestConnect());
+    QVERIFY2(reason.contains(QStringLiteral("Config/App.ini 已损坏（第4行")), qPrintable(reason));
+
+    QFile written(ini);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QVERIFY(TextCodec::IsValidUtf8(bytes));
+    QCOMPARE(QString::fromUtf8(bytes).count(QStringLiteral("[数据库连接]")), 1);
+    const TIniFile stored(ini);
+    QVERIFY(!stored.IsDamaged());
+    QCOMPARE(TZqEncrypt().Decrypt(stored.ReadString(kSection, QStringLiteral("SQLite"))),
+             QStringLiteral("Provider=SQLite;Data Source=Data/new.db"));
+    QFile kept(ini + QStringLiteral(".damaged"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damaged);
+    QCOMPARE(kept.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 
 void TestConnect::dialogCreatesOrChoosesFile_data()

@@ -42,6 +42,8 @@ private slots:
     void eraseAndRewriteSection();
     void interruptedWriteKeepsOldFile();
     void missingFileGivesEmptyValues();
+    void damagedFileRewrittenWhole_data();
+    void damagedFileRewrittenWhole();
 };
 
 void TestIniFile::keepsFileOrder()
@@ -152,3 +154,53 @@ void TestIniFile::missingFileGivesEmptyValues()
 
 QTEST_GUILESS_MAIN(TestIniFile)
 #include "tst_inifile.moc"
+
+void TestIniFile::damagedFileRewrittenWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("gb18030");
+    QTest::addColumn<QString>("damage");
+    const QByteArray utf8 = QStringLiteral("[用户设置]\n登录名=管理员\n[数据库连接]\nCurConnection=SqlServer\n").toUtf8();
+    const QByteArray gb = TextCodec::ToGb18030(QStringLiteral("[用户设置]\n登录名=管理员\n[数据库连接]\nCurConnection=SqlServer\n"));
+    QTest::newRow("UTF-8 with stray bytes") << QByteArray(utf8).insert(utf8.indexOf("管") , "\xff\xfe") << false
+                                            << QStringLiteral("第2行");
+    QTest::newRow("UTF-8 with control bytes") << QByteArray(utf8).append("\x01\x02\n") << false
+                                              << QStringLiteral("第5行");
+    QTest::newRow("GB18030 with a NUL") << QByteArray(gb).insert(0, QByteArray("\0\n", 2)) << true
+                                        << QStringLiteral("第1行");
+}
+
+// A damaged file is rewritten in one encoding, the one it was mostly read in, and the file
+// as found is kept beside it: no section in another encoding is appended to it.
+void TestIniFile::damagedFileRewrittenWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, gb18030);
+    QFETCH(QString, damage);
+    TestProgramFolder folder;
+    const QString path = folder.WriteFile(QStringLiteral("Config/App.ini"), bytes);
+    {
+        TIniFile ini(path);
+        QVERIFY(ini.IsDamaged());
+        QVERIFY2(ini.Damage().contains(damage), qPrintable(ini.Damage()));
+        QCOMPARE(ini.IsGb18030(), gb18030);
+        // What is sound still reads.
+        QCOMPARE(ini.ReadString(QStringLiteral("数据库连接"), QStringLiteral("CurConnection")),
+                 QStringLiteral("SqlServer"));
+        QCOMPARE(ini.ReadSections(), (QStringList{"用户设置", "数据库连接"}));
+        QVERIFY(ini.WriteString(QStringLiteral("数据库连接"), QStringLiteral("SqlServer"), QStringLiteral("新值")));
+        QVERIFY(ini.WriteString(QStringLiteral("新节"), QStringLiteral("键"), QStringLiteral("值")));
+        QCOMPARE(readAll(ini.DamagedCopyName()), bytes);
+    }
+    const QByteArray written = readAll(path);
+    QCOMPARE(TextCodec::IsValidUtf8(written), !gb18030);
+    const QString text = gb18030 ? TextCodec::FromGb18030(written) : QString::fromUtf8(written);
+    QCOMPARE(text.count(QStringLiteral("[数据库连接]")), 1);
+    QVERIFY(text.contains(QStringLiteral("[新节]\n键=值")));
+    const TIniFile again(path);
+    QVERIFY(!again.IsDamaged());
+    QCOMPARE(again.ReadString(QStringLiteral("数据库连接"), QStringLiteral("SqlServer")), QStringLiteral("新值"));
+    // A later rewrite of the now sound file leaves the kept original alone.
+    QVERIFY(TIniFile(path).WriteString(QStringLiteral("新节"), QStringLiteral("键"), QStringLiteral("二")));
+    QCOMPARE(readAll(path + QStringLiteral(".damaged")), bytes);
+}
