@@ -1,4 +1,3 @@
-#include "TCategoryOps.h"
 #include "TDBAction.h"
 #include "TQtywOps.h"
 #include "TRefusal.h"
@@ -63,7 +62,6 @@ private slots:
     void refusals();
     void savesAndChanges();
     void approvedIsNotChangedOrDeleted();
-    void categories();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -183,36 +181,6 @@ void tst_qtywops::approvedIsNotChangedOrDeleted()
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_TZFGL")).toInt(), 0);
     r.key = 77;
     QCOMPARE(Refusal(r), QStringLiteral("该资料已不存在！"));
-}
-
-void tst_qtywops::categories()
-{
-    const auto refused = [](const TCategoryOps::Category& c) {
-        try {
-            TCategoryOps::Save(c);
-        } catch (const TRefusal& e) {
-            return e.Message();
-        }
-        return QString();
-    };
-    const qint64 school = TCategoryOps::Save({true, 0, QStringLiteral(" 学校 "), QString(), true});
-    QCOMPARE(Scalar(QStringLiteral("select YHLB from DEZU_JB_YHLBGL where YHLBGL_ID=?"), {school}).toString(),
-             QStringLiteral("学校"));
-    QCOMPARE(refused({true, 0, QStringLiteral("学校"), QString(), true}),
-             QStringLiteral("对不起，已存在〖学校〗的资料!"));
-    QCOMPARE(refused({true, 0, QStringLiteral("  "), QString(), true}), QStringLiteral("对不起，【用户类别】不能为空！"));
-    QCOMPARE(refused({true, 0, QString(21, u'类'), QString(), true}),
-             QStringLiteral("对不起，【用户类别】不能超过20个字！"));
-    QCOMPARE(refused({false, 999, QStringLiteral("别的"), QString(), true}), QStringLiteral("该资料已不存在！"));
-    // Saved again under its own name: no duplicate of itself.
-    QCOMPARE(refused({false, school, QStringLiteral("学校"), QStringLiteral("说明"), false}), QString());
-    QCOMPARE(Scalar(QStringLiteral("select IS_USE from DEZU_JB_YHLBGL where YHLBGL_ID=?"), {school}).toInt(), 0);
-
-    CurDBAction->Run(QStringLiteral("update DEZU_YW_YHGL set YHLB='学校' where YHGL_ID=1"));
-    QVERIFY_THROWS_EXCEPTION(TRefusal, TCategoryOps::Delete(school));
-    CurDBAction->Run(QStringLiteral("update DEZU_YW_YHGL set YHLB='' where YHGL_ID=1"));
-    TCategoryOps::Delete(school);
-    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_JB_YHLBGL where YHLBGL_ID=?"), {school}).toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_qtywops)

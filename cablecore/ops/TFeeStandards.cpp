@@ -3,6 +3,8 @@
 #include "DataSet.h"
 #include "TDBAction.h"
 #include "TDbTransaction.h"
+#include "TOpsCheck.h"
+#include "TRefusal.h"
 
 namespace {
 
@@ -22,6 +24,21 @@ bool usedByFeeRecords(const QString& word)
 {
     return anyRow(QStringLiteral("select 1 from DEZU_YW_SFRECORD where Yw_Type=?"), {word}) ||
            anyRow(QStringLiteral("select 1 from DEZU_YW_SFJJ where YWLB=?"), {word});
+}
+
+// Another row of `table` already has that name: refused as the entity framework did.
+void RefuseSameName(const QString& table, const QString& keyColumn, const QString& nameColumn,
+                    const QString& name, qint64 ownKey)
+{
+    if (anyRow(QStringLiteral("select 1 from %1 where %2=? and %3<>?").arg(table, nameColumn, keyColumn),
+               {name, ownKey}))
+        throw TRefusal(QStringLiteral("对不起，已存在〖%1〗的资料!").arg(name));
+}
+
+void RefuseMissing(const QString& table, const QString& keyColumn, qint64 key)
+{
+    if (!anyRow(QStringLiteral("select 1 from %1 where %2=?").arg(table, keyColumn), {key}))
+        throw TRefusal(QStringLiteral("该资料已不存在！"));
 }
 
 } // namespace
@@ -100,4 +117,66 @@ QString TFeeStandards::WhyNotDeleteSfbz(qint64 sfbzId)
     if (anyRow(QStringLiteral("select 1 from DEZU_JB_YWSFFZGL where SFBZID_FZ=?"), {sfbzId}))
         return QStringLiteral("〖") + name + QStringLiteral("〗已用于业务的收费标准，请先删除这些收费标准!");
     return QString();
+}
+
+qint64 TFeeStandards::SaveYwlb(const BusinessType& value)
+{
+    TDbTransaction transaction(CurDBAction);
+    const QString table = QStringLiteral("DEZU_JB_YWLBGL");
+    const QString key = QStringLiteral("YWLBGL_ID");
+    const QString name = TOpsCheck::Text(value.name, QStringLiteral("业务类别"), 20, true);
+    const QString remark = TOpsCheck::Text(value.remark, QStringLiteral("附加说明"), 250);
+    qint64 id = value.id;
+    if (!value.adding) {
+        RefuseMissing(table, key, id);
+        TOpsCheck::Refuse(WhyNotRenameYwlb(ywlbName(id), name));
+    }
+    RefuseSameName(table, key, QStringLiteral("YWLB"), name, value.adding ? 0 : id);
+    const SqlParams values{name, remark, value.inUse ? 1 : 0, value.byCategory ? 1 : 0};
+    if (value.adding) {
+        if (id <= 0)
+            id = CurDBAction->GetTbId(table, key).toLongLong();
+        CurDBAction->Run(QStringLiteral("insert into DEZU_JB_YWLBGL (YWLB,REMARK,USE_FLAG,IS_FYQFYHLB,YWLBGL_ID) "
+                                        "values (?,?,?,?,?)"),
+                         values + SqlParams{id});
+    } else {
+        CurDBAction->Run(QStringLiteral("update DEZU_JB_YWLBGL set YWLB=?,REMARK=?,USE_FLAG=?,IS_FYQFYHLB=? "
+                                        "where YWLBGL_ID=?"),
+                         values + SqlParams{id});
+    }
+    transaction.Commit();
+    return id;
+}
+
+qint64 TFeeStandards::SaveSfbz(const FeeItem& value)
+{
+    TDbTransaction transaction(CurDBAction);
+    const QString table = QStringLiteral("DEZU_JB_SFBZ");
+    const QString key = QStringLiteral("SFBZ_ID");
+    const QString name = TOpsCheck::Text(value.name, QStringLiteral("项目名称"), 30, true);
+    const QString kind = TOpsCheck::Text(value.kind, QStringLiteral("项目类别"), 30);
+    const std::optional<Money> amount = ParseAmount(value.amount);
+    if (!amount || *amount > Money::FromFen(9'999'999'999))
+        throw TRefusal(AmountMessage(QStringLiteral("收费标准")));
+    const QString unit = TOpsCheck::Text(value.unit, QStringLiteral("计价单位"), 10);
+    const QString remark = TOpsCheck::Text(value.remark, QStringLiteral("附加说明"), 250);
+    qint64 id = value.id;
+    if (!value.adding)
+        RefuseMissing(table, key, id);
+    RefuseSameName(table, key, QStringLiteral("XMMC"), name, value.adding ? 0 : id);
+    const SqlParams values{name, kind, amount->ToString(), unit, remark, value.inUse ? 1 : 0,
+                           value.byCategory ? 1 : 0, value.byFormula ? 1 : 0};
+    if (value.adding) {
+        if (id <= 0)
+            id = CurDBAction->GetTbId(table, key).toLongLong();
+        CurDBAction->Run(QStringLiteral("insert into DEZU_JB_SFBZ (XMMC,LB,SFBZ,JJDW,REMARK,USE_FLAG,IS_QFYHLB,"
+                                        "JS_FLAG,SFBZ_ID) values (?,?,?,?,?,?,?,?,?)"),
+                         values + SqlParams{id});
+    } else {
+        CurDBAction->Run(QStringLiteral("update DEZU_JB_SFBZ set XMMC=?,LB=?,SFBZ=?,JJDW=?,REMARK=?,USE_FLAG=?,"
+                                        "IS_QFYHLB=?,JS_FLAG=? where SFBZ_ID=?"),
+                         values + SqlParams{id});
+    }
+    transaction.Commit();
+    return id;
 }
