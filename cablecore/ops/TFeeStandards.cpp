@@ -41,12 +41,34 @@ void RefuseMissing(const QString& table, const QString& keyColumn, qint64 key)
         throw TRefusal(QStringLiteral("该资料已不存在！"));
 }
 
+// Writes the row's columns: a new row under its key, drawn when none was given, or the
+// row of that key changed. Gives the key.
+qint64 WriteRow(const QString& table, const QString& key, const QStringList& columns, SqlParams values,
+                bool adding, qint64 id)
+{
+    if (adding && id <= 0)
+        id = CurDBAction->GetTbId(table, key).toLongLong();
+    values << id;
+    if (adding) {
+        CurDBAction->Run(QStringLiteral("insert into %1 (%2,%3) values (%4)")
+                             .arg(table, columns.join(u','), key,
+                                  QStringList(columns.size() + 1, QStringLiteral("?")).join(u',')),
+                         values);
+    } else {
+        CurDBAction->Run(QStringLiteral("update %1 set %2=? where %3=?")
+                             .arg(table, columns.join(QStringLiteral("=?,")), key),
+                         values);
+    }
+    return id;
+}
+
 } // namespace
 
 const QStringList& TFeeStandards::ProgramWords()
 {
-    static const QStringList words{QStringLiteral("报装"), QStringLiteral("收取维护费"), QStringLiteral("迁户"),
-                                   QStringLiteral("过户"), QStringLiteral("报停"), QStringLiteral("报停开通"),
+    static const QStringList words{QStringLiteral("报装"),    QStringLiteral("收取维护费"),
+                                   QStringLiteral("迁户"),    QStringLiteral("过户"),
+                                   QStringLiteral("报停"),    QStringLiteral("报停开通"),
                                    QStringLiteral("增减终端")};
     return words;
 }
@@ -68,11 +90,13 @@ void TFeeStandards::AddBzToAllYhlb(qint64 ywlbId, qint64 sfbzId, Money amount, b
                                    const QString& formula)
 {
     TDbTransaction transaction(CurDBAction);
-    CurDBAction->ExecuteSQL(QStringLiteral("delete from DEZU_JB_YWSFFZGL where YWLBID_FZ=? and SFBZID_FZ=? and "
-                                           "YHLBID_FZ in (select YHLBGL_ID from DEZU_JB_YHLBGL where IS_USE=1)"),
-                            {ywlbId, sfbzId});
+    CurDBAction->ExecuteSQL(
+        QStringLiteral("delete from DEZU_JB_YWSFFZGL where YWLBID_FZ=? and SFBZID_FZ=? and "
+                       "YHLBID_FZ in (select YHLBGL_ID from DEZU_JB_YHLBGL where IS_USE=1)"),
+        {ywlbId, sfbzId});
     QList<qint64> categories;
-    CurDBAction->GetSerData(QStringLiteral("select YHLBGL_ID from DEZU_JB_YHLBGL where IS_USE=1 order by YHLBGL_ID"));
+    CurDBAction->GetSerData(
+        QStringLiteral("select YHLBGL_ID from DEZU_JB_YHLBGL where IS_USE=1 order by YHLBGL_ID"));
     DataSet* rows = CurDBAction->SerData();
     for (rows->First(); !rows->Eof(); rows->Next())
         categories << rows->Value(QStringLiteral("YHLBGL_ID")).toLongLong();
@@ -80,8 +104,9 @@ void TFeeStandards::AddBzToAllYhlb(qint64 ywlbId, qint64 sfbzId, Money amount, b
         const QString key =
             CurDBAction->GetTbId(QStringLiteral("DEZU_JB_YWSFFZGL"), QStringLiteral("YWSFFZGL_ID"));
         CurDBAction->ExecuteSQL(
-            QStringLiteral("insert into DEZU_JB_YWSFFZGL(YWSFFZGL_ID,SFBZID_FZ,YHLBID_FZ,YWLBID_FZ,CXJS_FLAG,NEWBZ,"
-                           "JSGS) values (?,?,?,?,?,?,?)"),
+            QStringLiteral(
+                "insert into DEZU_JB_YWSFFZGL(YWSFFZGL_ID,SFBZID_FZ,YHLBID_FZ,YWLBID_FZ,CXJS_FLAG,NEWBZ,"
+                "JSGS) values (?,?,?,?,?,?,?)"),
             {key.toLongLong(), sfbzId, category, ywlbId, byFormula ? 1 : 0, amount.ToString(), formula});
     }
     transaction.Commit();
@@ -132,18 +157,8 @@ qint64 TFeeStandards::SaveYwlb(const BusinessType& value)
         TOpsCheck::Refuse(WhyNotRenameYwlb(ywlbName(id), name));
     }
     RefuseSameName(table, key, QStringLiteral("YWLB"), name, value.adding ? 0 : id);
-    const SqlParams values{name, remark, value.inUse ? 1 : 0, value.byCategory ? 1 : 0};
-    if (value.adding) {
-        if (id <= 0)
-            id = CurDBAction->GetTbId(table, key).toLongLong();
-        CurDBAction->Run(QStringLiteral("insert into DEZU_JB_YWLBGL (YWLB,REMARK,USE_FLAG,IS_FYQFYHLB,YWLBGL_ID) "
-                                        "values (?,?,?,?,?)"),
-                         values + SqlParams{id});
-    } else {
-        CurDBAction->Run(QStringLiteral("update DEZU_JB_YWLBGL set YWLB=?,REMARK=?,USE_FLAG=?,IS_FYQFYHLB=? "
-                                        "where YWLBGL_ID=?"),
-                         values + SqlParams{id});
-    }
+    id = WriteRow(table, key, QStringLiteral("YWLB,REMARK,USE_FLAG,IS_FYQFYHLB").split(u','),
+                  {name, remark, value.inUse ? 1 : 0, value.byCategory ? 1 : 0}, value.adding, id);
     transaction.Commit();
     return id;
 }
@@ -164,19 +179,43 @@ qint64 TFeeStandards::SaveSfbz(const FeeItem& value)
     if (!value.adding)
         RefuseMissing(table, key, id);
     RefuseSameName(table, key, QStringLiteral("XMMC"), name, value.adding ? 0 : id);
-    const SqlParams values{name, kind, amount->ToString(), unit, remark, value.inUse ? 1 : 0,
-                           value.byCategory ? 1 : 0, value.byFormula ? 1 : 0};
-    if (value.adding) {
-        if (id <= 0)
-            id = CurDBAction->GetTbId(table, key).toLongLong();
-        CurDBAction->Run(QStringLiteral("insert into DEZU_JB_SFBZ (XMMC,LB,SFBZ,JJDW,REMARK,USE_FLAG,IS_QFYHLB,"
-                                        "JS_FLAG,SFBZ_ID) values (?,?,?,?,?,?,?,?,?)"),
-                         values + SqlParams{id});
-    } else {
-        CurDBAction->Run(QStringLiteral("update DEZU_JB_SFBZ set XMMC=?,LB=?,SFBZ=?,JJDW=?,REMARK=?,USE_FLAG=?,"
-                                        "IS_QFYHLB=?,JS_FLAG=? where SFBZ_ID=?"),
-                         values + SqlParams{id});
-    }
+    id = WriteRow(table, key,
+                  QStringLiteral("XMMC,LB,SFBZ,JJDW,REMARK,USE_FLAG,IS_QFYHLB,JS_FLAG").split(u','),
+                  {name, kind, amount->ToString(), unit, remark, value.inUse ? 1 : 0,
+                   value.byCategory ? 1 : 0, value.byFormula ? 1 : 0},
+                  value.adding, id);
+    transaction.Commit();
+    return id;
+}
+
+qint64 TFeeStandards::SaveStandard(const Standard& value)
+{
+    TDbTransaction transaction(CurDBAction);
+    const QString table = QStringLiteral("DEZU_JB_YWSFFZGL");
+    const QString key = QStringLiteral("YWSFFZGL_ID");
+    const QVariant item = CurDBAction->Scalar(QStringLiteral("select SFBZ_ID from DEZU_JB_SFBZ where XMMC=?"),
+                                              {value.itemName.trimmed()});
+    if (value.itemName.trimmed().isEmpty() || !item.isValid() || item.isNull())
+        throw TRefusal(QStringLiteral("请选择收费项目类型！"));
+    const std::optional<Money> amount = ParseAmount(value.amount);
+    if (!amount || *amount > Money::FromFen(9'999'999'999))
+        throw TRefusal(AmountMessage(QStringLiteral("使用标准")));
+    const QString formula = TOpsCheck::Text(value.formula, QStringLiteral("计算公式"), 250);
+    if (ywlbName(value.ywlbId).isEmpty() ||
+        !anyRow(QStringLiteral("select 1 from DEZU_JB_YHLBGL where YHLBGL_ID=?"), {value.yhlbId}))
+        throw TRefusal(QStringLiteral("该资料已不存在！"));
+    qint64 id = value.id;
+    if (!value.adding)
+        RefuseMissing(table, key, id);
+    if (anyRow(
+            QStringLiteral("select 1 from DEZU_JB_YWSFFZGL where YWLBID_FZ=? and YHLBID_FZ=? and SFBZID_FZ=? "
+                           "and YWSFFZGL_ID<>?"),
+            {value.ywlbId, value.yhlbId, item, value.adding ? 0 : id}))
+        throw TRefusal(QStringLiteral("该项目已存在！"));
+    id =
+        WriteRow(table, key, QStringLiteral("SFBZID_FZ,YHLBID_FZ,YWLBID_FZ,CXJS_FLAG,NEWBZ,JSGS").split(u','),
+                 {item, value.yhlbId, value.ywlbId, value.byFormula ? 1 : 0, amount->ToString(), formula},
+                 value.adding, id);
     transaction.Commit();
     return id;
 }

@@ -66,4 +66,19 @@ public:
     };
     // Inserts or changes the fee item: a name used once, an amount of 0 or more. Gives its key.
     static qint64 SaveSfbz(const FeeItem& value);
+
+    struct Standard
+    {
+        bool adding = true;
+        qint64 id = 0; // a new standard's key, or 0 to draw one
+        qint64 ywlbId = 0;
+        qint64 yhlbId = 0;
+        QString itemName; // the fee item, by its name
+        QString amount;   // as typed
+        bool byFormula = false;
+        QString formula;
+    };
+    // Inserts or changes the item's standard for one business type and category: an existing
+    // item, an amount of 0 or more, the item once per business and category. Gives its key.
+    static qint64 SaveStandard(const Standard& value);
 };

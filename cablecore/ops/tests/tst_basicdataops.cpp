@@ -40,6 +40,8 @@ private slots:
     void businessTypes();
     void feeItems_data();
     void feeItems();
+    void standards_data();
+    void standards();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -128,6 +130,50 @@ void tst_basicdataops::feeItems()
     item.amount = QStringLiteral("3");
     TFeeStandards::SaveSfbz(item);
     QCOMPARE(Scalar(QStringLiteral("select SFBZ from DEZU_JB_SFBZ where SFBZ_ID=?"), {id}).toDouble(), 3.0);
+}
+
+void tst_basicdataops::standards_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<qint64>("category");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("saved") << "光缆检修" << "8" << qint64(901) << "";
+    QTest::newRow("no item") << "" << "8" << qint64(901) << "请选择收费项目类型！";
+    QTest::newRow("unknown item") << "没有的项目" << "8" << qint64(901) << "请选择收费项目类型！";
+    QTest::newRow("negative") << "光缆检修" << "-8" << qint64(901) << "〖使用标准〗必须是不小于0的金额!";
+    QTest::newRow("unknown category") << "光缆检修" << "8" << qint64(999) << "该资料已不存在！";
+}
+
+void tst_basicdataops::standards()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, amount);
+    QFETCH(qint64, category);
+    QFETCH(QString, refusal);
+    CurDBAction->Run(QStringLiteral("insert into DEZU_JB_YHLBGL (YHLBGL_ID,YHLB) values (901,'测试类')"));
+    TFeeStandards::FeeItem fee;
+    fee.name = QStringLiteral("光缆检修");
+    fee.amount = QStringLiteral("5");
+    TFeeStandards::SaveSfbz(fee);
+    const qint64 business = TFeeStandards::SaveYwlb({true, 0, QStringLiteral("检修"), QString(), true, true});
+    TFeeStandards::Standard value{true, 0, business, category, item, amount, false, QString()};
+    qint64 id = 0;
+    QCOMPARE(Refused([&] { id = TFeeStandards::SaveStandard(value); }), refusal);
+    const QString count = QStringLiteral("select count(*) from DEZU_JB_YWSFFZGL where YWLBID_FZ=?");
+    if (!refusal.isEmpty()) {
+        QCOMPARE(Scalar(count, {business}).toInt(), 0);
+        return;
+    }
+    QCOMPARE(Scalar(QStringLiteral("select NEWBZ from DEZU_JB_YWSFFZGL where YWSFFZGL_ID=?"), {id}).toDouble(), 8.0);
+    // Once per business and category; saved again as itself it is changed.
+    QCOMPARE(Refused([&] { TFeeStandards::SaveStandard(value); }), QStringLiteral("该项目已存在！"));
+    value.adding = false;
+    value.id = id;
+    value.amount = QStringLiteral("9.5");
+    TFeeStandards::SaveStandard(value);
+    QCOMPARE(Scalar(count, {business}).toInt(), 1);
+    QCOMPARE(Scalar(QStringLiteral("select NEWBZ from DEZU_JB_YWSFFZGL where YWSFFZGL_ID=?"), {id}).toDouble(), 9.5);
 }
 
 QTEST_GUILESS_MAIN(tst_basicdataops)
