@@ -1,8 +1,8 @@
 #include "TZqDezuJbzl.h"
 
-#include "CableDb.h"
 #include "DataSet.h"
 #include "MessageSeam.h"
+#include "TCategoryOps.h"
 #include "TfrmAreaTree.h"
 #include "TfrmYulb_Add.h"
 
@@ -12,14 +12,7 @@ TZqDezuJbzl::~TZqDezuJbzl() = default;
 
 QString TZqDezuJbzl::DeleteRefusal(qint64 yhlbId, const QString& yhlb)
 {
-    TDBAction& db = CableDb();
-    if (db.Scalar(QStringLiteral("select count(*) from DEZU_YW_YHGL where YHLB=?"), {yhlb.trimmed()})
-            .toLongLong() > 0)
-        return QStringLiteral("已有用户属于用户类别〖%1〗，不能删除！").arg(yhlb.trimmed());
-    if (db.Scalar(QStringLiteral("select count(*) from DEZU_JB_YWSFFZGL where YHLBID_FZ=?"), {yhlbId})
-            .toLongLong() > 0)
-        return QStringLiteral("用户类别〖%1〗已设有收费标准，不能删除！").arg(yhlb.trimmed());
-    return QString();
+    return TCategoryOps::DeleteRefusal(yhlbId, yhlb);
 }
 
 void TZqDezuJbzl::Jbzl_Yhlb(TFormRunAction action)

@@ -1,7 +1,7 @@
 #include "TfrmYulb_Add.h"
 
 #include "FormWidgets.h"
-#include "MessageSeam.h"
+#include "TCategoryOps.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -42,15 +42,10 @@ void TfrmYulb_Add::FormShow()
 
 void TfrmYulb_Add::Save()
 {
-    const QString name = YHLB->text().trimmed();
-    // A category without a name could not be chosen at a registration.
-    if (name.isEmpty()) {
-        Msg::Warn(QStringLiteral("对不起，【用户类别】不能为空！"), QStringLiteral("提示"), this);
-        YHLB->setFocus();
-        return;
-    }
-    YHLB->setText(name);
-    DataEntity()->CheckSameValue = name;
-    if (Submit())
-        accept();
+    const TCategoryOps::Category value{FormAction() == raAdd, YHLBGL_ID->text().trimmed().toLongLong(),
+                                       YHLB->text(), REMARK->toPlainText(), IS_USE->isChecked()};
+    SaveThrough([&] {
+        TCategoryOps::Save(value);
+        return true;
+    });
 }

@@ -7,6 +7,7 @@
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "Money.h"
+#include "TQtywOps.h"
 #include "TZqCzy.h"
 #include "TZqDezuYwAction.h"
 #include "TZqSerGen.h"
@@ -20,8 +21,6 @@
 namespace {
 
 const QString kHint = QStringLiteral("提示");
-// The largest amount the money columns hold.
-const Money kLargest = Money::FromFen(9999999999);
 
 } // namespace
 
@@ -87,6 +86,7 @@ QComboBox* TfrmQtywBase::AddList(const QString& label, const QString& column, co
     QComboBox* combo = TypedCombo(this, column + QStringLiteral("W"));
     ControlProps::SetHint(combo, list);
     m_rows->addRow(label, combo);
+    m_texts.insert(column, [combo] { return combo->currentText(); });
     return combo;
 }
 
@@ -94,6 +94,8 @@ QLineEdit* TfrmQtywBase::AddEdit(const QString& label, const QString& column, bo
 {
     QLineEdit* edit = NamedEdit(this, column + QStringLiteral("W"), QString(), readOnly);
     m_rows->addRow(label, edit);
+    if (!readOnly)
+        m_texts.insert(column, [edit] { return edit->text(); });
     if (column == QLatin1String("JBR"))
         m_jbr = edit;
     return edit;
@@ -104,7 +106,7 @@ TZqDateEdit* TfrmQtywBase::AddDate(const QString& label, const QString& column, 
     TZqDateEdit* date = DateField(this, column + QStringLiteral("W"), editable);
     date->SetShowCheckBox(false);
     m_rows->addRow(label, date);
-    m_dates << date;
+    m_dates.insert(column, date);
     return date;
 }
 
@@ -112,6 +114,7 @@ TCommonWordMemo* TfrmQtywBase::AddMemo(const QString& label, const QString& colu
 {
     TCommonWordMemo* memo = PhraseMemo(this, column + QStringLiteral("W"), phrases);
     m_rows->addRow(label, memo);
+    m_texts.insert(column, [memo] { return memo->toPlainText(); });
     return memo;
 }
 
@@ -120,6 +123,7 @@ QCheckBox* TfrmQtywBase::AddCheck(const QString& text, const QString& column)
     auto* box = new QCheckBox(text, this);
     box->setObjectName(column + QStringLiteral("W"));
     m_rows->addRow(QString(), box);
+    m_whf = box;
     return box;
 }
 
@@ -137,7 +141,6 @@ void TfrmQtywBase::Amount(const QString& column, const QString& label)
 void TfrmQtywBase::Count(const QString& column, const QString& label)
 {
     m_check->Columns().Add(column, dtNumber, label, true);
-    m_counts << qMakePair(column, label);
 }
 
 void TfrmQtywBase::Finish()
@@ -154,7 +157,7 @@ void TfrmQtywBase::FormShow()
     if (FormAction() == raAdd) {
         if (m_jbr)
             m_jbr->setText(CurrentOperatorName());
-        for (TZqDateEdit* date : m_dates)
+        for (TZqDateEdit* date : std::as_const(m_dates))
             date->SetDate(QDate::currentDate());
     } else if (m_userKey) {
         m_user->SetSQL(QStringLiteral("select * from V_DEZU_YW_YHGL where YHGL_ID=?"),
@@ -232,94 +235,38 @@ void TfrmQtywBase::FindByNumber()
         this);
 }
 
-bool TfrmQtywBase::CheckUser()
-{
-    const QString key = m_userKey->text().trimmed();
-    if (!key.isEmpty() && key != QStringLiteral("0"))
-        return true;
-    Msg::Warn(QStringLiteral("请选择正确的用户资料！"), kHint, this);
-    m_number->setFocus();
-    return false;
-}
-
-bool TfrmQtywBase::CheckAmount()
-{
-    if (m_amount.first.isEmpty())
-        return true;
-    auto* edit = findChild<QLineEdit*>(m_amount.first + QStringLiteral("W"));
-    const std::optional<Money> amount = Money::Parse(edit->text());
-    QString why;
-    if (!amount)
-        why = QStringLiteral("对不起，【%1】必须是数字！");
-    else if (*amount <= Money())
-        why = QStringLiteral("对不起，【%1】必须大于0！");
-    else if (*amount > kLargest)
-        why = QStringLiteral("对不起，【%1】不能超过") + kLargest.ToString() + QStringLiteral("！");
-    if (why.isEmpty()) {
-        edit->setText(amount->ToString()); // stored as the two decimals the approval reads
-        return true;
-    }
-    Msg::Warn(why.arg(m_amount.second), kHint, this);
-    edit->setFocus();
-    return false;
-}
-
-bool TfrmQtywBase::CheckCounts()
-{
-    for (const auto& [column, label] : m_counts) {
-        auto* edit = findChild<QLineEdit*>(column + QStringLiteral("W"));
-        const QString text = edit->text().trimmed();
-        bool ok = false;
-        if (text.isEmpty() || (text.toInt(&ok) >= 0 && ok))
-            continue;
-        Msg::Warn(QStringLiteral("对不起，【%1】必须是0或正整数！").arg(label), kHint, this);
-        edit->setFocus();
-        return false;
-    }
-    return true;
-}
-
-bool TfrmQtywBase::CheckRefund()
-{
-    if (m_kind != TQtywRecords::Tk)
-        return true;
-    const Money amount =
-        Money::Parse(findChild<QLineEdit*>(QStringLiteral("TKJEW"))->text()).value_or(Money());
-    const QVariant stored = CableDb().Scalar(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=?"),
-                                             {m_userKey->text().trimmed().toLongLong()});
-    const Money balance = Money::Parse(stored.toString()).value_or(Money::FromDouble(stored.toDouble()));
-    if (amount <= balance)
-        return true;
-    Msg::Warn(QStringLiteral("退款金额%1元超过用户余额%2元！").arg(amount.ToString(), balance.ToString()),
-              kHint, this);
-    return false;
-}
-
-void TfrmQtywBase::DoBeforGetSQL()
-{
-    // Checked in the save's transaction: an approval since the dialog opened is not overwritten.
-    if (FormAction() == raEdit) {
-        const QString refusal = TQtywRecords::ChangeRefusal(
-            m_kind, DataEntity()->ZqQuery()->Value(TQtywRecords::Of(m_kind).key).toLongLong(),
-            QStringLiteral("修改"));
-        if (!refusal.isEmpty())
-            throw TDbError(refusal);
-    }
-    TZqForm_Jb::DoBeforGetSQL();
-}
-
 void TfrmQtywBase::Save()
 {
     GuardedSlot(
         [this] {
-            if (!m_check->CheckValue() || !CheckAmount() || !CheckCounts())
+            if (!m_check->CheckValue())
                 return;
-            if (m_userKey && !CheckUser())
+            TQtywOps::Record value;
+            value.kind = m_kind;
+            value.adding = FormAction() == raAdd;
+            value.key = value.adding ? m_key->text().trimmed().toLongLong()
+                                     : DataEntity()->ZqQuery()->Value(TQtywRecords::Of(m_kind).key).toLongLong();
+            value.numberFlag = DataEntity()->NumberFlag;
+            if (m_userKey)
+                value.userId = m_userKey->text().trimmed().toLongLong();
+            if (!m_amount.first.isEmpty())
+                value.amount = findChild<QLineEdit*>(m_amount.first + QStringLiteral("W"))->text();
+            value.maintenanceFee = m_whf && m_whf->isChecked();
+            for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
+                value.texts.insert(it.key(), it.value()());
+            for (auto it = m_dates.cbegin(); it != m_dates.cend(); ++it)
+                value.dates.insert(it.key(), it.value()->Date());
+            TQtywOps::Saved saved;
+            if (!SaveThrough([&] {
+                    saved = TQtywOps::Save(value);
+                    return true;
+                }))
                 return;
-            if (!CheckRefund())
-                return;
-            if (Submit())
-                accept();
+            DataEntity()->KeyValue = QString::number(saved.key);
+            if (value.adding && m_bh)
+                m_bh->setText(saved.number);
+            if (!m_amount.first.isEmpty())
+                findChild<QLineEdit*>(m_amount.first + QStringLiteral("W"))->setText(saved.amount);
         },
         this);
 }

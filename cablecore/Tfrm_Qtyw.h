@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <functional>
+
 class DataSet;
 class QCheckBox;
 class QComboBox;
@@ -60,15 +62,10 @@ protected:
     void Count(const QString& column, const QString& label);
     void Finish();
     void FormShow() override;
-    void DoBeforGetSQL() override;
     // Who applies: the picked subscriber's name goes there.
     void SetApplicant(QLineEdit* applicant) { m_applicant = applicant; }
 
 private:
-    bool CheckUser();
-    bool CheckAmount();
-    bool CheckCounts();
-    bool CheckRefund();
     void ShowUser();
     QString UserText(const QString& field) const;
 
@@ -83,12 +80,14 @@ private:
     QLineEdit* m_applicant = nullptr;
     QLineEdit* m_jbr = nullptr;
     QLineEdit* m_bh = nullptr;
-    QList<TZqDateEdit*> m_dates;
+    QHash<QString, TZqDateEdit*> m_dates;
+    // What the save takes from each text field, by column.
+    QHash<QString, std::function<QString()>> m_texts;
+    QCheckBox* m_whf = nullptr;
     QHash<QString, QLabel*> m_panel;
     DataSet* m_user;
     TSQLGenerator* m_check;
     QPair<QString, QString> m_amount;
-    QList<QPair<QString, QString>> m_counts;
 };
 
 // Discount application (优惠申请): no subscriber until a registration uses it.

@@ -15,12 +15,6 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kStandards =
-    QStringLiteral("select *  from V_DEZU_JB_SFBB_FZ where YWLBID_FZ=? and YHLBID_FZ=?");
-
-} // namespace
 
 TfrmFz_Add::TfrmFz_Add(QWidget* parent) : TZqForm_Jb(parent)
 {
@@ -103,27 +97,30 @@ void TfrmFz_Add::ItemChosen()
 
 void TfrmFz_Add::Save()
 {
-    if (m_item->currentIndex() < 0 || m_item->currentText().isEmpty()) {
-        Msg::Warn(QStringLiteral("请选择收费项目类型！"), QStringLiteral("提示"), this);
-        m_item->setFocus();
-        return;
-    }
-    const std::optional<Money> amount = AmountOf(m_amount, QStringLiteral("使用标准"), this);
-    if (!amount)
-        return;
     if (m_all->isChecked()) {
-        if (SaveToAllCategories(*amount))
+        // The item and amount are checked as for one category before all are replaced.
+        if (m_item->currentIndex() < 0 || m_item->currentText().isEmpty()) {
+            Msg::Warn(QStringLiteral("请选择收费项目类型！"), QStringLiteral("提示"), this);
+            m_item->setFocus();
+            return;
+        }
+        const std::optional<Money> amount = AmountOf(m_amount, QStringLiteral("使用标准"), this);
+        if (amount && SaveToAllCategories(*amount))
             accept();
         return;
     }
-    if (FormAction() == raAdd &&
-        CurDBAction->CheckSameValue(kStandards, {m_ywlbId->text().toLongLong(), m_yhlbId->text().toLongLong()},
-                                    QStringLiteral("XMMC"), m_item->currentText())) {
-        Msg::Warn(QStringLiteral("该项目已存在！"), QStringLiteral("提示"), this);
-        return;
-    }
-    if (Submit())
-        accept();
+    const TFeeStandards::Standard value{FormAction() == raAdd,
+                                        DataEntity()->KeyValue.toLongLong(),
+                                        m_ywlbId->text().toLongLong(),
+                                        m_yhlbId->text().toLongLong(),
+                                        m_item->currentIndex() < 0 ? QString() : m_item->currentText(),
+                                        m_amount->text(),
+                                        m_byFormula->isChecked(),
+                                        m_formula->toPlainText()};
+    SaveThrough([&] {
+        TFeeStandards::SaveStandard(value);
+        return true;
+    });
 }
 
 bool TfrmFz_Add::SaveToAllCategories(Money amount)

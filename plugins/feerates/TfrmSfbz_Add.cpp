@@ -1,13 +1,13 @@
 #include "TfrmSfbz_Add.h"
 
 #include "ControlProps.h"
-#include "MessageSeam.h"
 #include "TFeeStandards.h"
 #include "TJbDialogButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,9 +57,21 @@ void TfrmSfbz_Add::FormShow()
 
 void TfrmSfbz_Add::Save()
 {
-    if (!AmountOf(m_amount, QStringLiteral("收费标准"), this))
-        return;
-    DataEntity()->CheckSameValue = m_name->text().trimmed();
-    if (Submit())
-        accept();
+    const auto checked = [this](const char* name) {
+        return findChild<QCheckBox*>(QLatin1String(name))->isChecked();
+    };
+    const TFeeStandards::FeeItem value{FormAction() == raAdd,
+                                       DataEntity()->KeyValue.toLongLong(),
+                                       m_name->text(),
+                                       findChild<QComboBox*>(QStringLiteral("LBW"))->currentText(),
+                                       m_amount->text(),
+                                       findChild<QComboBox*>(QStringLiteral("JJDWW"))->currentText(),
+                                       findChild<QLineEdit*>(QStringLiteral("REMARKW"))->text(),
+                                       checked("USE_FLAGW"),
+                                       checked("IS_QFYHLBW"),
+                                       checked("JS_FLAGW")};
+    SaveThrough([&] {
+        TFeeStandards::SaveSfbz(value);
+        return true;
+    });
 }

@@ -1,12 +1,11 @@
 #include "TfrmYwlb_Add.h"
 
-#include "DataSet.h"
-#include "MessageSeam.h"
 #include "TFeeStandards.h"
 #include "TJbDialogButtons.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 TfrmYwlb_Add::TfrmYwlb_Add(QWidget* parent) : TZqForm_Jb(parent)
@@ -29,16 +28,14 @@ TfrmYwlb_Add::~TfrmYwlb_Add() = default;
 
 void TfrmYwlb_Add::Save()
 {
-    const QString name = m_name->text().trimmed();
-    if (FormAction() == raEdit) {
-        const QString why = TFeeStandards::WhyNotRenameYwlb(
-            DataEntity()->ZqQuery()->Value(QStringLiteral("YWLB")).toString(), name);
-        if (!why.isEmpty()) {
-            Msg::Warn(why, QStringLiteral("提示"), this);
-            return;
-        }
-    }
-    DataEntity()->CheckSameValue = name;
-    if (Submit())
-        accept();
+    const TFeeStandards::BusinessType value{FormAction() == raAdd,
+                                            DataEntity()->KeyValue.toLongLong(),
+                                            m_name->text(),
+                                            findChild<QLineEdit*>(QStringLiteral("REMARKW"))->text(),
+                                            findChild<QCheckBox*>(QStringLiteral("USE_FLAGW"))->isChecked(),
+                                            findChild<QCheckBox*>(QStringLiteral("IS_FYQFYHLBW"))->isChecked()};
+    SaveThrough([&] {
+        TFeeStandards::SaveYwlb(value);
+        return true;
+    });
 }

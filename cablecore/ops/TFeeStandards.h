@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Money.h"
+#include "cableops_export.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,7 +10,7 @@
 #include <optional>
 
 // The writes and checks of the fee-standard module that are not a dialog's own.
-class TFeeStandards
+class CABLEOPS_EXPORT TFeeStandards
 {
 public:
     TFeeStandards() = delete;
@@ -36,4 +37,48 @@ public:
     static QString WhyNotRenameYwlb(const QString& oldName, const QString& newName);
     // Why the fee item may not be deleted: standards or fee items refer to it.
     static QString WhyNotDeleteSfbz(qint64 sfbzId);
+
+    struct BusinessType
+    {
+        bool adding = true;
+        qint64 id = 0; // a new type's key, or 0 to draw one
+        QString name;
+        QString remark;
+        bool inUse = true;
+        bool byCategory = true;
+    };
+    // Inserts or changes the business type: a name, used once; the program's words and words on
+    // fee records keep their name. Gives its key; refusals are TRefusal.
+    static qint64 SaveYwlb(const BusinessType& value);
+
+    struct FeeItem
+    {
+        bool adding = true;
+        qint64 id = 0;
+        QString name;
+        QString kind;
+        QString amount; // as typed
+        QString unit;
+        QString remark;
+        bool inUse = true;
+        bool byCategory = true;
+        bool byFormula = true;
+    };
+    // Inserts or changes the fee item: a name used once, an amount of 0 or more. Gives its key.
+    static qint64 SaveSfbz(const FeeItem& value);
+
+    struct Standard
+    {
+        bool adding = true;
+        qint64 id = 0; // a new standard's key, or 0 to draw one
+        qint64 ywlbId = 0;
+        qint64 yhlbId = 0;
+        QString itemName; // the fee item, by its name
+        QString amount;   // as typed
+        bool byFormula = false;
+        QString formula;
+    };
+    // Inserts or changes the item's standard for one business type and category: an existing
+    // item, an amount of 0 or more, the item once per business and category. Gives its key.
+    static qint64 SaveStandard(const Standard& value);
 };

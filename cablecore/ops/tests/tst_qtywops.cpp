@@ -1,0 +1,187 @@
+#include "TDBAction.h"
+#include "TQtywOps.h"
+#include "TRefusal.h"
+#include "TestDatabase.h"
+
+#include <QDate>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QVariant Scalar(const QString& sql, const SqlParams& params = {})
+{
+    return CurDBAction->Scalar(sql, params);
+}
+
+void AddUser(qint64 id, int state, const QString& balance)
+{
+    CurDBAction->Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,YE) values (?,?,?,?,?)"),
+                     {id, QStringLiteral("U%1").arg(id), QStringLiteral("用户%1").arg(id), state, balance});
+}
+
+// A record of `kind` as its dialog fills it for subscriber 1.
+TQtywOps::Record Filled(TQtywRecords::Kind kind)
+{
+    TQtywOps::Record r;
+    r.kind = kind;
+    r.userId = 1;
+    r.amount = QStringLiteral("50");
+    const QDate today = QDate::currentDate();
+    r.texts = {{QStringLiteral("SQR"), QStringLiteral("张三")},
+               {QStringLiteral("SQYWLX"), QStringLiteral("困难户")},
+               {QStringLiteral("YSKLX"), QStringLiteral("现金")},
+               {QStringLiteral("JBR"), QStringLiteral("操作员")}};
+    r.dates = {{QStringLiteral("SQ_DATE"), today}, {QStringLiteral("JB_DATE"), today},
+               {QStringLiteral("DC_DATE"), today}, {QStringLiteral("TK_DATE"), today}};
+    return r;
+}
+
+QString Refusal(const TQtywOps::Record& r)
+{
+    try {
+        TQtywOps::Save(r);
+    } catch (const TRefusal& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+} // namespace
+
+// The saves of the other-business records without a window.
+class tst_qtywops : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void refusals_data();
+    void refusals();
+    void savesAndChanges();
+    void approvedIsNotChangedOrDeleted();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void tst_qtywops::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    AddUser(1, 1, QStringLiteral("30.00"));
+    AddUser(2, 2, QStringLiteral("0"));
+}
+
+void tst_qtywops::cleanup()
+{
+    m_db.reset();
+}
+
+void tst_qtywops::refusals_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("column"); // a text column to set, or "amount", "user", a date
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("discount without applicant") << int(TQtywRecords::Yhui) << "SQR" << "  "
+                                                << "对不起，【申请人】不能为空！";
+    QTest::newRow("discount type too long") << int(TQtywRecords::Yhui) << "SQYWLX" << QString(51, u'类')
+                                            << "对不起，【优惠类型】不能超过50个字！";
+    QTest::newRow("remark too long") << int(TQtywRecords::Tzf) << "REMARK" << QString(251, u'x')
+                                     << "对不起，【附加说明】不能超过250个字！";
+    QTest::newRow("prepayment not a number") << int(TQtywRecords::Ysk) << "amount" << "12a"
+                                             << "对不起，【预收款金额】必须是数字！";
+    QTest::newRow("prepayment zero") << int(TQtywRecords::Ysk) << "amount" << "0"
+                                     << "对不起，【预收款金额】必须大于0！";
+    QTest::newRow("fee negative") << int(TQtywRecords::Tzf) << "amount" << "-5"
+                                  << "对不起，【收费金额】必须大于0！";
+    QTest::newRow("fee too large") << int(TQtywRecords::Tzf) << "amount" << "100000000"
+                                   << "对不起，【收费金额】不能超过99999999.99！";
+    QTest::newRow("refund over balance") << int(TQtywRecords::Tk) << "amount" << "30.01"
+                                         << "退款金额30.01元超过用户余额30.00元！";
+    QTest::newRow("no subscriber") << int(TQtywRecords::Ysk) << "user" << "0" << "请选择正确的用户资料！";
+    QTest::newRow("unknown subscriber") << int(TQtywRecords::Tzf) << "user" << "9" << "请选择正确的用户资料！";
+    QTest::newRow("inactive subscriber") << int(TQtywRecords::Tk) << "user" << "2" << "请选择正确的用户资料！";
+    QTest::newRow("negative count") << int(TQtywRecords::Wlxc) << "BZCS" << "-2"
+                                    << "对不起，【报装插数】必须是0或正整数！";
+    QTest::newRow("count not whole") << int(TQtywRecords::Wlxc) << "YXCS" << "1.5"
+                                     << "对不起，【有效插数】必须是0或正整数！";
+    QTest::newRow("no date") << int(TQtywRecords::Tzf) << "SQ_DATE" << "" << "对不起，【日期】为日期！";
+}
+
+void tst_qtywops::refusals()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, refusal);
+    TQtywOps::Record r = Filled(static_cast<TQtywRecords::Kind>(kind));
+    if (column == QLatin1String("amount"))
+        r.amount = value;
+    else if (column == QLatin1String("user"))
+        r.userId = value.toLongLong();
+    else if (column.endsWith(QLatin1String("_DATE")))
+        r.dates[column] = QDate();
+    else
+        r.texts[column] = value;
+    QCOMPARE(Refusal(r), refusal);
+    const QString table = TQtywRecords::Of(r.kind).table;
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(), 0);
+}
+
+void tst_qtywops::savesAndChanges()
+{
+    TQtywOps::Record r = Filled(TQtywRecords::Tk);
+    r.amount = QStringLiteral("30");
+    r.texts[QStringLiteral("TKYY")] = QStringLiteral("  搬家 ");
+    const TQtywOps::Saved saved = TQtywOps::Save(r);
+    QVERIFY(saved.key > 0);
+    QCOMPARE(saved.amount, QStringLiteral("30.00"));
+    QCOMPARE(Scalar(QStringLiteral("select TKYY from DEZU_YW_TKGL where TKGL_ID=?"), {saved.key}).toString(),
+             QStringLiteral("搬家"));
+    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_TKGL where TKGL_ID=?"), {saved.key}).toInt(), 0);
+
+    // The subscriber's state changed since: the record already his is still changed.
+    CurDBAction->Run(QStringLiteral("update DEZU_YW_YHGL set STATE=2 where YHGL_ID=1"));
+    r.adding = false;
+    r.key = saved.key;
+    r.amount = QStringLiteral("12.5");
+    TQtywOps::Save(r);
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_TKGL")).toInt(), 1);
+    QCOMPARE(Scalar(QStringLiteral("select TKJE from DEZU_YW_TKGL where TKGL_ID=?"), {saved.key}).toDouble(), 12.5);
+
+    TQtywOps::Record inspection = Filled(TQtywRecords::Wlxc);
+    inspection.texts[QStringLiteral("BZCS")] = QStringLiteral("3");
+    inspection.userId = 2; // not active: a new record is refused
+    QCOMPARE(Refusal(inspection), QStringLiteral("请选择正确的用户资料！"));
+    CurDBAction->Run(QStringLiteral("update DEZU_YW_YHGL set STATE=1 where YHGL_ID=2"));
+    const qint64 key = TQtywOps::Save(inspection).key;
+    QCOMPARE(Scalar(QStringLiteral("select BZCS from DEZU_YW_WLXCGL where WLXCGL_ID=?"), {key}).toInt(), 3);
+    QVERIFY(Scalar(QStringLiteral("select YXCS from DEZU_YW_WLXCGL where WLXCGL_ID=?"), {key}).isNull());
+}
+
+void tst_qtywops::approvedIsNotChangedOrDeleted()
+{
+    const qint64 key = TQtywOps::Save(Filled(TQtywRecords::Ysk)).key;
+    TQtywRecords::Approve(TQtywRecords::Ysk, key);
+    TQtywOps::Record r = Filled(TQtywRecords::Ysk);
+    r.adding = false;
+    r.key = key;
+    r.amount = QStringLiteral("500");
+    QCOMPARE(Refusal(r), QStringLiteral("该资料已审核，不能修改！"));
+    QVERIFY_THROWS_EXCEPTION(TRefusal, TQtywOps::Delete(TQtywRecords::Ysk, key));
+    QCOMPARE(Scalar(QStringLiteral("select YSKJE from DEZU_YW_YSKGL")).toDouble(), 50.0);
+    QCOMPARE(Scalar(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=1")).toDouble(), 80.0);
+
+    const qint64 other = TQtywOps::Save(Filled(TQtywRecords::Tzf)).key;
+    TQtywOps::Delete(TQtywRecords::Tzf, other);
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_TZFGL")).toInt(), 0);
+    r.key = 77;
+    QCOMPARE(Refusal(r), QStringLiteral("该资料已不存在！"));
+}
+
+QTEST_GUILESS_MAIN(tst_qtywops)
+#include "tst_qtywops.moc"
