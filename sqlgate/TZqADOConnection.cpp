@@ -235,15 +235,20 @@ void TZqADOConnection::ProbeEmbedded()
     std::unique_ptr<TfrmDbWait> wait;
     QElapsedTimer waited;
     waited.start();
+    bool checked = false;
     for (;;) {
         try {
             // A read finds a damaged file; the write lock, taken and let go, one held elsewhere.
             Scalar(QStringLiteral("select count(*) from sqlite_master"));
-            // Damage in the middle of the file is found before anything is written to it.
-            const QString check = Scalar(QStringLiteral("PRAGMA quick_check")).toString();
-            if (check != QLatin1String("ok"))
-                throw TDbError(TDbProblem::Text(TDbProblem::Damaged, m_databaseFile),
-                               QStringLiteral("PRAGMA quick_check"), check, TDbProblem::Damaged);
+            // Damage in the middle of the file is found before anything is written to it. The
+            // check reads the whole file, so a wait for another program's lock does not repeat it.
+            if (!checked) {
+                const QString check = Scalar(QStringLiteral("PRAGMA quick_check")).toString();
+                if (check != QLatin1String("ok"))
+                    throw TDbError(TDbProblem::Text(TDbProblem::Damaged, m_databaseFile),
+                                   QStringLiteral("PRAGMA quick_check"), check, TDbProblem::Damaged);
+                checked = true;
+            }
             ExecControl(QStringLiteral("BEGIN IMMEDIATE"));
             ExecControl(QStringLiteral("ROLLBACK"));
             return;
