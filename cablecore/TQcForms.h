@@ -2,6 +2,8 @@
 
 #include "CableDb.h"
 #include "DataSet.h"
+#include "GuardedSlot.h"
+#include "TEntityManagerForm.h"
 #include "TSQLGenerator.h"
 
 #include <QComboBox>
@@ -76,4 +78,22 @@ inline void ReopenOn(DataSet* list, const QString& keyField, const QVariant& key
     list->Close();
     list->Open();
     list->Locate(keyField, key);
+}
+
+// Hands the record of an entity-manager dialog to the core's save (which gives its key); a
+// refusal or failure is shown and keeps the dialog open, a save closes it with the key kept
+// for the manager.
+template <typename Save> void SaveRecord(TEntityManagerForm* form, Save&& save)
+{
+    qint64 id = 0;
+    if (!RunSave(
+            [&] {
+                id = save();
+                return true;
+            },
+            form))
+        return;
+    if (form->EntityManager())
+        form->EntityManager()->KeyValue = QString::number(id);
+    form->accept();
 }

@@ -6,7 +6,8 @@
 #include "MessageSeam.h"
 #include "TADOCachedControl.h"
 #include "TEntityManager.h"
-#include "TQcDocument.h"
+#include "TMaterialsOps.h"
+#include "TQcDocOps.h"
 #include "TQcForms.h"
 #include "TfrmGoods.h"
 #include "TfrmGys.h"
@@ -41,18 +42,16 @@ bool TZqDezuGoods::OpenDocument() const
 {
     if (ListText(QStringLiteral("State")) != QStringLiteral("1"))
         return true;
-    Msg::Warn(TQcDocument::AuditedText(), kHint);
+    Msg::Warn(TQcDocOps::AuditedText(), kHint);
     return false;
 }
 
 void TZqDezuGoods::ExectGoodsgl(TFormEntityAction action)
 {
-    if (action == faDelete && !ListEmpty()) {
-        const QString refusal = TQcDocument::GoodsInUse(ListText(QStringLiteral("GOODS_ID")).toLongLong());
-        if (!refusal.isEmpty()) {
-            Msg::Warn(refusal, kHint);
-            return;
-        }
+    if (action == faDelete) {
+        DeleteRecord(QStringLiteral("器材库存管理"), QStringLiteral("GOODS_ID"), TMaterialsOps::GoodsDeleteRefusal,
+                     TMaterialsOps::DeleteGoods);
+        return;
     }
     TEntityManager::CreateEntityManager<TfrmGoods>(action, QStringLiteral("器材库存管理"), ZqQuery(),
                                                    ZqQuery());
@@ -60,12 +59,10 @@ void TZqDezuGoods::ExectGoodsgl(TFormEntityAction action)
 
 void TZqDezuGoods::ExectGysgl(TFormEntityAction action)
 {
-    if (action == faDelete && !ListEmpty()) {
-        const QString refusal = TQcDocument::SupplierInUse(ListText(QStringLiteral("GYS_ID")).toLongLong());
-        if (!refusal.isEmpty()) {
-            Msg::Warn(refusal, kHint);
-            return;
-        }
+    if (action == faDelete) {
+        DeleteRecord(QStringLiteral("供应商管理"), QStringLiteral("GYS_ID"), TMaterialsOps::SupplierDeleteRefusal,
+                     TMaterialsOps::DeleteSupplier);
+        return;
     }
     TEntityManager::CreateEntityManager<TfrmGys>(action, QStringLiteral("供应商管理"), ZqQuery(), ZqQuery());
 }
@@ -74,9 +71,9 @@ void TZqDezuGoods::ExectInPlan(TFormEntityAction action, const QString& page)
 {
     if (action != faAdd && !ListEmpty()) {
         // As stored now, not as listed: another clerk may have approved it since.
-        if (TQcDocument::PlanApproved(ListText(QStringLiteral("BuyPlan_ID")).toLongLong())) {
+        if (TMaterialsOps::PlanApproved(ListText(QStringLiteral("BuyPlan_ID")).toLongLong())) {
             if (page == QStringLiteral("1"))
-                Msg::Warn(TQcDocument::AuditedText(), kHint);
+                Msg::Warn(TQcDocOps::AuditedText(), kHint);
             else if (action == faDelete)
                 Msg::Warn(QStringLiteral("该单已审核，不能删除！"), kHint);
             else
@@ -84,8 +81,46 @@ void TZqDezuGoods::ExectInPlan(TFormEntityAction action, const QString& page)
             return;
         }
     }
+    if (action == faDelete) {
+        DeleteRecord(QStringLiteral("申请采购管理"), QStringLiteral("BuyPlan_ID"), {}, TMaterialsOps::DeletePlan);
+        return;
+    }
     TEntityManager::CreateEntityManager<TfrmInPlan>(action, QStringLiteral("申请采购管理"), ZqQuery(),
                                                     ZqQuery(), page);
+}
+
+void TZqDezuGoods::DeleteRecord(const QString& caption, const QString& keyField,
+                                const std::function<QString(qint64)>& refusal,
+                                const std::function<void(qint64)>& remove)
+{
+    if (ListEmpty())
+        return;
+    const qint64 key = ListText(keyField).toLongLong();
+    // Said before the question; the core checks again as it deletes.
+    QString why;
+    try {
+        if (refusal)
+            why = refusal(key);
+    } catch (const std::exception& e) {
+        Msg::Error(ErrorText(e));
+        return;
+    }
+    if (!why.isEmpty()) {
+        Msg::Warn(why, kHint);
+        return;
+    }
+    TEntityManager manager;
+    manager.SetCaption(caption);
+    if (!manager.GetIniParams())
+        return;
+    if (Msg::Ask(manager.DeleteMessage, kHint) != QMessageBox::Yes)
+        return;
+    if (RunSave(
+            [&] {
+                remove(key);
+                return true;
+            }))
+        GuardedSlot([&] { ReopenOn(ZqQuery(), keyField, key); });
 }
 
 void TZqDezuGoods::ShowGoodsInOutHis(const QString& goodsId)
@@ -155,10 +190,11 @@ void TZqDezuGoods::DeleteDocument(bool stockIn)
     if (Msg::Ask(question, kHint) != QMessageBox::Yes)
         return;
     const qint64 key = ListText(kind.headKey).toLongLong();
-    GuardedSlot([&] {
-        TQcDocument::Delete(kind, key);
-        ReopenOn(ZqQuery(), kind.headKey, key);
+    RunSave([&] {
+        TQcDocOps::Delete(kind, key);
+        return true;
     });
+    GuardedSlot([&] { ReopenOn(ZqQuery(), kind.headKey, key); });
 }
 
 void TZqDezuGoods::ExectInDel()

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The action component of the materials modules: goods, suppliers and purchase applications
 // with their histories, and the stock documents (stock-in, requisitions, other stock-out) with
 // their audits. The module's list is ZqQuery.
@@ -40,4 +42,8 @@ private:
     template <typename Form> void RunDocument(const QString& caption, const QString& editCaption);
     template <typename Form> void RunAudit();
     void DeleteDocument(bool stockIn);
+    // Deletes the list's current record of the caption's entity through the core, after the
+    // refusal (when there is one) and the caption's delete question.
+    void DeleteRecord(const QString& caption, const QString& keyField,
+                      const std::function<QString(qint64)>& refusal, const std::function<void(qint64)>& remove);
 };

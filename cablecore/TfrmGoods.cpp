@@ -4,8 +4,6 @@
 
 #include "CableFormParts.h"
 #include "FormWidgets.h"
-#include "MessageSeam.h"
-#include "TQcDocument.h"
 #include "TQcForms.h"
 
 #include <QDate>
@@ -52,9 +50,7 @@ TfrmGoods::TfrmGoods(QWidget* parent) : TEntityManagerForm(parent)
     layout->addLayout(ButtonRow({save, cancel}));
 
     m_checks = QcChecks(this, QStringLiteral("GOODS_ID"),
-                        {{QStringLiteral("gNAME"), dtString, QStringLiteral("名称"), false},
-                         {QStringLiteral("Kc_Num"), dtNumber, QStringLiteral("库存"), true},
-                         {QStringLiteral("gPrice"), dtNumber, QStringLiteral("价格"), true}});
+                        {{QStringLiteral("gNAME"), dtString, QStringLiteral("名称"), false}});
     setWindowTitle(QStringLiteral("器材管理"));
     setMinimumWidth(400);
     FinishSetup();
@@ -73,39 +69,24 @@ void TfrmGoods::FormShow()
     }
 }
 
-void TfrmGoods::DoBeforGetSQL()
-{
-    GysId->setText(ChosenSupplier(cbGys));
-    TEntityManagerForm::DoBeforGetSQL();
-}
-
-QString TfrmGoods::Refusal() const
-{
-    const QString stock = Kc_Num->text().trimmed();
-    if (!stock.isEmpty() && (stock.toDouble() < 0 || stock.toDouble() != stock.toLongLong()))
-        return QStringLiteral("库存必须是不小于零的整数！");
-    if (!gPrice->text().trimmed().isEmpty() && gPrice->text().trimmed().toDouble() < 0)
-        return QStringLiteral("价格不能为负数！");
-    return QString();
-}
-
-bool TfrmGoods::CodeIsUnique()
-{
-    const QString refusal = TMaterialsOps::GoodsCodeRefusal(gNo->text());
-    if (refusal.isEmpty())
-        return true;
-    Msg::Warn(refusal, QStringLiteral("提示"));
-    return false;
-}
-
 void TfrmGoods::Save()
 {
     if (!m_checks->CheckValue())
         return;
-    if (const QString refusal = Refusal(); !refusal.isEmpty()) {
-        Msg::Warn(refusal, QStringLiteral("提示"));
-        return;
-    }
-    if (Submit([this] { return CodeIsUnique(); }))
-        accept();
+    TMaterialsOps::Goods value;
+    value.adding = FormAction() == faAdd;
+    value.id = EntityManager()->KeyValue.toLongLong();
+    value.code = gNo->text();
+    value.name = gNAME->text();
+    value.kind = gType->currentText();
+    value.model = gModel->text();
+    value.use = gUse->currentText();
+    value.place = gPost->currentText();
+    value.inDate = In_Date->Date();
+    value.warrantyDate = Bx_Date->Date();
+    value.supplierId = ChosenSupplier(cbGys).toLongLong();
+    value.stock = Kc_Num->text();
+    value.price = gPrice->text();
+    value.remark = gRemark->toPlainText();
+    SaveRecord(this, [&] { return TMaterialsOps::SaveGoods(value); });
 }

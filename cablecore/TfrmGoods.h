@@ -38,13 +38,7 @@ public:
 
 protected:
     void FormShow() override;
-    void DoBeforGetSQL() override;
 
 private:
-    // The refusal of what was typed beyond the column checks; empty when it may be saved.
-    QString Refusal() const;
-    // Inside the save: a second goods item with the code undoes it.
-    bool CodeIsUnique();
-
     TSQLGenerator* m_checks;
 };

@@ -4,7 +4,6 @@
 
 #include "CableFormParts.h"
 #include "FormWidgets.h"
-#include "MessageSeam.h"
 #include "TQcForms.h"
 
 #include <QFormLayout>
@@ -53,13 +52,9 @@ void TfrmGys::Save()
 {
     if (!m_checks->CheckValue())
         return;
-    const auto nameIsFree = [this] {
-        const QString refusal = TMaterialsOps::SupplierNameRefusal(GYSName->text());
-        if (refusal.isEmpty())
-            return true;
-        Msg::Warn(refusal, QStringLiteral("提示"));
-        return false;
-    };
-    if (Submit(nameIsFree))
-        accept();
+    const TMaterialsOps::Supplier value{FormAction() == faAdd, EntityManager()->KeyValue.toLongLong(),
+                                        GYSName->text(),       Lxdh->text(),
+                                        Fax->text(),           Lxdz->text(),
+                                        Lxr->text()};
+    SaveRecord(this, [&] { return TMaterialsOps::SaveSupplier(value); });
 }

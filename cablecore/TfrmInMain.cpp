@@ -8,7 +8,7 @@
 #include "MessageSeam.h"
 #include "Money.h"
 #include "TADOCachedControl.h"
-#include "TQcDocument.h"
+#include "TQcDocOps.h"
 #include "TQcForms.h"
 #include "TZqCzy.h"
 #include "TZqDBGrid.h"
@@ -54,7 +54,8 @@ TfrmInMain::TfrmInMain(QWidget* parent) : TfrmQcDoc(TQcDocKind::StockIn(), paren
     if (auto* linesLayout = qobject_cast<QVBoxLayout*>(LineGrid()->parentWidget()->layout()))
         linesLayout->insertWidget(1, m_amount);
     connect(Lines(), &TADOCachedControl::RowsChanged, this, [this] {
-        m_amount->setText(QStringLiteral("合计金额：") + TQcDocument::LinesAmount(*Lines()).ToString());
+        const std::optional<Money> amount = TQcDocOps::LinesAmount(CachedLines());
+        m_amount->setText(QStringLiteral("合计金额：") + (amount ? amount->ToString() : QString()));
     });
     setWindowTitle(QStringLiteral("入库管理"));
     FinishSetup();
@@ -98,9 +99,18 @@ void TfrmInMain::DocumentShown()
     ShowSupplier(cbGys, GYSID->text());
 }
 
-void TfrmInMain::BeforeSave()
+TQcSaved TfrmInMain::Write(bool adding, qint64 id, const QList<TQcLine>& lines)
 {
     GYSID->setText(ChosenSupplier(cbGys));
+    TQcStockIn value;
+    value.adding = adding;
+    value.id = id;
+    value.supplierId = GYSID->text().toLongLong();
+    value.date = IN_DATE->Date();
+    value.clerk = IN_JBR->currentText();
+    value.remark = REMARK->currentText();
+    value.lines = lines;
+    return TQcDocOps::SaveStockIn(value);
 }
 
 // --- TfrmInMain_Add -----------------------------------------------------------------------------
@@ -178,15 +188,11 @@ void TfrmInMain_Add::GoodsChosen(int index)
 
 QString TfrmInMain_Add::Refusal() const
 {
-    if (GOODS_ID->text().toLongLong() <= 0)
-        return QStringLiteral("请选择器材！");
-    if (!TQcDocument::PositiveCount(In_Num->text()))
-        return QStringLiteral("入库数量必须是大于零的整数！");
-    if (!Money::Parse(InPrice->text()))
-        return QStringLiteral("进货单价必须是数字！");
-    if (!TQcDocument::PositiveAmount(InPrice->text()))
-        return QStringLiteral("进货单价必须大于零！");
-    return QString();
+    TQcLine line;
+    line.goodsId = GOODS_ID->text().toLongLong();
+    line.quantity = In_Num->text();
+    line.price = InPrice->text();
+    return TQcDocOps::StockInLineRefusal(line);
 }
 
 void TfrmInMain_Add::Save()

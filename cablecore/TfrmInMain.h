@@ -32,7 +32,7 @@ protected:
     void SetGridColumns(TZqDBGrid* grid) override;
     void NewDocument() override;
     void DocumentShown() override;
-    void BeforeSave() override;
+    TQcSaved Write(bool adding, qint64 id, const QList<TQcLine>& lines) override;
 
 private:
     QLabel* m_amount;

@@ -7,7 +7,7 @@
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TEh_DbgFmt.h"
-#include "TQcDocument.h"
+#include "TQcHistory.h"
 #include "TZqDBGrid.h"
 
 #include <QPushButton>
@@ -88,8 +88,8 @@ void TfrmInOutHis::Load(const QString& goodsId)
 {
     m_key = goodsId;
     const qint64 key = goodsId.trimmed().toLongLong();
-    Read(m_in, TQcDocument::GoodsInHistory(key));
-    Read(m_out, TQcDocument::GoodsOutHistory(key));
+    Read(m_in, TQcDocOps::GoodsInHistory(key));
+    Read(m_out, TQcDocOps::GoodsOutHistory(key));
     LoadLayout(m_inGrid, kGoodsIn);
     LoadLayout(m_outGrid, kGoodsOut);
     Pages()->setCurrentIndex(0);
@@ -108,7 +108,7 @@ TfrmGysInHis::~TfrmGysInHis() = default;
 void TfrmGysInHis::Load(const QString& supplierId)
 {
     m_key = supplierId;
-    Read(m_in, TQcDocument::SupplierInHistory(supplierId.trimmed().toLongLong()));
+    Read(m_in, TQcDocOps::SupplierInHistory(supplierId.trimmed().toLongLong()));
     LoadLayout(m_inGrid, kSupplierIn);
     Pages()->setCurrentIndex(0);
 }

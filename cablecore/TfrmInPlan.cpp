@@ -3,8 +3,7 @@
 #include "CableFormParts.h"
 #include "DataSet.h"
 #include "FormWidgets.h"
-#include "MessageSeam.h"
-#include "TQcDocument.h"
+#include "TMaterialsOps.h"
 #include "TQcForms.h"
 #include "TZqCzy.h"
 
@@ -107,30 +106,36 @@ void TfrmInPlan::FormShow()
     }
 }
 
-void TfrmInPlan::DoBeforGetSQL()
-{
-    // Read under the save's write lock: an application approved meanwhile stays as it is.
-    m_approved = FormAction() != faAdd && TQcDocument::PlanApproved(EntityManager()->KeyValue.toLongLong());
-    TEntityManagerForm::DoBeforGetSQL();
-}
-
-bool TfrmInPlan::DoFollowUpWrites()
-{
-    if (!m_approved)
-        return true;
-    Msg::Warn(TQcDocument::AuditedText(), QStringLiteral("提示"));
-    return false;
-}
-
 void TfrmInPlan::Save()
 {
     if (!m_checks[Page()]->CheckValue())
         return;
-    if (Page() == 0 && !TQcDocument::PositiveCount(NUM->text())) {
-        Msg::Warn(QStringLiteral("数量必须是大于零的整数！"), QStringLiteral("提示"));
-        NUM->setFocus();
+    TEntityManager* manager = EntityManager();
+    const qint64 id = manager->KeyValue.toLongLong();
+    if (Page() == 1) {
+        const TMaterialsOps::PlanApproval value{id, SPR->currentText(), SP_DATE->Date(), SPYJ->toPlainText()};
+        SaveRecord(this, [&] {
+            TMaterialsOps::ApprovePlan(value);
+            return id;
+        });
         return;
     }
-    if (Submit())
-        accept();
+    TMaterialsOps::PlanApplication value;
+    value.adding = FormAction() == faAdd;
+    value.id = id;
+    value.numberFlag = manager->NumberFlag;
+    value.goodsNo = GoodsNo->text();
+    value.goodsName = GoodsName->text();
+    value.model = Xh->text();
+    value.quantity = NUM->text();
+    value.applicant = SQR->currentText();
+    value.department = SQBM->currentText();
+    value.date = SQ_DATE->Date();
+    value.remark = BUY_REMARK->toPlainText();
+    SaveRecord(this, [&] {
+        const TMaterialsOps::PlanSaved saved = TMaterialsOps::SavePlan(value);
+        if (!saved.number.isEmpty())
+            PlanBh->setText(saved.number);
+        return saved.id;
+    });
 }

@@ -13,8 +13,8 @@ class TSQLGenerator;
 class TZqDateEdit;
 
 // The purchase application dialog: the application (page 0, state 0) and its approval (page 1,
-// state 1). The page comes as the manager's Parameter. A new application takes its number on
-// save; an approved one is not written again.
+// state 1). The page comes as the manager's Parameter. The core saves the application (a new
+// one takes its number then) or its approval; an approved one is not written again.
 class CABLECORE_EXPORT TfrmInPlan : public TEntityManagerForm
 {
     Q_OBJECT
@@ -42,8 +42,6 @@ public:
 
 protected:
     void FormShow() override;
-    void DoBeforGetSQL() override;
-    bool DoFollowUpWrites() override;
 
 private:
     int Page() const;
@@ -52,5 +50,4 @@ private:
 
     QStackedWidget* m_pages;
     std::array<TSQLGenerator*, 2> m_checks{};
-    bool m_approved = false;
 };

@@ -5,7 +5,6 @@
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
 #include "TADOCachedControl.h"
-#include "TDialect.h"
 #include "TQcForms.h"
 #include "TZqCzy.h"
 #include "TZqDBGrid.h"
@@ -16,17 +15,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-const QString kRequisition = QStringLiteral("领料出库");
-
-} // namespace
-
 TfrmLlMain::TfrmLlMain(QWidget* parent)
     : TfrmLlMain(QStringLiteral("领料单号："), QStringLiteral("领料日期："), parent)
 {
     auto* type = Hidden(QStringLiteral("OUT_TYPEW"));
-    type->setText(kRequisition);
+    type->setText(TQcDocOps::RequisitionType());
     FinishSetup();
 }
 
@@ -91,6 +84,26 @@ void TfrmLlMain::NewDocument()
         SQR->setEditText(CurCzy->CzyName());
 }
 
+QString TfrmLlMain::OutType() const
+{
+    return TQcDocOps::RequisitionType();
+}
+
+TQcSaved TfrmLlMain::Write(bool adding, qint64 id, const QList<TQcLine>& lines)
+{
+    TQcStockOut value;
+    value.adding = adding;
+    value.id = id;
+    value.type = OutType();
+    value.date = OUT_DATE->Date();
+    value.destination = OUT_QX->currentText();
+    value.applicant = SQR->currentText();
+    value.department = SQBM->currentText();
+    value.remark = SQ_REMARK->currentText();
+    value.lines = lines;
+    return TQcDocOps::SaveStockOut(value);
+}
+
 void TfrmLlMain::AddLine()
 {
     DataSet goods(&CableDb(), nullptr);
@@ -98,10 +111,8 @@ void TfrmLlMain::AddLine()
     if (!lookup.ExectSerGen(&goods, QStringLiteral("器材库存管理"), QStringLiteral("GOODS_ID"),
                             QStringLiteral("select * from V_DEZU_QC_GOODS")))
         return;
-    const QString key =
-        CableDb().GetDialect()->GetID(QStringLiteral("OUT_DETAIL_ID"), QStringLiteral("DEZU_QC_OUT_DETAIL"));
-    Lines()->AppendRow({{QStringLiteral("OUT_DETAIL_ID"), key.toLongLong()},
-                        {QStringLiteral("GOODS_ID"), goods.Value(QStringLiteral("GOODS_ID"))},
+    // The line takes its key from the cache; the save keeps it unless it is taken.
+    Lines()->AppendRow({{QStringLiteral("GOODS_ID"), goods.Value(QStringLiteral("GOODS_ID"))},
                         {QStringLiteral("OUT_NUM"), 1},
                         {QStringLiteral("OutRemark"), QString()},
                         {QStringLiteral("GoodsNo"), goods.Value(QStringLiteral("gNo"))},
@@ -116,13 +127,17 @@ TfrmOutMain::TfrmOutMain(QWidget* parent)
 {
     OUT_TYPE = new QComboBox(this);
     OUT_TYPE->setObjectName(QStringLiteral("OUT_TYPEW"));
-    OUT_TYPE->addItems({QStringLiteral("借出出库"), QStringLiteral("报损出库"), QStringLiteral("更换出库"),
-                        QStringLiteral("返修出库")});
+    OUT_TYPE->addItems(TQcDocOps::OtherOutTypes());
     HeadForm()->insertRow(1, QStringLiteral("业务类型："), OUT_TYPE);
     FinishSetup();
 }
 
 TfrmOutMain::~TfrmOutMain() = default;
+
+QString TfrmOutMain::OutType() const
+{
+    return OUT_TYPE->currentText();
+}
 
 void TfrmOutMain::NewDocument()
 {

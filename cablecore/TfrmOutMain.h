@@ -36,6 +36,9 @@ protected:
     void SetGridColumns(TZqDBGrid* grid) override;
     QStringList EditableLineFields() const override;
     void NewDocument() override;
+    TQcSaved Write(bool adding, qint64 id, const QList<TQcLine>& lines) override;
+    // The document's kind of stock-out.
+    virtual QString OutType() const;
 };
 
 class CABLECORE_EXPORT TfrmOutMain : public TfrmLlMain
@@ -49,4 +52,5 @@ public:
 
 protected:
     void NewDocument() override;
+    QString OutType() const override;
 };

@@ -3,11 +3,9 @@
 #include "CableDb.h"
 #include "ControlHelpers.h"
 #include "DataSet.h"
-#include "EntitySave.h"
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
 #include "TADOCachedControl.h"
-#include "TDialect.h"
 #include "TNumbering.h"
 #include "TQcForms.h"
 #include "TSQLGenerator.h"
@@ -156,10 +154,9 @@ bool TfrmQcDoc::Prepare(DataSet* list, bool editing)
                            QStringLiteral("”编号，不能添加〖") + windowTitle() + QStringLiteral("〗!"));
                 return false;
             }
-            m_head->SetUpdateKind(ukInsert);
-            m_key = CableDb().GetDialect()->GetID(m_kind.headKey, m_kind.headTable);
-            findChild<QLineEdit*>(m_kind.headKey + QStringLiteral("W"))->setText(m_key);
-            // The number the save is expected to take; the save shows the one it took.
+            // The key and the number are drawn by the save; the number shown is the one it is
+            // expected to take.
+            m_key = QStringLiteral("0");
             if (number)
                 number->setText(numbering.PreviewNumber(m_kind.numberFlag));
             NewDocument();
@@ -177,30 +174,42 @@ bool TfrmQcDoc::Prepare(DataSet* list, bool editing)
     return true;
 }
 
+QList<TQcLine> TfrmQcDoc::CachedLines() const
+{
+    const auto field = [this](const QString& name) { return name.isEmpty() ? -1 : m_lines->FieldIndex(name); };
+    const int key = field(m_kind.detailKey);
+    const int goods = field(QStringLiteral("GOODS_ID"));
+    const int model = m_kind.priceField.isEmpty() ? -1 : field(QStringLiteral("Depart"));
+    const int quantity = field(m_kind.quantityField);
+    const int price = field(m_kind.priceField);
+    const int remark = field(m_kind.remarkField);
+    const auto text = [this](int row, int column) {
+        return column < 0 ? QString() : m_lines->RowValue(row, column).toString();
+    };
+    QList<TQcLine> lines;
+    for (int row = 0; row < m_lines->RecordCount(); ++row)
+        lines << TQcLine{text(row, key).toLongLong(), text(row, goods).toLongLong(), text(row, model),
+                         text(row, quantity),         text(row, price),              text(row, remark)};
+    return lines;
+}
+
 void TfrmQcDoc::Save()
 {
-    auto* number = findChild<QLineEdit*>(NumberEditName());
-    bool saved = false;
-    try {
-        BeforeSave();
-        saved = TQcDocument::Save(m_kind, !m_editing, m_key, *m_lines, [&](const QString& drawn) {
-            if (number && !drawn.isEmpty())
-                number->setText(drawn);
-            m_head->ValuesRead = false;
-            if (m_editing)
-                m_head->SetConditionExp(m_kind.headKey + QStringLiteral("=?"), {m_key.toLongLong()});
-            return m_head->GetSQL();
-        });
-    } catch (const std::exception& e) {
-        SaveFailedMessage(e, QString());
-    }
-    if (!saved) {
-        if (!m_editing && number)
-            GuardedSlot([&] { number->setText(TNumbering().PreviewNumber(m_kind.numberFlag)); });
+    const QList<TQcLine> lines = CachedLines();
+    TQcSaved saved;
+    if (!RunSave(
+            [&] {
+                saved = Write(!m_editing, m_key.toLongLong(), lines);
+                return true;
+            },
+            this))
         return;
-    }
+    m_key = QString::number(saved.id);
+    findChild<QLineEdit*>(m_kind.headKey + QStringLiteral("W"))->setText(m_key);
+    if (auto* number = findChild<QLineEdit*>(NumberEditName()); number && !saved.number.isEmpty())
+        number->setText(saved.number);
     if (m_list) {
-        GuardedSlot([&] { ReopenOn(m_list, m_kind.headKey, m_key.toLongLong()); });
+        GuardedSlot([&] { ReopenOn(m_list, m_kind.headKey, saved.id); });
     }
     accept();
 }

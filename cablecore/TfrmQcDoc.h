@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TDataType.h"
-#include "TQcDocument.h"
+#include "TQcDocOps.h"
 #include "TZqForm.h"
 #include "TZqGridLayout.h"
 #include "cablecore_export.h"
@@ -21,8 +21,9 @@ class TZqDBGrid;
 
 // The base of the materials document dialogs: page "基本资料" with the head fields, page
 // "详细列表" with the lines, "保存[&S]" and "退出[&C]". The lines stay in memory until the
-// document is saved; the save writes head, lines and (for a new document) its number in one
-// transaction, and a refused or failed save keeps the dialog open with its lines.
+// document is saved; the save hands head and lines to the business core, which writes them
+// with a new document's key and number in one transaction. A refused or failed save keeps the
+// dialog open with its lines.
 class CABLECORE_EXPORT TfrmQcDoc : public TZqForm
 {
     Q_OBJECT
@@ -39,6 +40,8 @@ public:
     TADOCachedControl* Lines() const { return m_lines; }
     TZqDBGrid* LineGrid() const { return m_grid; }
     QString HeadKey() const { return m_key; }
+    // The lines as they stand in memory.
+    QList<TQcLine> CachedLines() const;
 
 protected:
     const TQcDocKind& Kind() const { return m_kind; }
@@ -64,8 +67,8 @@ protected:
     // Fields of a new document (date, clerk, state), and after a document was loaded.
     virtual void NewDocument() = 0;
     virtual void DocumentShown() {}
-    // Moves what the dialog shows beside the bound controls into them before the save.
-    virtual void BeforeSave() {}
+    // Hands the head fields with the lines to the core's save of the document.
+    virtual TQcSaved Write(bool adding, qint64 id, const QList<TQcLine>& lines) = 0;
 
 private:
     QString NumberEditName() const;

@@ -3,7 +3,6 @@
 #include "CableFormParts.h"
 #include "ControlHelpers.h"
 #include "DataSet.h"
-#include "EntitySave.h"
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
 #include "TQcForms.h"
@@ -76,14 +75,13 @@ void TfrmQcSh::Save()
 {
     if (!m_checks->CheckValue())
         return;
-    bool audited = false;
-    try {
-        audited = TQcDocument::Audit(m_kind, Key->text().toLongLong(), SPR->currentText(), SP_DATE->Text(),
-                                     SPYJ->toPlainText());
-    } catch (const std::exception& e) {
-        SaveFailedMessage(e, QString());
-    }
-    if (!audited)
+    const TQcAudit value{Key->text().toLongLong(), SPR->currentText(), SP_DATE->Date(), SPYJ->toPlainText()};
+    if (!RunSave(
+            [&] {
+                TQcDocOps::Audit(m_kind, value);
+                return true;
+            },
+            this))
         return;
     if (m_list)
         GuardedSlot([this] { ReopenOn(m_list, m_kind.headKey, Key->text().toLongLong()); });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TQcDocument.h"
+#include "TQcDocOps.h"
 #include "TZqForm.h"
 #include "cablecore_export.h"
 

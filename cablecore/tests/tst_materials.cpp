@@ -4,7 +4,7 @@
 #include "TCommonWordMemo.h"
 #include "TDBAction.h"
 #include "TDialect.h"
-#include "TQcDocument.h"
+#include "TQcDocOps.h"
 #include "TZqCzy.h"
 #include "TZqDezuGoods.h"
 #include "TestDatabase.h"
@@ -125,24 +125,15 @@ const int kSavesPerProcess = 40;
 // numbers drawn.
 void SaveDocuments(QTextStream& out)
 {
-    TDBAction& db = *CurDBAction;
-    const TQcDocKind& kind = TQcDocKind::StockOut();
     for (int i = 0; i < kSavesPerProcess; ++i) {
-        const qint64 key = db.GetDialect()->GetID(kind.headKey, kind.headTable).toLongLong();
-        TADOCachedControl lines;
-        lines.InitData(QString::number(key), kind.detailTable, kind.detailKey,
-                       QStringLiteral("select * from DEZU_QC_OUT_DETAIL where OUTMAIN_ID=?"), {key});
-        lines.AppendRow({{QStringLiteral("GOODS_ID"), 1}, {QStringLiteral("OUT_NUM"), 1}});
-        QString number;
-        const bool saved = TQcDocument::Save(kind, true, key, lines, [&](const QString& drawn) {
-            number = drawn;
-            return SqlStatement{QStringLiteral("insert into DEZU_QC_OUT_MAIN (OUT_MAIN_ID, OUT_NO, STATE, "
-                                               "OUT_TYPE) values (?, ?, 0, '领料出库')"),
-                                {key, drawn}};
-        });
-        if (!saved)
-            return; // the refusal was shown and fails the workstation
-        out << number << '\n';
+        TQcStockOut document;
+        document.type = TQcDocOps::RequisitionType();
+        document.lines = {TQcLine{0, 1, QString(), QStringLiteral("1"), QString(), QString()}};
+        try {
+            out << TQcDocOps::SaveStockOut(document).number << '\n';
+        } catch (const std::exception&) {
+            return; // fails the workstation: too few numbers
+        }
     }
 }
 
@@ -319,11 +310,11 @@ void tst_materials::documentLifeCycle()
         return int(QDialog::Rejected);
     };
     Run(counting, [&] { call(k.editCaption); });
-    QCOMPARE(seam.LastText(), TQcDocument::AuditedText());
+    QCOMPARE(seam.LastText(), TQcDocOps::AuditedText());
     Run(counting, audit);
-    QCOMPARE(seam.LastText(), TQcDocument::AuditedText());
+    QCOMPARE(seam.LastText(), TQcDocOps::AuditedText());
     Run(counting, remove);
-    QCOMPARE(seam.LastText(), TQcDocument::AuditedText());
+    QCOMPARE(seam.LastText(), TQcDocOps::AuditedText());
     QCOMPARE(opened, 0);
     QCOMPARE(Scalar(lineCount, {key}).toInt(), 2);
 
@@ -333,9 +324,9 @@ void tst_materials::documentLifeCycle()
     m_list->Open();
     CurDBAction->Run(QStringLiteral("update %1 set STATE=1").arg(k.headTable));
     Run([](QDialog* d) { return FillDocument(d, {}); }, [&] { call(k.editCaption); });
-    QCOMPARE(seam.LastText(), TQcDocument::AuditedText());
+    QCOMPARE(seam.LastText(), TQcDocOps::AuditedText());
     Run(counting, remove);
-    QCOMPARE(seam.LastText(), TQcDocument::AuditedText());
+    QCOMPARE(seam.LastText(), TQcDocOps::AuditedText());
     QCOMPARE(Scalar(lineCount, {key}).toInt(), 2);
 
     // Open again: the delete takes lines and head.
@@ -533,7 +524,7 @@ void tst_materials::purchaseApplicationApprovedOnce()
     QStringList texts;
     for (const auto& shown : seam.shown)
         texts << shown.text;
-    QCOMPARE(texts, (QStringList{TQcDocument::AuditedText(), QStringLiteral("该单已审核，不能修改！"),
+    QCOMPARE(texts, (QStringList{TQcDocOps::AuditedText(), QStringLiteral("该单已审核，不能修改！"),
                                  QStringLiteral("该单已审核，不能删除！")}));
 
     // Approved by someone else while the dialog was open: the save writes nothing.
@@ -546,7 +537,7 @@ void tst_materials::purchaseApplicationApprovedOnce()
             return approve(d);
         },
         [&] { m_app->ExectInPlan(faEdit, QStringLiteral("1")); });
-    QCOMPARE(seam.LastText(), TQcDocument::AuditedText());
+    QCOMPARE(seam.LastText(), TQcDocOps::AuditedText());
     QCOMPARE(Scalar(QStringLiteral("select SPYJ from DEZU_QC_BUYPLAN")).toString(), QString());
 }
 
