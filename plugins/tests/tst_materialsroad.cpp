@@ -201,6 +201,28 @@ void tst_materialsroad::storeRoad()
     QCOMPARE(Value(QStringLiteral("select OUT_NUM from DEZU_QC_OUT_DETAIL")), QStringLiteral("4"));
     QVERIFY2(main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("东街机房")) >= 0, main.Why());
 
+    // Its audit: refused without an opinion, then given; an audited requisition is not opened
+    // again.
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("东街机房")), main.Why());
+    QString refusal;
+    OnDialogs({{QString(), [&seam, &refusal](UserEvents& ui) {
+                    QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+                    refusal = seam.LastText();
+                    QVERIFY2(ui.Type(QStringLiteral("SPYJW"), QStringLiteral("同意领用")), ui.Why());
+                    QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+                }}});
+    QVERIFY2(main.Click(QStringLiteral("审核申请单")), main.Why());
+    QVERIFY2(refusal.contains(QStringLiteral("审批意见")), qPrintable(refusal));
+    QCOMPARE(seam.shown.size(), 1);
+    QCOMPARE(Value(QStringLiteral("select STATE || SPYJ from DEZU_QC_OUT_MAIN")), QStringLiteral("1同意领用"));
+    QVERIFY2(main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("已审核")) >= 0, main.Why());
+    const int dialogs = seam.dialogsShown.size();
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("东街机房")), main.Why());
+    QVERIFY2(main.Click(QStringLiteral("修改申请单")), main.Why());
+    QCOMPARE(seam.LastText(), QStringLiteral("对不起，该单已审核！"));
+    QCOMPARE(seam.dialogsShown.size(), dialogs);
+    seam.shown.clear();
+
     // Both documents in the goods item's history.
     main = Module(QStringLiteral("器材库存管理"));
     QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("分支器")), main.Why());
