@@ -4,6 +4,7 @@
 #include "DataSet.h"
 #include "GuardedSlot.h"
 #include "TEntityManagerForm.h"
+#include "TMaterialsOps.h"
 #include "TSQLGenerator.h"
 
 #include <QComboBox>
@@ -43,11 +44,8 @@ inline void FillSuppliers(QComboBox* box)
 {
     box->clear();
     box->addItem(QString(), 0);
-    DataSet rows(&CableDb(), nullptr);
-    rows.SetSQL(QStringLiteral("select GYS_ID, GYSName from DEZU_QC_GYS order by GYSName"));
-    rows.Open();
-    for (rows.First(); !rows.Eof(); rows.Next())
-        box->addItem(rows.Value(QStringLiteral("GYSName")).toString(), rows.Value(QStringLiteral("GYS_ID")));
+    for (const TMaterialsOps::Choice& supplier : TMaterialsOps::SupplierChoices())
+        box->addItem(supplier.name, supplier.id);
 }
 
 // Shows the supplier of the key in the box (the empty choice for none).

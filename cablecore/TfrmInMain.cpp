@@ -154,18 +154,10 @@ void TfrmInMain_Add::FormShow()
     GuardedSlot(
         [this] {
             cbGoods->addItem(QString());
-            DataSet rows(&CableDb(), nullptr);
-            rows.SetSQL(QStringLiteral("select GOODS_ID, gNo, gNAME, gModel, gPrice from DEZU_QC_GOODS "
-                                       "order by gNo, gNAME"));
-            rows.Open();
-            for (rows.First(); !rows.Eof(); rows.Next()) {
-                const QString code = rows.Value(QStringLiteral("gNo")).toString().trimmed();
-                const QString name = rows.Value(QStringLiteral("gNAME")).toString().trimmed();
-                cbGoods->addItem(code.isEmpty() ? name : code + QLatin1Char(' ') + name,
-                                 QVariantList{rows.Value(QStringLiteral("GOODS_ID")), code, name,
-                                              rows.Value(QStringLiteral("gModel")),
-                                              rows.Value(QStringLiteral("gPrice"))});
-            }
+            for (const TMaterialsOps::Choice& goods : TMaterialsOps::GoodsChoices())
+                cbGoods->addItem(goods.code.isEmpty() ? goods.name : goods.code + QLatin1Char(' ') + goods.name,
+                                 QVariantList{goods.id, goods.code, goods.name, goods.model,
+                                              goods.price.isEmpty() ? QVariant() : QVariant(goods.price)});
         },
         this);
     for (int i = 1; i < cbGoods->count(); ++i) {

@@ -1,6 +1,7 @@
 #include "TMaterialsOps.h"
 
 #include "CableDb.h"
+#include "DataSet.h"
 #include "TAmountCheck.h"
 #include "TDbTransaction.h"
 #include "TOpsCheck.h"
@@ -213,6 +214,38 @@ void DeletePlan(qint64 id)
         throw TRefusal(QStringLiteral("该单已审核，不能删除！"));
     db.Run(QStringLiteral("delete from DEZU_QC_BUYPLAN where BuyPlan_ID=?"), {id});
     transaction.Commit();
+}
+
+namespace {
+
+QList<Choice> Choices(const QString& sql)
+{
+    DataSet rows(&CableDb(), nullptr);
+    rows.SetSQL(sql);
+    rows.Open();
+    QList<Choice> choices;
+    const auto text = [&rows](const char* field) {
+        return rows.HasField(QLatin1String(field)) ? rows.Value(QLatin1String(field)).toString().trimmed()
+                                                   : QString();
+    };
+    for (rows.First(); !rows.Eof(); rows.Next())
+        choices << Choice{rows.Value(QStringLiteral("ID")).toLongLong(), text("CODE"), text("NAME"),
+                          text("MODEL"), text("PRICE")};
+    return choices;
+}
+
+} // namespace
+
+QList<Choice> SupplierChoices()
+{
+    return Choices(QStringLiteral("select GYS_ID as ID, GYSName as NAME from DEZU_QC_GYS order by GYSName"));
+}
+
+QList<Choice> GoodsChoices()
+{
+    return Choices(
+        QStringLiteral("select GOODS_ID as ID, gNo as CODE, gNAME as NAME, gModel as MODEL, gPrice as PRICE "
+                       "from DEZU_QC_GOODS order by gNo, gNAME"));
 }
 
 } // namespace TMaterialsOps

@@ -3,6 +3,7 @@
 #include "cableops_export.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 // The materials store's master data: goods, suppliers and purchase applications. Each save
@@ -86,5 +87,19 @@ CABLEOPS_EXPORT void ApprovePlan(const PlanApproval& value);
 CABLEOPS_EXPORT bool PlanApproved(qint64 id);
 // Deletes an application that is not approved.
 CABLEOPS_EXPORT void DeletePlan(qint64 id);
+
+// What the drop-downs of the materials dialogs offer.
+struct Choice
+{
+    qint64 id = 0;
+    QString code;
+    QString name;
+    QString model;
+    QString price; // as stored; empty for none
+};
+// Every supplier by name (name only).
+CABLEOPS_EXPORT QList<Choice> SupplierChoices();
+// Every goods item by code and name.
+CABLEOPS_EXPORT QList<Choice> GoodsChoices();
 
 } // namespace TMaterialsOps
