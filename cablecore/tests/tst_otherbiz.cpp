@@ -420,6 +420,7 @@ void tst_otherbiz::categoryInUseIsNotDeleted()
 
     // The installed categories all have fee standards.
     m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YHLB='单位户'"));
+    m_db->Messages().answers = {QMessageBox::Yes};
     jbzl.Jbzl_Yhlb(raDelete);
     QCOMPARE(m_db->Messages().LastText(), QStringLiteral("用户类别〖一般户〗已设有收费标准，不能删除！"));
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_JB_YHLBGL where YHLB='一般户'")).toInt(), 1);
