@@ -3,6 +3,7 @@
 #include "TCommonWordMemo.h"
 #include "TDBAction.h"
 #include "TQtywRecords.h"
+#include "TRegistration.h"
 #include "TZqCzy.h"
 #include "TZqDBGrid.h"
 #include "TZqDezuArea.h"
@@ -12,6 +13,7 @@
 #include "TZqDezuSpyw.h"
 #include "TZqDezuYwAction.h"
 #include "TestDatabase.h"
+#include "TestRefusal.h"
 #include "TfrmSerGen.h"
 #include "TfrmSpgl.h"
 #include "TfrmYulb_Add.h"
@@ -343,13 +345,12 @@ void tst_otherbiz::discountLifeCycle()
 
     // A registration sent to construction meanwhile is not cancelled; nothing changes.
     m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=-2 where YHGL_ID=5"));
-    QCOMPARE(TZqDezuSfApp::CancelRegistration(QStringLiteral("5")),
-             QStringLiteral("该用户已经申请报装施工，不能取消申请！"));
+    QCOMPARE(RefusalOf([] { TRegistration::Cancel(5); }), QStringLiteral("该用户已经申请报装施工，不能取消申请！"));
     QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_YHUIGL where YHUIGL_ID=2")).toInt(), 2);
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFJJ")).toInt(), 1);
 
     m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=-3 where YHGL_ID=5"));
-    QCOMPARE(TZqDezuSfApp::CancelRegistration(QStringLiteral("5")), QString());
+    QCOMPARE(RefusalOf([] { TRegistration::Cancel(5); }), QString());
     QCOMPARE(Scalar(QStringLiteral("select group_concat(STATE || ':' || YHID_YHUIGL) from DEZU_YW_YHUIGL"))
                  .toString(),
              QStringLiteral("0:0,1:0"));
