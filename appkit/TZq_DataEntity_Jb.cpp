@@ -1,5 +1,6 @@
 #include "TZq_DataEntity_Jb.h"
 
+#include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
 #include "TEntityParams.h"
@@ -40,6 +41,24 @@ int TZq_DataEntity_Jb::CreateYWDataEntity(DataSet* query, const TZqForm_JbClass&
     bool ok = false;
     const int key = entity.KeyValue.toInt(&ok);
     return ok ? key : 1;
+}
+
+void TZq_DataEntity_Jb::DeleteYWDataEntity(DataSet* query, const QString& caption,
+                                           const std::function<void(const QVariant& key)>& deleteRow)
+{
+    TZq_DataEntity_Jb entity;
+    entity.m_query = query;
+    entity.SetCaption(caption);
+    if (!entity.GetIniParams() || !query || !query->Active() || query->IsEmpty())
+        return;
+    if (Msg::Ask(entity.DeleteMessage, QStringLiteral("提示")) != QMessageBox::Yes)
+        return;
+    const QVariant key = query->Value(entity.KeyField);
+    if (RunSave([&] {
+            deleteRow(key);
+            return true;
+        }))
+        entity.ReopenList();
 }
 
 void TZq_DataEntity_Jb::SetQuery(DataSet* query)

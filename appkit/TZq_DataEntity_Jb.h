@@ -42,6 +42,12 @@ public:
             query, [] { return new Form; }, action, caption, dataSet, csTmp);
     }
 
+    // Deletes the list's current row through `deleteRow`, a business operation given the row's
+    // key, after the delete question of the caption's section. A refusal or a failed delete is
+    // shown and leaves the row; the list is reopened after a delete.
+    static void DeleteYWDataEntity(DataSet* query, const QString& caption,
+                                   const std::function<void(const QVariant& key)>& deleteRow);
+
     DataSet* ZqQuery() const { return m_query; }
     // Also points the list at CurDBAction when it changes.
     void SetQuery(DataSet* query);

@@ -15,13 +15,11 @@ public:
     explicit TZqDezuJbzl(QObject* owner = nullptr);
     ~TZqDezuJbzl() override;
 
-    // Add, edit or delete a subscriber category through its dialog. A category that
-    // subscribers or fee standards use is not deleted (a message says why).
+    // Add or edit a subscriber category through its dialog; delete it after the delete
+    // question. A category that subscribers or fee standards use is not deleted (a message
+    // says why).
     void Jbzl_Yhlb(TFormRunAction action);
     // The service-area tree that the registration dialogs choose from, to add, rename and
     // delete areas.
     void Jbzl_Area();
-
-    // Why the category (key and name) may not be deleted; empty when it may.
-    static QString DeleteRefusal(qint64 yhlbId, const QString& yhlb);
 };

@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "MessageSeam.h"
+#include "TQtywOps.h"
 #include "TRefusal.h"
 #include "TfrmSpgl.h"
 #include "Tfrm_Qtyw.h"
@@ -41,13 +42,18 @@ bool TZqDezuQtyw::ListEmpty() const
 void TZqDezuQtyw::RecordAction(TQtywRecords::Kind kind, TFormRunAction action)
 {
     const TQtywRecords::Table& table = TQtywRecords::Of(kind);
-    if (action == raEdit || action == raDelete) {
+    if (action == raDelete) {
+        TZq_DataEntity_Jb::DeleteYWDataEntity(ZqQuery(), table.caption, [kind](const QVariant& key) {
+            TQtywOps::Delete(kind, key.toLongLong());
+        });
+        return;
+    }
+    if (action == raEdit) {
         if (ListEmpty())
             return;
         // Read again: another clerk may have approved it since the list was read.
         const QString refusal =
-            TQtywRecords::ChangeRefusal(kind, ZqQuery()->Value(table.key).toLongLong(),
-                                        action == raEdit ? QStringLiteral("修改") : QStringLiteral("删除"));
+            TQtywRecords::ChangeRefusal(kind, ZqQuery()->Value(table.key).toLongLong(), QStringLiteral("修改"));
         if (!refusal.isEmpty()) {
             Msg::Warn(refusal, kHint);
             return;

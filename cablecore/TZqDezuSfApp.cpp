@@ -4,7 +4,7 @@
 #include "DataSet.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
-#include "TDbTransaction.h"
+#include "TRegistration.h"
 
 #include "TZqDezuYwAction.h"
 #include "TZqFpgl.h"
@@ -18,8 +18,6 @@
 #include <QDate>
 
 namespace {
-
-const QString kInstallWord = QStringLiteral("报装");
 
 std::optional<int> IntOf(const QVariant& value)
 {
@@ -105,6 +103,9 @@ QString TZqDezuSfApp::YsRefusal(const QString& sgglId)
 
 void TZqDezuSfApp::UserBzGl(TFormRunAction action)
 {
+    // A registered subscriber's data change through the data change, not here.
+    if (action == raEdit)
+        return;
     if (action != raDelete) {
         TZq_DataEntity_Jb::CreateYWDataEntity<Tfrm_UserDj>(ZqQuery(), action, QStringLiteral("用户报装管理"),
                                                            ZqQuery(), QStringLiteral("0"));
@@ -119,53 +120,15 @@ void TZqDezuSfApp::UserBzGl(TFormRunAction action)
         Msg::Warn(QStringLiteral("该用户已经申请报装施工，不能取消申请！"), QStringLiteral("提示"));
         return;
     }
-    TZq_DataEntity_Jb entity;
-    entity.SetCaption(QStringLiteral("用户报装管理"));
-    if (!entity.GetIniParams())
-        return;
-    DeleteAfterQuestion(entity.DeleteMessage, [userId] {
-        const QString refusal = CancelRegistration(userId);
-        if (!refusal.isEmpty())
-            Msg::Warn(refusal, QStringLiteral("提示"));
+    TZq_DataEntity_Jb::DeleteYWDataEntity(ZqQuery(), QStringLiteral("用户报装管理"), [](const QVariant& key) {
+        TRegistration::Cancel(key.toLongLong());
     });
-}
-
-QString TZqDezuSfApp::CancelRegistration(const QString& userId)
-{
-    TDBAction& db = CableDb();
-    TDbTransaction transaction(&db);
-    // Checked again in the transaction: the construction may have been applied for meanwhile.
-    if (db.Run(QStringLiteral("delete from DEZU_YW_YHGL where YHGL_ID=? and STATE=-3"), {KeyOf(userId)}) !=
-        1) {
-        transaction.Rollback();
-        return QStringLiteral("该用户已经申请报装施工，不能取消申请！");
-    }
-    DeleteBzFees(userId);
-    TZqDezuYwAction::ReturnYhuisq(userId);
-    transaction.Commit();
-    return QString();
-}
-
-bool TZqDezuSfApp::DeleteBzFees(const QString& userId)
-{
-    TDBAction& db = CableDb();
-    const QVariant record = db.Scalar(
-        QStringLiteral("select SFRECORD_ID from DEZU_YW_SFRECORD where YHID_SFRECORD=? and Yw_Type=? "
-                       "order by SFRECORD_ID"),
-        {KeyOf(userId), kInstallWord});
-    if (!record.isValid() || record.isNull())
-        return false;
-    const qint64 key = record.toLongLong();
-    TDbTransaction transaction(&db);
-    db.Run(QStringLiteral("delete from DEZU_YW_FPGL where OBJ_ID=? and OBJ_TYPE=?"), {key, kInstallWord});
-    db.Run(QStringLiteral("delete from DEZU_YW_SFJJ where SFID_SFJJ=?"), {key});
-    db.Run(QStringLiteral("delete from DEZU_YW_SFRECORD where SFRECORD_ID=?"), {key});
-    transaction.Commit();
-    return true;
 }
 
 void TZqDezuSfApp::UserDj_Old(TFormRunAction action)
 {
+    if (action != raAdd)
+        return;
     TZq_DataEntity_Jb::CreateYWDataEntity<Tfrm_UserOld>(ZqQuery(), action, QStringLiteral("旧用户登记"),
                                                         ZqQuery(), QStringLiteral("0"));
 }
@@ -230,14 +193,8 @@ void TZqDezuSfApp::WhfRjgl(TFormRunAction action)
         return;
     }
     // The settlement goes with its stamps, so that its records can be settled again.
-    if (ListEmpty())
-        return;
-    TZq_DataEntity_Jb entity;
-    entity.SetCaption(caption);
-    if (!entity.GetIniParams())
-        return;
-    DeleteAfterQuestion(entity.DeleteMessage,
-                        [this] { TZqRjgl::Delete(ListText(QStringLiteral("RJGL_ID")).toLongLong()); });
+    TZq_DataEntity_Jb::DeleteYWDataEntity(ZqQuery(), caption,
+                                          [](const QVariant& key) { TZqRjgl::Delete(key.toLongLong()); });
 }
 
 void TZqDezuSfApp::FpPrnGl(TFormEntityAction action)

@@ -48,13 +48,6 @@ public:
     // The import of agency-collected fees.
     void WhfDsgl();
 
-    // Removes the subscriber's registration fee record with its items and invoice, in one
-    // transaction. False when the subscriber has none.
-    static bool DeleteBzFees(const QString& userId);
-    // Cancels a registration still awaiting its construction application: the subscriber,
-    // its registration fees and invoice go and the discount it used is unused again, in one
-    // transaction. The refusal when the subscriber is no longer awaiting it.
-    static QString CancelRegistration(const QString& userId);
     // The subscriber's state, or nothing when the row does not exist.
     static std::optional<int> UserState(const QString& userId);
     // The construction order's state, or nothing when the row does not exist.

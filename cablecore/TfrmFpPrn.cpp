@@ -4,6 +4,7 @@
 #include "DataSet.h"
 #include "DateFormats.h"
 #include "FormWidgets.h"
+#include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "Money.h"
 #include "TCommonWordMemo.h"
@@ -67,21 +68,28 @@ void TfrmFpPrn::FormShow()
 
 void TfrmFpPrn::Save()
 {
-    const std::optional<Money> amount = Money::Parse(m_kpje->text());
-    if (!amount || *amount < Money()) {
-        Msg::Warn(QStringLiteral("发票金额不是有效的金额！"), kHint, this);
-        m_kpje->setFocus();
+    TZqFpgl::Invoice value;
+    value.id = EntityManager()->KeyValue.toLongLong();
+    value.sfrecordId = m_objId->text().toLongLong();
+    value.objType = m_objType->text();
+    value.fpNo = m_fpNo->text();
+    value.amount = m_kpje->text();
+    if (m_kpDate->Checked())
+        value.date = m_kpDate->Date();
+    value.holder = m_cpr->text();
+    value.remark = m_remark->toPlainText();
+    qint64 id = 0;
+    if (!RunSave(
+            [&] {
+                id = TZqFpgl::Issue(value);
+                return true;
+            },
+            this)) {
+        if (value.amount.trimmed().isEmpty() || !Money::Parse(value.amount.trimmed()))
+            m_kpje->setFocus();
         return;
     }
-    m_kpje->setText(amount->ToString());
-    const qint64 key = EntityManager()->KeyValue.toLongLong();
-    const bool saved = Submit([&] {
-        const QString refusal = TZqFpgl::CompleteIssue(key, m_objId->text().toLongLong(), m_fpNo->text());
-        if (refusal.isEmpty())
-            return true;
-        Msg::Warn(refusal, kHint, this);
-        return false;
-    });
-    if (saved)
-        accept();
+    EntityManager()->KeyValue = QString::number(id);
+    m_kpje->setText(Money::Parse(value.amount.trimmed())->ToString());
+    accept();
 }

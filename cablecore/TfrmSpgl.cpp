@@ -80,9 +80,7 @@ void TfrmSpgl::Save()
     record.SPR = m_spr->currentText();
     record.SP_DATE = m_date->Date();
     record.SPYJ = m_spyj->toPlainText();
-    QString why = TZqSpgl::Check(record);
-    if (why.isEmpty() && record.SPYJ.trimmed().size() > 250)
-        why = QStringLiteral("审批意见不能超过250个字！");
+    const QString why = TZqSpgl::Check(record);
     if (!why.isEmpty()) {
         Msg::Warn(why, QStringLiteral("提示"), this);
         (record.SPR.trimmed().isEmpty() ? static_cast<QWidget*>(m_spr) : m_spyj)->setFocus();

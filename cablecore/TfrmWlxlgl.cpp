@@ -2,7 +2,12 @@
 
 #include "CableFormParts.h"
 #include "FormWidgets.h"
+#include "GuardedSlot.h"
+#include "TCommonWordMemo.h"
+#include "TLineJobOps.h"
+#include "TZqDateEdit.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
 #include <QLabel>
@@ -89,6 +94,31 @@ void TfrmWlxlgl::Save()
 {
     if (!m_checks[Step()]->CheckValue())
         return;
-    if (Submit())
-        accept();
+    const auto date = [](const TZqDateEdit* edit) { return edit->Checked() ? edit->Date() : QDate(); };
+    TLineJobOps::Job job;
+    job.adding = FormAction() == faAdd;
+    job.id = EntityManager()->KeyValue.toLongLong();
+    job.step = Step();
+    job.numberFlag = EntityManager()->NumberFlag;
+    job.type = YW_TYPE->currentText();
+    job.place = CLDZ->currentText();
+    job.handler = CLR->currentText();
+    job.dispatcher = PGR->currentText();
+    job.dispatchDate = date(PG_DATE);
+    job.dispatchRemark = PG_REMARK->toPlainText();
+    job.returnRemark = HD_REMARK->toPlainText();
+    job.returnedBy = HDR->currentText();
+    job.returnDate = date(HD_DATE);
+    TLineJobOps::Saved saved;
+    if (!RunSave(
+            [&] {
+                saved = TLineJobOps::Save(job);
+                return true;
+            },
+            this))
+        return;
+    EntityManager()->KeyValue = QString::number(saved.id);
+    if (job.adding)
+        CLBH->setText(saved.number);
+    accept();
 }

@@ -2,13 +2,13 @@
 
 #include "DataSet.h"
 #include "DataSetModel.h"
-#include "EntitySave.h"
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TEh_DbgFmt.h"
+#include "TSubscriberRules.h"
 #include "TUtils.h"
 #include "TZqDBGrid.h"
 #include "TZqDBImage.h"
@@ -152,15 +152,19 @@ void TfrmXxzl::LoadPhotoFile()
 
 void TfrmXxzl::SavePhoto()
 {
-    try {
-        if (m_photo->CurrentState() == DataSet::Insert)
-            m_photo->SetFieldValue(QStringLiteral("YHGL_ID"), m_key);
-        m_photo->Post();
-    } catch (const TDbError& e) {
+    // The image put the picture into the row; the core stores it, and the row is read again.
+    const QByteArray bytes = m_photo->Value(QStringLiteral("YHZP")).toByteArray();
+    if (m_photo->CurrentState() != DataSet::Browse)
         m_photo->Cancel();
-        SaveFailedMessage(e, QString());
-        m_image->DataChange();
-    }
+    RunSave(
+        [&] {
+            TSubscriberRules::SavePhoto(m_key, bytes);
+            return true;
+        },
+        this);
+    m_photo->Close();
+    m_photo->Open();
+    m_image->DataChange();
 }
 
 void TfrmXxzl::Load(const QString& userId)

@@ -85,30 +85,22 @@ void Tfrm_Rjgl::Save()
         Msg::Warn(refusal, kHint, this);
         return;
     }
-    // A second settlement of the date, saved on another workstation meanwhile, is refused by
-    // the framework's duplicate check inside the transaction.
-    DataEntity()->CheckSameValue = m_date->Text();
-    if (Submit([this] { return Stamp(); }))
-        accept();
-}
-
-// Inside the save's transaction, which holds the write lock: no fee can come in between the
-// count and the stamp.
-bool Tfrm_Rjgl::Stamp()
-{
-    const QDate day = m_date->Date();
-    const TZqRjgl::Totals now = TZqRjgl::Unsettled(day);
-    if (now != m_shown) {
+    TZqRjgl::Settlement value;
+    value.id = m_key->text().toLongLong();
+    value.day = m_date->Date();
+    value.clerk = m_jbr->text();
+    value.remark = m_remark->toPlainText();
+    value.expected = m_shown;
+    qint64 id = 0;
+    if (SaveThrough([&] {
+            id = TZqRjgl::Settle(value);
+            return true;
+        })) {
+        DataEntity()->KeyValue = QString::number(id);
+        return;
+    }
+    // Fees taken meanwhile: the clerk checks the new figures before saving again.
+    const TZqRjgl::Totals now = TZqRjgl::Unsettled(value.day);
+    if (now != m_shown)
         ShowTotals(now);
-        const QString refusal = TZqRjgl::TotalsRefusal(now);
-        Msg::Warn(!refusal.isEmpty() ? refusal
-                                     : QStringLiteral("日结期间又有收费记录，合计已重新计算，请核对后再保存。"),
-                  kHint, this);
-        return false;
-    }
-    if (!TZqRjgl::Stamp(m_key->text().toLongLong(), day, m_shown)) {
-        Msg::Warn(QStringLiteral("日结的收费记录与合计不符，没有保存。"), kHint, this);
-        return false;
-    }
-    return true;
 }

@@ -33,7 +33,6 @@ protected:
 
 private:
     void ShowTotals(const TZqRjgl::Totals& totals);
-    bool Stamp();
 
     TZqDateEdit* m_date;
     QLineEdit* m_hjje;

@@ -142,6 +142,13 @@ TRegistrationInput TUserDjFields::Input() const
     input.name = YH_NAME->text();
     input.address = BZDZ->text();
     input.areaId = QYID_YHGL->text().trimmed().toLongLong();
+    input.date = BZ_DATE->Checked() ? BZ_DATE->Date() : QDate();
+    input.idCard = SFZHM->text();
+    input.category = YHLB->currentText();
+    input.phone = LXDH->text();
+    input.outlets = BZCS->value();
+    input.remark = REMARK->toPlainText();
+    input.clerk = JBR->text();
     return input;
 }
 
@@ -162,22 +169,26 @@ bool TUserDjFields::CheckRequired() const
     return true;
 }
 
-bool TUserDjFields::Complete(TRegistrationInput input, TFrameSf* frame)
+bool TUserDjFields::Register(TZqForm_Jb* form, TRegistrationInput input, TFrameSf* frame)
 {
+    input.numberFlag = form->DataEntity()->NumberFlag;
     if (frame) {
         std::optional<TFeeSaveInput> fee = frame->SaveInput();
         if (!fee)
             return false;
         input.fee = fee;
     }
-    try {
-        const std::optional<TFeeSaveResult> saved = TRegistration::Complete(input);
-        if (frame && saved)
-            frame->Saved(*saved);
-    } catch (const TRefusal& e) {
-        Msg::Warn(e.Message(), kHint);
+    TRegistered done;
+    if (!form->SaveThrough([&] {
+            done = TRegistration::Register(input);
+            return true;
+        }))
         return false;
-    }
+    YH_NO->setText(done.number);
+    YHGL_ID->setText(QString::number(done.userId));
+    form->DataEntity()->KeyValue = QString::number(done.userId);
+    if (frame && done.fee)
+        frame->Saved(*done.fee);
     return true;
 }
 
@@ -280,14 +291,9 @@ void Tfrm_UserDj::Save()
 {
     if (!m_fields->CheckValue() || !m_fields->CheckRequired())
         return;
-    DataEntity()->CheckSameValue = m_fields->BZDZ->text();
-    // No outlet is in effect before the installation is accepted.
-    m_fields->YXCS->setText(QStringLiteral("0"));
     TRegistrationInput input = m_fields->Input();
-    if (FormAction() == raAdd)
-        input.discountId = m_yhuiId->text().trimmed().toLongLong();
-    if (Submit([&] { return m_fields->Complete(input, m_frame); }))
-        accept();
+    input.discountId = m_yhuiId->text().trimmed().toLongLong();
+    m_fields->Register(this, input, m_frame);
 }
 
 Tfrm_UserOld::Tfrm_UserOld(QWidget* parent) : TZqForm_Jb(parent)
@@ -322,9 +328,7 @@ void Tfrm_UserOld::Save()
 {
     if (!m_fields->CheckValue() || !m_fields->CheckRequired())
         return;
-    DataEntity()->CheckSameValue = m_fields->BZDZ->text();
-    // A subscriber connected before the system has every installed outlet in effect.
-    m_fields->YXCS->setText(QString::number(m_fields->BZCS->value()));
-    if (Submit([this] { return m_fields->Complete(m_fields->Input(), nullptr); }))
-        accept();
+    TRegistrationInput input = m_fields->Input();
+    input.legacy = true;
+    m_fields->Register(this, input, nullptr);
 }

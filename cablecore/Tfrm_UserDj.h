@@ -34,9 +34,9 @@ public:
     // The required fields (name, area, address); false after the message, with the focus in
     // the field missing.
     bool CheckRequired() const;
-    // Inside the save's transaction, after the subscriber row: the registration's operation with
-    // the fee page's save when there is one; false after the message.
-    bool Complete(TRegistrationInput input, TFrameSf* frame);
+    // Saves the registration through its operation, with the fee page's save when there is one,
+    // and closes the form; false after the message.
+    bool Register(TZqForm_Jb* form, TRegistrationInput input, TFrameSf* frame);
     // The dialog's check of name, address and category.
     bool CheckValue();
 

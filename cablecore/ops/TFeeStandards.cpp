@@ -6,6 +6,8 @@
 #include "TOpsCheck.h"
 #include "TRefusal.h"
 
+#include <functional>
+
 namespace {
 
 bool anyRow(const QString& sql, const SqlParams& params)
@@ -218,4 +220,34 @@ qint64 TFeeStandards::SaveStandard(const Standard& value)
                  value.adding, id);
     transaction.Commit();
     return id;
+}
+
+namespace {
+
+void DeleteRow(const QString& table, const QString& keyColumn, qint64 key,
+               const std::function<QString(qint64)>& whyNot)
+{
+    TDbTransaction transaction(CurDBAction);
+    RefuseMissing(table, keyColumn, key);
+    if (whyNot)
+        TOpsCheck::Refuse(whyNot(key));
+    CurDBAction->Run(QStringLiteral("delete from %1 where %2=?").arg(table, keyColumn), {key});
+    transaction.Commit();
+}
+
+} // namespace
+
+void TFeeStandards::DeleteYwlb(qint64 ywlbId)
+{
+    DeleteRow(QStringLiteral("DEZU_JB_YWLBGL"), QStringLiteral("YWLBGL_ID"), ywlbId, &WhyNotDeleteYwlb);
+}
+
+void TFeeStandards::DeleteSfbz(qint64 sfbzId)
+{
+    DeleteRow(QStringLiteral("DEZU_JB_SFBZ"), QStringLiteral("SFBZ_ID"), sfbzId, &WhyNotDeleteSfbz);
+}
+
+void TFeeStandards::DeleteStandard(qint64 standardId)
+{
+    DeleteRow(QStringLiteral("DEZU_JB_YWSFFZGL"), QStringLiteral("YWSFFZGL_ID"), standardId, {});
 }

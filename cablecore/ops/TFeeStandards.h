@@ -81,4 +81,10 @@ public:
     // Inserts or changes the item's standard for one business type and category: an existing
     // item, an amount of 0 or more, the item once per business and category. Gives its key.
     static qint64 SaveStandard(const Standard& value);
+
+    // The deletes, each refused for the reasons above, checked again in the transaction; a row
+    // already gone is refused too.
+    static void DeleteYwlb(qint64 ywlbId);
+    static void DeleteSfbz(qint64 sfbzId);
+    static void DeleteStandard(qint64 standardId);
 };

@@ -1,8 +1,11 @@
 #include "TRegistration.h"
 
 #include "CableDb.h"
+#include "DateFormats.h"
 #include "TDbTransaction.h"
+#include "TOpsCheck.h"
 #include "TRefusal.h"
+#include "TZqDezuYwAction.h"
 
 #include <QSqlQuery>
 
@@ -35,6 +38,49 @@ QString TRegistration::DiscountRefusal(int state)
     return QStringLiteral("该优惠申请已不存在！");
 }
 
+TRegistered TRegistration::Register(const TRegistrationInput& input)
+{
+    Check(input);
+    TDBAction& db = CableDb();
+    TDbTransaction transaction(&db);
+    const QString name = TOpsCheck::Text(input.name, QStringLiteral("用户名称"), 50, true);
+    const QString address = TOpsCheck::Text(input.address, QStringLiteral("报装地址"), 200, true);
+    const QString idCard = TOpsCheck::Text(input.idCard, QStringLiteral("身份证"), 30);
+    const QString category = TOpsCheck::Text(input.category, QStringLiteral("用户类别"), 20);
+    const QString phone = TOpsCheck::Text(input.phone, QStringLiteral("联系电话"), 30);
+    const QString remark = TOpsCheck::Text(input.remark, QStringLiteral("附加说明"), 250);
+    const QString clerk = TOpsCheck::Text(input.clerk, QStringLiteral("经办人"), 30);
+    const QString date = TOpsCheck::Date(input.date);
+    if (input.outlets < 1 || input.outlets > 10000)
+        throw TRefusal(QStringLiteral("对不起，【报装插数】必须在1到10000之间！"));
+    if (!db.Scalar(QStringLiteral("select count(*) from DEZU_Jb_Tree where MeId=?"), {input.areaId}).toLongLong())
+        throw TRefusal(QStringLiteral("请选择正确的区域资料！"));
+    if (!category.isEmpty() &&
+        !db.Scalar(QStringLiteral("select count(*) from DEZU_JB_YHLBGL where YHLB=?"), {category}).toLongLong())
+        throw TRefusal(QStringLiteral("用户类别〖%1〗不存在！").arg(category));
+    // One subscriber per address, as the registration always checked.
+    if (db.Scalar(QStringLiteral("select count(*) from DEZU_YW_YHGL where BZDZ=?"), {address}).toLongLong())
+        throw TRefusal(QStringLiteral("对不起，已存在〖%1〗的资料!").arg(address));
+
+    TRegistered done;
+    done.number = TOpsCheck::Number(input.numberFlag);
+    done.userId = input.userId > 0 ? input.userId
+                                   : db.GetTbId(QStringLiteral("DEZU_YW_YHGL"), QStringLiteral("YHGL_ID")).toLongLong();
+    db.Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,BZDZ,SFZHM,LXDH,YHLB,BZCS,YXCS,BZ_DATE,"
+                          "QYID_YHGL,JBR,STATE,YE,REMARK) values (?,?,?,?,?,?,?,?,?,?,?,?,?,0,?)"),
+           {done.userId, done.number, name, address, idCard, phone, category, input.outlets,
+            input.legacy ? input.outlets : 0, date, input.areaId, clerk, input.legacy ? 1 : -3, remark});
+    TRegistrationInput rest = input;
+    rest.userId = done.userId;
+    if (input.legacy) {
+        rest.discountId = 0;
+        rest.fee.reset();
+    }
+    done.fee = Complete(rest);
+    transaction.Commit();
+    return done;
+}
+
 std::optional<TFeeSaveResult> TRegistration::Complete(const TRegistrationInput& input)
 {
     Check(input);
@@ -65,4 +111,26 @@ std::optional<TFeeSaveResult> TRegistration::Complete(const TRegistrationInput& 
     }
     transaction.Commit();
     return fee;
+}
+
+void TRegistration::Cancel(qint64 userId)
+{
+    TDBAction& db = CableDb();
+    TDbTransaction transaction(&db);
+    // Checked in the transaction: the construction may have been applied for meanwhile.
+    if (db.Run(QStringLiteral("delete from DEZU_YW_YHGL where YHGL_ID=? and STATE=-3"), {userId}) != 1)
+        throw TRefusal(QStringLiteral("该用户已经申请报装施工，不能取消申请！"));
+    const QString word = QStringLiteral("报装");
+    const QVariant record = db.Scalar(
+        QStringLiteral("select SFRECORD_ID from DEZU_YW_SFRECORD where YHID_SFRECORD=? and Yw_Type=? "
+                       "order by SFRECORD_ID"),
+        {userId, word});
+    if (record.isValid() && !record.isNull()) {
+        const qint64 key = record.toLongLong();
+        db.Run(QStringLiteral("delete from DEZU_YW_FPGL where OBJ_ID=? and OBJ_TYPE=?"), {key, word});
+        db.Run(QStringLiteral("delete from DEZU_YW_SFJJ where SFID_SFJJ=?"), {key});
+        db.Run(QStringLiteral("delete from DEZU_YW_SFRECORD where SFRECORD_ID=?"), {key});
+    }
+    TZqDezuYwAction::ReturnYhuisq(QString::number(userId));
+    transaction.Commit();
 }

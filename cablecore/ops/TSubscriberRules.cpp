@@ -1,6 +1,9 @@
 #include "TSubscriberRules.h"
 
 #include "CableDb.h"
+#include "TBlobField.h"
+#include "TDbTransaction.h"
+#include "TRefusal.h"
 
 #include <QString>
 
@@ -48,6 +51,20 @@ QString ChangeRefusal(const QString& column, const QString& value, const QString
     if (!ok || outlets < 0 || outlets > installed)
         return QStringLiteral("对不起，有效端数应在0到报装端数（%1）之间！").arg(installed);
     return QString();
+}
+
+void SavePhoto(qint64 userId, const QByteArray& jpeg)
+{
+    TDBAction& db = CableDb();
+    TDbTransaction transaction(&db);
+    if (!db.Scalar(QStringLiteral("select count(*) from DEZU_YW_YHGL where YHGL_ID=?"), {userId}).toLongLong())
+        throw TRefusal(QStringLiteral("该用户资料已不存在！"));
+    if (!jpeg.isEmpty() && !TBlobField::IsJpeg(jpeg))
+        throw TRefusal(QStringLiteral("照片不是JPEG图片，没有保存！"));
+    db.Run(QStringLiteral("delete from DEZU_YW_YHZP where YHGL_ID=?"), {userId});
+    if (!jpeg.isEmpty())
+        db.Run(QStringLiteral("insert into DEZU_YW_YHZP (YHGL_ID,YHZP) values (?,?)"), {userId, jpeg});
+    transaction.Commit();
 }
 
 } // namespace TSubscriberRules

@@ -2,6 +2,7 @@
 
 #include "cableops_export.h"
 
+#include <QByteArray>
 #include <QString>
 
 // What a subscriber record may hold, item by item, for corrections made outside the entry
@@ -11,5 +12,9 @@ namespace TSubscriberRules {
 // Why the subscriber's column may not take the value, given its other stored values; empty
 // when it may. Columns without a rule of their own pass.
 CABLEOPS_EXPORT QString ChangeRefusal(const QString& column, const QString& value, const QString& userKey);
+
+// Stores the subscriber's picture (JPEG bytes), replacing the one kept; empty bytes remove it.
+// Refused for a subscriber that does not exist and for bytes that are no JPEG picture.
+CABLEOPS_EXPORT void SavePhoto(qint64 userId, const QByteArray& jpeg);
 
 } // namespace TSubscriberRules

@@ -1,7 +1,12 @@
 #include "TZqFpgl.h"
 
 #include "CableDb.h"
+#include "DateFormats.h"
+#include "Money.h"
+#include "TAmountCheck.h"
 #include "TDbTransaction.h"
+#include "TOpsCheck.h"
+#include "TRefusal.h"
 
 QString TZqFpgl::NumberRefusal(const QString& fpNo, qint64 exceptId)
 {
@@ -31,22 +36,30 @@ QString TZqFpgl::IssueRefusal(qint64 sfrecordId)
     return invoiced ? QStringLiteral("对不起，该收费记录已经开票！") : QString();
 }
 
-QString TZqFpgl::CompleteIssue(qint64 fpglId, qint64 sfrecordId, const QString& fpNo)
+qint64 TZqFpgl::Issue(const Invoice& value)
 {
-    const QString number = NumberRefusal(fpNo, fpglId);
-    if (!number.isEmpty())
-        return number;
     TDBAction& db = CableDb();
-    const bool other =
-        db.Scalar(
-              QStringLiteral("select count(*) from DEZU_YW_FPGL where OBJ_ID=? and YX_FLAG=1 and FPGL_ID<>?"),
-              {sfrecordId, fpglId})
-            .toLongLong() > 0;
-    if (other ||
-        db.Run(QStringLiteral("update DEZU_YW_SFRECORD set KP_FLAG=1 where SFRECORD_ID=? and KP_FLAG=0"),
-               {sfrecordId}) != 1)
-        return QStringLiteral("对不起，该收费记录已经开票！");
-    return QString();
+    TDbTransaction transaction(&db);
+    const std::optional<Money> amount = Money::Parse(value.amount.trimmed());
+    if (!amount || *amount < Money() || *amount > TAmountCheck::kLargest)
+        throw TRefusal(QStringLiteral("发票金额不是有效的金额！"));
+    const QString holder = TOpsCheck::Text(value.holder, QStringLiteral("持票人"), 50);
+    const QString remark = TOpsCheck::Text(value.remark, QStringLiteral("备注"), 250);
+    const QString objType = TOpsCheck::Text(value.objType, QStringLiteral("业务类型"), 20);
+    TOpsCheck::Refuse(NumberRefusal(value.fpNo));
+    TOpsCheck::Refuse(IssueRefusal(value.sfrecordId));
+    qint64 id = value.id;
+    if (id <= 0)
+        id = db.GetTbId(QStringLiteral("DEZU_YW_FPGL"), QStringLiteral("FPGL_ID")).toLongLong();
+    db.Run(QStringLiteral("insert into DEZU_YW_FPGL (FPGL_ID,OBJ_TYPE,OBJ_ID,FP_NO,KPJE,KP_DATE,CPR,YX_FLAG,REMARK) "
+                          "values (?,?,?,?,?,?,?,1,?)"),
+           {id, objType, value.sfrecordId, value.fpNo.trimmed(), amount->ToString(),
+            value.date.isValid() ? QVariant(DateFormats::DateText(value.date)) : QVariant(), holder, remark});
+    if (db.Run(QStringLiteral("update DEZU_YW_SFRECORD set KP_FLAG=1 where SFRECORD_ID=? and coalesce(KP_FLAG,0)=0"),
+               {value.sfrecordId}) != 1)
+        throw TRefusal(QStringLiteral("对不起，该收费记录已经开票！"));
+    transaction.Commit();
+    return id;
 }
 
 void TZqFpgl::Delete(qint64 fpglId)

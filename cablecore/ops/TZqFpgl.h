@@ -2,6 +2,7 @@
 
 #include "cableops_export.h"
 
+#include <QDate>
 #include <QString>
 
 // The invoice rules that every issue and deletion of an invoice follows: a fee record carries
@@ -17,10 +18,21 @@ public:
     static QString NumberRefusal(const QString& fpNo, qint64 exceptId = 0);
     // Why the fee record cannot get an invoice (gone, or invoiced already), else empty.
     static QString IssueRefusal(qint64 sfrecordId);
-    // Inside the transaction that wrote the invoice row `fpglId` for the fee record: checks
-    // the number and that the record had no invoice, then marks the record invoiced. Gives the
-    // refusal (the caller rolls back), empty when marked.
-    static QString CompleteIssue(qint64 fpglId, qint64 sfrecordId, const QString& fpNo);
+    struct Invoice
+    {
+        qint64 id = 0; // the new invoice's key; 0 draws one
+        qint64 sfrecordId = 0;
+        QString objType; // the fee record's business word
+        QString fpNo;
+        QString amount; // as typed
+        QDate date;     // may be empty
+        QString holder;
+        QString remark;
+    };
+    // Issues the invoice for the fee record and marks the record invoiced, in one transaction:
+    // an amount of 0 or more within the column, a number used once, a record with no invoice.
+    // Gives the invoice's key.
+    static qint64 Issue(const Invoice& value);
     // Deletes the invoice and, when its fee record has no other valid invoice, clears the
     // record's KP_FLAG, in one transaction.
     static void Delete(qint64 fpglId);

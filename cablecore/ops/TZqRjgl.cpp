@@ -3,6 +3,8 @@
 #include "CableDb.h"
 #include "DateFormats.h"
 #include "TDbTransaction.h"
+#include "TOpsCheck.h"
+#include "TRefusal.h"
 
 #include <QSqlQuery>
 
@@ -60,6 +62,32 @@ bool TZqRjgl::Stamp(qint64 rjglId, const QDate& upTo, const Totals& expected)
     const int stamped = CableDb().Run(QStringLiteral("update DEZU_YW_SFRECORD set RJ_ID=?") + kUnsettled,
                                       {rjglId, DateFormats::DateText(upTo)});
     return stamped == expected.count;
+}
+
+qint64 TZqRjgl::Settle(const Settlement& value)
+{
+    TDBAction& db = CableDb();
+    TDbTransaction transaction(&db);
+    const QString day = TOpsCheck::Date(value.day);
+    const QString clerk = TOpsCheck::Text(value.clerk, QStringLiteral("经办人"), 30);
+    const QString remark = TOpsCheck::Text(value.remark, QStringLiteral("附加说明"), 250);
+    TOpsCheck::Refuse(DateRefusal(value.day));
+    // Read inside the transaction, which holds the write lock: no fee comes in between the
+    // count and the stamp.
+    const Totals now = Unsettled(value.day);
+    TOpsCheck::Refuse(TotalsRefusal(now));
+    if (now != value.expected)
+        throw TRefusal(QStringLiteral("日结期间又有收费记录，合计已重新计算，请核对后再保存。"));
+    qint64 id = value.id;
+    if (id <= 0)
+        id = db.GetTbId(QStringLiteral("DEZU_YW_RJGL"), QStringLiteral("RJGL_ID")).toLongLong();
+    db.Run(QStringLiteral("insert into DEZU_YW_RJGL (RJGL_ID,RJ_DATE,RJ_JBR,HJJE,HJCOUNT,REMARK) "
+                          "values (?,?,?,?,?,?)"),
+           {id, day, clerk, now.total.ToString(), now.count, remark});
+    if (!Stamp(id, value.day, now))
+        throw TRefusal(QStringLiteral("日结的收费记录与合计不符，没有保存。"));
+    transaction.Commit();
+    return id;
 }
 
 void TZqRjgl::Delete(qint64 rjglId)

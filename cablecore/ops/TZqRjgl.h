@@ -36,6 +36,18 @@ public:
     // transaction. False (nothing stamped by the caller's rollback) when the stamp does not
     // cover exactly `expected`.
     static bool Stamp(qint64 rjglId, const QDate& upTo, const Totals& expected);
+    struct Settlement
+    {
+        qint64 id = 0; // the new settlement's key; 0 draws one
+        QDate day;
+        QString clerk;
+        QString remark;
+        Totals expected; // what the clerk was shown
+    };
+    // Saves the settlement of the day and stamps its records, in one transaction. Refused when
+    // the day has a settlement, when there is nothing to settle or an amount is out of range,
+    // and when the records changed since `expected` was read. Gives the settlement's key.
+    static qint64 Settle(const Settlement& value);
     // Removes the settlement and releases its fee records, in one transaction.
     static void Delete(qint64 rjglId);
 };

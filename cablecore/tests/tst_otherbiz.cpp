@@ -3,6 +3,7 @@
 #include "TCommonWordMemo.h"
 #include "TDBAction.h"
 #include "TQtywRecords.h"
+#include "TRegistration.h"
 #include "TZqCzy.h"
 #include "TZqDBGrid.h"
 #include "TZqDezuArea.h"
@@ -12,6 +13,7 @@
 #include "TZqDezuSpyw.h"
 #include "TZqDezuYwAction.h"
 #include "TestDatabase.h"
+#include "TestRefusal.h"
 #include "TfrmSerGen.h"
 #include "TfrmSpgl.h"
 #include "TfrmYulb_Add.h"
@@ -343,13 +345,12 @@ void tst_otherbiz::discountLifeCycle()
 
     // A registration sent to construction meanwhile is not cancelled; nothing changes.
     m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=-2 where YHGL_ID=5"));
-    QCOMPARE(TZqDezuSfApp::CancelRegistration(QStringLiteral("5")),
-             QStringLiteral("该用户已经申请报装施工，不能取消申请！"));
+    QCOMPARE(RefusalOf([] { TRegistration::Cancel(5); }), QStringLiteral("该用户已经申请报装施工，不能取消申请！"));
     QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_YHUIGL where YHUIGL_ID=2")).toInt(), 2);
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFJJ")).toInt(), 1);
 
     m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=-3 where YHGL_ID=5"));
-    QCOMPARE(TZqDezuSfApp::CancelRegistration(QStringLiteral("5")), QString());
+    QCOMPARE(RefusalOf([] { TRegistration::Cancel(5); }), QString());
     QCOMPARE(Scalar(QStringLiteral("select group_concat(STATE || ':' || YHID_YHUIGL) from DEZU_YW_YHUIGL"))
                  .toString(),
              QStringLiteral("0:0,1:0"));
@@ -420,6 +421,7 @@ void tst_otherbiz::categoryInUseIsNotDeleted()
 
     // The installed categories all have fee standards.
     m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YHLB='单位户'"));
+    m_db->Messages().answers = {QMessageBox::Yes};
     jbzl.Jbzl_Yhlb(raDelete);
     QCOMPARE(m_db->Messages().LastText(), QStringLiteral("用户类别〖一般户〗已设有收费标准，不能删除！"));
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_JB_YHLBGL where YHLB='一般户'")).toInt(), 1);

@@ -6,6 +6,7 @@
 #include "MessageSeam.h"
 #include "TDBAction.h"
 #include "TEh_DbgFmt.h"
+#include "TFeeStandards.h"
 #include "TZqDBGrid.h"
 #include "TZqPrintService.h"
 #include "TZqPro_Fun.h"
@@ -213,6 +214,12 @@ void TZqSfbzFrame::RunStandard(int action)
 {
     if (action == raAdd && m_ywlbId->text() == QLatin1String("0")) {
         Msg::Warn(kNoCategory, QStringLiteral("提示"), this);
+        return;
+    }
+    if (action == raDelete) {
+        TZq_DataEntity_Jb::DeleteYWDataEntity(m_list, kEntity, [](const QVariant& key) {
+            TFeeStandards::DeleteStandard(key.toLongLong());
+        });
         return;
     }
     TZq_DataEntity_Jb::CreateYWDataEntity<TfrmFz_Add>(m_list, TFormRunAction(action), kEntity, m_list,

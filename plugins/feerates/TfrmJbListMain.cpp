@@ -60,12 +60,11 @@ void TfrmJbListMain::showEvent(QShowEvent* event)
 
 void TfrmJbListMain::Run(TFormRunAction action)
 {
-    if (action == raDelete && m_spec.whyNotDelete && m_query->Active() && !m_query->IsEmpty()) {
-        const QString why = m_spec.whyNotDelete(m_query);
-        if (!why.isEmpty()) {
-            Msg::Warn(why, QStringLiteral("提示"), this);
-            return;
-        }
+    if (action == raDelete && m_spec.deleteRow) {
+        TZq_DataEntity_Jb::DeleteYWDataEntity(m_query, m_spec.caption, [this](const QVariant& key) {
+            m_spec.deleteRow(key.toLongLong());
+        });
+        return;
     }
     TZq_DataEntity_Jb::CreateYWDataEntity(m_query, m_spec.formClass, action, m_spec.caption, m_query,
                                           QStringLiteral("0"));

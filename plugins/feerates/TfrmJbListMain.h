@@ -22,8 +22,8 @@ public:
         QString sql;             // the list
         QList<TGridColumn> columns;
         TZqForm_JbClass formClass;
-        // Why the current row may not be deleted (empty: it may).
-        std::function<QString(DataSet*)> whyNotDelete;
+        // Deletes the row of that key (a business operation that refuses a row in use).
+        std::function<void(qint64)> deleteRow;
     };
 
     explicit TfrmJbListMain(const Spec& spec, QWidget* parent = nullptr);

@@ -1,6 +1,5 @@
 #include "TfrmSFBZMAIN.h"
 
-#include "DataSet.h"
 #include "MessageSeam.h"
 #include "TFeeStandards.h"
 #include "TfrmSfbz_Add.h"
@@ -14,9 +13,7 @@ TfrmSFBZMAIN::TfrmSFBZMAIN(QWidget* parent)
                        {QStringLiteral("JJDW"), QStringLiteral("单位"), 50},
                        {QStringLiteral("REMARK"), QStringLiteral("说明"), 200}},
                       [] { return new TfrmSfbz_Add; },
-                      [](DataSet* row) {
-                          return TFeeStandards::WhyNotDeleteSfbz(row->Value(QStringLiteral("SFBZ_ID")).toLongLong());
-                      }},
+                      &TFeeStandards::DeleteSfbz},
                      parent)
 {
     setObjectName(QStringLiteral("frmSFBZMAIN"));

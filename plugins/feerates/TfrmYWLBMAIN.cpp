@@ -1,6 +1,5 @@
 #include "TfrmYWLBMAIN.h"
 
-#include "DataSet.h"
 #include "MessageSeam.h"
 #include "TFeeStandards.h"
 #include "TfrmYwlb_Add.h"
@@ -11,9 +10,7 @@ TfrmYWLBMAIN::TfrmYWLBMAIN(QWidget* parent)
                       {{QStringLiteral("YWLB"), QStringLiteral("业务类别"), 120},
                        {QStringLiteral("REMARK"), QStringLiteral("说明"), 300}},
                       [] { return new TfrmYwlb_Add; },
-                      [](DataSet* row) {
-                          return TFeeStandards::WhyNotDeleteYwlb(row->Value(QStringLiteral("YWLBGL_ID")).toLongLong());
-                      }},
+                      &TFeeStandards::DeleteYwlb},
                      parent)
 {
     setObjectName(QStringLiteral("frmYWLBMAIN"));

@@ -430,11 +430,14 @@ void tst_feerates::businessTypesAndFeeItems()
     m_host->db.Db().ExecuteSQL(
         QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID, Yw_Type) values (1, '旧业务')"));
     steps = {QStringLiteral("修改:报装:装机"), QStringLiteral("删除:过户"), QStringLiteral("删除:旧业务")};
+    // Each message in turn: the delete questions are answered, the deletes themselves refused.
+    seam.answers = {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Yes};
     ClickToolButton(bar, QStringLiteral("业务类型管理"));
-    QCOMPARE(seam.shown.size(), 3);
+    QCOMPARE(seam.shown.size(), 5);
     QVERIFY(seam.shown.at(0).text.contains(QStringLiteral("不能改名")));
-    QVERIFY(seam.shown.at(1).text.contains(QStringLiteral("不能删除")));
-    QVERIFY(seam.shown.at(2).text.contains(QStringLiteral("收费记录")));
+    QCOMPARE(seam.shown.at(1).text, QStringLiteral("您是否确定删除该业务类别?"));
+    QVERIFY(seam.shown.at(2).text.contains(QStringLiteral("不能删除")));
+    QVERIFY(seam.shown.at(4).text.contains(QStringLiteral("收费记录")));
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_JB_YWLBGL where YWLB in ('报装','过户','旧业务')")), 3);
 
     seam.Clear();
@@ -470,10 +473,12 @@ void tst_feerates::businessTypesAndFeeItems()
         d->hide();
         return result;
     };
+    seam.answers = {QMessageBox::Ok, QMessageBox::Yes};
     ClickToolButton(bar, QStringLiteral("收费项目管理"));
-    QCOMPARE(seam.shown.size(), 2);
+    QCOMPARE(seam.shown.size(), 3);
     QVERIFY(seam.shown.at(0).text.contains(QStringLiteral("不小于0的金额")));
-    QVERIFY2(seam.shown.at(1).text.contains(QStringLiteral("初装费")), qPrintable(seam.LastText()));
+    QCOMPARE(seam.shown.at(1).text, QStringLiteral("您是否确定删除该收费项目?"));
+    QVERIFY2(seam.shown.at(2).text.contains(QStringLiteral("初装费")), qPrintable(seam.LastText()));
     QCOMPARE(Scalar(QStringLiteral("select SFBZ from DEZU_JB_SFBZ where XMMC='测试费' and LB='其他费用'")), 8);
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_JB_SFBZ where XMMC='初装费'")), 1);
 }

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 
 #include <functional>
@@ -103,6 +104,7 @@ void tst_otherbizroad::prepaymentApprovedIsInTheBalance()
     QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("孙七")), main.Why());
     QVERIFY2(main.Click(QStringLiteral("审核")), main.Why());
     QCOMPARE(seam.LastText(), QStringLiteral("对不起，该资料已审核！"));
+    seam.answers = {QMessageBox::Yes};
     QVERIFY2(main.Click(QStringLiteral("删除")), main.Why());
     QCOMPARE(seam.LastText(), QStringLiteral("该资料已审核，不能删除！"));
 
@@ -170,10 +172,21 @@ void tst_otherbizroad::categoryAndAreaFromTheBasicData()
     QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
     QVERIFY2(main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("学校")) >= 0, main.Why());
 
-    // A category that subscribers use stays.
+    // A category that subscribers use stays: the clerk confirms the delete and is told why not.
     QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("一般户")), main.Why());
+    seam.Clear();
+    seam.answers = {QMessageBox::Yes};
     QVERIFY2(main.Click(QStringLiteral("删除")), main.Why());
+    QCOMPARE(seam.shown.size(), 2);
+    QCOMPARE(seam.shown.at(0).text, QStringLiteral("您是否确定删除该用户类别?"));
     QCOMPARE(seam.LastText(), QStringLiteral("已有用户属于用户类别〖一般户〗，不能删除！"));
+    QVERIFY2(main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("一般户")) >= 0, main.Why());
+
+    // A category nobody uses goes.
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("学校")), main.Why());
+    seam.answers = {QMessageBox::Yes};
+    QVERIFY2(main.Click(QStringLiteral("删除")), main.Why());
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_JB_YHLBGL where YHLB='学校'")), QStringLiteral("0"));
 
     // A new area below the root, from the tree window of the same module.
     m_host->db.Messages().dialogHandler = UserEvents::Handler([](UserEvents& ui) {

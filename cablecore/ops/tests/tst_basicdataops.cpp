@@ -3,7 +3,9 @@
 #include "TFeeStandards.h"
 #include "TRefusal.h"
 #include "TestDatabase.h"
+#include "TestRefusal.h"
 
+#include <QHash>
 #include <QTest>
 
 #include <functional>
@@ -14,16 +16,6 @@ namespace {
 QVariant Scalar(const QString& sql, const SqlParams& params = {})
 {
     return CurDBAction->Scalar(sql, params);
-}
-
-QString Refused(const std::function<void()>& save)
-{
-    try {
-        save();
-    } catch (const TRefusal& e) {
-        return e.Message();
-    }
-    return QString();
 }
 
 } // namespace
@@ -42,6 +34,8 @@ private slots:
     void feeItems();
     void standards_data();
     void standards();
+    void deletes_data();
+    void deletes();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -49,7 +43,7 @@ private:
 
 void tst_basicdataops::categories()
 {
-    const auto refused = [](const TCategoryOps::Category& c) { return Refused([&] { TCategoryOps::Save(c); }); };
+    const auto refused = [](const TCategoryOps::Category& c) { return RefusalOf([&] { TCategoryOps::Save(c); }); };
     CurDBAction->Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE) values (1,'U1','用户',1)"));
     const qint64 school = TCategoryOps::Save({true, 0, QStringLiteral(" 学校 "), QString(), true});
     QCOMPARE(Scalar(QStringLiteral("select YHLB from DEZU_JB_YHLBGL where YHLBGL_ID=?"), {school}).toString(),
@@ -77,14 +71,14 @@ void tst_basicdataops::businessTypes()
     const qint64 id = TFeeStandards::SaveYwlb(T{true, 0, QStringLiteral(" 安装 "), QString(), true, false});
     QCOMPARE(Scalar(QStringLiteral("select YWLB from DEZU_JB_YWLBGL where YWLBGL_ID=?"), {id}).toString(),
              QStringLiteral("安装"));
-    QCOMPARE(Refused([] { TFeeStandards::SaveYwlb(T{true, 0, QStringLiteral("安装"), QString(), true, true}); }),
+    QCOMPARE(RefusalOf([] { TFeeStandards::SaveYwlb(T{true, 0, QStringLiteral("安装"), QString(), true, true}); }),
              QStringLiteral("对不起，已存在〖安装〗的资料!"));
-    QCOMPARE(Refused([] { TFeeStandards::SaveYwlb(T{true, 0, QString(), QString(), true, true}); }),
+    QCOMPARE(RefusalOf([] { TFeeStandards::SaveYwlb(T{true, 0, QString(), QString(), true, true}); }),
              QStringLiteral("对不起，【业务类别】不能为空！"));
     // A word the program collects under keeps its name.
     const qint64 word =
         Scalar(QStringLiteral("select YWLBGL_ID from DEZU_JB_YWLBGL where YWLB='报停'")).toLongLong();
-    QCOMPARE(Refused([&] { TFeeStandards::SaveYwlb(T{false, word, QStringLiteral("暂停"), QString(), true, true}); }),
+    QCOMPARE(RefusalOf([&] { TFeeStandards::SaveYwlb(T{false, word, QStringLiteral("暂停"), QString(), true, true}); }),
              QStringLiteral("〖报停〗是系统收费使用的业务类别，不能改名!"));
     TFeeStandards::SaveYwlb(T{false, word, QStringLiteral("报停"), QStringLiteral("说明"), false, true});
     QCOMPARE(Scalar(QStringLiteral("select USE_FLAG from DEZU_JB_YWLBGL where YWLBGL_ID=?"), {word}).toInt(), 0);
@@ -116,7 +110,7 @@ void tst_basicdataops::feeItems()
     item.amount = amount;
     item.unit = unit;
     qint64 id = 0;
-    QCOMPARE(Refused([&] { id = TFeeStandards::SaveSfbz(item); }), refusal);
+    QCOMPARE(RefusalOf([&] { id = TFeeStandards::SaveSfbz(item); }), refusal);
     if (!refusal.isEmpty()) {
         QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_JB_SFBZ where XMMC='光缆检修'")).toInt(), 0);
         return;
@@ -124,7 +118,7 @@ void tst_basicdataops::feeItems()
     QCOMPARE(Scalar(QStringLiteral("select XMMC from DEZU_JB_SFBZ where SFBZ_ID=?"), {id}).toString(),
              QStringLiteral("光缆检修"));
     // The same name again is another item nobody could tell apart.
-    QCOMPARE(Refused([&] { TFeeStandards::SaveSfbz(item); }), QStringLiteral("对不起，已存在〖光缆检修〗的资料!"));
+    QCOMPARE(RefusalOf([&] { TFeeStandards::SaveSfbz(item); }), QStringLiteral("对不起，已存在〖光缆检修〗的资料!"));
     item.adding = false;
     item.id = id;
     item.amount = QStringLiteral("3");
@@ -159,7 +153,7 @@ void tst_basicdataops::standards()
     const qint64 business = TFeeStandards::SaveYwlb({true, 0, QStringLiteral("检修"), QString(), true, true});
     TFeeStandards::Standard value{true, 0, business, category, item, amount, false, QString()};
     qint64 id = 0;
-    QCOMPARE(Refused([&] { id = TFeeStandards::SaveStandard(value); }), refusal);
+    QCOMPARE(RefusalOf([&] { id = TFeeStandards::SaveStandard(value); }), refusal);
     const QString count = QStringLiteral("select count(*) from DEZU_JB_YWSFFZGL where YWLBID_FZ=?");
     if (!refusal.isEmpty()) {
         QCOMPARE(Scalar(count, {business}).toInt(), 0);
@@ -167,13 +161,65 @@ void tst_basicdataops::standards()
     }
     QCOMPARE(Scalar(QStringLiteral("select NEWBZ from DEZU_JB_YWSFFZGL where YWSFFZGL_ID=?"), {id}).toDouble(), 8.0);
     // Once per business and category; saved again as itself it is changed.
-    QCOMPARE(Refused([&] { TFeeStandards::SaveStandard(value); }), QStringLiteral("该项目已存在！"));
+    QCOMPARE(RefusalOf([&] { TFeeStandards::SaveStandard(value); }), QStringLiteral("该项目已存在！"));
     value.adding = false;
     value.id = id;
     value.amount = QStringLiteral("9.5");
     TFeeStandards::SaveStandard(value);
     QCOMPARE(Scalar(count, {business}).toInt(), 1);
     QCOMPARE(Scalar(QStringLiteral("select NEWBZ from DEZU_JB_YWSFFZGL where YWSFFZGL_ID=?"), {id}).toDouble(), 9.5);
+}
+
+// Each delete names the table and the row: its refusal, or the row gone.
+void tst_basicdataops::deletes_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("program word") << "DEZU_JB_YWLBGL" << "YWLB='报装'" << ""
+                                  << "〖报装〗是系统收费使用的业务类别，不能删除!";
+    QTest::newRow("type with standards")
+        << "DEZU_JB_YWLBGL" << "YWLB='新业务'"
+        << "insert into DEZU_JB_YWLBGL (YWLBGL_ID,YWLB) values (90,'新业务');"
+           "insert into DEZU_JB_YWSFFZGL (YWSFFZGL_ID,SFBZID_FZ,YHLBID_FZ,YWLBID_FZ) values (900,1,1,90)"
+        << "〖新业务〗已设置了收费标准，请先删除它的收费标准!";
+    QTest::newRow("type on fee records")
+        << "DEZU_JB_YWLBGL" << "YWLB='新业务'"
+        << "insert into DEZU_JB_YWLBGL (YWLBGL_ID,YWLB) values (90,'新业务');"
+           "insert into DEZU_YW_SFRECORD (SFRECORD_ID,Yw_Type) values (90,'新业务')"
+        << "〖新业务〗已有收费记录，不能删除!";
+    QTest::newRow("unused type") << "DEZU_JB_YWLBGL" << "YWLB='新业务'"
+                                 << "insert into DEZU_JB_YWLBGL (YWLBGL_ID,YWLB) values (90,'新业务')" << "";
+    QTest::newRow("gone type") << "DEZU_JB_YWLBGL" << "YWLBGL_ID=-5" << "" << "该资料已不存在！";
+    QTest::newRow("item in standards") << "DEZU_JB_SFBZ" << "XMMC='初装费'" << ""
+                                       << "〖初装费〗已用于业务的收费标准，请先删除这些收费标准!";
+    QTest::newRow("unused item") << "DEZU_JB_SFBZ" << "XMMC='新费'"
+                                 << "insert into DEZU_JB_SFBZ (SFBZ_ID,XMMC,SFBZ) values (90,'新费',1)" << "";
+    QTest::newRow("gone item") << "DEZU_JB_SFBZ" << "SFBZ_ID=-5" << "" << "该资料已不存在！";
+    QTest::newRow("standard") << "DEZU_JB_YWSFFZGL"
+                              << "YWSFFZGL_ID=(select min(YWSFFZGL_ID) from DEZU_JB_YWSFFZGL)" << "" << "";
+    QTest::newRow("gone standard") << "DEZU_JB_YWSFFZGL" << "YWSFFZGL_ID=-5" << "" << "该资料已不存在！";
+}
+
+void tst_basicdataops::deletes()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, where);
+    QFETCH(QString, setup);
+    QFETCH(QString, refusal);
+    for (const QString& statement : setup.split(u';', Qt::SkipEmptyParts))
+        CurDBAction->Run(statement);
+    const QHash<QString, std::pair<QString, std::function<void(qint64)>>> deletes{
+        {QStringLiteral("DEZU_JB_YWLBGL"), {QStringLiteral("YWLBGL_ID"), &TFeeStandards::DeleteYwlb}},
+        {QStringLiteral("DEZU_JB_SFBZ"), {QStringLiteral("SFBZ_ID"), &TFeeStandards::DeleteSfbz}},
+        {QStringLiteral("DEZU_JB_YWSFFZGL"), {QStringLiteral("YWSFFZGL_ID"), &TFeeStandards::DeleteStandard}}};
+    const auto& [key, remove] = deletes.value(table);
+    const QString count = QStringLiteral("select count(*) from %1").arg(table);
+    const int before = Scalar(count).toInt();
+    const QVariant id = Scalar(QStringLiteral("select %1 from %2 where %3").arg(key, table, where));
+    QCOMPARE(RefusalOf([&] { remove(id.isValid() && !id.isNull() ? id.toLongLong() : -5); }), refusal);
+    QCOMPARE(Scalar(count).toInt(), before - (refusal.isEmpty() ? 1 : 0));
 }
 
 QTEST_GUILESS_MAIN(tst_basicdataops)
