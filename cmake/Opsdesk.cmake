@@ -1,5 +1,11 @@
 include(GenerateExportHeader)
 
+# $<LINK_LIBRARY:LOADED,lib>: a library that installs itself when it is loaded (the windows of a
+# layer beneath them), kept among what the program loads although nothing calls into it.
+set(CMAKE_LINK_LIBRARY_USING_LOADED "LINKER:--push-state,--no-as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
+set(CMAKE_LINK_LIBRARY_USING_LOADED_SUPPORTED TRUE)
+set(OPSDESK_DB_DIALOGS "$<LINK_LIBRARY:LOADED,sqlgatedialogs>")
+
 # opsdesk_library(<name> SOURCES ... DEPS ...)
 # A shared library of the program folder with its generated export header <name>_export.h.
 function(opsdesk_library name)
@@ -38,6 +44,37 @@ function(opsdesk_test name)
     TIMEOUT 600)
 endfunction()
 
+# opsdesk_widgetfree_library(<name> SOURCES ... DEPS ...)
+# A shared library without widgets, beneath the windows: Qt Core and its DEPS, which must be
+# widget-free libraries themselves (they are linked publicly, so their users see their headers).
+# The same check as the business core's refuses a widget header in its folder, and it is linked
+# as-needed, so it never names Qt Widgets among what it loads.
+function(opsdesk_widgetfree_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  generate_export_header(${name})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+  target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_DEPS})
+  target_link_options(${name} PRIVATE -Wl,--as-needed -Wl,--no-undefined)
+  set_target_properties(${name} PROPERTIES
+    INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
+  opsdesk_refuse_widget_headers(${name})
+endfunction()
+
+# opsdesk_refuse_widget_headers(<name>)
+# <QtWidgets/...> resolves through Qt's root include folder: a step before the compile refuses
+# it by name in every source and header of the folder, whenever one of them changes.
+function(opsdesk_refuse_widget_headers name)
+  file(GLOB coreFiles CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_widgetfree.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} "-DFILES=${coreFiles}" -DSTAMP=${stamp} -P ${PROJECT_SOURCE_DIR}/cmake/CheckWidgetFree.cmake
+    DEPENDS ${coreFiles} ${PROJECT_SOURCE_DIR}/cmake/CheckWidgetFree.cmake
+    COMMENT "Checking that ${name} includes no widget header" VERBATIM)
+  add_custom_target(${name}_widgetfree DEPENDS ${stamp})
+  add_dependencies(${name} ${name}_widgetfree)
+endfunction()
+
 # opsdesk_core_library(<name> SOURCES ... DEPS ...)
 # A library of business operations: Qt Core, Qt SQL and the non-visual headers of its DEPS.
 # It is compiled without the Qt Widgets include paths, so a widget header anywhere in its
@@ -57,14 +94,5 @@ function(opsdesk_core_library name)
   target_link_options(${name} PRIVATE -Wl,--as-needed -Wl,--no-undefined)
   set_target_properties(${name} PROPERTIES
     INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
-  # <QtWidgets/...> resolves through Qt's root include folder: a step before the compile refuses
-  # it by name in every source and header of the folder, whenever one of them changes.
-  file(GLOB coreFiles CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_widgetfree.stamp)
-  add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} "-DFILES=${coreFiles}" -DSTAMP=${stamp} -P ${PROJECT_SOURCE_DIR}/cmake/CheckWidgetFree.cmake
-    DEPENDS ${coreFiles} ${PROJECT_SOURCE_DIR}/cmake/CheckWidgetFree.cmake
-    COMMENT "Checking that ${name} includes no widget header" VERBATIM)
-  add_custom_target(${name}_widgetfree DEPENDS ${stamp})
-  add_dependencies(${name} ${name}_widgetfree)
+  opsdesk_refuse_widget_headers(${name})
 endfunction()

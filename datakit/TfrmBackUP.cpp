@@ -5,6 +5,7 @@
 #include "MessageSeam.h"
 #include "TBackupFile.h"
 #include "TArchiveError.h"
+#include "TArchivePrompts.h"
 #include "TDatabaseBackup.h"
 #include "TIniFile.h"
 #include "TUtils.h"
@@ -457,6 +458,23 @@ void TfrmBackUP::Progress(int percent)
     if (bar->isVisible())
         bar->setValue(percent);
 }
+
+namespace {
+
+// Wherever these windows are loaded, the archive shows its errors and asks for disks through
+// them, and its ManageTool opens this dialog.
+const bool archivePromptsSet = [] {
+    TArchivePrompts& prompts = TArchivePrompts::Current();
+    prompts.ShowError = [](const QString& text) { Msg::Error(text); };
+    prompts.InsertDisk = [](int number) {
+        return Msg::Ask(QStringLiteral("Please insert disk %1 and click OK to continue.").arg(number), QString(),
+                        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
+    };
+    prompts.OpenTool = [](const QString& mode, TBackupFile*& backupFile) { RunZqBackTools(mode, backupFile); };
+    return true;
+}();
+
+} // namespace
 
 void RunZqBackTools(const QString& mode, TBackupFile*& backupFile)
 {

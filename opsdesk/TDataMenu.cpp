@@ -6,6 +6,7 @@
 #include "TViewManager.h"
 #include "TOperatorAdmin.h"
 #include "TZqDataAdmin.h"
+#include "TfrmBackUP.h"
 #include "TfrmMain.h"
 
 #include <QAction>
@@ -49,7 +50,8 @@ std::function<void()> ThenReload(const std::function<void()>& work)
 void RunFileTool(const QString& mode)
 {
     TBackupFile archive;
-    archive.ManageTool(mode);
+    TBackupFile* tool = &archive;
+    RunZqBackTools(mode, tool);
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 #include "TDBAction.h"
 
 #include "TDbError.h"
+#include "TDbPrompts.h"
 #include "TDbTransaction.h"
-
-#include "MessageSeam.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -47,8 +46,7 @@ bool TDBAction::SelectTable(const QString& sql, const SqlParams& params, DataSet
     } catch (const TDbError&) {
         // the driver's text is in the log
         query->Close();
-        Msg::Current().Message(nullptr, QMessageBox::Critical, QStringLiteral("SQL语句错误"), sql,
-                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+        TDbPrompts::Current().StatementFailed(sql);
         return false;
     }
 }
@@ -79,7 +77,8 @@ int TDBAction::ExecuteSQL(const QString& sql, const SqlParams& params, bool inTr
         // A failed commit is rolled back too, and counts as a failure: nothing was saved.
         // The operator is told why; the statement is in the log.
         qCWarning(lcSql).noquote() << "save failed:" << e.DriverText() << "|" << sql;
-        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.ShownText(), QStringLiteral("提示"));
+        TDbPrompts::Current().Tell(TDbPrompts::Warning, QStringLiteral("对不起,数据保存失败!\n") + e.ShownText(),
+                                   QStringLiteral("提示"));
         try {
             if (TransactionDepth() > depthBefore)
                 EndTransaction(false);
@@ -210,5 +209,5 @@ void TDBAction::ExceptionHandle()
     } catch (const TDbError& e) {
         qCWarning(lcSql) << "rollback failed:" << e.Message();
     }
-    Msg::Error(QStringLiteral("网络通讯故障，数据无法提交。"), QStringLiteral("错误"));
+    TDbPrompts::Current().Tell(TDbPrompts::Error, QStringLiteral("网络通讯故障，数据无法提交。"), QStringLiteral("错误"));
 }

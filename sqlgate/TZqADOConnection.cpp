@@ -3,16 +3,13 @@
 #include "TConnectionString.h"
 #include "TDbError.h"
 #include "TDialect.h"
-#include "TfrmDbWait.h"
+#include "TDbPrompts.h"
 #include "TSchemaRunner.h"
 #include "TSideRead.h"
 #include "TStoredConnection.h"
-#include "TfrmUdl.h"
 
-#include "MessageSeam.h"
 #include "TUtils.h"
 
-#include <QApplication>
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -227,12 +224,13 @@ void TZqADOConnection::ReportDamaged()
     if (m_opening || m_damagedReported || m_engine != SQLite)
         return;
     m_damagedReported = true;
-    Msg::Error(TDbProblem::Text(TDbProblem::Damaged, m_databaseFile), QStringLiteral("数据库错误"));
+    TDbPrompts::Current().Tell(TDbPrompts::Error, TDbProblem::Text(TDbProblem::Damaged, m_databaseFile),
+                               QStringLiteral("数据库错误"));
 }
 
 void TZqADOConnection::ProbeEmbedded()
 {
-    std::unique_ptr<TfrmDbWait> wait;
+    std::unique_ptr<IDbLockWait> wait;
     QElapsedTimer waited;
     waited.start();
     bool checked = false;
@@ -259,8 +257,8 @@ void TZqADOConnection::ProbeEmbedded()
                                e.Statement(), e.DriverText(), kind);
         }
         const QString text = TDbProblem::Text(TDbProblem::Locked, m_databaseFile);
-        if (!wait && qobject_cast<QApplication*>(QCoreApplication::instance()))
-            wait = std::make_unique<TfrmDbWait>(text);
+        if (!wait)
+            wait = TDbPrompts::Current().LockWait(text);
         const bool goOn = wait ? wait->Pause(kProbeRetryMs) : waited.elapsed() < kBusyTimeoutMs;
         if (!wait)
             QThread::msleep(kProbeRetryMs);
@@ -352,11 +350,11 @@ bool TZqADOConnection::TestConnect()
     } catch (const TSchemaError& e) {
         // The dialog cannot mend this; the operator is told why before choosing anew.
         qCWarning(lcSql) << "schema not applied:" << e.Message() << e.DriverText() << e.Statement();
-        Msg::Error(e.ShownText(), QStringLiteral("错误"));
+        TDbPrompts::Current().Tell(TDbPrompts::Error, e.ShownText(), QStringLiteral("错误"));
     } catch (const TDbError& e) {
         qCWarning(lcSql) << "stored connection does not open:" << e.Message() << e.DriverText();
         if (TConnectionString::KindOf(m_connectionString) == TConnectionString::JetKind)
-            Msg::Warn(kJetMessage, QStringLiteral("信息提示"));
+            TDbPrompts::Current().Tell(TDbPrompts::Warning, kJetMessage, QStringLiteral("信息提示"));
         else if (e.Problem() != TDbProblem::None)
             m_lastProblem = e.ShownText();
         // A damaged file of the stored string is the likelier cause; it is named first.
@@ -373,14 +371,14 @@ bool TZqADOConnection::TestConnect()
         return true;
     } catch (const TDbError& e) {
         qCWarning(lcSql) << "new connection does not open:" << e.Message() << e.DriverText();
-        Msg::Error(e.ShownText(), QStringLiteral("错误"));
+        TDbPrompts::Current().Tell(TDbPrompts::Error, e.ShownText(), QStringLiteral("错误"));
         return false;
     }
 }
 
 bool TZqADOConnection::ShowConnectionDialog()
 {
-    return ShowUdl(m_lastProblem);
+    return TDbPrompts::Current().ChooseConnection(m_lastProblem);
 }
 
 // Statements --------------------------------------------------------------------------------

@@ -1,11 +1,13 @@
 #include "DataSet.h"
 #include "TDBAction.h"
+#include "TDbDialogPrompts.h"
 #include "TDbError.h"
 #include "TDbTransaction.h"
 #include "TDialect.h"
 #include "TestDatabase.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 // Fails with the driver's text when a statement fails.
@@ -33,6 +35,7 @@ private slots:
     void guardRollsBackUnlessCommitted();
     void executeSqlFailureInTransaction();
     void executeSqlFailureInsideOuterTransaction();
+    void failuresWithoutWindowsShowNothing();
     void saveOnReadOnlyDatabaseNamesTheCause();
     void executeSqlWithoutTransactionRaises();
     void executeNonQueryFailureCarriesStatement();
@@ -255,6 +258,26 @@ void TestDbAction::executeSqlFailureInTransaction()
     // The connection goes on working.
     QCOMPARE(db.ExecuteSQL(QStringLiteral("insert into T values (?)"), {5}, true), 1);
     QCOMPARE(db.ExecuteString(QStringLiteral("select count(*) from T")), QStringLiteral("2"));
+}
+
+void TestDbAction::failuresWithoutWindowsShowNothing()
+{
+    // A program without the database dialogs: failures are answered as before, nothing is shown.
+    TDbPrompts::Install(nullptr);
+    const auto restore = qScopeGuard([] { TDbDialogPrompts::Install(); });
+    TestDatabase t;
+    TDBAction& db = t.Db();
+    QVERIFY_SQL(db.ExecuteSQL(QStringLiteral("create table T (V INTEGER NOT NULL UNIQUE)")));
+    QVERIFY_SQL(db.ExecuteSQL(QStringLiteral("insert into T values (2)")));
+    QCOMPARE(db.ExecuteSQL(QStringLiteral("insert into T select 1 union all select 2"), {}, true), -1);
+    QCOMPARE(db.TransactionDepth(), 0);
+    QCOMPARE(db.ExecuteString(QStringLiteral("select count(*) from T")), QStringLiteral("1"));
+    DataSet query(&db, nullptr);
+    QVERIFY(!db.SelectTable(QStringLiteral("select nothing from nowhere"), &query));
+    db.ExceptionHandle();
+    QVERIFY(t.Messages().shown.isEmpty());
+    QVERIFY(!TDbPrompts::Current().ChooseConnection(QString()));
+    QVERIFY(!TDbPrompts::Current().LockWait(QStringLiteral("held")));
 }
 
 void TestDbAction::executeSqlFailureInsideOuterTransaction()

@@ -1,0 +1,7 @@
+#include "TArchivePrompts.h"
+
+TArchivePrompts& TArchivePrompts::Current()
+{
+    static TArchivePrompts prompts;
+    return prompts;
+}

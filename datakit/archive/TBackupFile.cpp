@@ -1,0 +1,881 @@
+#include "TBackupFile.h"
+
+#include "ArchiveBlock.h"
+#include "DosDateTime.h"
+#include "TArchiveError.h"
+#include "TArchivePrompts.h"
+
+#include "TUtils.h"
+#include "TextCodec.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QLockFile>
+#include <QUrl>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QtEndian>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray Marker("EC2\0", 4);
+const QString FileListName = QStringLiteral("FILE:LIST");
+const QString NextDiskName = QStringLiteral("NEXT:DISK");
+constexpr int MaxNameLength = 32768;
+constexpr qint32 VolumeReserve = ArchiveBlock::BlockSize + 100;
+
+int ZlibLevel(TBackupFile::TCompressionLevel level)
+{
+    switch (level) {
+    case TBackupFile::clFastest: return 1;
+    case TBackupFile::clNone: return 0;
+    case TBackupFile::clMax: return 9;
+    case TBackupFile::clDefault: break;
+    }
+    return -1;
+}
+
+void WriteBytes(QIODevice& out, const QByteArray& bytes)
+{
+    if (out.write(bytes) != bytes.size())
+        throw TArchiveError(TArchiveError::CannotWriteArchive);
+}
+
+void WriteInt(QIODevice& out, qint32 value)
+{
+    const qint32 le = qToLittleEndian(value);
+    WriteBytes(out, QByteArray(reinterpret_cast<const char*>(&le), 4));
+}
+
+void WriteText(QIODevice& out, const QString& text)
+{
+    const QByteArray bytes = TextCodec::ToGb18030(text);
+    WriteInt(out, qint32(bytes.size()));
+    WriteBytes(out, bytes);
+}
+
+QByteArray ReadBytes(QIODevice& in, qint64 size)
+{
+    const QByteArray bytes = in.read(size);
+    if (bytes.size() != size)
+        throw TArchiveError(TArchiveError::CannotReadArchive);
+    return bytes;
+}
+
+qint32 ReadInt(QIODevice& in)
+{
+    return qFromLittleEndian<qint32>(ReadBytes(in, 4).constData());
+}
+
+QString ReadName(QIODevice& in, qint32 length)
+{
+    if (length > MaxNameLength)
+        throw TArchiveError(TArchiveError::CannotReadArchive);
+    return TextCodec::FromGb18030(ReadBytes(in, length));
+}
+
+QString VolumeName(const QString& archiveName, int number)
+{
+    const QFileInfo info(archiveName);
+    const QString base = info.fileName().contains(u'.') ? info.completeBaseName() : info.fileName();
+    return info.dir().filePath(base + QStringLiteral(".%1").arg(number, 3, 10, QLatin1Char('0')));
+}
+
+// Archives carry configuration with its stored secrets: owner-only before the first byte.
+void OpenVolumeForWriting(QFile& volume)
+{
+    if (!volume.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        !volume.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        throw TArchiveError(TArchiveError::CannotWriteArchive, volume.fileName());
+}
+
+bool IsRecursive(const QString& line)
+{
+    return line.trimmed().endsWith(QLatin1String(" /s"), Qt::CaseInsensitive);
+}
+
+QString AbsoluteMask(const QString& mask)
+{
+    QString path = mask.trimmed();
+    path.replace(u'\\', u'/');
+    return TUtils::ResolvePath(path);
+}
+
+void GatherInto(const QString& line, const QString& excluded, QStringList& gathered)
+{
+    const bool recursive = IsRecursive(line);
+    const QString mask = AbsoluteMask(recursive ? line.trimmed().chopped(3) : line);
+    const QFileInfo maskInfo(mask);
+    const QDir dir = maskInfo.dir();
+    const QString pattern = maskInfo.fileName();
+    if (recursive) {
+        const QStringList subDirs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        for (const QString& sub : subDirs)
+            GatherInto(dir.filePath(sub) + u'/' + pattern + QStringLiteral(" /s"), excluded, gathered);
+    }
+    const QFileInfoList files =
+        dir.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo& file : files) {
+        const QString path = file.absoluteFilePath();
+        if (path.compare(excluded, Qt::CaseInsensitive) == 0)
+            continue;
+        const bool known = std::any_of(gathered.cbegin(), gathered.cend(), [&](const QString& p) {
+            return p.compare(path, Qt::CaseInsensitive) == 0;
+        });
+        if (!known)
+            gathered << path;
+    }
+}
+
+bool HasParentStep(const QString& path)
+{
+    return path.split(u'/').contains(QStringLiteral(".."));
+}
+
+QString StripDrive(QString path)
+{
+    if (path.size() >= 2 && path.at(1) == u':' && path.at(0).isLetter())
+        path = path.mid(2);
+    while (path.startsWith(u'/'))
+        path.remove(0, 1);
+    return path;
+}
+
+// The folder that exists nearest to `path`, resolved through links.
+QString ExistingCanonicalAncestor(const QString& path)
+{
+    QFileInfo info(path);
+    while (!info.exists() && info.absolutePath() != info.absoluteFilePath())
+        info = QFileInfo(info.absolutePath());
+    return info.canonicalFilePath();
+}
+
+bool LiesWithin(const QString& path, const QString& root)
+{
+    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    if (canonicalRoot.isEmpty())
+        return false;
+    if (QFileInfo(path).isSymLink())
+        return false;
+    const QString ancestor = ExistingCanonicalAncestor(path);
+    return ancestor == canonicalRoot || ancestor.startsWith(canonicalRoot + u'/');
+}
+
+QString OutsideText(const QString& stored, const QString& root)
+{
+    return QStringLiteral("“%1”不在“%2”之内，不予恢复").arg(stored, root);
+}
+
+// A file is written only where no folder below `root` on its way is a link and its real place
+// stays under `root`: a link planted in the restore folder never leads a file out of it.
+void CheckPlace(const QString& stored, const QString& target, const QString& root)
+{
+    const QString base = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    const QString path = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+    if (!path.startsWith(base + u'/'))
+        throw TArchiveError(TArchiveError::CannotReadArchive, OutsideText(stored, root));
+    QString walked = base;
+    const QStringList parts = path.mid(base.size() + 1).split(u'/');
+    for (const QString& part : parts) {
+        walked += u'/' + part;
+        if (QFileInfo(walked).isSymLink())
+            throw TArchiveError(TArchiveError::CannotReadArchive,
+                                QStringLiteral("“%1”要经过链接“%2”，不予恢复").arg(stored, walked));
+    }
+    if (!LiesWithin(path, base))
+        throw TArchiveError(TArchiveError::CannotReadArchive, OutsideText(stored, root));
+}
+
+} // namespace
+
+// A restore in progress is written down before its files are: every unpacked file before it is
+// made, then "commit" once all are whole. A restore cut short (a crash, a kill) is finished from
+// it or its unpacked files removed, the next time a restore runs or the program starts.
+class TBackupFile::Journal
+{
+public:
+    static QString FileName() { return TUtils::AppPath() + QStringLiteral(".restore-journal"); }
+
+    Journal() : m_lock(FileName() + QStringLiteral(".lock")) { m_lock.setStaleLockTime(0); }
+
+    // False when another program is restoring right now.
+    bool Start()
+    {
+        if (!m_lock.tryLock(0))
+            return false;
+        Recover();
+        m_file.setFileName(FileName());
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            !m_file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+            throw TArchiveError(TArchiveError::CannotReadFile, FileName());
+        return true;
+    }
+
+    void Add(const Pending& pending);
+    void MarkCommit() { Write("commit\n", true); }
+
+    void Finish()
+    {
+        m_file.close();
+        QFile::remove(FileName());
+        m_lock.unlock();
+    }
+
+    // Finishes or undoes what an interrupted restore left; the lock is held by the caller.
+    static void Recover();
+
+private:
+    void Write(const QByteArray& line, bool sync)
+    {
+        if (m_file.write(line) != line.size() || !m_file.flush() || (sync && ::fsync(m_file.handle()) != 0))
+            throw TArchiveError(TArchiveError::CannotReadFile, FileName());
+    }
+
+    QLockFile m_lock;
+    QFile m_file;
+};
+
+struct TBackupFile::Source
+{
+    QString path;       // the file to read
+    QString storedName; // the name written to the archive
+    qint64 size = 0;
+};
+
+struct TBackupFile::Pending
+{
+    QString temporary;
+    QString target;
+    qint32 dosDate = 0;
+};
+
+namespace {
+
+QByteArray Encoded(const QString& path)
+{
+    return QUrl::toPercentEncoding(path);
+}
+
+QString Decoded(const QByteArray& text)
+{
+    return QUrl::fromPercentEncoding(text);
+}
+
+// Puts an unpacked file in place with its archived date.
+bool PutInPlace(const QString& temporary, const QString& target, qint32 dosDate)
+{
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
+        return false;
+    QFile restored(target);
+    if (restored.open(QIODevice::ReadWrite))
+        restored.setFileTime(DosDateTime::ToDateTime(dosDate), QFileDevice::FileModificationTime);
+    return true;
+}
+
+} // namespace
+
+void TBackupFile::Journal::Add(const Pending& pending)
+{
+    Write("file " + QByteArray::number(pending.dosDate) + ' ' + Encoded(pending.temporary) + ' ' +
+              Encoded(pending.target) + '\n',
+          false);
+}
+
+void TBackupFile::Journal::Recover()
+{
+    QFile journal(FileName());
+    if (!journal.open(QIODevice::ReadOnly))
+        return;
+    QList<Pending> files;
+    bool committed = false;
+    while (!journal.atEnd()) {
+        const QList<QByteArray> words = journal.readLine().trimmed().split(' ');
+        if (words.size() == 1 && words.first() == "commit")
+            committed = true;
+        else if (words.size() == 4 && words.first() == "file")
+            files << Pending{Decoded(words.at(2)), Decoded(words.at(3)), words.at(1).toInt()};
+    }
+    journal.close();
+    // Only names this program made are touched: an unpacked file ends in ".restoring".
+    for (const Pending& p : std::as_const(files)) {
+        if (!p.temporary.endsWith(QStringLiteral(".restoring")) || !QFileInfo::exists(p.temporary))
+            continue;
+        if (!committed || !PutInPlace(p.temporary, p.target, p.dosDate))
+            QFile::remove(p.temporary);
+    }
+    QFile::remove(FileName());
+}
+
+TBackupFile::TBackupFile(QObject* parent) : QObject(parent) {}
+
+TBackupFile::~TBackupFile() = default;
+
+bool TBackupFile::IsArchive(const QString& file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    try {
+        const qint32 titleLength = ReadInt(in);
+        if (titleLength < 0)
+            return false;
+        ReadName(in, titleLength);
+        ReadInt(in); // total
+        const qint32 count = ReadInt(in);
+        const qint32 nameLength = ReadInt(in);
+        if (nameLength == 0)
+            return count == 0;
+        if (nameLength < 0)
+            return false;
+        ReadName(in, nameLength);
+        ReadInt(in); // date
+        return in.read(4) == Marker;
+    } catch (const TArchiveError&) {
+        return false;
+    }
+}
+
+void TBackupFile::RecoverInterruptedRestore()
+{
+    if (!QFileInfo::exists(Journal::FileName()))
+        return;
+    Journal journal;
+    if (journal.Start())
+        journal.Finish();
+}
+
+void TBackupFile::SetBackupMode(TBackupMode mode)
+{
+    m_backupMode = mode;
+    if (mode == bmIncremental)
+        SetArchiveFlag = true;
+}
+
+QStringList TBackupFile::Gather(const QStringList& masks, const QString& excludedPath)
+{
+    QStringList gathered;
+    for (const QString& line : masks) {
+        if (!line.trimmed().isEmpty())
+            GatherInto(line, excludedPath, gathered);
+    }
+    return gathered;
+}
+
+void TBackupFile::ManageTool(const QString& mode)
+{
+    TBackupFile* self = this;
+    if (TArchivePrompts::Current().OpenTool)
+        TArchivePrompts::Current().OpenTool(mode, self);
+    else
+        qWarning() << "no backup dialog in this program";
+}
+
+int TBackupFile::CompressionRate() const
+{
+    if (m_total <= 0)
+        return 0;
+    return 100 - int(qRound64(double(m_written) * 100.0 / double(m_total)));
+}
+
+void TBackupFile::Begin()
+{
+    m_error = 0;
+    m_errorDetail.clear();
+    m_processed = 0;
+    m_written = 0;
+    m_continue = true;
+    m_busy = true;
+    m_currentFile.clear();
+}
+
+void TBackupFile::Progress(const QString& name, qint64 done)
+{
+    QCoreApplication::processEvents();
+    const int percent = m_total > 0 ? int(qBound<qint64>(qint64(0), qRound64(double(done) * 100.0 / double(m_total)), qint64(100))) : 0;
+    if (OnProgress)
+        OnProgress(name, percent, m_continue);
+}
+
+void TBackupFile::Report(const TArchiveError& error)
+{
+    m_error = error.ErrorCode();
+    m_errorDetail = error.Detail();
+    if (OnError) {
+        OnError(m_error, error.Text());
+        return;
+    }
+    QString text = error.Text();
+    if (!error.Detail().isEmpty())
+        text += QStringLiteral("\n") + error.Detail();
+    if (TArchivePrompts::Current().ShowError)
+        TArchivePrompts::Current().ShowError(text);
+    else
+        qWarning().noquote() << "archive:" << text;
+}
+
+// ---- backup -------------------------------------------------------------------------------
+
+bool TBackupFile::Backup(const QStringList& files, const QString& archiveName, bool relativeNames)
+{
+    return RunBackup(files, nullptr, archiveName, relativeNames);
+}
+
+bool TBackupFile::BackupToStream(const QStringList& files, QIODevice* stream)
+{
+    if (!stream)
+        return false;
+    return RunBackup(files, stream, QString(), false);
+}
+
+bool TBackupFile::RunBackup(const QStringList& files, QIODevice* stream, const QString& archiveName,
+                            bool relativeNames)
+{
+    Begin();
+    m_archiveName = archiveName.isEmpty() ? QString() : QFileInfo(archiveName).absoluteFilePath();
+    Progress(QString(), 0);
+    std::unique_ptr<QTemporaryFile> fileList;
+    bool completed = false;
+    try {
+        QList<Source> sources = PrepareSources(files, m_archiveName);
+        if (SaveFileID) {
+            fileList = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("FIDXXXXXX")));
+            QByteArray text;
+            for (const Source& s : sources) {
+                const qint32 dos = DosDateTime::FromDateTime(QFileInfo(s.path).lastModified());
+                text += TextCodec::ToGb18030(QStringLiteral("%1\t%2=%3\r\n").arg(s.storedName).arg(dos).arg(s.size));
+            }
+            if (!fileList->open() || fileList->write(text) != text.size() || !fileList->flush())
+                throw TArchiveError(TArchiveError::CannotCreateFileList);
+            m_total += text.size();
+            sources.prepend(Source{fileList->fileName(), FileListName, text.size()});
+        }
+        m_volumeNumber = 1;
+        if (stream) {
+            m_io = stream;
+        } else {
+            m_volume = std::make_unique<QFile>(m_archiveName);
+            OpenVolumeForWriting(*m_volume);
+            m_io = m_volume.get();
+        }
+        WriteHeader(sources);
+        m_fileCount = 0;
+        for (const Source& source : std::as_const(sources)) {
+            if (!m_continue)
+                break;
+            WriteSource(source, relativeNames);
+        }
+        if (m_continue) {
+            WriteInt(*m_io, 0);
+            completed = true;
+        }
+    } catch (const TArchiveError& error) {
+        Report(error);
+    }
+    if (m_volume)
+        m_volume->close();
+    m_volume.reset();
+    m_io = nullptr;
+    Progress(QString(), m_total);
+    m_busy = false;
+    return completed && m_error == 0;
+}
+
+QList<TBackupFile::Source> TBackupFile::PrepareSources(const QStringList& files, const QString& archiveName)
+{
+    QList<Source> sources;
+    m_total = 0;
+    for (const QString& path : Gather(files, archiveName)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        sources << Source{path, path.toLower(), file.size()};
+        m_total += file.size();
+    }
+    return sources;
+}
+
+void TBackupFile::WriteHeader(const QList<Source>& sources)
+{
+    const qsizetype count = std::count_if(sources.cbegin(), sources.cend(),
+                                          [](const Source& s) { return s.storedName != FileListName; });
+    WriteText(*m_io, BackupTitle);
+    WriteInt(*m_io, qint32(m_total));
+    WriteInt(*m_io, qint32(count));
+}
+
+void TBackupFile::WriteSource(const Source& source, bool relativeNames)
+{
+    QString name = source.storedName;
+    if (relativeNames && name != FileListName) {
+        const QString root = TUtils::AppPath().toLower();
+        if (name.startsWith(root))
+            name = name.mid(root.size());
+    }
+    QFile in(source.path);
+    if (!in.open(QIODevice::ReadOnly))
+        throw TArchiveError(TArchiveError::CannotReadFile, source.path);
+    WriteText(*m_io, name);
+    WriteInt(*m_io, DosDateTime::FromDateTime(QFileInfo(in).lastModified()));
+    m_currentFile = source.path;
+    WriteChunks(in, name);
+    if (name != FileListName)
+        ++m_fileCount;
+    // Linux files carry no archive attribute, so SetArchiveFlag has nothing to clear.
+}
+
+void TBackupFile::WriteChunks(QFile& in, const QString& displayName)
+{
+    for (;;) {
+        WriteBytes(*m_io, Marker);
+        m_written += 4;
+        while (!in.atEnd() && m_continue && !VolumeFull()) {
+            const QByteArray block = in.read(ArchiveBlock::BlockSize);
+            if (block.isEmpty())
+                throw TArchiveError(TArchiveError::CannotReadFile, in.fileName());
+            WriteBlock(block);
+            m_processed += block.size();
+            Progress(displayName, m_processed);
+        }
+        WriteInt(*m_io, 0);
+        if (in.atEnd() || !m_continue)
+            return;
+        StartNextVolume();
+        if (!m_continue)
+            return;
+    }
+}
+
+void TBackupFile::WriteBlock(const QByteArray& block)
+{
+    const QByteArray packed = ArchiveBlock::Compress(block, ZlibLevel(CompressionLevel));
+    if (packed.isEmpty()) {
+        WriteInt(*m_io, -qint32(block.size()));
+        WriteBytes(*m_io, block);
+        m_written += block.size() + 4;
+    } else {
+        WriteInt(*m_io, qint32(packed.size()));
+        WriteBytes(*m_io, packed);
+        m_written += packed.size() + 4;
+    }
+}
+
+bool TBackupFile::VolumeFull() const
+{
+    return MaxSize != 0 && m_volume && m_volume->pos() >= qint64(MaxSize) - VolumeReserve;
+}
+
+void TBackupFile::StartNextVolume()
+{
+    ++m_volumeNumber;
+    WriteText(*m_io, NextDiskName + QStringLiteral("%1").arg(m_volumeNumber, 3, 10, QLatin1Char('0')));
+    m_volume->close();
+    if (!AskForDisk(m_volumeNumber))
+        return;
+    m_volume = std::make_unique<QFile>(VolumeName(m_archiveName, m_volumeNumber));
+    OpenVolumeForWriting(*m_volume);
+    m_io = m_volume.get();
+}
+
+bool TBackupFile::AskForDisk(int number)
+{
+    if (OnNeedDisk) {
+        OnNeedDisk(quint16(number), m_continue);
+    } else {
+        const auto& insertDisk = TArchivePrompts::Current().InsertDisk;
+        m_continue = insertDisk && insertDisk(number);
+    }
+    return m_continue;
+}
+
+// ---- restore ------------------------------------------------------------------------------
+
+bool TBackupFile::Restore(const QString& archiveName, const QString& destDir)
+{
+    if (!QFileInfo::exists(archiveName))
+        return false;
+    m_archiveName = QFileInfo(archiveName).absoluteFilePath();
+    m_volume = std::make_unique<QFile>(m_archiveName);
+    if (!m_volume->open(QIODevice::ReadOnly)) {
+        Report(TArchiveError(TArchiveError::CannotReadArchive, m_archiveName));
+        m_volume.reset();
+        return false;
+    }
+    m_io = m_volume.get();
+    const bool ok = RunRestore(destDir);
+    m_volume.reset();
+    m_io = nullptr;
+    return ok;
+}
+
+bool TBackupFile::RestoreFromStream(QIODevice* stream, const QString& destDir)
+{
+    if (!stream)
+        return false;
+    m_archiveName.clear();
+    m_io = stream;
+    const bool ok = RunRestore(destDir);
+    m_io = nullptr;
+    return ok;
+}
+
+bool TBackupFile::RunRestore(const QString& destDir)
+{
+    Begin();
+    m_restored = 0;
+    m_volumeNumber = 1;
+    QList<Pending> pending;
+    Journal journal;
+    bool started = false;
+    try {
+        started = journal.Start();
+        if (!started)
+            throw TArchiveError(TArchiveError::CannotReadFile, QStringLiteral("另一个恢复正在进行"));
+        if (!destDir.isEmpty() && !QDir().mkpath(destDir))
+            throw TArchiveError(TArchiveError::CannotReadFile, destDir);
+        ReadHeader(*m_io);
+        RestoreEntries(destDir, pending, journal);
+        if (m_continue) {
+            journal.MarkCommit();
+            CommitRestored(pending);
+        }
+    } catch (const TArchiveError& error) {
+        Report(error);
+    }
+    for (const Pending& p : std::as_const(pending))
+        QFile::remove(p.temporary);
+    if (started)
+        journal.Finish();
+    Progress(QString(), m_total);
+    m_busy = false;
+    return m_error == 0 && m_continue;
+}
+
+void TBackupFile::ReadHeader(QIODevice& in)
+{
+    const qint32 titleLength = ReadInt(in);
+    if (titleLength < 0)
+        throw TArchiveError(TArchiveError::CannotReadArchive);
+    ReadName(in, titleLength);
+    m_total = ReadInt(in);
+    m_fileCount = ReadInt(in);
+}
+
+void TBackupFile::RestoreEntries(const QString& destDir, QList<Pending>& pending, Journal& journal)
+{
+    const QString root = destDir.isEmpty() ? QDir(TUtils::AppPath()).absolutePath() : QFileInfo(destDir).absoluteFilePath();
+    std::unique_ptr<QFile> current; // the file being unpacked, continued across volumes
+    auto finishCurrent = [&]() {
+        if (!current)
+            return;
+        current->flush();
+        QString target = pending.last().target;
+        if (OnFileRestored)
+            OnFileRestored(target, *current);
+        pending.last().target = target;
+        current.reset();
+    };
+    while (m_continue) {
+        const qint32 length = ReadInt(*m_io);
+        if (length == 0)
+            break;
+        if (length < 0)
+            continue;
+        const QString name = ReadName(*m_io, length);
+        if (name.startsWith(NextDiskName)) {
+            ContinueOnNextVolume(name);
+            if (m_continue)
+                DeCompress(*m_io, current.get(), current != nullptr);
+            continue;
+        }
+        const qint32 dosDate = ReadInt(*m_io);
+        finishCurrent();
+        QString target;
+        bool restore = false;
+        if (name != FileListName) {
+            target = TargetFor(name, destDir);
+            restore = Decide(target, dosDate);
+            if (OnRestoreFile)
+                OnRestoreFile(target, dosDate, restore);
+        }
+        // The place is checked as it finally is, after the caller's hook may have moved it.
+        if (restore)
+            CheckPlace(name, target, root);
+        if (restore && !QDir().mkpath(QFileInfo(target).absolutePath()))
+            restore = false;
+        if (!restore) {
+            DeCompress(*m_io, nullptr, false);
+            continue;
+        }
+        const Pending next{UnpackName(target), target, dosDate};
+        journal.Add(next);
+        auto unpacked = std::make_unique<QFile>(next.temporary);
+        if (!unpacked->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw TArchiveError(TArchiveError::CannotReadFile, target);
+        m_currentFile = target;
+        pending << next;
+        current = std::move(unpacked);
+        DeCompress(*m_io, current.get(), true);
+        ++m_restored;
+    }
+    finishCurrent();
+}
+
+// A file's name while it is unpacked beside its target: one no other file has.
+QString TBackupFile::UnpackName(const QString& target)
+{
+    for (int n = 0;; ++n) {
+        const QString name =
+            QStringLiteral("%1.%2-%3.restoring").arg(target).arg(QCoreApplication::applicationPid()).arg(n);
+        if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
+            return name;
+    }
+}
+
+void TBackupFile::ContinueOnNextVolume(const QString& name)
+{
+    bool ok = false;
+    const int number = name.mid(NextDiskName.size()).toInt(&ok);
+    // Volumes follow each other: one naming itself or an earlier one as the next would be asked
+    // for without end.
+    if (!ok || !m_volume || number <= m_volumeNumber)
+        throw TArchiveError(TArchiveError::CannotReadArchive, QStringLiteral("分卷顺序错误：%1").arg(name));
+    m_volume->close();
+    const QString volumeName = VolumeName(m_archiveName, number);
+    do {
+        if (!AskForDisk(number))
+            return;
+    } while (!QFileInfo::exists(volumeName));
+    m_volume = std::make_unique<QFile>(volumeName);
+    if (!m_volume->open(QIODevice::ReadOnly))
+        throw TArchiveError(TArchiveError::CannotReadArchive, volumeName);
+    m_io = m_volume.get();
+    m_volumeNumber = number;
+}
+
+QString TBackupFile::TargetFor(const QString& stored, const QString& destDir) const
+{
+    QString name = stored;
+    name.replace(u'\\', u'/');
+    QString root;
+    QString target;
+    if (!destDir.isEmpty()) {
+        root = QFileInfo(destDir).absoluteFilePath();
+        const QString relative = RestoreFullPath ? StripDrive(name) : name.section(u'/', -1);
+        target = root + u'/' + relative;
+        if (relative.isEmpty() || HasParentStep(relative))
+            throw TArchiveError(TArchiveError::CannotReadArchive, OutsideText(stored, root));
+    } else {
+        root = QDir(TUtils::AppPath()).absolutePath();
+        const bool absolute = name.startsWith(u'/') || (name.size() > 1 && name.at(1) == u':');
+        target = absolute ? name : root + u'/' + name;
+        if (HasParentStep(name) || !target.startsWith(root + u'/', Qt::CaseInsensitive))
+            throw TArchiveError(TArchiveError::CannotReadArchive,
+                                OutsideText(stored, root));
+        target = root + target.mid(root.size());
+    }
+    // Stored names are lower case: an existing file of another spelling is the one meant.
+    target = TUtils::ResolvePath(target);
+    if (!LiesWithin(target, root))
+        throw TArchiveError(TArchiveError::CannotReadArchive,
+                            OutsideText(stored, root));
+    return target;
+}
+
+bool TBackupFile::Decide(const QString& target, qint32 dosDate) const
+{
+    const QFileInfo info(target);
+    const bool exists = info.exists();
+    const bool older = exists && quint32(DosDateTime::FromDateTime(info.lastModified())) < quint32(dosDate);
+    switch (RestoreMode) {
+    case rmAll: return true;
+    case rmNoOverwrite: return !exists;
+    case rmNewer: return !exists || older;
+    case rmExisting: return exists;
+    case rmExistingNewer: return older;
+    }
+    return false;
+}
+
+void TBackupFile::CommitRestored(QList<Pending>& pending)
+{
+    while (!pending.isEmpty()) {
+        const Pending p = pending.first();
+        if (!PutInPlace(p.temporary, p.target, p.dosDate))
+            throw TArchiveError(TArchiveError::OverwritingFailed, p.target);
+        pending.removeFirst();
+    }
+}
+
+void TBackupFile::DeCompress(QIODevice& archive, QIODevice* destination, bool write)
+{
+    if (archive.read(4) != Marker)
+        throw TArchiveError(TArchiveError::InvalidArchiveType);
+    while (m_continue) {
+        const qint32 n = ReadInt(archive);
+        if (n == 0)
+            break;
+        if (n > ArchiveBlock::BlockSize || n < -ArchiveBlock::BlockSize)
+            throw TArchiveError(TArchiveError::CannotReadArchive);
+        const QByteArray data = ReadBytes(archive, qAbs(n));
+        if (write && destination) {
+            const QByteArray block = n > 0 ? ArchiveBlock::Inflate(data) : data;
+            if (destination->write(block) != block.size())
+                throw TArchiveError(TArchiveError::CannotReadFile, m_currentFile);
+            if (qobject_cast<QFile*>(destination))
+                m_processed += block.size();
+        } else if (destination == nullptr && !write) {
+            m_processed += ArchiveBlock::BlockSize;
+        }
+        Progress(m_currentFile, m_processed);
+    }
+}
+
+// ---- archive title ------------------------------------------------------------------------
+
+void TBackupFile::GetArchiveTitle(const QString& archiveName, QStringList* list, QString& title)
+{
+    title.clear();
+    m_total = 0;
+    m_fileCount = 0;
+    m_restored = 0;
+    if (!QFileInfo::exists(archiveName))
+        return;
+    QFile file(archiveName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = TArchiveError::CannotReadArchive;
+        return;
+    }
+    GetArchiveTitleFromStream(&file, list, title);
+}
+
+void TBackupFile::GetArchiveTitleFromStream(QIODevice* stream, QStringList* list, QString& title)
+{
+    title.clear();
+    if (!stream)
+        return;
+    try {
+        const qint32 titleLength = ReadInt(*stream);
+        if (titleLength < 0)
+            throw TArchiveError(TArchiveError::InvalidArchiveType);
+        title = ReadName(*stream, titleLength);
+        m_total = ReadInt(*stream);
+        m_fileCount = ReadInt(*stream);
+        const qint32 length = ReadInt(*stream);
+        if (!list || length <= 0 || ReadName(*stream, length) != FileListName)
+            return;
+        ReadInt(*stream); // the list's date
+        QBuffer text;
+        text.open(QIODevice::ReadWrite);
+        m_continue = true;
+        DeCompress(*stream, &text, true);
+        *list = TextCodec::FromGb18030(text.data()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    } catch (const TArchiveError&) {
+        Report(TArchiveError(TArchiveError::InvalidArchiveType));
+    }
+}

@@ -1,0 +1,46 @@
+#include "TDbPrompts.h"
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcSql)
+
+namespace {
+
+TDbPrompts* installed = nullptr;
+
+} // namespace
+
+IDbLockWait::~IDbLockWait() = default;
+
+TDbPrompts::~TDbPrompts() = default;
+
+void TDbPrompts::Tell(Level, const QString& text, const QString& caption)
+{
+    qCWarning(lcSql).noquote() << "not shown:" << caption << text;
+}
+
+void TDbPrompts::StatementFailed(const QString& sql)
+{
+    qCWarning(lcSql).noquote() << "not shown: statement failed:" << sql;
+}
+
+bool TDbPrompts::ChooseConnection(const QString&)
+{
+    return false;
+}
+
+std::unique_ptr<IDbLockWait> TDbPrompts::LockWait(const QString&)
+{
+    return nullptr;
+}
+
+TDbPrompts& TDbPrompts::Current()
+{
+    static TDbPrompts silent;
+    return installed ? *installed : silent;
+}
+
+void TDbPrompts::Install(TDbPrompts* prompts)
+{
+    installed = prompts;
+}

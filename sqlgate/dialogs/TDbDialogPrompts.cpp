@@ -1,0 +1,52 @@
+#include "TDbDialogPrompts.h"
+
+#include "TfrmDbWait.h"
+#include "TfrmUdl.h"
+
+#include "MessageSeam.h"
+
+#include <QApplication>
+
+namespace {
+
+TDbDialogPrompts shown;
+const bool installedAtLoad = (TDbDialogPrompts::Install(), true);
+
+} // namespace
+
+TDbDialogPrompts::~TDbDialogPrompts()
+{
+    if (&TDbPrompts::Current() == this)
+        TDbPrompts::Install(nullptr);
+}
+
+void TDbDialogPrompts::Tell(Level level, const QString& text, const QString& caption)
+{
+    if (level == Error)
+        Msg::Error(text, caption);
+    else
+        Msg::Warn(text, caption);
+}
+
+void TDbDialogPrompts::StatementFailed(const QString& sql)
+{
+    Msg::Current().Message(nullptr, QMessageBox::Critical, QStringLiteral("SQL语句错误"), sql,
+                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+}
+
+bool TDbDialogPrompts::ChooseConnection(const QString& reason)
+{
+    return ShowUdl(reason);
+}
+
+std::unique_ptr<IDbLockWait> TDbDialogPrompts::LockWait(const QString& text)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    return std::make_unique<TfrmDbWait>(text);
+}
+
+void TDbDialogPrompts::Install()
+{
+    TDbPrompts::Install(&shown);
+}
