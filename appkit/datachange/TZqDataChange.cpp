@@ -9,7 +9,6 @@
 #include "TIniFile.h"
 #include "TUtils.h"
 #include "TZqADOConnection.h"
-#include "TfrmDataChange.h"
 
 #include <QListWidget>
 #include <QRegularExpression>
@@ -239,10 +238,4 @@ bool TZqDataChange::SaveChange(const Change& change)
 void TZqDataChange::DataChangeTool(QWidget* parent)
 {
     RunDataChangeTool(this, parent);
-}
-
-void RunDataChangeTool(TZqDataChange* component, QWidget* parent)
-{
-    TfrmDataChange dialog(component, parent);
-    Msg::Exec(&dialog);
 }

@@ -136,3 +136,9 @@ void TfrmDataChange::done(int result)
     }
     TZqForm::done(result);
 }
+
+void RunDataChangeTool(TZqDataChange* component, QWidget* parent)
+{
+    TfrmDataChange dialog(component, parent);
+    Msg::Exec(&dialog);
+}

@@ -1,5 +1,4 @@
 #include "TZqBhgl.h"
-#include "TAdminListForm.h"
 
 #include "DataSet.h"
 #include "DateFormats.h"
@@ -7,7 +6,6 @@
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TDbTransaction.h"
-#include "TfrmBhgl_Main.h"
 
 namespace {
 
@@ -243,13 +241,4 @@ QString TZqBhgl::PreviewBH(const QString& flag)
 void TZqBhgl::ManagerTool()
 {
     RunBHManager(this);
-}
-
-bool RunBHManager(TZqBhgl* bhgl)
-{
-    if (!TAdminListForm::AdministratorOnly(QStringLiteral("系统设置")))
-        return false;
-    TfrmBhgl_Main form(bhgl);
-    Msg::Exec(&form);
-    return true;
 }

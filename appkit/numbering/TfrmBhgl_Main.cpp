@@ -1,5 +1,6 @@
 #include "TfrmBhgl_Main.h"
 
+#include "TAdminListForm.h"
 #include "TNumberingRules.h"
 #include "TRefusal.h"
 
@@ -274,5 +275,14 @@ bool TfrmBhgl_SetBh::Save()
         return false;
     }
     accept();
+    return true;
+}
+
+bool RunBHManager(TZqBhgl* bhgl)
+{
+    if (!TAdminListForm::AdministratorOnly(QStringLiteral("系统设置")))
+        return false;
+    TfrmBhgl_Main form(bhgl);
+    Msg::Exec(&form);
     return true;
 }
