@@ -5,6 +5,7 @@
 #include "MessageSeam.h"
 #include "OutsideLibrary.h"
 #include "TAdminGate.h"
+#include "TCzyWindows.h"
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TDbTransaction.h"
@@ -13,14 +14,6 @@
 #include "TIniFile.h"
 #include "TPasswordHash.h"
 #include "TUtils.h"
-#include "TfrmCzyMain.h"
-#include "TfrmCzyPwGl.h"
-#include "TfrmCzyQxMain.h"
-#include "TfrmFlash.h"
-#include "TfrmLogin.h"
-#include "TfrmNewPassword.h"
-#include "TfrmRoleMain.h"
-#include "TfrmSoftLog.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -74,7 +67,7 @@ int callOutside(const QString& library, const QString& exportName, Args... args)
 
 } // namespace
 
-TZqCzy::TZqCzy(QObject* owner) : QObject(owner), m_appPath(TUtils::AppPath()) {}
+TZqCzy::TZqCzy(QObject* owner) : QObject(owner), m_appPath(TUtils::AppPath()), m_windows(CzyDialogs()) {}
 
 TZqCzy::~TZqCzy()
 {
@@ -110,10 +103,7 @@ bool TZqCzy::PasswordOpens(const QString& name, const QString& password)
 
 QString TZqCzy::RequireNewPassword(QWidget* parent)
 {
-    TfrmNewPassword dialog(this, parent);
-    if (Msg::Exec(&dialog) != QDialog::Accepted)
-        return QString();
-    return dialog.NewPassword();
+    return m_windows.NewPassword(*this, parent);
 }
 
 bool TZqCzy::SetOwnPassword(const QString& password)
@@ -141,19 +131,7 @@ QString TZqCzy::UnsetPasswordMark()
 
 bool TZqCzy::Login(bool showSplash)
 {
-    TfrmLogin dialog(this, showSplash);
-    try {
-        dialog.Prepare();
-    } catch (const TDbError& e) {
-        qCWarning(lcAccounts) << "login dialog:" << e.Message() << e.DriverText();
-        Msg::Error(e.ShownText(), QStringLiteral("登录"));
-        return false;
-    } catch (const std::exception& e) {
-        Msg::Error(QString::fromLocal8Bit(e.what()), QStringLiteral("登录"));
-        return false;
-    }
-    const int result = Msg::Exec(&dialog);
-    return result == QDialog::Accepted && dialog.Succeeded();
+    return m_windows.Login(*this, showSplash);
 }
 
 bool TZqCzy::Login(const QString& name, const QString& password)
@@ -275,9 +253,7 @@ void TZqCzy::SetInstalledPasswords()
 void TZqCzy::ShowFlashForm()
 {
     FreeFlashForm();
-    m_flash = new TfrmFlash();
-    m_flash->show();
-    m_flash->repaint();
+    m_flash = m_windows.ShowSplash();
 }
 
 void TZqCzy::FreeFlashForm()
@@ -368,28 +344,28 @@ void TZqCzy::CheckLogRedord()
 
 void TZqCzy::GetLogData()
 {
-    RunGetLogData();
+    m_windows.LogViewer();
 }
 
 void TZqCzy::CzyManager()
 {
-    RunCzyManager();
+    m_windows.OperatorManager();
 }
 
 void TZqCzy::RoleManager()
 {
-    RunRoleManager();
+    m_windows.RoleManager();
 }
 
 void TZqCzy::QxManager()
 {
-    RunQxManager();
+    m_windows.RightsCatalogue();
 }
 
 void TZqCzy::ChangePassWord()
 {
     if (m_loggedIn)
-        RunChangePassWord(QString::number(m_rd.Czy.Sn_Czy));
+        m_windows.ChangePassword(QString::number(m_rd.Czy.Sn_Czy));
 }
 
 int TZqCzy::GetMySkinId()

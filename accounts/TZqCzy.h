@@ -1,15 +1,15 @@
 #pragma once
 
-#include "TfrmFlash.h"
 #include "accounts_export.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 class DataSet;
-class QWidget;
+class TCzyWindows;
 
 // Exports of the outside libraries called by name. The first argument is the program's main
 // window (null when there is none); the result is the export's own.
@@ -109,7 +109,7 @@ public:
 
     void ShowFlashForm();
     void FreeFlashForm();
-    TfrmFlash* FlashForm() const { return m_flash; }
+    QWidget* FlashForm() const { return m_flash; }
 
     // Operation right and level of a right code in any letter case; -1 when the operator
     // does not hold it. The administrator holds every right (1 and kTopLevel).
@@ -166,7 +166,8 @@ private:
     TRdZQXT m_rd;
     QString m_appPath;
     bool m_loggedIn = false;
-    QPointer<TfrmFlash> m_flash;
+    TCzyWindows& m_windows;
+    QPointer<QWidget> m_flash;
 };
 
 // The program's current operator; null until the program makes it.

@@ -3,7 +3,6 @@
 #include "MessageSeam.h"
 #include "TDBAction.h"
 #include "TDbError.h"
-#include "TfrmCommonWord_Main.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -51,12 +50,6 @@ QString TCommonWord::SelectCommonWord(const QString& type)
 void TCommonWord::ManageTool()
 {
     RunManageTool();
-}
-
-void RunManageTool()
-{
-    TfrmCommonWord_Main manager;
-    Msg::Exec(&manager);
 }
 
 TfrmCommonWord_Select::TfrmCommonWord_Select(const QString& type, QWidget* parent)

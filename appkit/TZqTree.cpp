@@ -5,7 +5,7 @@
 #include "DataSet.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
-#include "TfrmTreeItem.h"
+#include "TTreeItemEditor.h"
 
 #include <QTreeWidget>
 
@@ -130,7 +130,7 @@ QString TZqTree::GetItemName(const QString& meId) const
 
 QDialog* TZqTree::CreateItemDialog(QWidget* parent)
 {
-    return new TfrmTreeItem(parent);
+    return NewTreeItemDialog(parent);
 }
 
 bool TZqTree::ExcetTvItem(const QString& parentId, const QString& meId, const QString& actType)

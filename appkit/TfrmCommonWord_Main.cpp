@@ -7,6 +7,7 @@
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TColumnRules.h"
+#include "TCommonWord.h"
 #include "TCommonWordMemo.h"
 #include "TDBAction.h"
 #include "TDbError.h"
@@ -249,4 +250,10 @@ bool TfrmCommonWord_Add::Confirm()
     }
     accept();
     return true;
+}
+
+void RunManageTool()
+{
+    TfrmCommonWord_Main manager;
+    Msg::Exec(&manager);
 }

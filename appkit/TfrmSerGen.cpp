@@ -6,10 +6,10 @@
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
+#include "TSerGenMui.h"
 #include "TZqDBGrid.h"
 #include "TZqPro_Fun.h"
 #include "TZqSearchPanel.h"
-#include "TZqSerGen.h"
 
 #include <QAction>
 #include <QApplication>

@@ -617,7 +617,7 @@ void TestLogin::splashAfterStartUpLogin()
     QVERIFY(!DialogLogin({QStringLiteral("张三"), QStringLiteral("bad")}, true));
     QVERIFY(!m_czy->FlashForm());
     QVERIFY(DialogLogin({QStringLiteral("张三"), QStringLiteral("zs123")}, true));
-    QPointer<TfrmFlash> flash = m_czy->FlashForm();
+    QPointer<TfrmFlash> flash = qobject_cast<TfrmFlash*>(m_czy->FlashForm());
     QVERIFY(flash);
     QVERIFY(flash->isVisible());
     QVERIFY(flash->HasPicture());

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "TZqForm.h"
+#include "TZq_DataEntity_Jb.h"
+#include "appentities_export.h"
+
+#include <QPointer>
+
+#include <functional>
+
+class TSQLControl;
+class TZqBhgl;
+
+// The base of the basic-data dialogs. Its controls named column + "W" are bound to the
+// entity's columns; on show a new row's key is drawn, an edited row is loaded; Submit checks,
+// numbers and writes the row in one transaction that the dialog's follow-up writes join.
+class APPENTITIES_EXPORT TZqForm_Jb : public TZqForm
+{
+    Q_OBJECT
+public:
+    using BeforGetSQLEvent = std::function<void(TSQLControl*)>;
+    // Writes that belong to the save; false (or an exception) undoes the whole save.
+    using FollowUp = std::function<bool()>;
+
+    explicit TZqForm_Jb(QWidget* parent = nullptr);
+    ~TZqForm_Jb() override;
+
+    // Makes the dialog, prepares it and runs it modally, then frees it.
+    static void ShowForm(const TZqForm_JbClass& formClass, TZq_DataEntity_Jb* dataEntity,
+                         const QString& caption, TFormRunAction action);
+
+    BeforGetSQLEvent OnBeforGetSQL;
+    TZq_DataEntity_Jb* DataEntity() const { return m_dataEntity; }
+    TSQLControl* SQLControl() const { return m_sqlControl; }
+    TZqBhgl* Bhgl() const { return m_bhgl; }
+    TFormRunAction FormAction() const { return m_formAction; }
+
+    // Checks, numbers and writes the row, then runs the follow-up writes (DoFollowUpWrites and
+    // `followUp`), all in one transaction (a savepoint inside the caller's). False when a check
+    // failed, a duplicate was found or anything failed; then nothing is written.
+    bool Submit(const FollowUp& followUp = {});
+    // A save done by business operations instead of the bound row: runs `writes` in one
+    // transaction (a refusal or an error shown, nothing written then) and closes the dialog
+    // when they went through.
+    bool SaveThrough(const FollowUp& writes);
+    // Cancel: the driver's result is then "0" when no key was drawn.
+    void CloseForm();
+    virtual void DoBeforGetSQL();
+    // The show preparation: option lists, column binding, the key, then FormShow. False after
+    // a message when the dialog cannot open.
+    bool DoShow();
+
+protected:
+    // The dialog's own show handler: fill fields, name the number edit (SetEdit).
+    virtual void FormShow() {}
+    // Writes that follow the row inside the save's transaction; true by default.
+    virtual bool DoFollowUpWrites() { return true; }
+
+private:
+    void ShowPreview();
+
+    QPointer<TZq_DataEntity_Jb> m_dataEntity;
+    TSQLControl* m_sqlControl;
+    TZqBhgl* m_bhgl;
+    TFormRunAction m_formAction = raAdd;
+};

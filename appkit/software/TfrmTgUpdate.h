@@ -1,0 +1,38 @@
+#pragma once
+
+#include "appsoftware_export.h"
+
+#include "TZqForm.h"
+
+class DataSet;
+class QLabel;
+class QTabWidget;
+
+// The version-update dialog: packs the program environment into a version file for the
+// supplier, stores an upgrade file received from the supplier, and starts the upgrade.
+class APPSOFTWARE_EXPORT TfrmTgUpdate : public TZqForm
+{
+    Q_OBJECT
+public:
+    explicit TfrmTgUpdate(QWidget* parent = nullptr);
+
+    QString GetUpId() const;
+    // Stores the file's bytes unchanged in the field of the data set's current row.
+    void SaveBlodFile(const QString& fileName, const QString& fieldName, DataSet* dataSet);
+    // The upgrader program in the program folder (deployment setting "Upgrader", default
+    // "renewer"); empty when there is no such executable file.
+    static QString UpgraderPath();
+
+private:
+    QWidget* BuildUpgradePage();
+    QWidget* BuildDefinitionPage();
+    void DefineVersion();
+    void ImportUpgrade();
+    void AutoUpgrade();
+
+    QTabWidget* m_pages;
+    QLabel* m_tips = nullptr; // lbTips
+};
+
+// Opens the version-update dialog modally.
+APPSOFTWARE_EXPORT void RunZqUpDate();
