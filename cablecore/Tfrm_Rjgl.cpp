@@ -96,8 +96,9 @@ void Tfrm_Rjgl::Save()
 // count and the stamp.
 bool Tfrm_Rjgl::Stamp()
 {
-    const QDate day = m_date->Date();
-    const TZqRjgl::Totals now = TZqRjgl::Unsettled(day);
+    TZqRjgl::Totals now;
+    if (TZqRjgl::Stamp(m_key->text().toLongLong(), m_date->Date(), m_shown, &now))
+        return true;
     if (now != m_shown) {
         ShowTotals(now);
         const QString refusal = TZqRjgl::TotalsRefusal(now);
@@ -106,9 +107,6 @@ bool Tfrm_Rjgl::Stamp()
                   kHint, this);
         return false;
     }
-    if (!TZqRjgl::Stamp(m_key->text().toLongLong(), day, m_shown)) {
-        Msg::Warn(QStringLiteral("日结的收费记录与合计不符，没有保存。"), kHint, this);
-        return false;
-    }
-    return true;
+    Msg::Warn(QStringLiteral("日结的收费记录与合计不符，没有保存。"), kHint, this);
+    return false;
 }

@@ -53,9 +53,12 @@ QString TZqRjgl::TotalsRefusal(const Totals& totals)
     return QString();
 }
 
-bool TZqRjgl::Stamp(qint64 rjglId, const QDate& upTo, const Totals& expected)
+bool TZqRjgl::Stamp(qint64 rjglId, const QDate& upTo, const Totals& expected, Totals* found)
 {
-    if (Unsettled(upTo) != expected || !TotalsRefusal(expected).isEmpty())
+    const Totals now = Unsettled(upTo);
+    if (found)
+        *found = now;
+    if (now != expected || !TotalsRefusal(expected).isEmpty())
         return false;
     const int stamped = CableDb().Run(QStringLiteral("update DEZU_YW_SFRECORD set RJ_ID=?") + kUnsettled,
                                       {rjglId, DateFormats::DateText(upTo)});
