@@ -27,17 +27,21 @@ public:
     int FieldIndex(const QString& name) const;
 };
 
-// Rows held in memory: the user dataset of a report (one row of named values) and fixtures.
+// Rows held in memory: a report's datasets, the user dataset of a report (one row of named
+// values) and fixtures. A report of half a million rows is held column by column: a kind and
+// eight bytes per cell, texts that repeat once per column, other texts one after another in
+// large blocks; Value gives the cell back as it was appended.
 class UIKIT_EXPORT TReportTable : public IReportDataSet
 {
 public:
     TReportTable() = default;
     explicit TReportTable(const QStringList& fields, const QList<QVariantList>& rows = {});
+    // Each row is let go of once it is held, so a big result is not held twice.
     TReportTable(const QStringList& fields, QList<QVariantList>&& rows);
     // One row whose fields are the map's keys.
     static TReportTable FromValues(const QVariantMap& values);
 
-    void AppendRow(const QVariantList& row) { m_rows.append(row); }
+    void AppendRow(const QVariantList& row);
     // Rows that arrive in batches: the table is incomplete until SetComplete.
     void AppendRows(QList<QVariantList>&& rows);
     void SetFields(const QStringList& fields) { m_fields = fields; }
@@ -45,19 +49,26 @@ public:
     bool Complete() const override { return m_complete; }
 
     QStringList FieldNames() const override { return m_fields; }
-    int RowCount() const override { return int(m_rows.size()); }
+    int RowCount() const override { return m_rowCount; }
     QVariant Value(int row, int column) const override;
 
 private:
-    QStringList m_fields;
-    QList<QVariantList> m_rows;
-    bool m_complete = true;
-    // The texts of a column seen so far, while the column keeps repeating them.
-    struct SharedTexts
+    struct Column
     {
-        QHash<QString, QVariant> texts;
+        QByteArray kinds;       // one per row
+        QList<qint64> values;   // one per row: the number, or where the text or value is
+        QList<QVariant> pool;   // texts that repeat, and values of other types
+        QHash<QString, qint64> shared; // text -> place in the pool, while the column repeats texts
         int seen = 0;
-        bool off = false;
+        bool sharingOff = false;
     };
-    QList<SharedTexts> m_shared;
+    void AddColumn();
+    // Where a text lies in the blocks, packed into eight bytes.
+    qint64 StoreText(const QString& text);
+
+    QStringList m_fields;
+    QList<Column> m_columns;
+    QList<QString> m_texts; // blocks of characters
+    int m_rowCount = 0;
+    bool m_complete = true;
 };
