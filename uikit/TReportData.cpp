@@ -56,15 +56,18 @@ TReportTable TReportTable::FromValues(const QVariantMap& values)
 void TReportTable::AddColumn()
 {
     Column column;
-    column.kinds = QByteArray(m_rowCount, Missing);
-    column.values.resize(m_rowCount);
+    for (int row = 0; row < m_rowCount; row += 1 << kCellBits)
+        std::memset(column.cells.emplace_back().kinds, Missing, sizeof(Cells::kinds));
     m_columns.append(std::move(column));
 }
 
 qint64 TReportTable::StoreText(const QString& text)
 {
-    if (m_texts.isEmpty() || m_texts.last().size() + text.size() > kBlockChars)
+    if (m_texts.isEmpty() || m_texts.last().size() + text.size() > kBlockChars) {
+        // A small table keeps a small block; a big one takes its blocks whole at once.
         m_texts.append(QString());
+        m_texts.last().reserve(m_texts.size() == 1 ? 4096 : kBlockChars);
+    }
     QString& block = m_texts.last();
     const qint64 at = (qint64(m_texts.size() - 1) << (2 * kBlockBits)) | (qint64(block.size()) << kBlockBits) |
                       qint64(text.size());
@@ -144,8 +147,12 @@ void TReportTable::AppendRow(const QVariantList& row)
                 break;
             }
         }
-        column.kinds.append(kind);
-        column.values.append(value);
+        const int at = m_rowCount & ((1 << kCellBits) - 1);
+        if (at == 0 && column.cells.size() <= size_t(m_rowCount >> kCellBits))
+            column.cells.emplace_back();
+        Cells& cells = column.cells.back();
+        cells.kinds[at] = kind;
+        cells.values[at] = value;
     }
     ++m_rowCount;
 }
@@ -164,8 +171,10 @@ QVariant TReportTable::Value(int row, int column) const
     if (row < 0 || row >= m_rowCount || column < 0 || column >= m_columns.size())
         return {};
     const Column& cells = m_columns[column];
-    const qint64 value = cells.values[row];
-    switch (cells.kinds[row]) {
+    const Cells& run = cells.cells[size_t(row >> kCellBits)];
+    const int at = row & ((1 << kCellBits) - 1);
+    const qint64 value = run.values[at];
+    switch (run.kinds[at]) {
     case Null:
         return QVariant(QMetaType(int(value)));
     case LongLong:

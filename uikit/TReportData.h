@@ -10,6 +10,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <deque>
+
 // A named dataset as the report engine sees it: fields and rows by number. The engine reads
 // rows in order; an implementation may fetch them on demand.
 class UIKIT_EXPORT IReportDataSet
@@ -53,10 +55,17 @@ public:
     QVariant Value(int row, int column) const override;
 
 private:
+    // The cells of a run of rows: blocks of a fixed size, so that a growing table never moves
+    // what it holds.
+    static constexpr int kCellBits = 12;
+    struct Cells
+    {
+        char kinds[1 << kCellBits];
+        qint64 values[1 << kCellBits]; // the number, or where the text or value is
+    };
     struct Column
     {
-        QByteArray kinds;       // one per row
-        QList<qint64> values;   // one per row: the number, or where the text or value is
+        std::deque<Cells> cells;
         QList<QVariant> pool;   // texts that repeat, and values of other types
         QHash<QString, qint64> shared; // text -> place in the pool, while the column repeats texts
         int seen = 0;
