@@ -5,6 +5,7 @@
 #include "DataSetModel.h"
 #include "MessageSeam.h"
 #include "TBenchReport.h"
+#include "TCleanClose.h"
 #include "TConnectionString.h"
 #include "TDBAction.h"
 #include "TDataGenerator.h"
@@ -1066,6 +1067,7 @@ int Bench::Run()
     Msg::Install(nullptr);
     for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::remove(m_work + suffix);
+    TCleanClose::Forget(m_work);
     return m_report.OverLimit().isEmpty() ? 0 : 1;
 }
 

@@ -1,5 +1,6 @@
 #include "TZqADOConnection.h"
 
+#include "TCleanClose.h"
 #include "TConnectionString.h"
 #include "TDbError.h"
 #include "TDialect.h"
@@ -224,6 +225,7 @@ void TZqADOConnection::ReportDamaged()
     if (m_opening || m_damagedReported || m_engine != SQLite)
         return;
     m_damagedReported = true;
+    TCleanClose::Forget(m_databaseFile);
     TDbPrompts::Current().Tell(TDbPrompts::Error, TDbProblem::Text(TDbProblem::Damaged, m_databaseFile),
                                QStringLiteral("数据库错误"));
 }
@@ -233,7 +235,9 @@ void TZqADOConnection::ProbeEmbedded()
     std::unique_ptr<IDbLockWait> wait;
     QElapsedTimer waited;
     waited.start();
-    bool checked = false;
+    // A file exactly as the program left it at a clean close has not been written since: the
+    // check of a big register takes minutes and is not repeated at every start.
+    bool checked = TCleanClose::Unchanged(m_databaseFile);
     for (;;) {
         try {
             // A read finds a damaged file; the write lock, taken and let go, one held elsewhere.
@@ -308,6 +312,10 @@ void TZqADOConnection::Close()
     m_afterCommit.clear();
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::database(m_name, false).close();
+    // Recorded once the engine has let go of the file, so its last writes are in it; not when
+    // the opening failed or the file was found damaged.
+    if (m_engine == SQLite && !m_opening && !m_damagedReported)
+        TCleanClose::Record(m_databaseFile);
     m_engine = NoEngine;
 }
 

@@ -55,13 +55,23 @@ QString TZqRjgl::TotalsRefusal(const Totals& totals)
     return QString();
 }
 
-bool TZqRjgl::Stamp(qint64 rjglId, const QDate& upTo, const Totals& expected)
+namespace {
+bool StampCounted(qint64 rjglId, const QDate& upTo, qint64 count)
 {
-    if (Unsettled(upTo) != expected || !TotalsRefusal(expected).isEmpty())
-        return false;
     const int stamped = CableDb().Run(QStringLiteral("update DEZU_YW_SFRECORD set RJ_ID=?") + kUnsettled,
                                       {rjglId, DateFormats::DateText(upTo)});
-    return stamped == expected.count;
+    return stamped == count;
+}
+} // namespace
+
+bool TZqRjgl::Stamp(qint64 rjglId, const QDate& upTo, const Totals& expected, Totals* found)
+{
+    const Totals now = Unsettled(upTo);
+    if (found)
+        *found = now;
+    if (now != expected || !TotalsRefusal(expected).isEmpty())
+        return false;
+    return StampCounted(rjglId, upTo, expected.count);
 }
 
 qint64 TZqRjgl::Settle(const Settlement& value)
@@ -84,7 +94,8 @@ qint64 TZqRjgl::Settle(const Settlement& value)
     db.Run(QStringLiteral("insert into DEZU_YW_RJGL (RJGL_ID,RJ_DATE,RJ_JBR,HJJE,HJCOUNT,REMARK) "
                           "values (?,?,?,?,?,?)"),
            {id, day, clerk, now.total.ToString(), now.count, remark});
-    if (!Stamp(id, value.day, now))
+    // The totals were counted above, in this transaction: stamp without counting again.
+    if (!StampCounted(id, value.day, now.count))
         throw TRefusal(QStringLiteral("日结的收费记录与合计不符，没有保存。"));
     transaction.Commit();
     return id;

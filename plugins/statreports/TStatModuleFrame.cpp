@@ -35,11 +35,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <limits>
 
 Q_LOGGING_CATEGORY(lcStat, "opsdesk.statreports")
@@ -63,11 +65,15 @@ struct TZqModuleFrame::Run
     int pending = 0;
     bool shown = false;
     QStringList failures;
+    // Batches of rows handed to the window and not yet taken in: the reading waits while there
+    // are many, so the rows are not held twice and the window takes them in small steps.
+    std::atomic<int> queued{0};
 };
 
 namespace {
 
 const QString kPrompt = QStringLiteral("提示");
+constexpr int kQueuedBatches = 8;
 
 } // namespace
 
@@ -394,13 +400,17 @@ void TZqModuleFrame::RunInBackground(const QString& report)
             m_pool->start([this, file, statement, read, run, index, stream] {
                 TSideRead::RowSink sink;
                 if (stream) {
-                    sink = [this, run, index](const QStringList& fields, QList<QVariantList>&& rows) {
+                    sink = [this, run, index, read](const QStringList& fields, QList<QVariantList>&& rows) {
+                        while (run->queued.load() >= kQueuedBatches && !read->Cancelled())
+                            QThread::msleep(2);
+                        ++run->queued;
                         auto batch = std::make_shared<QList<QVariantList>>(std::move(rows));
                         QMetaObject::invokeMethod(
                             this,
                             [this, run, index, fields, batch] {
                                 if (m_run == run)
                                     RowsArrived(index, fields, std::move(*batch));
+                                --run->queued;
                             },
                             Qt::QueuedConnection);
                         return true;

@@ -1,4 +1,5 @@
 #include "DataSet.h"
+#include "TCleanClose.h"
 #include "TConnectionString.h"
 #include "TDBAction.h"
 #include "TDialect.h"
@@ -27,6 +28,8 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <filesystem>
 
 class TestConnect : public QObject
 {
@@ -57,6 +60,8 @@ private slots:
     void firstStartMakesOwnerOnlyFiles();
     void emptyKeyConnectionIsRewritten();
     void damageInTheMiddleIsNamedOnOpening();
+    void fileAsLeftIsNotCheckedAgain_data();
+    void fileAsLeftIsNotCheckedAgain();
 };
 
 static const QString kSection = QStringLiteral("数据库连接");
@@ -559,22 +564,44 @@ void TestConnect::emptyKeyConnectionIsRewritten()
              QFile::Permissions());
 }
 
-void TestConnect::damageInTheMiddleIsNamedOnOpening()
+namespace {
+
+// A database with a table of some pages, closed cleanly.
+void makeFilledDatabase()
 {
-    TestProgramFolder folder;
-    {
-        TDBAction db;
-        QVERIFY(db.TestConnect());
-        db.Run(QStringLiteral("create table Spoilt (V TEXT)"));
-        for (int i = 0; i < 400; ++i)
-            db.Run(QStringLiteral("insert into Spoilt values (?)"), {QString(200, QChar(u'a' + i % 26))});
-    }
-    // Data pages overwritten; the file's first pages and its schema stay readable.
-    QFile file(folder.FilePath(kDbFile));
+    TDBAction db;
+    QVERIFY(db.TestConnect());
+    db.Run(QStringLiteral("create table Spoilt (V TEXT)"));
+    for (int i = 0; i < 400; ++i)
+        db.Run(QStringLiteral("insert into Spoilt values (?)"), {QString(200, QChar(u'a' + i % 26))});
+}
+
+// Every dialog shown is cancelled; the texts of its labels are kept.
+void cancelDialogsKeepingTexts(TestProgramFolder& folder, QStringList* texts)
+{
+    folder.Messages().dialogHandler = [texts](QDialog* dialog) {
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            *texts << label->text();
+        return int(QDialog::Rejected);
+    };
+}
+
+// Data pages overwritten; the file's first pages and its schema stay readable.
+void spoilTheMiddle(const QString& path)
+{
+    QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.seek(file.size() - 8 * 4096));
     file.write(QByteArray(4 * 4096, '\x5a'));
-    file.close();
+}
+
+} // namespace
+
+void TestConnect::damageInTheMiddleIsNamedOnOpening()
+{
+    TestProgramFolder folder;
+    makeFilledDatabase();
+    spoilTheMiddle(folder.FilePath(kDbFile));
 
     const QByteArray damaged = [&] {
         QFile f(folder.FilePath(kDbFile));
@@ -582,17 +609,53 @@ void TestConnect::damageInTheMiddleIsNamedOnOpening()
     }();
     // Found on opening, before anything is written: the database dialog says why.
     QStringList reasons;
-    folder.Messages().dialogHandler = [&reasons](QDialog* dialog) {
-        for (const QLabel* label : dialog->findChildren<QLabel*>())
-            reasons << label->text();
-        return int(QDialog::Rejected);
-    };
+    cancelDialogsKeepingTexts(folder, &reasons);
     TDBAction db;
     QVERIFY(!db.TestConnect());
     QCOMPARE(reasons.filter(QStringLiteral("数据库文件已损坏")).size(), 1);
     QFile after(folder.FilePath(kDbFile));
     QVERIFY(after.open(QIODevice::ReadOnly));
     QVERIFY(after.readAll() == damaged);
+}
+
+void TestConnect::fileAsLeftIsNotCheckedAgain_data()
+{
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("as left at the clean close") << "" << false;
+    QTest::newRow("changed after the clean close") << "changed" << true;
+    QTest::newRow("no record of a clean close") << "no record" << true;
+    QTest::newRow("journal left behind") << "journal" << true;
+}
+
+// The whole file is read at opening only when it is not exactly as the program left it: damage
+// in the middle that the opening does not touch shows which road was taken.
+void TestConnect::fileAsLeftIsNotCheckedAgain()
+{
+    QFETCH(QString, after);
+    QFETCH(bool, checked);
+    TestProgramFolder folder;
+    makeFilledDatabase();
+    const QString path = folder.FilePath(kDbFile);
+    QVERIFY(QFile::exists(TCleanClose::RecordFile(path)));
+    const std::filesystem::path native(path.toStdU16String());
+    const auto leftAt = std::filesystem::last_write_time(native);
+    spoilTheMiddle(path);
+    if (after != QStringLiteral("changed"))
+        std::filesystem::last_write_time(native, leftAt);
+    if (after == QStringLiteral("no record"))
+        QVERIFY(QFile::remove(TCleanClose::RecordFile(path)));
+    if (after == QStringLiteral("journal")) {
+        QFile journal(path + QStringLiteral("-wal"));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write(QByteArray(4096, '\x11'));
+    }
+
+    QStringList reasons;
+    cancelDialogsKeepingTexts(folder, &reasons);
+    TDBAction db;
+    QCOMPARE(db.TestConnect(), !checked);
+    QCOMPARE(reasons.filter(QStringLiteral("数据库文件已损坏")).size(), checked ? 1 : 0);
 }
 
 QTEST_MAIN(TestConnect)

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include <QDate>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -93,6 +94,7 @@ class TestReport : public QObject
 private slots:
     void pdfHasPagesGroupSumsAndRepeatedHeaders();
     void rowsArrivingInBatchesGiveTheSamePages();
+    void tableGivesBackEveryCellAsAppended();
     void templateRoundTripsThroughItsFile();
     void lineChartOfOneRowDrawsIt_data();
     void lineChartOfOneRowDrawsIt();
@@ -180,6 +182,56 @@ void TestReport::rowsArrivingInBatchesGiveTheSamePages()
     QCOMPARE(engine.PageCount(), whole.PageCount());
     for (int page = 0; page < whole.PageCount(); ++page)
         QCOMPARE(engine.PageText(page), whole.PageText(page));
+}
+
+// Every kind of cell a statement gives, in columns that repeat their texts and columns that do
+// not, over enough rows that the texts fill more than one block, in batches and in rows that
+// are shorter or longer than the others.
+void TestReport::tableGivesBackEveryCellAsAppended()
+{
+    QList<QVariantList> rows;
+    for (int i = 0; i < 70000; ++i) {
+        QVariantList row{QStringLiteral("区域%1").arg(i % 7),
+                         QStringLiteral("YH%1-地址第%2号").arg(i, 8, 10, QLatin1Char('0')).arg(i * 7),
+                         qlonglong(i) * 1000000007LL,
+                         i * 0.25,
+                         i % 5 == 0 ? QVariant(QMetaType::fromType<QString>()) : QVariant(i)};
+        if (i % 1000 == 1)
+            row.removeLast(); // a short row
+        if (i % 1000 == 2)
+            row << QDate(2026, 12, 1 + i % 28) << QString(); // a longer one, with an empty text
+        rows << row;
+    }
+    // Past the rows where a column's repeated texts are looked for: a text that fills a block of
+    // its own, one longer than a block, an empty one.
+    rows[5000][1] = QString((1 << 20) - 1, QChar(u'长'));
+    rows[5001][1] = QString(1 << 20, QChar(u'长'));
+    rows[5002][1] = QString(QLatin1String(""));
+    rows[5][0] = QVariant(QMetaType::fromType<qlonglong>()); // null number in a text column
+
+    const QStringList fields{QStringLiteral("QY"), QStringLiteral("YH"), QStringLiteral("N"), QStringLiteral("D"),
+                             QStringLiteral("X")};
+    TReportTable whole(fields, rows);
+    TReportTable batches;
+    batches.SetFields(fields);
+    for (int first = 0; first < rows.size(); first += 512)
+        batches.AppendRows(rows.mid(first, 512));
+    for (const TReportTable* table : {&whole, &batches}) {
+        QCOMPARE(table->RowCount(), int(rows.size()));
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int c = 0; c < 7; ++c) {
+                const QVariant want = rows[r].value(c);
+                const QVariant got = table->Value(r, c);
+                if (got.typeId() != want.typeId() || got.isNull() != want.isNull() || got != want)
+                    QFAIL(qPrintable(QStringLiteral("row %1 column %2: %3 instead of %4")
+                                         .arg(r)
+                                         .arg(c)
+                                         .arg(got.toString().left(20), want.toString().left(20))));
+            }
+        }
+        QVERIFY(!table->Value(-1, 0).isValid());
+        QVERIFY(!table->Value(int(rows.size()), 0).isValid());
+    }
 }
 
 void TestReport::lineChartOfOneRowDrawsIt_data()
