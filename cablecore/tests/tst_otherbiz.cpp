@@ -12,6 +12,7 @@
 #include "TZqDezuSpyw.h"
 #include "TZqDezuYwAction.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TfrmSerGen.h"
 #include "TfrmSpgl.h"
 #include "TfrmYulb_Add.h"
@@ -123,7 +124,7 @@ void tst_otherbiz::cleanup()
     CurCzy = nullptr;
     m_czy.reset();
     m_db.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 std::unique_ptr<DataSet> tst_otherbiz::List(Kind kind)

@@ -5,6 +5,7 @@
 #include "TFrameSf.h"
 #include "TLoadedPlugins.h"
 #include "TZqDBGrid.h"
+#include "TestWindows.h"
 #include "Tfrm_UserDj.h"
 #include "UserEvents.h"
 
@@ -154,7 +155,7 @@ void tst_feerates::init()
 void tst_feerates::cleanup()
 {
     m_host.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 qint64 tst_feerates::Scalar(const QString& sql, const SqlParams& params)

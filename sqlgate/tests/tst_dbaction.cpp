@@ -4,19 +4,10 @@
 #include "TDbTransaction.h"
 #include "TDialect.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 
 #include <QFile>
 #include <QTest>
-
-// Fails with the driver's text when a statement fails.
-#define QVERIFY_SQL(statement)                                                                               \
-    do {                                                                                                     \
-        try {                                                                                                \
-            statement;                                                                                       \
-        } catch (const TDbError& e) {                                                                        \
-            QFAIL(qPrintable(e.Message() + u' ' + e.Statement()));                                           \
-        }                                                                                                    \
-    } while (false)
 
 class TestDbAction : public QObject
 {
