@@ -2,27 +2,33 @@ include(GenerateExportHeader)
 
 # One precompiled header of the Qt headers most sources include, made once by opsdesk_pch and
 # reused by every library, plug-in and test above the business core. The business-core libraries
-# compile without the Qt Widgets include paths and so get none of it.
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/opsdesk_pch.cpp CONTENT "")
-add_library(opsdesk_pch OBJECT ${CMAKE_BINARY_DIR}/opsdesk_pch.cpp)
-target_link_libraries(opsdesk_pch PRIVATE Qt6::Widgets)
-target_precompile_headers(opsdesk_pch PRIVATE
-  <QtCore/QByteArray> <QtCore/QDate> <QtCore/QDateTime> <QtCore/QDebug> <QtCore/QDir> <QtCore/QFile>
-  <QtCore/QFileInfo> <QtCore/QHash> <QtCore/QList> <QtCore/QLoggingCategory> <QtCore/QObject>
-  <QtCore/QPointer> <QtCore/QRegularExpression> <QtCore/QSet> <QtCore/QString> <QtCore/QStringList>
-  <QtCore/QTimer> <QtCore/QVariant>
-  <QtGui/QAction> <QtGui/QColor> <QtGui/QImage> <QtGui/QKeyEvent> <QtGui/QPainter>
-  <QtWidgets/QApplication> <QtWidgets/QCheckBox> <QtWidgets/QComboBox> <QtWidgets/QDateEdit>
-  <QtWidgets/QDialog> <QtWidgets/QFormLayout> <QtWidgets/QGridLayout> <QtWidgets/QGroupBox>
-  <QtWidgets/QHBoxLayout> <QtWidgets/QHeaderView> <QtWidgets/QLabel> <QtWidgets/QLineEdit>
-  <QtWidgets/QListWidget> <QtWidgets/QMenu> <QtWidgets/QPlainTextEdit> <QtWidgets/QPushButton>
-  <QtWidgets/QRadioButton> <QtWidgets/QSpinBox> <QtWidgets/QStackedWidget> <QtWidgets/QTableView>
-  <QtWidgets/QTableWidget> <QtWidgets/QTabWidget> <QtWidgets/QToolButton> <QtWidgets/QTreeWidget>
-  <QtWidgets/QVBoxLayout> <QtWidgets/QWidget>)
+# compile without the Qt Widgets include paths and so get none of it. OPSDESK_PCH=OFF builds
+# without it, to reuse objects cached by a build without it.
+option(OPSDESK_PCH "Precompile the common Qt headers" ON)
+if(OPSDESK_PCH)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/opsdesk_pch.cpp CONTENT "")
+  add_library(opsdesk_pch OBJECT ${CMAKE_BINARY_DIR}/opsdesk_pch.cpp)
+  target_link_libraries(opsdesk_pch PRIVATE Qt6::Widgets)
+  target_precompile_headers(opsdesk_pch PRIVATE
+    <QtCore/QByteArray> <QtCore/QDate> <QtCore/QDateTime> <QtCore/QDebug> <QtCore/QDir> <QtCore/QFile>
+    <QtCore/QFileInfo> <QtCore/QHash> <QtCore/QList> <QtCore/QLoggingCategory> <QtCore/QObject>
+    <QtCore/QPointer> <QtCore/QRegularExpression> <QtCore/QSet> <QtCore/QString> <QtCore/QStringList>
+    <QtCore/QTimer> <QtCore/QVariant>
+    <QtGui/QAction> <QtGui/QColor> <QtGui/QImage> <QtGui/QKeyEvent> <QtGui/QPainter>
+    <QtWidgets/QApplication> <QtWidgets/QCheckBox> <QtWidgets/QComboBox> <QtWidgets/QDateEdit>
+    <QtWidgets/QDialog> <QtWidgets/QFormLayout> <QtWidgets/QGridLayout> <QtWidgets/QGroupBox>
+    <QtWidgets/QHBoxLayout> <QtWidgets/QHeaderView> <QtWidgets/QLabel> <QtWidgets/QLineEdit>
+    <QtWidgets/QListWidget> <QtWidgets/QMenu> <QtWidgets/QPlainTextEdit> <QtWidgets/QPushButton>
+    <QtWidgets/QRadioButton> <QtWidgets/QSpinBox> <QtWidgets/QStackedWidget> <QtWidgets/QTableView>
+    <QtWidgets/QTableWidget> <QtWidgets/QTabWidget> <QtWidgets/QToolButton> <QtWidgets/QTreeWidget>
+    <QtWidgets/QVBoxLayout> <QtWidgets/QWidget>)
+endif()
 
 # opsdesk_use_pch(<target>): the target's sources start from the shared precompiled Qt headers.
 function(opsdesk_use_pch target)
-  target_precompile_headers(${target} REUSE_FROM opsdesk_pch)
+  if(OPSDESK_PCH)
+    target_precompile_headers(${target} REUSE_FROM opsdesk_pch)
+  endif()
 endfunction()
 
 # opsdesk_library(<name> SOURCES ... DEPS ...)
