@@ -9,6 +9,7 @@ if(OPSDESK_PCH)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/opsdesk_pch.cpp CONTENT "")
   add_library(opsdesk_pch OBJECT ${CMAKE_BINARY_DIR}/opsdesk_pch.cpp)
   target_link_libraries(opsdesk_pch PRIVATE Qt6::Widgets)
+  set_target_properties(opsdesk_pch PROPERTIES AUTOMOC OFF)
   target_precompile_headers(opsdesk_pch PRIVATE
     <QtCore/QByteArray> <QtCore/QDate> <QtCore/QDateTime> <QtCore/QDebug> <QtCore/QDir> <QtCore/QFile>
     <QtCore/QFileInfo> <QtCore/QHash> <QtCore/QList> <QtCore/QLoggingCategory> <QtCore/QObject>
