@@ -6,6 +6,38 @@ set(CMAKE_LINK_LIBRARY_USING_LOADED "LINKER:--push-state,--no-as-needed" "<LINK_
 set(CMAKE_LINK_LIBRARY_USING_LOADED_SUPPORTED TRUE)
 set(OPSDESK_DB_DIALOGS "$<LINK_LIBRARY:LOADED,sqlgatedialogs>")
 
+# One precompiled header of the Qt headers most sources include, made once by opsdesk_pch and
+# reused by every library, plug-in and test above the business core. The business-core libraries
+# compile without the Qt Widgets include paths and so get none of it. OPSDESK_PCH=OFF builds
+# without it, to reuse objects cached by a build without it.
+option(OPSDESK_PCH "Precompile the common Qt headers" ON)
+if(OPSDESK_PCH)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/opsdesk_pch.cpp CONTENT "")
+  add_library(opsdesk_pch OBJECT ${CMAKE_BINARY_DIR}/opsdesk_pch.cpp)
+  target_link_libraries(opsdesk_pch PRIVATE Qt6::Widgets)
+  set_target_properties(opsdesk_pch PROPERTIES AUTOMOC OFF)
+  target_precompile_headers(opsdesk_pch PRIVATE
+    <QtCore/QByteArray> <QtCore/QDate> <QtCore/QDateTime> <QtCore/QDebug> <QtCore/QDir> <QtCore/QFile>
+    <QtCore/QFileInfo> <QtCore/QHash> <QtCore/QList> <QtCore/QLoggingCategory> <QtCore/QObject>
+    <QtCore/QPointer> <QtCore/QRegularExpression> <QtCore/QSet> <QtCore/QString> <QtCore/QStringList>
+    <QtCore/QTimer> <QtCore/QVariant>
+    <QtGui/QAction> <QtGui/QColor> <QtGui/QImage> <QtGui/QKeyEvent> <QtGui/QPainter>
+    <QtWidgets/QApplication> <QtWidgets/QCheckBox> <QtWidgets/QComboBox> <QtWidgets/QDateEdit>
+    <QtWidgets/QDialog> <QtWidgets/QFormLayout> <QtWidgets/QGridLayout> <QtWidgets/QGroupBox>
+    <QtWidgets/QHBoxLayout> <QtWidgets/QHeaderView> <QtWidgets/QLabel> <QtWidgets/QLineEdit>
+    <QtWidgets/QListWidget> <QtWidgets/QMenu> <QtWidgets/QPlainTextEdit> <QtWidgets/QPushButton>
+    <QtWidgets/QRadioButton> <QtWidgets/QSpinBox> <QtWidgets/QStackedWidget> <QtWidgets/QTableView>
+    <QtWidgets/QTableWidget> <QtWidgets/QTabWidget> <QtWidgets/QToolButton> <QtWidgets/QTreeWidget>
+    <QtWidgets/QVBoxLayout> <QtWidgets/QWidget>)
+endif()
+
+# opsdesk_use_pch(<target>): the target's sources start from the shared precompiled Qt headers.
+function(opsdesk_use_pch target)
+  if(OPSDESK_PCH)
+    target_precompile_headers(${target} REUSE_FROM opsdesk_pch)
+  endif()
+endfunction()
+
 # opsdesk_library(<name> SOURCES ... DEPS ...)
 # A shared library of the program folder with its generated export header <name>_export.h.
 function(opsdesk_library name)
@@ -14,6 +46,7 @@ function(opsdesk_library name)
   generate_export_header(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  opsdesk_use_pch(${name})
   set_target_properties(${name} PROPERTIES
     INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
 endfunction()
@@ -25,6 +58,7 @@ function(opsdesk_plugin name)
   add_library(${name} MODULE ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  opsdesk_use_pch(${name})
   set_target_properties(${name} PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${OPSDESK_PLUGIN_DIR}
     INSTALL_RPATH "$ORIGIN/.." BUILD_WITH_INSTALL_RPATH ON)
@@ -37,6 +71,7 @@ function(opsdesk_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test testsupport ${ARG_DEPS})
+  opsdesk_use_pch(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

@@ -1,20 +1,24 @@
 #include "UserEvents.h"
 
+#include "TZqDBGrid.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDebug>
 #include <QDialog>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QStyle>
+#include <QListWidget>
+#include <QPushButton>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
-#include <QTreeView>
+#include <QTreeWidget>
 #include <QWindow>
 
 namespace {
@@ -50,18 +54,12 @@ void mouseAt(QWidget* widget, QPoint at, int clicks = 1)
         QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, pos);
 }
 
-// Latin-1 text is typed key by key; other text (Chinese) arrives as an input method commits it.
-void TypeKeys(QWidget* focus, const QString& text)
+// The text a cell shows: a data grid formats its money and yes/no columns.
+QString shownText(const QAbstractItemView* view, const QModelIndex& index)
 {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(focus, c.toLatin1());
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(c));
-            QApplication::sendEvent(focus, &commit);
-        }
-    }
+    if (const auto* grid = qobject_cast<const TZqDBGrid*>(view))
+        return grid->CellText(index);
+    return index.data().toString();
 }
 
 QString nameOf(const QWidget* widget)
@@ -196,7 +194,7 @@ bool UserEvents::Type(const QString& name, const QString& text)
                     QStringLiteral(" does not reach it; the keys go to ") +
                     (focus ? nameOf(focus) : QStringLiteral("nothing")));
     QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-    TypeKeys(focus, text);
+    TypeText(focus, text);
     if (const auto* edit = qobject_cast<QLineEdit*>(widget); edit && edit->text() != text)
         return Fail(name + QStringLiteral(" shows \"") + edit->text() + QStringLiteral("\" after typing"));
     return true;
@@ -366,12 +364,38 @@ int UserEvents::RowShownNow(const QString& gridName, const QString& text)
         for (int column = 0; column < model->columnCount(); ++column) {
             if (table && table->isColumnHidden(column))
                 continue;
-            if (model->index(row, column).data().toString() == text)
+            if (shownText(grid, model->index(row, column)) == text)
                 return row;
         }
     }
     Fail(QStringLiteral("the grid ") + gridName + QStringLiteral(" shows no \"") + text + u'"');
     return -1;
+}
+
+int UserEvents::RowsShown(const QString& gridName)
+{
+    QAbstractItemView* grid = Grid(gridName);
+    if (!grid || !grid->model()) {
+        Fail(QStringLiteral("no visible grid ") + gridName);
+        return -1;
+    }
+    return grid->model()->rowCount();
+}
+
+QStringList UserEvents::CellsShown(const QString& gridName, int row)
+{
+    QAbstractItemView* grid = Grid(gridName);
+    if (!grid || !grid->model() || row < 0 || row >= grid->model()->rowCount()) {
+        Fail(QStringLiteral("the grid ") + gridName + QStringLiteral(" shows no row ") + QString::number(row));
+        return {};
+    }
+    const auto* table = qobject_cast<QTableView*>(grid);
+    QStringList cells;
+    for (int column = 0; column < grid->model()->columnCount(); ++column) {
+        if (!table || !table->isColumnHidden(column))
+            cells << shownText(grid, grid->model()->index(row, column));
+    }
+    return cells;
 }
 
 bool UserEvents::ClickRow(const QString& gridName, const QString& text)
@@ -396,4 +420,93 @@ bool UserEvents::ClickRowCell(const QString& gridName, const QString& text, bool
             return ClickItem(grid, grid->model()->index(row, column), twice);
     }
     return Fail(QStringLiteral("the grid ") + gridName + QStringLiteral(" shows no column"));
+}
+
+void UserEvents::TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, c.toLatin1());
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(widget, &commit);
+        }
+    }
+}
+
+void UserEvents::RetypeText(QWidget* widget, const QString& text)
+{
+    QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(widget, Qt::Key_Delete);
+    TypeText(widget, text);
+}
+
+QPushButton* UserEvents::ButtonByText(QWidget* window, const QString& caption)
+{
+    const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+    for (QPushButton* button : buttons) {
+        if (button->text() == caption)
+            return button;
+    }
+    return nullptr;
+}
+
+void UserEvents::TypeInto(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* edit = parent->findChild<QLineEdit*>(name);
+    if (!edit) {
+        qWarning() << "no line edit" << name;
+        return;
+    }
+    edit->setFocus();
+    RetypeText(edit, text);
+}
+
+void UserEvents::ClickButton(QWidget* parent, const QString& name)
+{
+    auto* button = parent->findChild<QPushButton*>(name);
+    if (!button) {
+        qWarning() << "no button" << name;
+        return;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+bool UserEvents::PickWithKeys(QComboBox* combo, const QString& text)
+{
+    QTest::mouseClick(combo, Qt::LeftButton);
+    QAbstractItemView* view = combo->view();
+    if (!QTest::qWaitFor([view] { return view->isVisible(); }))
+        return false;
+    const int row = combo->findText(text);
+    if (row < 0) {
+        QTest::keyClick(view, Qt::Key_Escape);
+        return false;
+    }
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int i = 0; i < row && view->currentIndex().row() < row; ++i)
+        QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    return QTest::qWaitFor([view] { return !view->isVisible(); }) && combo->currentText() == text;
+}
+
+bool UserEvents::Tick(QListWidget* list, const QStringList& names)
+{
+    for (const QString& name : names) {
+        const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+        if (found.isEmpty())
+            return false;
+        list->scrollToItem(found.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+        QTest::keyClick(list, Qt::Key_Space);
+    }
+    return true;
+}
+
+void UserEvents::DoubleClickItem(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    const QPoint at = tree->visualItemRect(item).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
 }

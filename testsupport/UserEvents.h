@@ -9,8 +9,13 @@
 
 class QAbstractButton;
 class QAbstractItemView;
+class QComboBox;
 class QDialog;
+class QListWidget;
 class QModelIndex;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 // Drives windows only as a person can: widgets are found when visible, by their text or
 // objectName (ignoring case), and used with mouse clicks and typed keys. Drop-downs are opened
@@ -62,11 +67,16 @@ public:
     bool PickTreeItem(const QString& name, const QStringList& path);
     // Clicks the tab with this text of a visible tab bar.
     bool ClickTab(const QString& text);
-    // The row of a visible grid (list) whose cells show `text` in some column; -1 when none.
+    // The row of a visible grid (list) whose cells show `text` in some column (as the grid
+    // formats it: money with its cents, yes/no in words); -1 when none.
     // Without a name: the first grid that can be seen.
     int RowShowing(const QString& gridName, const QString& text);
     // The same without waiting for the list to fill: to see that a row is gone.
     int RowShownNow(const QString& gridName, const QString& text);
+    // The number of rows the grid shows; -1 without a visible grid.
+    int RowsShown(const QString& gridName);
+    // The texts the cells of that row show, hidden columns left out.
+    QStringList CellsShown(const QString& gridName, int row);
     // Clicks a cell of that row, making it the current row.
     bool ClickRow(const QString& gridName, const QString& text);
     // Double-clicks a cell of that row.
@@ -74,6 +84,27 @@ public:
 
     // What the last step that failed missed.
     const char* Why() const { return m_why.constData(); }
+
+    // Steps on a widget the test holds itself, found or not.
+
+    // Types text into the widget key by key; characters beyond ASCII (Chinese) arrive as an
+    // input method commits them, since QTest::keyClicks accepts ASCII only.
+    static void TypeText(QWidget* widget, const QString& text);
+    // Replaces the widget's text the way an operator does: select all, delete, type.
+    static void RetypeText(QWidget* widget, const QString& text);
+    // The push button of a window with the caption, or null.
+    static QPushButton* ButtonByText(QWidget* window, const QString& caption);
+    // Clears the named line edit of `parent` and types into it.
+    static void TypeInto(QWidget* parent, const QString& name, const QString& text);
+    // Clicks the named push button of `parent`.
+    static void ClickButton(QWidget* parent, const QString& name);
+    // Opens the drop-down by clicking it and picks the entry with this text in its popup with the
+    // arrow keys and Enter; false when the entry is not there.
+    static bool PickWithKeys(QComboBox* combo, const QString& text);
+    // Clicks each named entry of a check list and presses Space on it; false when one is missing.
+    static bool Tick(QListWidget* list, const QStringList& names);
+    // A double-click on a tree node: the view takes it only after a press on the same node.
+    static void DoubleClickItem(QTreeWidget* tree, QTreeWidgetItem* item);
 
 private:
     QList<QWidget*> Windows() const;

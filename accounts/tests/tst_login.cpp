@@ -9,6 +9,7 @@
 #include "TZqEncrypt.h"
 #include "TestAdmin.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TfrmFlash.h"
 #include "TfrmLogin.h"
 
@@ -160,7 +161,7 @@ void TestLogin::cleanup()
     CurCzy = nullptr;
     m_czy.reset();
     m_db.reset();
-    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window was left open");
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 int TestLogin::AddOperator(const QString& name, const QString& stored, int role, const QString& flag)

@@ -4,6 +4,7 @@
 #include "TPasswordHash.h"
 #include "TZqCzy.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TfrmCzyMain.h"
 #include "TfrmCzyPwGl.h"
 #include "TfrmRoleMain.h"
@@ -11,7 +12,7 @@
 #include "TDbError.h"
 #include "TRefusal.h"
 #include "TRightsCatalogue.h"
-#include "UserInput.h"
+#include "UserEvents.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -41,22 +42,22 @@ template <typename T> T* child(QWidget* parent, const QString& name)
 
 void typeInto(QWidget* parent, const QString& name, const QString& text)
 {
-    UserInput::TypeInto(parent, name, text);
+    UserEvents::TypeInto(parent, name, text);
 }
 
 void click(QWidget* parent, const QString& name)
 {
-    UserInput::Click(parent, name);
+    UserEvents::ClickButton(parent, name);
 }
 
 void pick(QComboBox* combo, const QString& text)
 {
-    QVERIFY2(UserInput::Pick(combo, text), qPrintable(text));
+    QVERIFY2(UserEvents::PickWithKeys(combo, text), qPrintable(text));
 }
 
 void tick(QWidget* dialog, const QStringList& names)
 {
-    QVERIFY(UserInput::Tick(child<QListWidget>(dialog, QStringLiteral("clbRights")), names));
+    QVERIFY(UserEvents::Tick(child<QListWidget>(dialog, QStringLiteral("clbRights")), names));
 }
 
 } // namespace
@@ -107,7 +108,7 @@ void TestOperators::cleanup()
     CurCzy = nullptr;
     m_czy.reset();
     m_db.reset();
-    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window was left open");
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 int TestOperators::AddOperator(const QString& name, const QString& password, int role)

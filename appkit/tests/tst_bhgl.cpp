@@ -5,6 +5,7 @@
 #include "TZqBhgl.h"
 #include "TestAdmin.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TfrmBhgl_Main.h"
 
 #include <QApplication>
@@ -72,7 +73,7 @@ class tst_bhgl : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
 
     void zeroNumber()
     {

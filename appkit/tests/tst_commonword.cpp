@@ -4,6 +4,7 @@
 #include "TCommonWordMemo.h"
 #include "TDBAction.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TfrmCommonWord_Main.h"
 
 #include <QApplication>
@@ -59,7 +60,7 @@ class tst_commonword : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
 
     void installedCategoriesHavePhrases()
     {

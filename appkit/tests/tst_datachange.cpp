@@ -3,8 +3,9 @@
 #include "TDbError.h"
 #include "TZqDataChange.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TfrmDataChange.h"
-#include "UserInput.h"
+#include "UserEvents.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -50,7 +51,7 @@ class tst_datachange : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
 
     void items()
     {
@@ -212,16 +213,16 @@ private slots:
             QTest::mouseClick(items->viewport(), Qt::LeftButton, {},
                               items->visualItemRect(phone[0]).center());
             auto* memoNew = dialog->findChild<QPlainTextEdit*>(QStringLiteral("mmNew"));
-            RetypeText(memoNew, QStringLiteral("13900001111"));
-            TypeText(dialog->findChild<QPlainTextEdit*>(QStringLiteral("mmRemark")),
+            UserEvents::RetypeText(memoNew, QStringLiteral("13900001111"));
+            UserEvents::TypeText(dialog->findChild<QPlainTextEdit*>(QStringLiteral("mmRemark")),
                      QStringLiteral("号码变了"));
-            QTest::mouseClick(ButtonByText(dialog, QStringLiteral("保存[&S]")), Qt::LeftButton);
+            QTest::mouseClick(UserEvents::ButtonByText(dialog, QStringLiteral("保存[&S]")), Qt::LeftButton);
             [&] {
                 QCOMPARE(dialog->findChild<QPlainTextEdit*>(QStringLiteral("mmOldW"))->toPlainText(),
                          QStringLiteral("13900001111"));
                 QVERIFY(memoNew->toPlainText().isEmpty());
             }();
-            QTest::mouseClick(ButtonByText(dialog, QStringLiteral("退出[&C]")), Qt::LeftButton);
+            QTest::mouseClick(UserEvents::ButtonByText(dialog, QStringLiteral("退出[&C]")), Qt::LeftButton);
             dialog->hide();
             return dialog->result();
         };

@@ -5,6 +5,7 @@
 #include "TZqForm_Jb.h"
 #include "TZq_DataEntity_Jb.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -119,7 +120,7 @@ class tst_entity : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
 
     void driver_data()
     {

@@ -4,7 +4,8 @@
 #include "TEntityManager.h"
 #include "TEntityManagerForm.h"
 #include "TestDatabase.h"
-#include "UserInput.h"
+#include "TestWindows.h"
+#include "UserEvents.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -63,10 +64,10 @@ std::function<int(QDialog*)> typeAndSave(const QString& name)
     return [name](QDialog* dialog) {
         dialog->show();
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("NAMEW"));
-        RetypeText(edit, name);
-        QTest::mouseClick(ButtonByText(dialog, QStringLiteral("保存[&S]")), Qt::LeftButton);
+        UserEvents::RetypeText(edit, name);
+        QTest::mouseClick(UserEvents::ButtonByText(dialog, QStringLiteral("保存[&S]")), Qt::LeftButton);
         if (dialog->result() != QDialog::Accepted)
-            QTest::mouseClick(ButtonByText(dialog, QStringLiteral("取消[&C]")), Qt::LeftButton);
+            QTest::mouseClick(UserEvents::ButtonByText(dialog, QStringLiteral("取消[&C]")), Qt::LeftButton);
         dialog->hide();
         return dialog->result();
     };
@@ -113,7 +114,7 @@ class tst_entitymanager : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
 
     void addEditDelete()
     {
@@ -171,7 +172,7 @@ private slots:
         ContractDatabase f;
         f.Messages().dialogHandler = [](QDialog* dialog) {
             dialog->show();
-            QTest::mouseClick(ButtonByText(dialog, QStringLiteral("取消[&C]")), Qt::LeftButton);
+            QTest::mouseClick(UserEvents::ButtonByText(dialog, QStringLiteral("取消[&C]")), Qt::LeftButton);
             dialog->hide();
             return dialog->result();
         };

@@ -3,12 +3,12 @@
 #include "TestDatabase.h"
 #include "TfrmSysCz.h"
 #include "UserEvents.h"
-#include "UserInput.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -45,11 +45,11 @@ void TestNavItems::accessCode()
     TfrmSysCz form;
     form.show();
     auto* panel = form.findChild<QTabWidget*>(QStringLiteral("pcMain"));
-    UserInput::TypeInto(&form, QStringLiteral("edMm"), QStringLiteral("wrong"));
+    UserEvents::TypeInto(&form, QStringLiteral("edMm"), QStringLiteral("wrong"));
     QTest::keyClick(form.findChild<QLineEdit*>(QStringLiteral("edMm")), Qt::Key_Return);
     QVERIFY(!panel->isVisible());
     QCOMPARE(db.Messages().LastText(), QStringLiteral("密码错误，请重新输入！"));
-    UserInput::TypeInto(&form, QStringLiteral("edMm"), QStringLiteral(" qtzvbe5817 "));
+    UserEvents::TypeInto(&form, QStringLiteral("edMm"), QStringLiteral(" qtzvbe5817 "));
     QTest::keyClick(form.findChild<QLineEdit*>(QStringLiteral("edMm")), Qt::Key_Return);
     QVERIFY(panel->isVisible());
 }
@@ -60,15 +60,15 @@ void TestNavItems::groupAddRenameDelete()
     SignInOperator();
     TfrmSysCz form;
     form.show();
-    UserInput::TypeInto(&form, QStringLiteral("edMm"), QStringLiteral("qtzvbe5817"));
+    UserEvents::TypeInto(&form, QStringLiteral("edMm"), QStringLiteral("qtzvbe5817"));
     QTest::keyClick(form.findChild<QLineEdit*>(QStringLiteral("edMm")), Qt::Key_Return);
     auto* groups = form.findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
 
     // Added with blanks around it, stored and listed without them; a second add is refused.
     for (int i = 0; i < 2; ++i) {
-        UserInput::Click(&form, QStringLiteral("btnLmAdd"));
-        UserInput::TypeInto(&form, QStringLiteral("edLm"), QStringLiteral(" 新栏目 "));
-        UserInput::Click(&form, QStringLiteral("btnLmAdd"));
+        UserEvents::ClickButton(&form, QStringLiteral("btnLmAdd"));
+        UserEvents::TypeInto(&form, QStringLiteral("edLm"), QStringLiteral(" 新栏目 "));
+        UserEvents::ClickButton(&form, QStringLiteral("btnLmAdd"));
     }
     QCOMPARE(count(db, QStringLiteral("select count(*) from Zq_Sys_Parameter where ItemName='新栏目' and "
                                       "ItemSection is null and UseFlag=1")),
@@ -80,14 +80,14 @@ void TestNavItems::groupAddRenameDelete()
     db.Db().ExecuteSQL(QStringLiteral("insert into Zq_Sys_Parameter (pId, ItemType, ItemName, ItemSection) values "
                                       "(9001, 0, '甲', '新栏目'), (9002, 1, '乙', '新栏目')"));
     chooseEntry(groups, QStringLiteral("新栏目"));
-    UserInput::Click(&form, QStringLiteral("btnLmEdit"));
-    UserInput::TypeInto(&form, QStringLiteral("edLm"), QStringLiteral("改名栏目"));
-    UserInput::Click(&form, QStringLiteral("btnLmEdit"));
+    UserEvents::ClickButton(&form, QStringLiteral("btnLmEdit"));
+    UserEvents::TypeInto(&form, QStringLiteral("edLm"), QStringLiteral("改名栏目"));
+    UserEvents::ClickButton(&form, QStringLiteral("btnLmEdit"));
     QCOMPARE(count(db, QStringLiteral("select count(*) from Zq_Sys_Parameter where ItemSection='改名栏目'")), 2);
 
     // Deleting the group leaves its items in the table.
     chooseEntry(groups, QStringLiteral("改名栏目"));
-    UserInput::Click(&form, QStringLiteral("btnLmDel"));
+    UserEvents::ClickButton(&form, QStringLiteral("btnLmDel"));
     QCOMPARE(count(db, QStringLiteral("select count(*) from Zq_Sys_Parameter where ItemName='改名栏目'")), 0);
     QCOMPARE(count(db, QStringLiteral("select count(*) from Zq_Sys_Parameter where ItemSection='改名栏目'")), 2);
     QVERIFY(groups->findItems(QStringLiteral("改名栏目"), Qt::MatchExactly).isEmpty());
@@ -100,14 +100,14 @@ void TestNavItems::iconPickedOnItsPage()
     TfrmSysCz form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    UserInput::TypeInto(&form, QStringLiteral("edMm"), QStringLiteral("qtzvbe5817"));
+    UserEvents::TypeInto(&form, QStringLiteral("edMm"), QStringLiteral("qtzvbe5817"));
     QTest::keyClick(form.findChild<QLineEdit*>(QStringLiteral("edMm")), Qt::Key_Return);
     auto* groups = form.findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
     QVERIFY(groups->count() > 0);
     const QString group = groups->item(0)->text();
     chooseEntry(groups, group);
-    UserInput::Click(&form, QStringLiteral("btnXmAdd"));
-    UserInput::TypeInto(&form, QStringLiteral("edXm"), QStringLiteral("图标项目"));
+    UserEvents::ClickButton(&form, QStringLiteral("btnXmAdd"));
+    UserEvents::TypeInto(&form, QStringLiteral("edXm"), QStringLiteral("图标项目"));
 
     auto* image = form.findChild<QLabel*>(QStringLiteral("Image1"));
     auto* icons = form.findChild<QListWidget*>(QStringLiteral("lvPic"));
@@ -120,7 +120,7 @@ void TestNavItems::iconPickedOnItsPage()
     QVERIFY(!icons->isVisible() && image->isVisible());
     QCOMPARE(form.findChild<QSpinBox*>(QStringLiteral("sePic"))->value(), 17);
 
-    UserInput::Click(&form, QStringLiteral("btnXmAdd"));
+    UserEvents::ClickButton(&form, QStringLiteral("btnXmAdd"));
     QCOMPARE(db.Db().Scalar(QStringLiteral("select ItemValue from Zq_Sys_Parameter where ItemName='图标项目'"),
                             {}).toInt(),
              17);

@@ -8,9 +8,9 @@
 #include "TZqBhgl.h"
 #include "TestAdmin.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TfrmNumbering_Main.h"
 #include "UserEvents.h"
-#include "UserInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -102,7 +102,7 @@ class tst_numbering : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
 
     void formatDate_data()
     {
@@ -269,8 +269,8 @@ private slots:
         seam.dialogHandler = [&](QDialog* dialog) {
             dialog->show();
             auto* flag = child<QLineEdit>(dialog, "Numbering_FlagW");
-            RetypeText(child<QLineEdit>(dialog, "Numbering_NameW"), QStringLiteral("合同号"));
-            RetypeText(child<QLineEdit>(dialog, "Numbering_PrefixW"), QStringLiteral("HT"));
+            UserEvents::RetypeText(child<QLineEdit>(dialog, "Numbering_NameW"), QStringLiteral("合同号"));
+            UserEvents::RetypeText(child<QLineEdit>(dialog, "Numbering_PrefixW"), QStringLiteral("HT"));
             UserEvents ui(dialog);
             [&] { QVERIFY2(ui.Type(QStringLiteral("NumberLengthW"), QStringLiteral("4")), ui.Why()); }();
             // Without a date part the serial restarts only when it outgrows its width.
@@ -278,9 +278,9 @@ private slots:
             QTest::keyClick(child<QCheckBox>(dialog, "cbCycle"), Qt::Key_Space);
             for (const QString& text :
                  {QStringLiteral("  "), QStringLiteral("in_mainno"), QStringLiteral("HTNO")}) {
-                RetypeText(flag, text);
+                UserEvents::RetypeText(flag, text);
                 seam.answers << QMessageBox::Yes;
-                QTest::mouseClick(ButtonByText(dialog, QStringLiteral("保存[&S]")), Qt::LeftButton);
+                QTest::mouseClick(UserEvents::ButtonByText(dialog, QStringLiteral("保存[&S]")), Qt::LeftButton);
                 if (dialog->result() == QDialog::Accepted)
                     break;
                 refusals << seam.LastText();
@@ -289,7 +289,7 @@ private slots:
             dialog->hide();
             return dialog->result();
         };
-        QTest::mouseClick(ButtonByText(&list, QStringLiteral("添加")), Qt::LeftButton);
+        QTest::mouseClick(UserEvents::ButtonByText(&list, QStringLiteral("添加")), Qt::LeftButton);
         QCOMPARE(refusals, (QStringList{QStringLiteral("请输入编号标识!"),
                                         QStringLiteral("对不起，已存在〖in_mainno〗的编号标识!")}));
         QCOMPARE(seam.LastText(), QStringLiteral("您所设置的编号格式为【HT0001】，您是否同意？"));

@@ -5,6 +5,7 @@
 #include "TZqOle.h"
 #include "TestDatabase.h"
 #include "TestPictures.h"
+#include "TestWindows.h"
 #include "UserEvents.h"
 
 #include <QFile>
@@ -66,6 +67,7 @@ void tst_oledocs::cleanup()
     m_ole.reset();
     m_list.reset();
     m_db.reset();
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 void tst_oledocs::Edit(const std::function<void(UserEvents&)>& steps)

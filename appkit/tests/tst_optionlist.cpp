@@ -7,6 +7,7 @@
 #include "TOptionList.h"
 #include "TestAdmin.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TfrmOptionList.h"
 #include "TfrmOptionList_Main.h"
 #include "UserEvents.h"
@@ -101,7 +102,7 @@ void handleByTitle(TestDatabase& db, QHash<QString, std::function<void(UserEvent
 
 void tst_optionlist::cleanup()
 {
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 void tst_optionlist::downloadWritesItemsInOrderAndKeepsOtherSections()

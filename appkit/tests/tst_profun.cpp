@@ -12,6 +12,7 @@
 #include "TZqGridLayout.h"
 #include "TZqPro_Fun.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TfrmEgFmt.h"
 
 #include <QAction>
@@ -127,7 +128,7 @@ void TestProFun::cleanup()
     CurCzy = nullptr;
     m_czy.reset();
     m_db.reset();
-    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window was left open");
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 void TestProFun::layoutFile_data()

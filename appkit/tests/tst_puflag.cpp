@@ -3,10 +3,10 @@
 #include "TZqCzy.h"
 #include "TZqPuFlag.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TfrmZqParameter.h"
 #include "TfrmZqPuFlag_Main.h"
 #include "UserEvents.h"
-#include "UserInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,7 +33,7 @@ class tst_puflag : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
 
     void readCreatesWithDefault_data()
     {
@@ -96,15 +96,15 @@ private slots:
                 QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("Fz_FlagW"))->currentText(),
                          QStringLiteral("参数设置内容"));
             }();
-            TypeText(dialog->findChild<QLineEdit*>(QStringLiteral("flag")), QStringLiteral("  max_rows "));
-            QTest::mouseClick(ButtonByText(dialog, QStringLiteral("确认[&Y]")), Qt::LeftButton);
-            TypeText(dialog->findChild<QLineEdit*>(QStringLiteral("value")), QStringLiteral("500"));
+            UserEvents::TypeText(dialog->findChild<QLineEdit*>(QStringLiteral("flag")), QStringLiteral("  max_rows "));
+            QTest::mouseClick(UserEvents::ButtonByText(dialog, QStringLiteral("确认[&Y]")), Qt::LeftButton);
+            UserEvents::TypeText(dialog->findChild<QLineEdit*>(QStringLiteral("value")), QStringLiteral("500"));
             f.Messages().answers << QMessageBox::Yes;
-            QTest::mouseClick(ButtonByText(dialog, QStringLiteral("确认[&Y]")), Qt::LeftButton);
+            QTest::mouseClick(UserEvents::ButtonByText(dialog, QStringLiteral("确认[&Y]")), Qt::LeftButton);
             dialog->hide();
             return dialog->result();
         };
-        QTest::mouseClick(ButtonByText(&manager, QStringLiteral("添加(&A)")), Qt::LeftButton);
+        QTest::mouseClick(UserEvents::ButtonByText(&manager, QStringLiteral("添加(&A)")), Qt::LeftButton);
         QCOMPARE(f.Messages().shown.first().text, QStringLiteral("对不起，值不能为空！"));
         QCOMPARE(manager.Flags()->RecordCount(), before + 1);
         QCOMPARE(flags.GetFlagValue(QStringLiteral("参数设置内容"), QStringLiteral("MAX_ROWS")),
@@ -130,7 +130,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
             auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             QVERIFY(editor);
-            RetypeText(editor, QStringLiteral("45"));
+            UserEvents::RetypeText(editor, QStringLiteral("45"));
             QTest::keyClick(editor, Qt::Key_Return);
             QCoreApplication::processEvents(); // the view takes the edit from its event loop
             QVERIFY2(ui.Click(QStringLiteral("确定[&S]")), ui.Why());

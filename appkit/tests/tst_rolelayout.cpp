@@ -6,11 +6,12 @@
 #include "TZqSoft.h"
 #include "TestDatabase.h"
 #include "TfrmSysParameter_Role.h"
-#include "UserInput.h"
+#include "UserEvents.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -75,15 +76,15 @@ void TestRoleLayout::operatorSeesOnlyHisRolesNavigation()
 
     db.Messages().dialogHandler = [](QDialog* dialog) {
         dialog->show();
-        UserInput::Pick(dialog->findChild<QComboBox*>(QStringLiteral("cbRole")), QStringLiteral("收费员"));
+        UserEvents::PickWithKeys(dialog->findChild<QComboBox*>(QStringLiteral("cbRole")), QStringLiteral("收费员"));
         auto* items = dialog->findChild<QListWidget*>(QStringLiteral("cbItemList"));
         auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("tvOutLook"));
-        UserInput::Tick(items, {QStringLiteral("收费业务")});
-        UserInput::Click(dialog, QStringLiteral("btnAdd"));
+        UserEvents::Tick(items, {QStringLiteral("收费业务")});
+        UserEvents::ClickButton(dialog, QStringLiteral("btnAdd"));
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
-        UserInput::Tick(items, {QStringLiteral("今日收费资料"), QStringLiteral("发票管理")});
-        UserInput::Click(dialog, QStringLiteral("btnAdd"));
-        UserInput::Click(dialog, QStringLiteral("btnSave"));
+        UserEvents::Tick(items, {QStringLiteral("今日收费资料"), QStringLiteral("发票管理")});
+        UserEvents::ClickButton(dialog, QStringLiteral("btnAdd"));
+        UserEvents::ClickButton(dialog, QStringLiteral("btnSave"));
         return dialog->result();
     };
     TZqSoft soft;

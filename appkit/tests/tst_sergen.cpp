@@ -6,6 +6,7 @@
 #include "TZqSearchPanel.h"
 #include "TZqSerGen.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TfrmSerGen.h"
 
 #include <QAction>
@@ -81,7 +82,7 @@ class tst_sergen : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
 
     void singleSelectChoosesTheGridRow()
     {

@@ -7,6 +7,7 @@
 #include "TZqYwForm.h"
 #include "TZqYw_DataEntity.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "UserEvents.h"
 
 #include <QApplication>
@@ -86,7 +87,7 @@ struct RepairDatabase : TestDatabase
 
 void tst_ywentity::cleanup()
 {
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 void tst_ywentity::detailAndLogFollowTheCallersTransaction_data()

@@ -2,6 +2,7 @@
 #include "TDBAction.h"
 #include "TZqTree.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TfrmTreeItem.h"
 #include "UserEvents.h"
 
@@ -35,7 +36,7 @@ class tst_zqtree : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
 
     void loadsOnlyRootsOfItsTypeWithAllTheirDescendants()
     {

@@ -3,6 +3,7 @@
 #include "TDbError.h"
 #include "TSchemaRunner.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 
 #include <QDate>
 #include <QDir>
@@ -14,15 +15,7 @@
 #include <QTest>
 
 // Runs a statement and fails the test with the driver's text when it does not run.
-#define RUN_SQL(db, sql, ...)                                                                                \
-    do {                                                                                                     \
-        try {                                                                                                \
-            (db).Run(sql, ##__VA_ARGS__);                                                                    \
-        } catch (const TDbError& e) {                                                                        \
-            QFAIL(qPrintable(e.Message() + QStringLiteral(" | ") + e.DriverText() + QStringLiteral(" | ") +  \
-                             e.Statement()));                                                                \
-        }                                                                                                    \
-    } while (false)
+#define RUN_SQL(db, sql, ...) QVERIFY_SQL((db).Run(sql, ##__VA_ARGS__))
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "TZqDsImport.h"
 #include "TZqRjgl.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TextCodec.h"
 #include "TfrmDsgl.h"
 #include "TfrmFpPrn.h"
@@ -103,7 +104,7 @@ void tst_feedesk::cleanup()
     CurCzy = nullptr;
     m_czy.reset();
     m_db.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 std::unique_ptr<DataSet> tst_feedesk::List(const QString& sql)

@@ -7,8 +7,9 @@
 #include "TZqDBGrid.h"
 #include "TZqDezuSfxm.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TfrmSfxm_Add.h"
-#include "UserInput.h"
+#include "UserEvents.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,7 +122,7 @@ void tst_feeframe::cleanup()
 {
     m_host.reset();
     m_db.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 void tst_feeframe::AddUser(qint64 id, const QString& category, const QString& balance)
@@ -416,12 +417,12 @@ void tst_feeframe::changeFollowsPaidAfterRefusal()
     frame->InitShow(kMaintenance, QStringLiteral("1"), kOrdinary, QStringLiteral("用户1"), QStringLiteral("0"));
     frame->InvoiceBox()->setChecked(false);
     m_host->show();
-    RetypeText(frame->PaidEdit(), QStringLiteral("-10"));
+    UserEvents::RetypeText(frame->PaidEdit(), QStringLiteral("-10"));
     QCOMPARE(frame->ChangeEdit()->text(), QStringLiteral("-190.00"));
     QVERIFY(!frame->SaveData());
-    RetypeText(frame->PaidEdit(), QStringLiteral("0"));
+    UserEvents::RetypeText(frame->PaidEdit(), QStringLiteral("0"));
     QCOMPARE(frame->ChangeEdit()->text(), QStringLiteral("-180.00"));
-    RetypeText(frame->PaidEdit(), QStringLiteral("200"));
+    UserEvents::RetypeText(frame->PaidEdit(), QStringLiteral("200"));
     QCOMPARE(frame->ChangeEdit()->text(), QStringLiteral("20.00"));
     QCOMPARE(frame->BalanceLeftLabel()->text(), QStringLiteral("0.00"));
     QTest::mouseClick(frame->KeepChangeBox(), Qt::LeftButton, {}, QPoint(4, frame->KeepChangeBox()->height() / 2));

@@ -10,6 +10,7 @@
 #include "TZqDezuSfApp.h"
 #include "TZqTvTree.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TfrmSerGen.h"
 #include "TfrmTreeItem.h"
 #include "Tfrm_Bzsg.h"
@@ -125,7 +126,7 @@ void tst_installation::cleanup()
     CurCzy = nullptr;
     m_czy.reset();
     m_db.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 std::unique_ptr<DataSet> tst_installation::List(const QString& sql)

@@ -8,6 +8,7 @@
 #include "TZqCzy.h"
 #include "TZqDezuGoods.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TestWorkstation.h"
 #include "TfrmGoods.h"
 #include "TfrmGys.h"
@@ -189,7 +190,7 @@ void tst_materials::cleanup()
     CurCzy = nullptr;
     m_czy.reset();
     m_db.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 void tst_materials::OpenList(const QString& sql)

@@ -5,6 +5,7 @@
 #include "TZqCzy.h"
 #include "TZqDezuSfApp.h"
 #include "TZqDezuSgyw.h"
+#include "TestWindows.h"
 #include "Tfrm_Bzsg.h"
 #include "TestDatabase.h"
 #include "TfrmSgyw.h"
@@ -121,7 +122,7 @@ void tst_orders::cleanup()
     CurCzy = nullptr;
     m_czy.reset();
     m_db.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 void tst_orders::Step(qint64 order, TFormRunAction action, const QString& step)

@@ -14,6 +14,7 @@
 #include "TZqDezuYwAction.h"
 #include "TestDatabase.h"
 #include "TestRefusal.h"
+#include "TestWindows.h"
 #include "TfrmSerGen.h"
 #include "TfrmSpgl.h"
 #include "TfrmYulb_Add.h"
@@ -125,7 +126,7 @@ void tst_otherbiz::cleanup()
     CurCzy = nullptr;
     m_czy.reset();
     m_db.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 std::unique_ptr<DataSet> tst_otherbiz::List(Kind kind)

@@ -2,6 +2,7 @@
 #include "TZqDBImage.h"
 #include "TestDatabase.h"
 #include "TestPictures.h"
+#include "TestWindows.h"
 #include "TfrmXxzl.h"
 #include "UserEvents.h"
 
@@ -16,7 +17,11 @@ class tst_subscriberphoto : public QObject
 
 private slots:
     void init();
-    void cleanup() { m_db.reset(); }
+    void cleanup()
+    {
+        m_db.reset();
+        QVERIFY_NO_WINDOW_LEFT();
+    }
     void storedFromTheDetailWindowAndShownAgain();
 
 private:

@@ -10,6 +10,7 @@
 #include "TZqPro_Fun.h"
 #include "TZqTree.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TfrmSerGen.h"
 #include "Tfrm_Bgyw.h"
 #include "Tfrm_Bgywsg.h"
@@ -112,7 +113,7 @@ void tst_svcchange::cleanup()
     CurCzy = nullptr;
     m_czy.reset();
     m_db.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 qint64 tst_svcchange::AddUser(int state, const QString& balance)

@@ -12,6 +12,7 @@
 #include "TZqGridLayout.h"
 #include "TZqSpgl.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TfrmSfxm_Add.h"
 #include "TfrmSpgl.h"
 #include "TfrmXxzl.h"
@@ -92,7 +93,7 @@ void tst_ywaction::init()
 void tst_ywaction::cleanup()
 {
     m_db.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 void tst_ywaction::AddUser(int id, int state, const QString& balance)

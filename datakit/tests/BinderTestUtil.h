@@ -3,22 +3,13 @@
 #include "SqlStatement.h"
 #include "TDBAction.h"
 #include "TDbError.h"
+#include "TestSql.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QTest>
 #include <QVariant>
-
-// Fails with the driver's text when a statement fails.
-#define QVERIFY_SQL(statement)                                                                               \
-    do {                                                                                                     \
-        try {                                                                                                \
-            statement;                                                                                       \
-        } catch (const TDbError& e) {                                                                        \
-            QFAIL(qPrintable(e.Message() + u' ' + e.Statement() + u' ' + e.DriverText()));                   \
-        }                                                                                                    \
-    } while (false)
 
 // Bound values as one readable line: NULL, numbers as they are, text in single quotes.
 inline QString DescribeParams(const SqlParams& params)

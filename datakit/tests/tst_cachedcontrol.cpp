@@ -3,6 +3,7 @@
 #include "TADOCachedForm.h"
 #include "TDbTransaction.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -97,7 +98,7 @@ class tst_cachedcontrol : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
 
     // Three rows added and the second of them deleted: numbers 1, 2, 3, 4 then renumbered.
     void addDeleteRenumber()

@@ -5,6 +5,7 @@
 #include "TZqDBImage.h"
 #include "TestDatabase.h"
 #include "TestPictures.h"
+#include "TestWindows.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -41,7 +42,11 @@ class tst_dbimage : public QObject
 
 private slots:
     void init() { m_db = std::make_unique<TestDatabase>(); }
-    void cleanup() { m_db.reset(); }
+    void cleanup()
+    {
+        m_db.reset();
+        QVERIFY_NO_WINDOW_LEFT();
+    }
 
     void fileStoredUnchangedAndShown();
     void refusedFiles_data();

@@ -3,6 +3,7 @@
 #include "TMSearchCondition.h"
 #include "TZqSearch.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TfrmMSearch.h"
 #include "UserEvents.h"
 
@@ -70,7 +71,7 @@ struct PeopleDatabase : TestDatabase
 
 void tst_msearch::cleanup()
 {
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 void tst_msearch::statement_data()

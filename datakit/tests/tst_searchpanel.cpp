@@ -8,6 +8,7 @@
 #include "TZqDBGrid.h"
 #include "TZqSearchPanel.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TextCodec.h"
 #include "TfrmSearchSet.h"
 
@@ -120,7 +121,7 @@ private slots:
 
 void TestSearchPanel::cleanup()
 {
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 void TestSearchPanel::statements_data()

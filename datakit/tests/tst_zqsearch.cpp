@@ -2,6 +2,7 @@
 #include "TDBAction.h"
 #include "TZqSearch.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "UserEvents.h"
 
 #include <QApplication>
@@ -113,7 +114,7 @@ struct SearchForm : QWidget
 
 void tst_zqsearch::cleanup()
 {
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 void tst_zqsearch::initFillsTheBoundControls()

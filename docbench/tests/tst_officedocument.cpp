@@ -9,10 +9,10 @@
 #include "TZqOfficeDocument.h"
 #include "TZqOfficeEditor.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TfrmSignPad.h"
 #include "TfrmZqOffictTool.h"
 #include "UserEvents.h"
-#include "UserInput.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
@@ -41,7 +42,7 @@ struct Editor
         cursor.movePosition(QTextCursor::End);
         control.setTextCursor(cursor);
     }
-    void Type(const QString& text) { TypeText(&control, text); }
+    void Type(const QString& text) { UserEvents::TypeText(&control, text); }
 };
 
 QString sealFile(const QString& name)
@@ -64,7 +65,7 @@ int drawSignature(QDialog* dialog)
     QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(150, 30));
     QTest::mouseMove(canvas, QPoint(160, 90));
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(170, 100));
-    QTest::mouseClick(ButtonByText(dialog, QStringLiteral("确定")), Qt::LeftButton);
+    QTest::mouseClick(UserEvents::ButtonByText(dialog, QStringLiteral("确定")), Qt::LeftButton);
     dialog->hide();
     return dialog->result();
 }
@@ -75,7 +76,7 @@ class tst_officedocument : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
 
     void roundTripThroughTheBlob();
     void nothingStoredOpensEmpty();
@@ -124,7 +125,7 @@ void tst_officedocument::roundTripThroughTheBlob()
         QTextCursor end = tool->OfficeControl1->textCursor();
         end.movePosition(QTextCursor::End);
         tool->OfficeControl1->setTextCursor(end);
-        TypeText(tool->OfficeControl1, QStringLiteral("补充"));
+        UserEvents::TypeText(tool->OfficeControl1, QStringLiteral("补充"));
         office->DoHandDraw2(tool->CzyName());
         office->AddSignFromLocal(tool->CzyName(), sealFile(kCaiwu));
         tool->SaveToDatabase();

@@ -3,6 +3,7 @@
 #include "TSealDigest.h"
 #include "TZqOfficeDocument.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TfrmOfficeDesk.h"
 #include "UserEvents.h"
 
@@ -17,7 +18,7 @@ class tst_officeroad : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
     void draftStampChangeVerify();
 };
 

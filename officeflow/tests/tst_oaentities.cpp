@@ -4,6 +4,7 @@
 #include "TDBAction.h"
 #include "TZqOaSendObj.h"
 #include "TZqOaYwgl.h"
+#include "TestWindows.h"
 #include "UserEvents.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ class tst_oaentities : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
 
     void addSendReadDelete_data()
     {

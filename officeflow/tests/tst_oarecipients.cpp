@@ -5,6 +5,7 @@
 #include "TUtils.h"
 #include "TZqOaRsgl.h"
 #include "TZqOaSendObj.h"
+#include "TestWindows.h"
 #include "TfrmGetEmpId.h"
 #include "UserEvents.h"
 
@@ -18,7 +19,7 @@ class tst_oarecipients : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
 
     void departmentWithItsSubDepartments()
     {

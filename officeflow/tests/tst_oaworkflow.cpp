@@ -4,6 +4,7 @@
 #include "TDbError.h"
 #include "TDbTransaction.h"
 #include "TZqOaWrokFlow.h"
+#include "TestWindows.h"
 #include "TfrmWfProcess.h"
 #include "UserEvents.h"
 
@@ -45,7 +46,7 @@ class tst_oaworkflow : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
 
     void actionsWalkTheSteps_data()
     {

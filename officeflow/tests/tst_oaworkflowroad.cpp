@@ -2,6 +2,7 @@
 #include "OaTestData.h"
 #include "TDBAction.h"
 #include "TZqOaWrokFlow.h"
+#include "TestWindows.h"
 #include "UserEvents.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@ class tst_oaworkflowroad : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
     void taskThroughThreeSteps();
 
 private:

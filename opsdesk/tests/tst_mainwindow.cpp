@@ -15,6 +15,7 @@
 #include "TZqForm.h"
 #include "TestDatabase.h"
 #include "TestPluginFiles.h"
+#include "TestWindows.h"
 #include "TfrmMain.h"
 #include "TfrmSysGq.h"
 #include "Tfrm_SkinSelect.h"
@@ -164,10 +165,7 @@ private slots:
 
 void TestMainWindow::cleanup()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the splash frees itself
-    for (QWidget* w : QApplication::topLevelWidgets())
-        qWarning() << "left:" << w->metaObject()->className() << w->objectName();
-    QCOMPARE(QApplication::topLevelWidgets().size(), 0);
+    QVERIFY_NO_WINDOW_LEFT(); // the splash frees itself through its deferred deletion
 }
 
 void TestMainWindow::databaseThatCannotOpenEndsStart()

@@ -4,6 +4,7 @@
 #include "TViewManager.h"
 #include "TestPluginFiles.h"
 #include "TestProgramFolder.h"
+#include "TestWindows.h"
 
 #include <QApplication>
 #include <QTest>
@@ -59,7 +60,7 @@ private slots:
 
 void TestViewManager::cleanup()
 {
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 void TestViewManager::requests_data()

@@ -1,7 +1,7 @@
-#include "DataSet.h"
 #include "Money.h"
 #include "TDBAction.h"
-#include "TLoadedPlugins.h"
+#include "TStartedProgram.h"
+#include "TestWindows.h"
 #include "UserEvents.h"
 
 #include <QApplication>
@@ -26,36 +26,39 @@ private slots:
     void balanceLargerThanTheFee();
 
 private:
-    QVariant Scalar(const QString& sql) { return m_host->db.Db().Scalar(sql); }
+    QVariant Scalar(const QString& sql) { return m_program->db.Db().Scalar(sql); }
+    // Clicks the item of the fee group in the navigation bar; the main window.
+    QWidget* Open(const QString& item);
 
-    std::unique_ptr<TLoadedPlugins> m_host;
-    QWidget* m_frame = nullptr;
+    std::unique_ptr<TStartedProgram> m_program;
 };
 
 void tst_feedeskroad::init()
 {
-    m_host = std::make_unique<TLoadedPlugins>();
-    QVERIFY(m_host->loggedIn);
-    m_host->db.Db().Run(
+    m_program = std::make_unique<TStartedProgram>();
+    QVERIFY(m_program->Start());
+    m_program->db.Db().Run(
         QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,YHLB,YE,BZDZ) values "
                        "(1,'U001','张三',1,'一般户',0,'东街1号')"));
-    QVERIFY(m_host->ShowClient());
 }
 
 void tst_feedeskroad::cleanup()
 {
-    m_frame = nullptr;
-    m_host.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    m_program.reset();
+    QVERIFY_NO_WINDOW_LEFT();
+}
+
+QWidget* tst_feedeskroad::Open(const QString& item)
+{
+    return m_program->Open(QStringLiteral("收费业务"), item);
 }
 
 void tst_feedeskroad::collectInvoiceAndSettle()
 {
-    auto& seam = m_host->db.Messages();
-    m_frame = m_host->ShowCommand(QStringLiteral("今日收费资料"));
-    QVERIFY(m_frame);
-    UserEvents main(m_host->client.get());
-    auto* list = m_frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
+    auto& seam = m_program->db.Messages();
+    QWidget* window = Open(QStringLiteral("今日收费资料"));
+    QVERIFY(window);
+    UserEvents main(window);
 
     // Collect: the number typed and Enter, the next page, 180 paid, no invoice now.
     seam.dialogHandler = UserEvents::Handler([](UserEvents& ui) {
@@ -68,7 +71,8 @@ void tst_feedeskroad::collectInvoiceAndSettle()
     });
     QVERIFY2(main.Click(QStringLiteral("费用收取")), main.Why());
     QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
-    QCOMPARE(list->RecordCount(), 1);
+    QVERIFY2(main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("U001")) >= 0, main.Why());
+    QCOMPARE(main.RowsShown(QStringLiteral("DbgMain")), 1);
     QCOMPARE(Scalar(QStringLiteral("select KP_FLAG from DEZU_YW_SFRECORD")).toInt(), 0);
 
     // The invoice of the record chosen in the list.
@@ -97,26 +101,27 @@ void tst_feedeskroad::collectInvoiceAndSettle()
     QCOMPARE(shown, QStringLiteral("1 180.00"));
 
     // The settlement in its list, covering the record.
-    m_frame = m_host->ShowCommand(QStringLiteral("日结资料"));
-    list = m_frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
-    QCOMPARE(list->RecordCount(), 1);
-    QCOMPARE(list->Value(QStringLiteral("HJCOUNT")).toInt(), 1);
-    QCOMPARE(Money::FromDouble(list->Value(QStringLiteral("HJJE")).toDouble()).ToString(),
-             QStringLiteral("180.00"));
-    QCOMPARE(list->Value(QStringLiteral("RJ_DATE")).toString(), QDate::currentDate().toString(Qt::ISODate));
-    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD where RJ_ID=") +
-                    list->Value(QStringLiteral("RJGL_ID")).toString())
+    QVERIFY(Open(QStringLiteral("日结资料")));
+    const int row = main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("180.00"));
+    QVERIFY2(row >= 0, main.Why());
+    const QStringList cells = main.CellsShown(QStringLiteral("DbgMain"), row);
+    QVERIFY2(cells.contains(QStringLiteral("1")) &&
+                 cells.contains(QDate::currentDate().toString(Qt::ISODate)),
+             qPrintable(cells.join(u'|')));
+    QCOMPARE(main.RowsShown(QStringLiteral("DbgMain")), 1);
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD where RJ_ID="
+                                   "(select RJGL_ID from DEZU_YW_RJGL)"))
                  .toInt(),
              1);
 }
 
 void tst_feedeskroad::balanceLargerThanTheFee()
 {
-    auto& seam = m_host->db.Messages();
-    m_host->db.Db().Run(QStringLiteral("update DEZU_YW_YHGL set YE=260 where YHGL_ID=1"));
-    m_frame = m_host->ShowCommand(QStringLiteral("今日收费资料"));
-    QVERIFY(m_frame);
-    UserEvents main(m_host->client.get());
+    auto& seam = m_program->db.Messages();
+    m_program->db.Db().Run(QStringLiteral("update DEZU_YW_YHGL set YE=260 where YHGL_ID=1"));
+    QWidget* window = Open(QStringLiteral("今日收费资料"));
+    QVERIFY(window);
+    UserEvents main(window);
 
     // The balance pays the 180.00 fee: nothing is due, nothing handed back, 80.00 stays.
     QString actual, change, left;

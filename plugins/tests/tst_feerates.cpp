@@ -3,8 +3,10 @@
 #include "TDBAction.h"
 #include "TUtils.h"
 #include "TFrameSf.h"
-#include "TLoadedPlugins.h"
+#include "TModuleFrameBase.h"
+#include "TStartedProgram.h"
 #include "TZqDBGrid.h"
+#include "TestWindows.h"
 #include "Tfrm_UserDj.h"
 #include "UserEvents.h"
 
@@ -124,8 +126,12 @@ private:
     // when asked and saves.
     std::function<int(QDialog*)> StandardDialog(const QString& item, const QString& amount, bool all = false);
     qint64 Scalar(const QString& sql, const SqlParams& params = {});
+    // Clicks the navigation item; the module frame it shows.
+    QWidget* Open(const QString& item);
+    // The rows the list's grid shows.
+    int Rows() { return UserEvents(m_frame).RowsShown(QStringLiteral("DbgMain")); }
 
-    std::unique_ptr<TLoadedPlugins> m_host;
+    std::unique_ptr<TStartedProgram> m_host;
     QWidget* m_frame = nullptr;
     QTreeWidget* m_tree = nullptr;
     DataSet* m_list = nullptr;
@@ -133,28 +139,39 @@ private:
 
 void tst_feerates::init()
 {
-    m_host = std::make_unique<TLoadedPlugins>();
-    QVERIFY(m_host->loggedIn);
+    m_host = std::make_unique<TStartedProgram>();
     // A category and a business type that are not in use, with a standard of the former.
     TDBAction& db = m_host->db.Db();
     db.ExecuteSQL(QStringLiteral("insert into DEZU_JB_YHLBGL (YHLBGL_ID, YHLB, IS_USE) values (9, '停用类别', 0)"));
     db.ExecuteSQL(QStringLiteral("insert into DEZU_JB_YWLBGL (YWLBGL_ID, YWLB, USE_FLAG) values (9, '旧业务', 0)"));
     db.ExecuteSQL(QStringLiteral("insert into DEZU_JB_YWSFFZGL (YWSFFZGL_ID, SFBZID_FZ, YHLBID_FZ, YWLBID_FZ, "
                                  "CXJS_FLAG, NEWBZ, JSGS) values (900, 1, 9, 1, 0, 280, '')"));
-    m_host->client->resize(900, 600);
-    m_host->client->show();
-    m_frame = m_host->ShowCommand(kCommand);
+    QVERIFY(m_host->Start());
+    m_frame = Open(kCommand);
     QVERIFY(m_frame);
     m_tree = Named<QTreeWidget>(m_frame, QStringLiteral("TvFz"));
     m_list = m_frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
     QVERIFY(m_tree && m_list);
-    QVERIFY(QTest::qWaitForWindowExposed(m_host->client.get()));
 }
 
 void tst_feerates::cleanup()
 {
     m_host.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
+}
+
+QWidget* tst_feerates::Open(const QString& item)
+{
+    TfrmMain* main = m_host->Open(item);
+    if (!main)
+        return nullptr;
+    // The module is laid out in the main window once its events have run.
+    QCoreApplication::processEvents();
+    for (TModuleFrameBase* frame : main->findChildren<TModuleFrameBase*>()) {
+        if (frame->isVisible())
+            return frame;
+    }
+    return nullptr;
 }
 
 qint64 tst_feerates::Scalar(const QString& sql, const SqlParams& params)
@@ -254,17 +271,17 @@ void tst_feerates::treeAndListPerNode()
 
     ClickNode(Node(QStringLiteral("报装"), QStringLiteral("低保户")));
     QCOMPARE(Named<QLabel>(m_frame, QStringLiteral("lbTitle"))->text(), QStringLiteral(" 报装-低保户"));
-    QCOMPARE(m_list->RecordCount(), 2);
-    m_list->First();
-    QCOMPARE(Value(m_list, QStringLiteral("XMMC")), QStringLiteral("初装费"));
-    QCOMPARE(m_list->Value(QStringLiteral("NEWBZ")).toDouble(), 150.0);
+    QCOMPARE(Rows(), 2);
+    const QStringList first = UserEvents(m_frame).CellsShown(QStringLiteral("DbgMain"), 0);
+    QVERIFY2(first.contains(QStringLiteral("初装费")) && first.contains(QStringLiteral("150.00")),
+             qPrintable(first.join(u'|')));
 
     // A business type lists its standards of every category, the one not in use included.
     ClickNode(Node(QStringLiteral("报装")));
     QCOMPARE(Named<QLabel>(m_frame, QStringLiteral("lbTitle"))->text(), QStringLiteral(" 报装"));
-    QCOMPARE(m_list->RecordCount(), 9);
+    QCOMPARE(Rows(), 9);
     ClickNode(Node(QStringLiteral("过户")));
-    QCOMPARE(m_list->RecordCount(), 4);
+    QCOMPARE(Rows(), 4);
 
     // A standard is added to a category only.
     auto& seam = m_host->db.Messages();
@@ -277,7 +294,7 @@ void tst_feerates::standardAddEditDelete()
 {
     auto& seam = m_host->db.Messages();
     ClickNode(Node(QStringLiteral("报装"), QStringLiteral("一般户")));
-    QCOMPARE(m_list->RecordCount(), 2);
+    QCOMPARE(Rows(), 2);
 
     // A negative or non-numeric amount is refused; the chosen item brings its general amount.
     QString seeded;
@@ -301,7 +318,7 @@ void tst_feerates::standardAddEditDelete()
     QCOMPARE(seeded, QStringLiteral("180.00"));
     QCOMPARE(seam.shown.size(), 2);
     QVERIFY(seam.shown.at(0).text.contains(QStringLiteral("不小于0的金额")));
-    QCOMPARE(m_list->RecordCount(), 3);
+    QCOMPARE(Rows(), 3);
     QCOMPARE(Scalar(QStringLiteral("select round(NEWBZ*100) from V_DEZU_JB_SFBB_FZ where YWLB='报装' and "
                                    "YHLB='一般户' and XMMC='维护费'")),
              1250);
@@ -311,7 +328,7 @@ void tst_feerates::standardAddEditDelete()
     seam.dialogHandler = StandardDialog(QStringLiteral("维护费"), QStringLiteral("1"));
     Trigger(QStringLiteral("AcAdd"));
     QCOMPARE(seam.LastText(), QStringLiteral("该项目已存在！"));
-    QCOMPARE(m_list->RecordCount(), 3);
+    QCOMPARE(Rows(), 3);
 
     // Edit the amount of the chosen row.
     seam.Clear();
@@ -328,7 +345,7 @@ void tst_feerates::standardAddEditDelete()
     ClickRow(QStringLiteral("XMMC"), QStringLiteral("维护费"));
     seam.answers = {QMessageBox::Yes};
     Trigger(QStringLiteral("AcDel"));
-    QCOMPARE(m_list->RecordCount(), 2);
+    QCOMPARE(Rows(), 2);
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_JB_YWSFFZGL")), 33);
 }
 
@@ -492,7 +509,7 @@ void tst_feerates::changedStandardSeedsNextRegistration()
     Trigger(QStringLiteral("AcEdit"));
     QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
 
-    QWidget* frame = m_host->ShowCommand(QStringLiteral("新报装用户"));
+    QWidget* frame = Open(QStringLiteral("新报装用户"));
     QVERIFY(frame);
     QString receivable;
     seam.dialogHandler = [&receivable](QDialog* d) {

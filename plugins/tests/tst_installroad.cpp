@@ -1,6 +1,7 @@
 #include "TDBAction.h"
-#include "TLoadedPlugins.h"
+#include "TStartedProgram.h"
 #include "TZqDBGrid.h"
+#include "TestWindows.h"
 #include "UserEvents.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ private slots:
     void legacySubscriber();
 
 private:
-    // The module of the navigation item, shown in the main window's view.
+    // Clicks the navigation item as the operator does; the main window showing its module.
     UserEvents Module(const QString& command);
     // Runs `steps` on the next modal dialog, shown as running it would; gives the dialog's result.
     void OnNextDialog(const std::function<void(UserEvents&)>& steps);
@@ -35,7 +36,7 @@ private:
     void RegisterLegacy(UserEvents& ui);
     QString UserValue(const QString& column, const QString& name);
 
-    std::unique_ptr<TLoadedPlugins> m_host;
+    std::unique_ptr<TStartedProgram> m_host;
 };
 
 namespace {
@@ -49,8 +50,7 @@ const QString kStreet = QStringLiteral("第7区9街");
 
 void tst_installroad::init()
 {
-    m_host = std::make_unique<TLoadedPlugins>();
-    QVERIFY(m_host->loggedIn);
+    m_host = std::make_unique<TStartedProgram>();
     TDBAction& db = m_host->db.Db();
     const qint64 root =
         db.Scalar(QStringLiteral("select MeId from DEZU_Jb_Tree where ParentId=0 and TreeFlag='AREA'"))
@@ -65,21 +65,20 @@ void tst_installroad::init()
                        "insert into DEZU_Jb_Tree (MeId,ParentId,NoteName,TreeFlag) values (?,?,?,'AREA')"),
                    {district + s, district, QStringLiteral("第%1区%2街").arg(d).arg(s)});
     }
-    QVERIFY(m_host->ShowClient());
+    QVERIFY(m_host->Start());
 }
 
 void tst_installroad::cleanup()
 {
     m_host.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 UserEvents tst_installroad::Module(const QString& command)
 {
-    // Stands for the click on the navigation item.
-    QWidget* frame = m_host->ShowCommand(command);
-    [&] { QVERIFY(frame); }();
-    return UserEvents(m_host->client.get());
+    QWidget* main = m_host->Open(command);
+    [&] { QVERIFY2(main, qPrintable(QStringLiteral("no navigation item ") + command)); }();
+    return UserEvents(main);
 }
 
 void tst_installroad::OnNextDialog(const std::function<void(UserEvents&)>& steps)

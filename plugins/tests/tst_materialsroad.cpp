@@ -1,6 +1,7 @@
 #include "TDBAction.h"
-#include "TLoadedPlugins.h"
+#include "TStartedProgram.h"
 #include "TZqDBGrid.h"
+#include "TestWindows.h"
 #include "UserEvents.h"
 
 #include <QApplication>
@@ -24,35 +25,32 @@ private slots:
 
 private:
     using Steps = std::function<void(UserEvents&)>;
+    // Clicks the navigation item as the operator does; the main window showing its module.
     UserEvents Module(const QString& command);
     // The next modal dialogs, each answered by the steps of the first title it starts with.
     void OnDialogs(const QList<QPair<QString, Steps>>& byTitle);
     QString Value(const QString& sql);
 
-    std::unique_ptr<TLoadedPlugins> m_host;
+    std::unique_ptr<TStartedProgram> m_host;
 };
 
 void tst_materialsroad::init()
 {
-    m_host = std::make_unique<TLoadedPlugins>();
-    QVERIFY(m_host->loggedIn);
-    m_host->client->resize(1000, 700);
-    m_host->client->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host->client.get()));
+    m_host = std::make_unique<TStartedProgram>();
+    QVERIFY(m_host->Start());
 }
 
 void tst_materialsroad::cleanup()
 {
     m_host.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 UserEvents tst_materialsroad::Module(const QString& command)
 {
-    // Stands for the click on the navigation item.
-    QWidget* frame = m_host->ShowCommand(command);
-    [&] { QVERIFY(frame); }();
-    return UserEvents(m_host->client.get());
+    QWidget* main = m_host->Open(command);
+    [&] { QVERIFY2(main, qPrintable(QStringLiteral("no navigation item ") + command)); }();
+    return UserEvents(main);
 }
 
 void tst_materialsroad::OnDialogs(const QList<QPair<QString, Steps>>& byTitle)

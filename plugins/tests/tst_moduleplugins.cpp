@@ -11,7 +11,8 @@
 #include "TZqGridLayout.h"
 #include "TZqSearchPanel.h"
 #include "TestDatabase.h"
-#include "UserInput.h"
+#include "TestWindows.h"
+#include "UserEvents.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,7 +135,7 @@ void TestModulePlugins::init()
 void TestModulePlugins::cleanup()
 {
     m_host.reset();
-    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window was left open");
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 void TestModulePlugins::everyPluginRegistersItsName()
@@ -416,7 +417,7 @@ void TestModulePlugins::subscriberDataChange()
             return int(QDialog::Rejected);
         QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualItemRect(address[0]).center());
         auto* memoNew = dialog->findChild<QPlainTextEdit*>(QStringLiteral("mmNew"));
-        RetypeText(memoNew, QStringLiteral("西街2号"));
+        UserEvents::RetypeText(memoNew, QStringLiteral("西街2号"));
         for (const QString caption : {QStringLiteral("保存[&S]"), QStringLiteral("退出[&C]")}) {
             for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
                 if (button->text() == caption)

@@ -1,6 +1,6 @@
-#include "DataSet.h"
 #include "TDBAction.h"
-#include "TLoadedPlugins.h"
+#include "TStartedProgram.h"
+#include "TestWindows.h"
 #include "UserEvents.h"
 
 #include <QApplication>
@@ -22,15 +22,16 @@ private slots:
     void networkLineJob();
 
 private:
+    // Clicks the navigation item as the operator does; the main window showing its module.
     QWidget* Show(const QString& command);
-    // Clicks the list row showing the value and sees that the list's field holds it.
-    void ClickRow(const QString& field, const QString& value);
+    // Clicks the list row showing the value.
+    void ClickRow(const QString& value);
     // Clicks the toolbar button with the caption.
     void ClickToolButton(const QString& caption);
     QVariant Scalar(const QString& sql);
 
-    std::unique_ptr<TLoadedPlugins> m_host;
-    QWidget* m_frame = nullptr;
+    std::unique_ptr<TStartedProgram> m_host;
+    QWidget* m_main = nullptr;
 };
 
 namespace {
@@ -49,30 +50,29 @@ std::function<int(QDialog*)> Fill(const QList<std::pair<QString, QString>>& fiel
 
 void tst_orderroad::init()
 {
-    m_host = std::make_unique<TLoadedPlugins>();
-    QVERIFY(m_host->loggedIn);
+    m_host = std::make_unique<TStartedProgram>();
     // An applied installation: the subscriber waits for construction with its order at 0.
     TDBAction& db = m_host->db.Db();
     db.ExecuteSQL(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, BZDZ, STATE, YE, BZCS, YXCS) "
                                  "values (41, 'U41', '赵六', '一街1号', -2, 0, 1, 1)"));
     db.ExecuteSQL(QStringLiteral("insert into DEZU_YW_SGGL (SGGL_ID, SG_NO, SGLX, OBJ_ID, STATE, SQR) "
                                  "values (51, 'SG0051', '报装施工', 41, 0, '管理员')"));
-    QVERIFY(m_host->ShowClient(QSize(1000, 650)));
+    QVERIFY(m_host->Start());
 }
 
 void tst_orderroad::cleanup()
 {
     m_host.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 QWidget* tst_orderroad::Show(const QString& command)
 {
-    m_frame = m_host->ShowCommand(command);
+    m_main = m_host->Open(command);
     // The toolbar is laid out for the command once events have run.
-    if (m_frame)
+    if (m_main)
         QTest::qWait(50);
-    return m_frame;
+    return m_main;
 }
 
 QVariant tst_orderroad::Scalar(const QString& sql)
@@ -80,18 +80,15 @@ QVariant tst_orderroad::Scalar(const QString& sql)
     return m_host->db.Db().Scalar(sql);
 }
 
-void tst_orderroad::ClickRow(const QString& field, const QString& value)
+void tst_orderroad::ClickRow(const QString& value)
 {
-    UserEvents main(m_host->client.get());
+    UserEvents main(m_main);
     QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), value), main.Why());
-    auto* list = m_frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
-    QVERIFY(list);
-    QCOMPARE(list->Value(field).toString(), value);
 }
 
 void tst_orderroad::ClickToolButton(const QString& caption)
 {
-    UserEvents main(m_host->client.get());
+    UserEvents main(m_main);
     QVERIFY2(main.Click(caption), main.Why());
 }
 
@@ -99,7 +96,7 @@ void tst_orderroad::installationOrderToActiveSubscriber()
 {
     auto& seam = m_host->db.Messages();
     QVERIFY(Show(QStringLiteral("派工管理")));
-    ClickRow(QStringLiteral("SG_NO"), QStringLiteral("SG0051"));
+    ClickRow(QStringLiteral("SG0051"));
 
     // Returning before dispatch is refused.
     ClickToolButton(QStringLiteral("回单确认"));
@@ -114,7 +111,7 @@ void tst_orderroad::installationOrderToActiveSubscriber()
     QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_SGGL where SGGL_ID=51")).toInt(), 1);
     QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_YHGL where YHGL_ID=41")).toInt(), -1);
 
-    ClickRow(QStringLiteral("SG_NO"), QStringLiteral("SG0051"));
+    ClickRow(QStringLiteral("SG0051"));
     seam.dialogHandler = Fill({{QStringLiteral("HD_REMARKW"), QStringLiteral("已接通")},
                                {QStringLiteral("HDRW"), QStringLiteral("李工")}});
     ClickToolButton(QStringLiteral("回单确认"));
@@ -122,7 +119,7 @@ void tst_orderroad::installationOrderToActiveSubscriber()
     QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_SGGL where SGGL_ID=51")).toInt(), 2);
 
     QVERIFY(Show(QStringLiteral("施工待验收资料")));
-    ClickRow(QStringLiteral("SG_NO"), QStringLiteral("SG0051"));
+    ClickRow(QStringLiteral("SG0051"));
     seam.dialogHandler = Fill({{QStringLiteral("YS_REMARKW"), QStringLiteral("合格")},
                                {QStringLiteral("YSRW"), QStringLiteral("张验收")}});
     ClickToolButton(QStringLiteral("完工确认"));
@@ -131,9 +128,11 @@ void tst_orderroad::installationOrderToActiveSubscriber()
 
     // The subscriber module lists the subscriber as active.
     QVERIFY(Show(QStringLiteral("用户档案管理")));
-    ClickRow(QStringLiteral("YH_NO"), QStringLiteral("U41"));
-    auto* list = m_frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
-    QCOMPARE(list->Value(QStringLiteral("STATE")).toInt(), 1);
+    UserEvents main(m_main);
+    const int row = main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("U41"));
+    QVERIFY2(row >= 0, main.Why());
+    const QStringList cells = main.CellsShown(QStringLiteral("DbgMain"), row);
+    QVERIFY2(cells.contains(QStringLiteral("正常")), qPrintable(cells.join(u'|')));
 }
 
 void tst_orderroad::networkLineJob()
@@ -149,7 +148,7 @@ void tst_orderroad::networkLineJob()
     const QString number = Scalar(QStringLiteral("select CLBH from DEZU_YW_WLXLGL")).toString();
     QVERIFY2(number.startsWith(QStringLiteral("XL")), qPrintable(number));
 
-    ClickRow(QStringLiteral("CLBH"), number);
+    ClickRow(number);
     seam.dialogHandler = Fill({{QStringLiteral("HD_REMARKW"), QStringLiteral("已修复")},
                                {QStringLiteral("HDRW"), QStringLiteral("赵工")}});
     ClickToolButton(QStringLiteral("回单确认"));
@@ -157,7 +156,7 @@ void tst_orderroad::networkLineJob()
     QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_WLXLGL")).toInt(), 1);
 
     // A returned job can no longer be changed.
-    ClickRow(QStringLiteral("CLBH"), number);
+    ClickRow(number);
     ClickToolButton(QStringLiteral("修改派工单"));
     QCOMPARE(seam.LastText(), QStringLiteral("该单已回单确认，不能修改！"));
 }

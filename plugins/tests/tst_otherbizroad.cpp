@@ -1,6 +1,7 @@
 #include "SubscriberLookup.h"
 #include "TDBAction.h"
-#include "TLoadedPlugins.h"
+#include "TStartedProgram.h"
+#include "TestWindows.h"
 #include "UserEvents.h"
 
 #include <QApplication>
@@ -36,25 +37,25 @@ private slots:
 private:
     // The dialogs that open next run `steps`; the subscriber lookup picks the subscriber.
     void OnDialogs(const std::function<void(UserEvents&)>& steps);
+    // Clicks the navigation item as the operator does; the main window showing its module.
     UserEvents Module(const QString& command);
     QString Scalar(const QString& sql);
 
-    std::unique_ptr<TLoadedPlugins> m_host;
+    std::unique_ptr<TStartedProgram> m_host;
 };
 
 void tst_otherbizroad::init()
 {
     QApplication::setDoubleClickInterval(100);
-    m_host = std::make_unique<TLoadedPlugins>();
-    QVERIFY(m_host->loggedIn);
+    m_host = std::make_unique<TStartedProgram>();
     AddActiveSubscriber(m_host->db.Db());
-    QVERIFY(m_host->ShowClient());
+    QVERIFY(m_host->Start());
 }
 
 void tst_otherbizroad::cleanup()
 {
     m_host.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 void tst_otherbizroad::OnDialogs(const std::function<void(UserEvents&)>& steps)
@@ -64,10 +65,9 @@ void tst_otherbizroad::OnDialogs(const std::function<void(UserEvents&)>& steps)
 
 UserEvents tst_otherbizroad::Module(const QString& command)
 {
-    // Stands for the click on the navigation item.
-    QWidget* frame = m_host->ShowCommand(command);
-    [&] { QVERIFY(frame); }();
-    return UserEvents(m_host->client.get());
+    QWidget* main = m_host->Open(command);
+    [&] { QVERIFY2(main, qPrintable(QStringLiteral("no navigation item ") + command)); }();
+    return UserEvents(main);
 }
 
 QString tst_otherbizroad::Scalar(const QString& sql)

@@ -1,6 +1,7 @@
 #include "SubscriberLookup.h"
 #include "TDBAction.h"
-#include "TLoadedPlugins.h"
+#include "TStartedProgram.h"
+#include "TestWindows.h"
 #include "UserEvents.h"
 
 #include <QAbstractItemView>
@@ -50,22 +51,21 @@ private:
     // The dialogs that open next run `steps`; the subscriber lookup picks the subscriber.
     void OnDialogs(const std::function<void(UserEvents&)>& steps);
 
-    std::unique_ptr<TLoadedPlugins> m_host;
+    std::unique_ptr<TStartedProgram> m_host;
 };
 
 void tst_svcchangeroad::init()
 {
     QApplication::setDoubleClickInterval(100);
-    m_host = std::make_unique<TLoadedPlugins>();
-    QVERIFY(m_host->loggedIn);
+    m_host = std::make_unique<TStartedProgram>();
     AddActiveSubscriber(m_host->db.Db());
-    QVERIFY(m_host->ShowClient());
+    QVERIFY(m_host->Start());
 }
 
 void tst_svcchangeroad::cleanup()
 {
     m_host.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 void tst_svcchangeroad::OnDialogs(const std::function<void(UserEvents&)>& steps)
@@ -76,8 +76,9 @@ void tst_svcchangeroad::OnDialogs(const std::function<void(UserEvents&)>& steps)
 void tst_svcchangeroad::suspendAndReopen()
 {
     auto& seam = m_host->db.Messages();
-    QVERIFY(m_host->ShowCommand(QStringLiteral("报停管理")));
-    UserEvents main(m_host->client.get());
+    QWidget* window = m_host->Open(QStringLiteral("报停管理"));
+    QVERIFY(window);
+    UserEvents main(window);
 
     OnDialogs(PayAndSave);
     QVERIFY2(main.Click(QStringLiteral("报停申请")), main.Why());
@@ -117,8 +118,9 @@ void tst_svcchangeroad::numberAndEnterTakeTheSubscriber()
         QTest::keyClick(ui.Find<QLineEdit>(QStringLiteral("YH_NOW")), Qt::Key_Return);
         QCOMPARE(ui.Find<QLabel>(QStringLiteral("lbYH_NAME"))->text(), QStringLiteral("孙七"));
     };
-    QVERIFY(m_host->ShowCommand(QStringLiteral("断线管理")));
-    UserEvents main(m_host->client.get());
+    QWidget* window = m_host->Open(QStringLiteral("断线管理"));
+    QVERIFY(window);
+    UserEvents main(window);
     m_host->db.Messages().dialogHandler = UserEvents::Handler([&](UserEvents& ui) {
         byNumber(ui);
         const auto* kinds = ui.Find<QComboBox>(QStringLiteral("DXLXW"));

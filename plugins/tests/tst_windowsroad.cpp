@@ -1,24 +1,14 @@
 #include "TDBAction.h"
-#include "TDeploySettings.h"
-#include "TNavBar.h"
-#include "TPasswordHash.h"
-#include "TProgramStart.h"
-#include "TStoredConnection.h"
-#include "TUtils.h"
+#include "TStartedProgram.h"
 #include "TZqDBGrid.h"
-#include "TestDatabase.h"
-#include "TfrmMain.h"
+#include "TestWindows.h"
 #include "UserEvents.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QTest>
-#include <QToolButton>
 
 #include <memory>
 
@@ -38,74 +28,31 @@ private slots:
 private:
     // Clicks the navigation item as the clerk does; the module's window.
     QWidget* Open(const QString& group, const QString& item);
-    QString Scalar(const QString& sql) { return m_db->Db().Scalar(sql).toString(); }
+    QString Scalar(const QString& sql) { return m_program->db.Db().Scalar(sql).toString(); }
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TProgramStart> m_start;
+    std::unique_ptr<TStartedProgram> m_program;
 };
 
 void tst_windowsroad::init()
 {
-    m_db = std::make_unique<TestDatabase>();
-    // The program's own plug-ins in its folder, as installed, beside the libraries they use.
-    const QDir built(QStringLiteral(OPSDESK_PLUGIN_DIR));
-    QVERIFY(QDir().mkpath(TUtils::AppPath() + QStringLiteral("Plugin")));
-    for (const QString& file : built.entryList({QStringLiteral("*.so")}, QDir::Files))
-        QVERIFY(QFile::copy(built.filePath(file), TUtils::AppPath() + QStringLiteral("Plugin/") + file));
-    const QDir libraries(built.filePath(QStringLiteral("..")));
-    for (const QString& file : libraries.entryList({QStringLiteral("lib*.so")}, QDir::Files)) {
-        if (!QFile::exists(TUtils::AppPath() + file))
-            QVERIFY(QFile::link(libraries.absoluteFilePath(file), TUtils::AppPath() + file));
-    }
-    // The stored connection opens the test database; the administrator has his own password.
-    QVERIFY(TStoredConnection::Store(QStringLiteral("SQLite"), TestDatabase::ConnectionString()));
-    QVERIFY(TDeploySettings::SetValue(QStringLiteral("AdminPassword"), QStringLiteral("installed-only")));
-    m_db->Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? where CZYNAME='admin'"),
-                   {TPasswordHash::Hash(QStringLiteral("907140"))});
-    m_db->Messages().dialogHandler = UserEvents::Handler([](UserEvents& ui) {
-        QVERIFY2(ui.Type(QStringLiteral("cbCzyName"), QStringLiteral("admin")), ui.Why());
-        QVERIFY2(ui.Type(QStringLiteral("edPassword"), QStringLiteral("907140")), ui.Why());
-        QVERIFY2(ui.Click(QStringLiteral("确定")), ui.Why());
-    });
-    m_start = std::make_unique<TProgramStart>();
-    QVERIFY(m_start->Start());
-    QVERIFY(QTest::qWaitForWindowExposed(m_start->MainWindow()));
-    m_db->Messages().Clear();
+    m_program = std::make_unique<TStartedProgram>();
+    QVERIFY(m_program->Start());
 }
 
 void tst_windowsroad::cleanup()
 {
-    m_db->Messages().answers = {QMessageBox::Yes};
-    if (m_start && m_start->MainWindow())
-        m_start->MainWindow()->close();
-    m_start.reset();
-    m_db.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    m_program.reset();
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 QWidget* tst_windowsroad::Open(const QString& group, const QString& item)
 {
-    TfrmMain* main = m_start->MainWindow();
-    QToolButton* button = main->NavBar()->ItemButton(group, item);
-    if (!button)
-        return nullptr;
-    // A lower item is scrolled to first, as the wheel would.
-    for (QWidget* up = button->parentWidget(); up; up = up->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(up)) {
-            area->ensureWidgetVisible(button);
-            break;
-        }
-    }
-    if (!button->isVisible())
-        return nullptr;
-    QTest::mouseClick(button, Qt::LeftButton);
-    return main;
+    return m_program->Open(group, item);
 }
 
 void tst_windowsroad::dispatchFromTheWorkOrderModule()
 {
-    auto& seam = m_db->Messages();
+    auto& seam = m_program->db.Messages();
     QWidget* main = Open(QStringLiteral("用户业务"), QStringLiteral("派工管理"));
     QVERIFY(main);
     UserEvents ui(main);
@@ -116,9 +63,9 @@ void tst_windowsroad::dispatchFromTheWorkOrderModule()
     QVERIFY(seam.dialogsShown.isEmpty());
 
     // An installation order waiting for its dispatch, shown after the list is read again.
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,QYID_YHGL) "
+    m_program->db.Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,QYID_YHGL) "
                                   "values (5,'U005','周八',-2,1)"));
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_SGGL (SGGL_ID,SG_NO,SGLX,OBJ_ID,STATE,SQR) values "
+    m_program->db.Db().Run(QStringLiteral("insert into DEZU_YW_SGGL (SGGL_ID,SG_NO,SGLX,OBJ_ID,STATE,SQR) values "
                                   "(7,'SG007','报装施工',5,0,'admin')"));
     // A search that finds nothing, then an empty one: the whole list is back.
     QVERIFY2(ui.Type(QStringLiteral("SearchParam"), QStringLiteral("XYZ")), ui.Why());
@@ -146,7 +93,7 @@ void tst_windowsroad::dispatchFromTheWorkOrderModule()
              QStringLiteral("工程一队/施工员甲/admin/1"));
 
     // The acceptance of a returned order offers the acceptors of the option list.
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_SGGL set STATE=2 where SGGL_ID=7"));
+    m_program->db.Db().Run(QStringLiteral("update DEZU_YW_SGGL set STATE=2 where SGGL_ID=7"));
     QVERIFY(Open(QStringLiteral("用户业务"), QStringLiteral("施工待验收资料")));
     QVERIFY2(ui.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("SG007")), ui.Why());
     seam.dialogHandler = UserEvents::Handler([](UserEvents& dialog) {
@@ -163,7 +110,7 @@ void tst_windowsroad::dispatchFromTheWorkOrderModule()
 void tst_windowsroad::flagsAndLevelsReadInWords()
 {
     // The categories' use flag reads 是 or 否 in the grid.
-    m_db->Db().Run(
+    m_program->db.Db().Run(
         QStringLiteral("insert into DEZU_JB_YHLBGL (YHLBGL_ID,YHLB,IS_USE) values (90,'停用户',0)"));
     QWidget* main = Open(QStringLiteral("基本资料"), QStringLiteral("用户类别管理"));
     QVERIFY(main);

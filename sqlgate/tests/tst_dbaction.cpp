@@ -5,20 +5,11 @@
 #include "TDbTransaction.h"
 #include "TDialect.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 
 #include <QFile>
 #include <QScopeGuard>
 #include <QTest>
-
-// Fails with the driver's text when a statement fails.
-#define QVERIFY_SQL(statement)                                                                               \
-    do {                                                                                                     \
-        try {                                                                                                \
-            statement;                                                                                       \
-        } catch (const TDbError& e) {                                                                        \
-            QFAIL(qPrintable(e.Message() + u' ' + e.Statement()));                                           \
-        }                                                                                                    \
-    } while (false)
 
 class TestDbAction : public QObject
 {

@@ -3,6 +3,7 @@
 #include "TDBAction.h"
 #include "TDbTransaction.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 
 #include <QLoggingCategory>
 #include <QTest>
@@ -68,6 +69,7 @@ private slots:
     {
         TLogger::GetInstance(QStringLiteral("ZQS"))->RemoveAllAppenders();
         m_db.reset();
+        QVERIFY_NO_WINDOW_LEFT();
     }
 
     void eventsBecomeBoundRows();

@@ -2,6 +2,7 @@
 #include "TDBAction.h"
 #include "TDynamicFildDesign.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 
 #include <QTest>
 
@@ -25,7 +26,11 @@ class tst_dynamicfields : public QObject
 
 private slots:
     void init() { m_db = std::make_unique<TestDatabase>(); }
-    void cleanup() { m_db.reset(); }
+    void cleanup()
+    {
+        m_db.reset();
+        QVERIFY_NO_WINDOW_LEFT();
+    }
 
     void generatedNames_data();
     void generatedNames();

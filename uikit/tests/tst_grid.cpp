@@ -3,6 +3,7 @@
 #include "TZqGridLayout.h"
 #include "TZqPrintService.h"
 #include "TestProgramFolder.h"
+#include "TestWindows.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
@@ -162,7 +163,7 @@ private slots:
 
 void TestGrid::cleanup()
 {
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 void TestGrid::layoutFileRoundTrip()

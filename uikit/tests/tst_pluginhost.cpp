@@ -3,6 +3,7 @@
 #include "TSDIAppServices.h"
 #include "TestPluginFiles.h"
 #include "TestProgramFolder.h"
+#include "TestWindows.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -53,7 +54,7 @@ private slots:
 
 void TestPluginHost::cleanup()
 {
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 void TestPluginHost::loadsPluginFolder()

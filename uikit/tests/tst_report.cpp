@@ -4,8 +4,8 @@
 #include "TReportEngine.h"
 #include "TTgTreeViewCombo.h"
 #include "TestProgramFolder.h"
+#include "UserEvents.h"
 
-#include "TestClicks.h"
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QLineEdit>
@@ -350,10 +350,10 @@ void TestReport::treeComboLevelsAndPath()
     QVERIFY(combo.TreeShown());
     QTreeWidget* tree = combo.Tree();
     tree->expandAll();
-    DoubleClickItem(tree, root);
+    UserEvents::DoubleClickItem(tree, root);
     QVERIFY(combo.text().isEmpty());
     QVERIFY(combo.TreeShown());
-    DoubleClickItem(tree, leaf);
+    UserEvents::DoubleClickItem(tree, leaf);
     QCOMPARE(combo.text(), QStringLiteral("财务\\报表"));
     QVERIFY(!combo.TreeShown());
 

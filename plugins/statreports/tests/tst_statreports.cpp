@@ -5,7 +5,6 @@
 #include "TReportFun.h"
 #include "TfrmMultiSearch.h"
 
-#include "TestClicks.h"
 #include "UserEvents.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,7 +109,7 @@ QWidget* showWithReport(TLoadedPlugins& app, const QString& report)
     const auto items = tree->findItems(report, Qt::MatchExactly | Qt::MatchRecursive);
     if (items.size() != 1)
         return nullptr;
-    DoubleClickItem(tree, items[0]);
+    UserEvents::DoubleClickItem(tree, items[0]);
     return frame;
 }
 
@@ -358,13 +357,13 @@ void TestStatReports::feeIncomeRoad()
     QVERIFY(tree->isVisible());
     const auto groupItems = tree->findItems(QStringLiteral("收费统计"), Qt::MatchExactly);
     QCOMPARE(groupItems.size(), 1);
-    DoubleClickItem(tree, groupItems[0]);
+    UserEvents::DoubleClickItem(tree, groupItems[0]);
     QCOMPARE(app.db.Messages().LastText(), QStringLiteral("请选择正确的统计报表！"));
     const auto items = tree->findItems(QStringLiteral("收费收入统计"), Qt::MatchExactly | Qt::MatchRecursive);
     QCOMPARE(items.size(), 1);
     if (!tree->isVisible())
         QTest::mouseClick(combo->findChild<QToolButton*>(QStringLiteral("Btn")), Qt::LeftButton);
-    DoubleClickItem(tree, items[0]);
+    UserEvents::DoubleClickItem(tree, items[0]);
     QCOMPARE(combo->text(), QStringLiteral("收费收入统计"));
 
     QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("开始统计")), Qt::LeftButton);
@@ -451,7 +450,7 @@ void TestStatReports::extraConditionRoad()
     auto* tree = combo->findChild<QTreeWidget*>(QStringLiteral("Tree"));
     const auto items = tree->findItems(QStringLiteral("维护费到期用户"), Qt::MatchExactly | Qt::MatchRecursive);
     QCOMPARE(items.size(), 1);
-    DoubleClickItem(tree, items[0]);
+    UserEvents::DoubleClickItem(tree, items[0]);
 
     app.db.Messages().dialogHandler = UserEvents::Handler([](UserEvents& ui) {
         QCOMPARE(ui.Find<QComboBox>(QStringLiteral("cdition1"))->currentText(), QStringLiteral("区域"));
@@ -493,7 +492,7 @@ void TestStatReports::failingStatementIsReported()
     QTest::mouseClick(combo->findChild<QToolButton*>(QStringLiteral("Btn")), Qt::LeftButton);
     auto* tree = combo->findChild<QTreeWidget*>(QStringLiteral("Tree"));
     const auto items = tree->findItems(QStringLiteral("收费收入统计"), Qt::MatchExactly | Qt::MatchRecursive);
-    DoubleClickItem(tree, items[0]);
+    UserEvents::DoubleClickItem(tree, items[0]);
     QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("开始统计")), Qt::LeftButton);
     waitForReport(frame);
     const QString message = app.db.Messages().LastText();
@@ -523,7 +522,7 @@ void TestStatReports::missingTemplateIsReported()
     const auto items =
         tree->findItems(QStringLiteral("施工单状态统计"), Qt::MatchExactly | Qt::MatchRecursive);
     QCOMPARE(items.size(), 1);
-    DoubleClickItem(tree, items[0]);
+    UserEvents::DoubleClickItem(tree, items[0]);
     QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("开始统计")), Qt::LeftButton);
     waitForReport(frame);
     QVERIFY(app.db.Messages().LastText().contains(QStringLiteral("施工单状态统计.fr3")));
