@@ -14,7 +14,6 @@
 #include "TZqADOConnection.h"
 #include "TZqCzy.h"
 #include "TZqDBGrid.h"
-#include "TfrmEgFmt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -189,14 +188,6 @@ void TZqPro_Fun::SetPopupMenuToToolButton(QToolBar* toolBar, QMenu* menu, const 
 void TZqPro_Fun::SetViewItem(const QString& item, TZqDBGrid* grid)
 {
     RunEgFmtTool(item, grid);
-}
-
-void TZqPro_Fun::RunEgFmtTool(const QString& item, TZqDBGrid*& grid)
-{
-    if (!grid)
-        return;
-    TfrmEgFmt dialog(item, grid, grid->window());
-    Msg::Exec(&dialog);
 }
 
 void TZqPro_Fun::SetGridSumList(TZqDBGrid* grid, bool)

@@ -4,8 +4,6 @@
 #include "MessageSeam.h"
 #include "TDBAction.h"
 #include "TDbError.h"
-#include "TfrmZqParameter.h"
-#include "TfrmZqPuFlag_Main.h"
 
 namespace {
 
@@ -68,14 +66,3 @@ bool TZqPuFlag::UpdateFlagValue(const QString& group, const QString& flag, const
                {value, flag, group}, true) >= 0;
 }
 
-void TZqPuFlag::ManageTool(QWidget* parent)
-{
-    TfrmZqPuFlag_Main form(this, parent);
-    Msg::Exec(&form);
-}
-
-void TZqPuFlag::SetParameterTool(QWidget* parent)
-{
-    TfrmZqParameter form(this, parent);
-    Msg::Exec(&form);
-}

@@ -148,3 +148,11 @@ void TfrmEgFmt::SaveToCurrentFile()
         saveLayout(m_grid, file);
     accept();
 }
+
+void TZqPro_Fun::RunEgFmtTool(const QString& item, TZqDBGrid*& grid)
+{
+    if (!grid)
+        return;
+    TfrmEgFmt dialog(item, grid, grid->window());
+    Msg::Exec(&dialog);
+}

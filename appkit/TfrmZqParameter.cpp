@@ -221,3 +221,9 @@ bool TfrmZqParameter::eventFilter(QObject* watched, QEvent* event)
     }
     return TZqForm::eventFilter(watched, event);
 }
+
+void TZqPuFlag::SetParameterTool(QWidget* parent)
+{
+    TfrmZqParameter form(this, parent);
+    Msg::Exec(&form);
+}

@@ -274,3 +274,9 @@ bool TfrmZqPuFlag_Add::Confirm()
     accept();
     return true;
 }
+
+void TZqPuFlag::ManageTool(QWidget* parent)
+{
+    TfrmZqPuFlag_Main form(this, parent);
+    Msg::Exec(&form);
+}

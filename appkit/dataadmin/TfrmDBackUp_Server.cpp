@@ -1,4 +1,5 @@
 #include "TfrmDBackUp_Server.h"
+#include "TZqDataAdmin.h"
 #include "TAdminListForm.h"
 
 #include "DateFormats.h"
@@ -196,4 +197,11 @@ void RunDbBackUpTools(const QString& mode)
 {
     TfrmDBackUp_Server dialog(mode);
     Msg::Exec(&dialog);
+}
+
+void TZqDataAdmin::BackOrReaData_Server(const QString& mode)
+{
+    if (!TAdminListForm::AdministratorOnly(QStringLiteral("数据库备份与恢复")))
+        return;
+    RunDbBackUpTools(mode);
 }

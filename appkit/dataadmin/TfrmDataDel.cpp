@@ -1,4 +1,5 @@
 #include "TfrmDataDel.h"
+#include "TZqDataAdmin.h"
 
 #include "TAdminListForm.h"
 #include "TDataAdminOps.h"
@@ -217,4 +218,12 @@ void TfrmDataDel::DeleteRows(const QList<int>& rows)
     m_list->Close();
     m_list->Open();
     ShowCount();
+}
+
+void TZqDataAdmin::ShowDelData()
+{
+    if (!TAdminListForm::AdministratorOnly(QStringLiteral("资料删除")))
+        return;
+    TfrmDataDel dialog;
+    Msg::Exec(&dialog);
 }

@@ -1,4 +1,6 @@
 #include "TfrmDataMng.h"
+#include "TAdminListForm.h"
+#include "TZqDataAdmin.h"
 
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
@@ -171,4 +173,12 @@ void TfrmDataMng::Import()
         return;
     }
     Msg::Info(QStringLiteral("成功导入") + type + QStringLiteral("数据"), QStringLiteral("提示"), this);
+}
+
+void TZqDataAdmin::ShowDataImport()
+{
+    if (!TAdminListForm::AdministratorOnly(QStringLiteral("数据管理-导入Excel数据")))
+        return;
+    TfrmDataMng dialog;
+    Msg::Exec(&dialog);
 }

@@ -1,4 +1,5 @@
 #include "TfrmData_Warn.h"
+#include "TZqDataAdmin.h"
 
 #include "DataSet.h"
 #include "DataSetModel.h"
@@ -149,4 +150,9 @@ void RunKcWarnData()
 {
     TfrmData_Warn window;
     Msg::Exec(&window);
+}
+
+void TZqDataAdmin::ShowWarnData()
+{
+    RunKcWarnData();
 }

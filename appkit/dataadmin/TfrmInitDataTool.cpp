@@ -1,4 +1,5 @@
 #include "TfrmInitDataTool.h"
+#include "TZqDataAdmin.h"
 
 #include "TAdminListForm.h"
 #include "TDataAdminOps.h"
@@ -122,4 +123,12 @@ void TfrmInitDataTool::Execute()
     }
     Msg::Info(QStringLiteral("成功删除您所选择的类型数据！"), QStringLiteral("提示"), this);
     accept();
+}
+
+void TZqDataAdmin::InitData()
+{
+    if (!TAdminListForm::AdministratorOnly(QStringLiteral("数据初始化")))
+        return;
+    TfrmInitDataTool dialog;
+    Msg::Exec(&dialog);
 }

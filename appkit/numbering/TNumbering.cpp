@@ -6,7 +6,6 @@
 #include "TDbTransaction.h"
 #include "TZqADOConnection.h"
 #include "TZqBhgl.h"
-#include "TfrmNumbering_Main.h"
 
 #include <memory>
 
@@ -208,7 +207,3 @@ bool TNumbering::RuleExists(const QString& flag)
                .toInt() > 0;
 }
 
-void TNumbering::ManagerTool()
-{
-    TfrmNumbering_Main::ShowManagerForm(this);
-}

@@ -335,3 +335,8 @@ bool TfrmNumbering_Set::Save()
     accept();
     return true;
 }
+
+void TNumbering::ManagerTool()
+{
+    TfrmNumbering_Main::ShowManagerForm(this);
+}

@@ -6,7 +6,6 @@
 #include "TDBAction.h"
 #include "TOleView.h"
 #include "TZqCzy.h"
-#include "TfrmZqOle.h"
 
 TZqOle::TZqOle(QObject* owner) : QObject(owner) {}
 
@@ -40,17 +39,6 @@ void TZqOle::AddOleData()
 void TZqOle::AddOleData_Edit()
 {
     RunActOle(QStringLiteral("编辑"));
-}
-
-void TZqOle::RunActOle(const QString& caption)
-{
-    TfrmZqOle form(this);
-    form.setWindowTitle(caption);
-    if (!form.Prepare() || Msg::Exec(&form) != QDialog::Accepted)
-        return;
-    // The next edit copies its row from the query, so it must not show what was there before.
-    if (m_query && m_query->Active())
-        m_query->Reopen();
 }
 
 bool TZqOle::DownLoadOleFile(DataSet* dataset, const QString& fieldName, TOleView* container)

@@ -189,3 +189,14 @@ bool TfrmZqOle::WriteRecord()
     transaction.Commit();
     return true;
 }
+
+void TZqOle::RunActOle(const QString& caption)
+{
+    TfrmZqOle form(this);
+    form.setWindowTitle(caption);
+    if (!form.Prepare() || Msg::Exec(&form) != QDialog::Accepted)
+        return;
+    // The next edit copies its row from the query, so it must not show what was there before.
+    if (m_query && m_query->Active())
+        m_query->Reopen();
+}

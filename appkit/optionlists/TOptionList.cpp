@@ -3,7 +3,6 @@
 #include "DataSet.h"
 #include "TIniFile.h"
 #include "TUtils.h"
-#include "TfrmOptionList_Main.h"
 
 #include <memory>
 
@@ -44,11 +43,6 @@ bool TOptionList::DownloadOptionList()
                             items->Value(QStringLiteral("OptionItem_Value")).toString());
     }
     return ini.UpdateFile();
-}
-
-void TOptionList::EditOptionList(QWidget* parent)
-{
-    RunOptionListManager(this, parent);
 }
 
 QString TOptionList::ReadLevel()

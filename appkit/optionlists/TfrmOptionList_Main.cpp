@@ -345,3 +345,8 @@ void RunOptionListManager(TOptionList* optionList, QWidget* parent)
     form.SetOptionList(optionList);
     Msg::Exec(&form);
 }
+
+void TOptionList::EditOptionList(QWidget* parent)
+{
+    RunOptionListManager(this, parent);
+}

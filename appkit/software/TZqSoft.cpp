@@ -6,9 +6,6 @@
 #include "TUtils.h"
 #include "TVersionFiles.h"
 #include "TextCodec.h"
-#include "TfrmSysCz.h"
-#include "TfrmSysParameter_Role.h"
-#include "TfrmTgUpdate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -226,23 +223,9 @@ QString TZqSoft::TjbbTreeFile()
 
 void TZqSoft::ShowAbout() {}
 
-void TZqSoft::ShowZqUpdate()
-{
-    RunZqUpDate();
-}
-
 // A workstation is known by its host name, the key the upgrader writes for it.
 bool TZqSoft::IsUpDate()
 {
     return TVersionFiles::IsUpDate(QSysInfo::machineHostName());
 }
 
-void TZqSoft::ExecSysParameter_Role()
-{
-    RunSysParameter_Role();
-}
-
-void TZqSoft::ExecSysParameter()
-{
-    RunSysParameter();
-}

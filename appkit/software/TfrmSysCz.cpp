@@ -1,4 +1,5 @@
 #include "TfrmSysCz.h"
+#include "TZqSoft.h"
 #include "TAdminListForm.h"
 
 #include "DataSet.h"
@@ -459,4 +460,9 @@ void RunSysParameter()
         return;
     TfrmSysCz dialog;
     Msg::Exec(&dialog);
+}
+
+void TZqSoft::ExecSysParameter()
+{
+    RunSysParameter();
 }

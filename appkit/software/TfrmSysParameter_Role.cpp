@@ -1,4 +1,5 @@
 #include "TfrmSysParameter_Role.h"
+#include "TZqSoft.h"
 
 #include "DataSet.h"
 #include "FormWidgets.h"
@@ -277,4 +278,9 @@ void RunSysParameter_Role()
         return;
     }
     Msg::Exec(&dialog);
+}
+
+void TZqSoft::ExecSysParameter_Role()
+{
+    RunSysParameter_Role();
 }

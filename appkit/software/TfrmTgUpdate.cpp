@@ -1,4 +1,5 @@
 #include "TfrmTgUpdate.h"
+#include "TZqSoft.h"
 
 #include "DateFormats.h"
 #include "FormWidgets.h"
@@ -165,4 +166,9 @@ void RunZqUpDate()
 {
     TfrmTgUpdate dialog;
     Msg::Exec(&dialog);
+}
+
+void TZqSoft::ShowZqUpdate()
+{
+    RunZqUpDate();
 }
