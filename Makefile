@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build setup configure bench clean sanitize
+.PHONY: run test build setup configure bench clean sanitize format
 
 setup:
 	@bash scripts/setup.sh
@@ -18,6 +18,10 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Formats every C++ file as .clang-format asks (CI refuses files that differ).
+format: setup
+	@bash scripts/check-format.sh --fix
 
 # Benchmarks on a generated register (see README, "Benchmarks"); the database is made once.
 BENCH_DB ?= $(BUILD)/bench/register.db

@@ -129,7 +129,7 @@ QPushButton* TAdminListForm::Button(QWidget* parent, const QString& name, const 
 }
 
 QHBoxLayout* TAdminListForm::SaveCancelRow(QDialog* dialog, const QString& saveCaption,
-                                          const QString& cancelCaption, const std::function<void()>& save)
+                                           const QString& cancelCaption, const std::function<void()>& save)
 {
     QPushButton* saveButton = Button(dialog, QStringLiteral("btnSave"), saveCaption);
     QPushButton* cancelButton = Button(dialog, QStringLiteral("btnCancel"), cancelCaption);

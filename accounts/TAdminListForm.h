@@ -45,8 +45,8 @@ public:
     static QPushButton* Button(QWidget* parent, const QString& name, const QString& caption);
     // The buttons btnSave and btnCancel of an admin dialog, at the right: save runs `save`,
     // cancel rejects the dialog.
-    static QHBoxLayout* SaveCancelRow(QDialog* dialog, const QString& saveCaption, const QString& cancelCaption,
-                                      const std::function<void()>& save);
+    static QHBoxLayout* SaveCancelRow(QDialog* dialog, const QString& saveCaption,
+                                      const QString& cancelCaption, const std::function<void()>& save);
 
 protected:
     virtual QString ListSQL() const = 0;

@@ -29,7 +29,8 @@ TRightsPicker::TRightsPicker(QWidget* parent)
     layout->addWidget(m_shown, 2);
     layout->addLayout(buttons);
 
-    connect(m_groups, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ShowGroup(item->text()); });
+    connect(m_groups, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ShowGroup(item->text()); });
     connect(m_groups, &QListWidget::currentTextChanged, this, [this](const QString& group) {
         if (!group.isEmpty() && group != m_group)
             ShowGroup(group);
@@ -46,8 +47,9 @@ void TRightsPicker::Load(const QString& softFlag)
     m_shown->clear();
     m_group.clear();
     DataSet rows(CurDBAction, nullptr);
-    rows.SetSQL(QStringLiteral("select SN_QX, QXMC, QXTYPE from ZQ_SYS_QX where ZQXTFLAG=? order by QXTYPE, QXMC"),
-                {softFlag});
+    rows.SetSQL(
+        QStringLiteral("select SN_QX, QXMC, QXTYPE from ZQ_SYS_QX where ZQXTFLAG=? order by QXTYPE, QXMC"),
+        {softFlag});
     rows.Open();
     QStringList groups;
     for (rows.First(); !rows.Eof(); rows.Next()) {

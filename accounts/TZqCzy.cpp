@@ -91,9 +91,9 @@ bool TZqCzy::PasswordOpens(const QString& name, const QString& password)
     if (!CurDBAction || name.trimmed().isEmpty() || password.trimmed().isEmpty())
         return false;
     try {
-        const QVariant stored =
-            CurDBAction->Scalar(QStringLiteral("select CZYPASSWORD from ZQ_SYS_CZY where ZQXTFLAG=? and CZYNAME=?"),
-                                {m_rd.SoftFlag, name.trimmed()});
+        const QVariant stored = CurDBAction->Scalar(
+            QStringLiteral("select CZYPASSWORD from ZQ_SYS_CZY where ZQXTFLAG=? and CZYNAME=?"),
+            {m_rd.SoftFlag, name.trimmed()});
         return stored.isValid() && TPasswordHash::Verify(password, stored.toString()).ok;
     } catch (const TDbError& e) {
         qCWarning(lcAccounts) << "password check:" << e.Message() << e.DriverText();
@@ -112,8 +112,9 @@ bool TZqCzy::SetOwnPassword(const QString& password)
         return false;
     const QString hash = TPasswordHash::Hash(password);
     // Only over the password this login verified: a change made meanwhile elsewhere wins.
-    if (CurDBAction->ExecuteSQL(QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? where SN_CZY=? and CZYPASSWORD=?"),
-                                {hash, m_rd.Czy.Sn_Czy, m_rd.Czy.CzyPassword}, true) != 1)
+    if (CurDBAction->ExecuteSQL(
+            QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? where SN_CZY=? and CZYPASSWORD=?"),
+            {hash, m_rd.Czy.Sn_Czy, m_rd.Czy.CzyPassword}, true) != 1)
         return false;
     m_rd.Czy.CzyPassword = hash;
     return true;

@@ -59,7 +59,8 @@ void TfrmCzyMain::EditRow()
 
 void TfrmCzyMain::DeleteRow()
 {
-    if (!Msg::Confirm(QStringLiteral("您是否确定删除姓名为：〖") + CurrentText(0) + QStringLiteral("〗的操作员？"),
+    if (!Msg::Confirm(QStringLiteral("您是否确定删除姓名为：〖") + CurrentText(0) +
+                          QStringLiteral("〗的操作员？"),
                       QStringLiteral("提示"), this))
         return;
     if (Report(TOperatorAdmin::DeleteOperator(CurrentKey().toInt()), this))
@@ -101,8 +102,8 @@ TfrmCzyAdd::TfrmCzyAdd(int snCzy, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_rights, 1);
-    layout->addLayout(TAdminListForm::SaveCancelRow(this, QStringLiteral("保存(&S)"), QStringLiteral("取消(&E)"),
-                                                    [this] { OnSave(); }));
+    layout->addLayout(TAdminListForm::SaveCancelRow(this, QStringLiteral("保存(&S)"),
+                                                    QStringLiteral("取消(&E)"), [this] { OnSave(); }));
     resize(560, 560);
 
     connect(m_useIme, &QCheckBox::toggled, m_ime, &QWidget::setEnabled);
@@ -114,8 +115,9 @@ void TfrmCzyAdd::Prepare()
 {
     const QString flag = CurrentSoftFlag();
     DataSet roles(CurDBAction, nullptr);
-    roles.SetSQL(QStringLiteral("select ROLE_ID, ROLE_NAME from ZQS_APP_ROLE where SYS_FLAG=? order by ROLE_ID"),
-                 {flag});
+    roles.SetSQL(
+        QStringLiteral("select ROLE_ID, ROLE_NAME from ZQS_APP_ROLE where SYS_FLAG=? order by ROLE_ID"),
+        {flag});
     roles.Open();
     for (roles.First(); !roles.Eof(); roles.Next())
         m_role->addItem(roles.FieldByName(QStringLiteral("ROLE_NAME")).AsString(),

@@ -32,8 +32,8 @@ TfrmCzyPwGl::TfrmCzyPwGl(int snCzy, QWidget* parent)
     form->addRow(QStringLiteral("请确认新密码："), m_confirm);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(TAdminListForm::SaveCancelRow(this, QStringLiteral("保存[&S]"), QStringLiteral("取消[&C]"),
-                                                    [this] { OnSave(); }));
+    layout->addLayout(TAdminListForm::SaveCancelRow(this, QStringLiteral("保存[&S]"),
+                                                    QStringLiteral("取消[&C]"), [this] { OnSave(); }));
     FinishSetup();
 }
 
@@ -41,9 +41,11 @@ void TfrmCzyPwGl::OnSave()
 {
     TAdminResult result;
     try {
-        result = TOperatorAdmin::ChangePassword(m_sn, m_old->text(), m_new->text(), m_confirm->text(), [this] {
-            return Msg::Confirm(QStringLiteral("您是否确定保存所修改的密码？"), QStringLiteral("提示"), this);
-        });
+        result =
+            TOperatorAdmin::ChangePassword(m_sn, m_old->text(), m_new->text(), m_confirm->text(), [this] {
+                return Msg::Confirm(QStringLiteral("您是否确定保存所修改的密码？"), QStringLiteral("提示"),
+                                    this);
+            });
     } catch (const TDbError& e) {
         result = TAdminResult::Refused(e.Message(), QStringLiteral("修改密码"));
     }

@@ -46,8 +46,9 @@ TfrmCzyQxMain::TfrmCzyQxMain(QWidget* parent)
     m_group->setObjectName(QStringLiteral("cbGroup"));
     m_group->setProperty("Hint", QStringLiteral("权限分组"));
     m_grid->setObjectName(QStringLiteral("dgRights"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("分 组"), QStringLiteral("权限名称"), QStringLiteral("权限标识"),
-                                       QStringLiteral("级别"), QStringLiteral("操作")});
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("分 组"), QStringLiteral("权限名称"),
+                                       QStringLiteral("权限标识"), QStringLiteral("级别"),
+                                       QStringLiteral("操作")});
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -114,7 +115,8 @@ void TfrmCzyQxMain::Reopen()
         for (rows.First(); !rows.Eof(); rows.Next(), ++row) {
             m_grid->insertRow(row);
             for (int column = 0; column < kFields.size(); ++column)
-                m_grid->setItem(row, column, new QTableWidgetItem(rows.FieldByName(kFields[column]).AsString()));
+                m_grid->setItem(row, column,
+                                new QTableWidgetItem(rows.FieldByName(kFields[column]).AsString()));
             QVariantMap values;
             for (const QString& field : {QStringLiteral("SN_QX"), QStringLiteral("GNMS")})
                 values.insert(field, rows.FieldByName(field).Value());
@@ -167,8 +169,8 @@ void TfrmCzyQxMain::OnDelete()
     if (row < 0 || !m_grid->item(row, 0))
         return;
     const QVariantMap values = m_grid->item(row, 0)->data(Qt::UserRole).toMap();
-    if (!Msg::Confirm(QStringLiteral("您是否确定删除名称为：〖") + values.value(QStringLiteral("QXMC")).toString() +
-                          QStringLiteral("〗的权限记录？"),
+    if (!Msg::Confirm(QStringLiteral("您是否确定删除名称为：〖") +
+                          values.value(QStringLiteral("QXMC")).toString() + QStringLiteral("〗的权限记录？"),
                       kCaption, this))
         return;
     try {
@@ -224,16 +226,16 @@ TfrmCzyQxAdd::TfrmCzyQxAdd(int snQx, const QVariantMap& preset, const QStringLis
     form->addRow(QStringLiteral("权限级别："), m_level);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(TAdminListForm::SaveCancelRow(this, QStringLiteral("保存[&S]"), QStringLiteral("取消[&C]"),
-                                                    [this] { OnSave(); }));
+    layout->addLayout(TAdminListForm::SaveCancelRow(this, QStringLiteral("保存[&S]"),
+                                                    QStringLiteral("取消[&C]"), [this] { OnSave(); }));
     FinishSetup();
 }
 
 void TfrmCzyQxAdd::OnSave()
 {
     const QString name = m_name->text().trimmed();
-    if (!Msg::Confirm(QStringLiteral("您是否确定保存名称为：〖") + name + QStringLiteral("〗的权限记录？"), kCaption,
-                      this))
+    if (!Msg::Confirm(QStringLiteral("您是否确定保存名称为：〖") + name + QStringLiteral("〗的权限记录？"),
+                      kCaption, this))
         return;
     TRightRecord record;
     record.SnQx = m_sn;

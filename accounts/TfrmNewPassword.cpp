@@ -31,7 +31,8 @@ TfrmNewPassword::TfrmNewPassword(TZqCzy* czy, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmNewPassword"));
     setWindowTitle(kCaption);
-    auto* note = new QLabel(QStringLiteral("您正在使用系统安装时的初始密码。请设置您自己的新密码，然后进入系统。"), this);
+    auto* note = new QLabel(
+        QStringLiteral("您正在使用系统安装时的初始密码。请设置您自己的新密码，然后进入系统。"), this);
     note->setWordWrap(true);
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("btnOk"));

@@ -53,7 +53,8 @@ void TfrmRoleMain::EditRow()
 
 void TfrmRoleMain::DeleteRow()
 {
-    if (!Msg::Confirm(QStringLiteral("您是否确定删除名称为：〖") + CurrentText(0) + QStringLiteral("〗的角色资料？"),
+    if (!Msg::Confirm(QStringLiteral("您是否确定删除名称为：〖") + CurrentText(0) +
+                          QStringLiteral("〗的角色资料？"),
                       QStringLiteral("提示"), this))
         return;
     if (Report(TOperatorAdmin::DeleteRole(CurrentKey().toInt()), this))
@@ -76,8 +77,8 @@ TfrmRoleAdd::TfrmRoleAdd(int roleId, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_rights, 1);
-    layout->addLayout(TAdminListForm::SaveCancelRow(this, QStringLiteral("保存(&S)"), QStringLiteral("取消(&E)"),
-                                                    [this] { OnSave(); }));
+    layout->addLayout(TAdminListForm::SaveCancelRow(this, QStringLiteral("保存(&S)"),
+                                                    QStringLiteral("取消(&E)"), [this] { OnSave(); }));
     resize(560, 480);
     FinishSetup();
 }

@@ -42,8 +42,8 @@ TfrmSoftLog::TfrmSoftLog(QWidget* parent)
     : TZqForm(parent), m_entries(new DataSet(CurDBAction, this)), m_model(new DataSetModel(m_entries, this)),
       m_dates(new QTableWidget(0, 1, this)), m_grid(new TZqDBGrid(this)), m_condition(new QComboBox(this)),
       m_from(dateEdit(this, QStringLiteral("dtFrom"))), m_to(new QLabel(QStringLiteral("至"), this)),
-      m_until(dateEdit(this, QStringLiteral("dtTo"))), m_search(TAdminListForm::Button(this, QStringLiteral("btnSearch"),
-                                                                       QStringLiteral("检索")))
+      m_until(dateEdit(this, QStringLiteral("dtTo"))),
+      m_search(TAdminListForm::Button(this, QStringLiteral("btnSearch"), QStringLiteral("检索")))
 {
     setObjectName(QStringLiteral("frmSoftLog"));
     setWindowTitle(QStringLiteral("日志管理"));
@@ -61,8 +61,8 @@ TfrmSoftLog::TfrmSoftLog(QWidget* parent)
                         {QStringLiteral("Ltime"), QStringLiteral("具体时间"), 150},
                         {QStringLiteral("Lsm"), QStringLiteral("说明"), 260}});
     m_condition->setObjectName(QStringLiteral("cbCondition"));
-    m_condition->addItems({QStringLiteral("等于"), QStringLiteral("大于"), QStringLiteral("小于"),
-                           QStringLiteral("包含")});
+    m_condition->addItems(
+        {QStringLiteral("等于"), QStringLiteral("大于"), QStringLiteral("小于"), QStringLiteral("包含")});
     m_to->setVisible(false);
     m_until->setVisible(false);
 
@@ -137,8 +137,8 @@ void TfrmSoftLog::OpenEntries(const QString& where, const QVariantList& params)
     m_where = where;
     m_params = params;
     m_entries->Close();
-    m_entries->SetSQL(QStringLiteral("select Log_Id, LName, LDate, Ltime, Lsm from Zq_Sys_Log where ") + where +
-                          QStringLiteral(" order by Ltime, Log_Id"),
+    m_entries->SetSQL(QStringLiteral("select Log_Id, LName, LDate, Ltime, Lsm from Zq_Sys_Log where ") +
+                          where + QStringLiteral(" order by Ltime, Log_Id"),
                       params);
     try {
         m_entries->Open();
@@ -211,8 +211,8 @@ void TfrmSoftLog::DeleteIds(const QList<qint64>& ids)
 
 void TfrmSoftLog::OnPrint()
 {
-    TZqPrintService::Preview(*m_grid,
-                             QStringLiteral("日志管理  打印日期：") + DateFormats::DateText(QDate::currentDate()), this);
+    TZqPrintService::Preview(
+        *m_grid, QStringLiteral("日志管理  打印日期：") + DateFormats::DateText(QDate::currentDate()), this);
 }
 
 void RunGetLogData()

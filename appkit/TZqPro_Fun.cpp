@@ -85,7 +85,8 @@ bool TZqPro_Fun::ShareLayout(const QString& item)
 {
     const QString file = LayoutFile(item);
     if (file.isEmpty()) {
-        Msg::Warn(QStringLiteral("〖") + item + QStringLiteral("〗还没有保存的表格格式，请先在“设置...”中保存!"),
+        Msg::Warn(QStringLiteral("〖") + item +
+                      QStringLiteral("〗还没有保存的表格格式，请先在“设置...”中保存!"),
                   QStringLiteral("提示"));
         return false;
     }

@@ -65,4 +65,3 @@ bool TZqPuFlag::UpdateFlagValue(const QString& group, const QString& flag, const
                QStringLiteral("update Zq_Db_PuFlag set PuValue=? where PuFlag=? and Fz_Flag=?"),
                {value, flag, group}, true) >= 0;
 }
-

@@ -9,10 +9,10 @@
 #include "TColumnRules.h"
 #include "TCommonWord.h"
 #include "TCommonWordMemo.h"
+#include "TCommonWords.h"
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TDialect.h"
-#include "TCommonWords.h"
 #include "TRefusal.h"
 #include "TSQLGenerator.h"
 

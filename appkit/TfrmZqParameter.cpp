@@ -1,13 +1,13 @@
 #include "TfrmZqParameter.h"
 
-#include "TRefusal.h"
-#include "TPublicFlags.h"
-#include "TSettingChecks.h"
 #include "DataSet.h"
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
+#include "TPublicFlags.h"
+#include "TRefusal.h"
+#include "TSettingChecks.h"
 #include "TZqPuFlag.h"
 
 #include <QHBoxLayout>

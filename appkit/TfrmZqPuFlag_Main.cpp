@@ -1,7 +1,5 @@
 #include "TfrmZqPuFlag_Main.h"
 
-#include "TRefusal.h"
-#include "TPublicFlags.h"
 #include "ControlHelpers.h"
 #include "ControlProps.h"
 #include "DataSet.h"
@@ -10,6 +8,8 @@
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
+#include "TPublicFlags.h"
+#include "TRefusal.h"
 #include "TZqCzy.h"
 #include "TZqPuFlag.h"
 

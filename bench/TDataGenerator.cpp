@@ -794,9 +794,9 @@ struct TDataGenerator::Impl
         QList<QPair<QString, QString>> triggers;
         {
             QSqlQuery q(QSqlDatabase::database(connection, false));
-            q.exec(QStringLiteral(
-                       "select name, sql, type from sqlite_master where type in ('index','trigger') and sql is not "
-                       "null and tbl_name in (%1) collate nocase order by name")
+            q.exec(QStringLiteral("select name, sql, type from sqlite_master where type in "
+                                  "('index','trigger') and sql is not "
+                                  "null and tbl_name in (%1) collate nocase order by name")
                        .arg(tables.join(u',')));
             while (q.next()) {
                 auto& list = q.value(2).toString() == QLatin1String("trigger") ? triggers : indexes;

@@ -197,8 +197,9 @@ QList<TBenchReport::Row> MeasureReports(const TEngineTimer& engine, int runs)
             firstRow.engineMs = engineMs;
             firstRow.engineWhat = QStringLiteral("the report's statements, all rows");
             firstRow.limitMs = firstPageLimit(report, period);
-            firstRow.note = QStringLiteral("statements read beside the window, first page laid out and painted") +
-                            (error.isEmpty() ? QString() : QStringLiteral("; engine: ") + error);
+            firstRow.note =
+                QStringLiteral("statements read beside the window, first page laid out and painted") +
+                (error.isEmpty() ? QString() : QStringLiteral("; engine: ") + error);
             rows << firstRow;
 
             TBenchReport::Row wholeRow;

@@ -1115,11 +1115,12 @@ int main(int argc, char* argv[])
     const QCommandLineOption engine(QStringLiteral("sqlite3"),
                                     QStringLiteral("The command-line engine (sqlite3)."),
                                     QStringLiteral("program"), QStringLiteral("sqlite3"));
-    const QCommandLineOption only(QStringLiteral("only"),
-                                  QStringLiteral("Measure only these parts, comma-separated (lists, searches, "
-                                                 "save, scroll, detail, registration, collection, settlement, "
-                                                 "import, reports, fresh)."),
-                                  QStringLiteral("parts"));
+    const QCommandLineOption only(
+        QStringLiteral("only"),
+        QStringLiteral("Measure only these parts, comma-separated (lists, searches, "
+                       "save, scroll, detail, registration, collection, settlement, "
+                       "import, reports, fresh)."),
+        QStringLiteral("parts"));
     parser.addOptions({db, runs, results, engine, only});
     parser.process(app);
 

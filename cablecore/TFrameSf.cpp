@@ -3,10 +3,10 @@
 #include "FormWidgets.h"
 #include "MessageSeam.h"
 #include "TDbError.h"
+#include "TRefusal.h"
 #include "TZqCzy.h"
 #include "TZqDBGrid.h"
 #include "TZqDezuSfxm.h"
-#include "TRefusal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -276,9 +276,9 @@ std::optional<TFeeSaveInput> TFrameSf::SaveInput()
     if (input.invoice) {
         input.invoiceNo = m_edFpbh->text();
         const QString amountText = m_edKpje->text().trimmed();
-        const std::optional<Money> amount = amountText.isEmpty()
-                                                ? std::optional<Money>(TSfCalc::DefaultInvoiceAmount(Result()))
-                                                : Money::Parse(amountText);
+        const std::optional<Money> amount =
+            amountText.isEmpty() ? std::optional<Money>(TSfCalc::DefaultInvoiceAmount(Result()))
+                                 : Money::Parse(amountText);
         if (!amount)
             return refuse(QStringLiteral("开票金额不是有效的数字！"));
         input.invoiceAmount = *amount;

@@ -28,7 +28,8 @@ bool TZqDezuApp::ShowXxzl(const QString& userId)
         return false;
     // A row without a subscriber (an unused discount, a job) would open an empty window.
     if (userId.trimmed().isEmpty() ||
-        !CurDBAction->CheckTbHaveData(QStringLiteral("DEZU_YW_YHGL"), QStringLiteral("YHGL_ID"), userId.trimmed())) {
+        !CurDBAction->CheckTbHaveData(QStringLiteral("DEZU_YW_YHGL"), QStringLiteral("YHGL_ID"),
+                                      userId.trimmed())) {
         Msg::Warn(QStringLiteral("该记录没有对应的用户资料！"), QStringLiteral("提示"));
         return false;
     }

@@ -49,8 +49,8 @@ bool TZqDezuGoods::OpenDocument() const
 void TZqDezuGoods::ExectGoodsgl(TFormEntityAction action)
 {
     if (action == faDelete) {
-        DeleteRecord(QStringLiteral("器材库存管理"), QStringLiteral("GOODS_ID"), TMaterialsOps::GoodsDeleteRefusal,
-                     TMaterialsOps::DeleteGoods);
+        DeleteRecord(QStringLiteral("器材库存管理"), QStringLiteral("GOODS_ID"),
+                     TMaterialsOps::GoodsDeleteRefusal, TMaterialsOps::DeleteGoods);
         return;
     }
     TEntityManager::CreateEntityManager<TfrmGoods>(action, QStringLiteral("器材库存管理"), ZqQuery(),
@@ -60,8 +60,8 @@ void TZqDezuGoods::ExectGoodsgl(TFormEntityAction action)
 void TZqDezuGoods::ExectGysgl(TFormEntityAction action)
 {
     if (action == faDelete) {
-        DeleteRecord(QStringLiteral("供应商管理"), QStringLiteral("GYS_ID"), TMaterialsOps::SupplierDeleteRefusal,
-                     TMaterialsOps::DeleteSupplier);
+        DeleteRecord(QStringLiteral("供应商管理"), QStringLiteral("GYS_ID"),
+                     TMaterialsOps::SupplierDeleteRefusal, TMaterialsOps::DeleteSupplier);
         return;
     }
     TEntityManager::CreateEntityManager<TfrmGys>(action, QStringLiteral("供应商管理"), ZqQuery(), ZqQuery());
@@ -82,7 +82,8 @@ void TZqDezuGoods::ExectInPlan(TFormEntityAction action, const QString& page)
         }
     }
     if (action == faDelete) {
-        DeleteRecord(QStringLiteral("申请采购管理"), QStringLiteral("BuyPlan_ID"), {}, TMaterialsOps::DeletePlan);
+        DeleteRecord(QStringLiteral("申请采购管理"), QStringLiteral("BuyPlan_ID"), {},
+                     TMaterialsOps::DeletePlan);
         return;
     }
     TEntityManager::CreateEntityManager<TfrmInPlan>(action, QStringLiteral("申请采购管理"), ZqQuery(),
@@ -115,11 +116,10 @@ void TZqDezuGoods::DeleteRecord(const QString& caption, const QString& keyField,
         return;
     if (Msg::Ask(manager.DeleteMessage, kHint) != QMessageBox::Yes)
         return;
-    if (RunSave(
-            [&] {
-                remove(key);
-                return true;
-            }))
+    if (RunSave([&] {
+            remove(key);
+            return true;
+        }))
         GuardedSlot([&] { ReopenOn(ZqQuery(), keyField, key); });
 }
 

@@ -45,5 +45,6 @@ private:
     // Deletes the list's current record of the caption's entity through the core, after the
     // refusal (when there is one) and the caption's delete question.
     void DeleteRecord(const QString& caption, const QString& keyField,
-                      const std::function<QString(qint64)>& refusal, const std::function<void(qint64)>& remove);
+                      const std::function<QString(qint64)>& refusal,
+                      const std::function<void(qint64)>& remove);
 };

@@ -52,8 +52,8 @@ void TZqDezuQtyw::RecordAction(TQtywRecords::Kind kind, TFormRunAction action)
         if (ListEmpty())
             return;
         // Read again: another clerk may have approved it since the list was read.
-        const QString refusal =
-            TQtywRecords::ChangeRefusal(kind, ZqQuery()->Value(table.key).toLongLong(), QStringLiteral("修改"));
+        const QString refusal = TQtywRecords::ChangeRefusal(kind, ZqQuery()->Value(table.key).toLongLong(),
+                                                            QStringLiteral("修改"));
         if (!refusal.isEmpty()) {
             Msg::Warn(refusal, kHint);
             return;
@@ -104,15 +104,14 @@ void TZqDezuQtyw::Sh_App(const QString& spObj, const QString& table, const QStri
         Msg::Warn(refusal, kHint);
         return;
     }
-    RunSpManager(spObj, QString::number(key), QStringLiteral("1"),
-                 [k = *kind, key] {
-                     try {
-                         TQtywRecords::Approve(k, key);
-                     } catch (const TRefusal& e) {
-                         return e.Message();
-                     }
-                     return QString();
-                 });
+    RunSpManager(spObj, QString::number(key), QStringLiteral("1"), [k = *kind, key] {
+        try {
+            TQtywRecords::Approve(k, key);
+        } catch (const TRefusal& e) {
+            return e.Message();
+        }
+        return QString();
+    });
     list->Close();
     list->Open();
     if (list->Active())

@@ -52,9 +52,12 @@ void TfrmGys::Save()
 {
     if (!m_checks->CheckValue())
         return;
-    const TMaterialsOps::Supplier value{FormAction() == faAdd, EntityManager()->KeyValue.toLongLong(),
-                                        GYSName->text(),       Lxdh->text(),
-                                        Fax->text(),           Lxdz->text(),
+    const TMaterialsOps::Supplier value{FormAction() == faAdd,
+                                        EntityManager()->KeyValue.toLongLong(),
+                                        GYSName->text(),
+                                        Lxdh->text(),
+                                        Fax->text(),
+                                        Lxdz->text(),
                                         Lxr->text()};
     SaveRecord(this, [&] { return TMaterialsOps::SaveSupplier(value); });
 }

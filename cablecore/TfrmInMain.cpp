@@ -155,7 +155,8 @@ void TfrmInMain_Add::FormShow()
         [this] {
             cbGoods->addItem(QString());
             for (const TMaterialsOps::Choice& goods : TMaterialsOps::GoodsChoices())
-                cbGoods->addItem(goods.code.isEmpty() ? goods.name : goods.code + QLatin1Char(' ') + goods.name,
+                cbGoods->addItem(goods.code.isEmpty() ? goods.name
+                                                      : goods.code + QLatin1Char(' ') + goods.name,
                                  QVariantList{goods.id, goods.code, goods.name, goods.model,
                                               goods.price.isEmpty() ? QVariant() : QVariant(goods.price)});
         },

@@ -176,7 +176,9 @@ bool TfrmQcDoc::Prepare(DataSet* list, bool editing)
 
 QList<TQcLine> TfrmQcDoc::CachedLines() const
 {
-    const auto field = [this](const QString& name) { return name.isEmpty() ? -1 : m_lines->FieldIndex(name); };
+    const auto field = [this](const QString& name) {
+        return name.isEmpty() ? -1 : m_lines->FieldIndex(name);
+    };
     const int key = field(m_kind.detailKey);
     const int goods = field(QStringLiteral("GOODS_ID"));
     const int model = m_kind.priceField.isEmpty() ? -1 : field(QStringLiteral("Depart"));
@@ -188,8 +190,12 @@ QList<TQcLine> TfrmQcDoc::CachedLines() const
     };
     QList<TQcLine> lines;
     for (int row = 0; row < m_lines->RecordCount(); ++row)
-        lines << TQcLine{text(row, key).toLongLong(), text(row, goods).toLongLong(), text(row, model),
-                         text(row, quantity),         text(row, price),              text(row, remark)};
+        lines << TQcLine{text(row, key).toLongLong(),
+                         text(row, goods).toLongLong(),
+                         text(row, model),
+                         text(row, quantity),
+                         text(row, price),
+                         text(row, remark)};
     return lines;
 }
 

@@ -39,10 +39,12 @@ TfrmWlxlgl::TfrmWlxlgl(QWidget* parent) : TEntityManagerForm(parent)
     StepDialogLayout(this, header, m_pages, {m_save, m_cancel});
 
     const QString key = QStringLiteral("WLXLGL_ID");
-    m_checks = {RequiredFields(this, key, {{QStringLiteral("CLR"), QStringLiteral("处理经办人")},
-                                           {QStringLiteral("PGR"), QStringLiteral("派工人")}}),
-                RequiredFields(this, key, {{QStringLiteral("HD_REMARK"), QStringLiteral("回单说明")},
-                                           {QStringLiteral("HDR"), QStringLiteral("回单人")}})};
+    m_checks = {RequiredFields(this, key,
+                               {{QStringLiteral("CLR"), QStringLiteral("处理经办人")},
+                                {QStringLiteral("PGR"), QStringLiteral("派工人")}}),
+                RequiredFields(this, key,
+                               {{QStringLiteral("HD_REMARK"), QStringLiteral("回单说明")},
+                                {QStringLiteral("HDR"), QStringLiteral("回单人")}})};
     FinishSetup();
 }
 

@@ -244,8 +244,9 @@ void TfrmQtywBase::Save()
             TQtywOps::Record value;
             value.kind = m_kind;
             value.adding = FormAction() == raAdd;
-            value.key = value.adding ? m_key->text().trimmed().toLongLong()
-                                     : DataEntity()->ZqQuery()->Value(TQtywRecords::Of(m_kind).key).toLongLong();
+            value.key = value.adding
+                            ? m_key->text().trimmed().toLongLong()
+                            : DataEntity()->ZqQuery()->Value(TQtywRecords::Of(m_kind).key).toLongLong();
             value.numberFlag = DataEntity()->NumberFlag;
             if (m_userKey)
                 value.userId = m_userKey->text().trimmed().toLongLong();

@@ -6,9 +6,9 @@
 #include <QDate>
 #include <QVariant>
 
-#include <optional>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // One field of a search: the caption in the field list, the column and the type
 // ("STRING", "NUMBER", "DATE", upper-cased) from its definition "column$TYPE".

@@ -94,7 +94,8 @@ void TZqSearch::ConditionChanged()
 TSearchField TZqSearch::CurrentField() const
 {
     return TSearchDefinitions(m_paramFileName)
-        .Field(m_subject ? m_subject->currentText() : QString(), m_condition ? m_condition->currentText() : QString());
+        .Field(m_subject ? m_subject->currentText() : QString(),
+               m_condition ? m_condition->currentText() : QString());
 }
 
 void TZqSearch::ExpressionChanged()
@@ -123,7 +124,8 @@ bool TZqSearch::ExcuteSearch(bool fuzzy)
     input.dateStart = m_startDate ? m_startDate->date() : QDate::currentDate();
     input.dateEnd = m_endDate ? m_endDate->date() : input.dateStart;
     if (!field.IsDate() && input.value.trimmed().isEmpty()) {
-        Msg::Info(QStringLiteral("  您还没有输入检索条件。检索通配符：百分号“%”代表一个字符串，下横线“_”代表一个汉字 "),
+        Msg::Info(QStringLiteral(
+                      "  您还没有输入检索条件。检索通配符：百分号“%”代表一个字符串，下横线“_”代表一个汉字 "),
                   QStringLiteral("检索"));
         return false;
     }
@@ -136,8 +138,8 @@ bool TZqSearch::ExcuteSearch(bool fuzzy)
         // Here the operator's "%" and "_" are wildcards, as the empty-value message tells.
         const QString value = input.value.trimmed();
         build.statement.Text = QStringLiteral("select * from ") + definitions.Table(subject) +
-                               QStringLiteral("  where ") + field.column + QStringLiteral(" like ? order by ") +
-                               field.column;
+                               QStringLiteral("  where ") + field.column +
+                               QStringLiteral(" like ? order by ") + field.column;
         build.statement.Params = {fuzzy ? u'%' + value + u'%' : value + u'%'};
     }
     m_ifSearch = false;
@@ -154,7 +156,8 @@ void TZqSearch::RunCaclFields()
     QLibrary lib;
     if (!OutsideLibrary::Load(lib, m_calcDll))
         return;
-    if (auto func = reinterpret_cast<TCaclFieldsFunc>(lib.resolve(m_calcFunction.toUpper().toLatin1().constData()))) {
+    if (auto func =
+            reinterpret_cast<TCaclFieldsFunc>(lib.resolve(m_calcFunction.toUpper().toLatin1().constData()))) {
         const QString subject = m_subject ? m_subject->currentText() : m_dbfName;
         func(&subject, this);
     }

@@ -3,9 +3,9 @@
 #include "DateFormats.h"
 #include "DosDateTime.h"
 #include "MessageSeam.h"
-#include "TBackupFile.h"
 #include "TArchiveError.h"
 #include "TArchivePrompts.h"
+#include "TBackupFile.h"
 #include "TDatabaseBackup.h"
 #include "TIniFile.h"
 #include "TUtils.h"
@@ -82,19 +82,26 @@ QString DefaultArchive(const QString& folder)
 QString ArchiveErrorText(int code)
 {
     switch (code) {
-    case TArchiveError::CannotReadFile: return QStringLiteral("无法读取文件");
-    case TArchiveError::OverwritingFailed: return QStringLiteral("无法覆盖文件");
-    case TArchiveError::CannotReadArchive: return QStringLiteral("无法读取备份文件，文件已损坏或不完整");
-    case TArchiveError::CannotWriteArchive: return QStringLiteral("无法写入备份文件");
-    case TArchiveError::InvalidArchiveType: return QStringLiteral("不是有效的文件备份");
-    case TArchiveError::CompressionError: return QStringLiteral("压缩出错");
-    case TArchiveError::CannotCreateFileList: return QStringLiteral("无法创建保存文件清单的临时文件");
-    default: return QStringLiteral("备份文件出错（%1）").arg(code);
+    case TArchiveError::CannotReadFile:
+        return QStringLiteral("无法读取文件");
+    case TArchiveError::OverwritingFailed:
+        return QStringLiteral("无法覆盖文件");
+    case TArchiveError::CannotReadArchive:
+        return QStringLiteral("无法读取备份文件，文件已损坏或不完整");
+    case TArchiveError::CannotWriteArchive:
+        return QStringLiteral("无法写入备份文件");
+    case TArchiveError::InvalidArchiveType:
+        return QStringLiteral("不是有效的文件备份");
+    case TArchiveError::CompressionError:
+        return QStringLiteral("压缩出错");
+    case TArchiveError::CannotCreateFileList:
+        return QStringLiteral("无法创建保存文件清单的临时文件");
+    default:
+        return QStringLiteral("备份文件出错（%1）").arg(code);
     }
 }
 
-const QString DatabaseCopyText =
-    QStringLiteral("这是数据库备份文件，请用“数据库恢复”恢复。");
+const QString DatabaseCopyText = QStringLiteral("这是数据库备份文件，请用“数据库恢复”恢复。");
 
 } // namespace
 
@@ -467,10 +474,12 @@ const bool archivePromptsSet = [] {
     TArchivePrompts& prompts = TArchivePrompts::Current();
     prompts.ShowError = [](const QString& text) { Msg::Error(text); };
     prompts.InsertDisk = [](int number) {
-        return Msg::Ask(QStringLiteral("Please insert disk %1 and click OK to continue.").arg(number), QString(),
-                        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
+        return Msg::Ask(QStringLiteral("Please insert disk %1 and click OK to continue.").arg(number),
+                        QString(), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
     };
-    prompts.OpenTool = [](const QString& mode, TBackupFile*& backupFile) { RunZqBackTools(mode, backupFile); };
+    prompts.OpenTool = [](const QString& mode, TBackupFile*& backupFile) {
+        RunZqBackTools(mode, backupFile);
+    };
     return true;
 }();
 

@@ -6,8 +6,8 @@
 
 #include <QHash>
 
-#include <functional>
 #include <QStringList>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -50,10 +50,10 @@ private:
     TBackupFile* m_backup;
     QWidget* m_backupPanel = nullptr;
     QWidget* m_restorePanel = nullptr;
-    QListWidget* m_items = nullptr;    // chbBackUP
+    QListWidget* m_items = nullptr;          // chbBackUP
     QHash<QString, QStringList> m_itemMasks; // each item's file masks, as read on show
-    QListWidget* m_fileList = nullptr; // flb
-    QLineEdit* m_title = nullptr;      // edTitle
+    QListWidget* m_fileList = nullptr;       // flb
+    QLineEdit* m_title = nullptr;            // edTitle
     QRadioButton* m_defaultFolder = nullptr;
     QRadioButton* m_customFolder = nullptr;
     QProgressBar* m_backupProgress = nullptr;

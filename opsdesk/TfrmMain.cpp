@@ -1,11 +1,11 @@
 #include "TfrmMain.h"
 
 #include "ChineseWords.h"
-#include "TConfigProblems.h"
 #include "DateFormats.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TConfigFile.h"
+#include "TConfigProblems.h"
 #include "TDBAction.h"
 #include "TDataMenu.h"
 #include "TIniFile.h"
@@ -35,9 +35,9 @@
 #include <QLoggingCategory>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
-#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -300,12 +300,29 @@ void TfrmMain::AddToolMenu(QMenu* menu)
              ReadLockInterval();
          }},
         // Operators, roles, rights, the role navigation layout and the operator log.
-        {"Sys_CzyManager", QStringLiteral("操作员管理"), [] { if (CurCzy) CurCzy->CzyManager(); }},
-        {"Sys_RoleManager", QStringLiteral("角色管理"), [] { if (CurCzy) CurCzy->RoleManager(); }},
-        {"Sys_QxManager", QStringLiteral("操作员权限级别"), [] { if (CurCzy) CurCzy->QxManager(); }},
+        {"Sys_CzyManager", QStringLiteral("操作员管理"),
+         [] {
+             if (CurCzy)
+                 CurCzy->CzyManager();
+         }},
+        {"Sys_RoleManager", QStringLiteral("角色管理"),
+         [] {
+             if (CurCzy)
+                 CurCzy->RoleManager();
+         }},
+        {"Sys_QxManager", QStringLiteral("操作员权限级别"),
+         [] {
+             if (CurCzy)
+                 CurCzy->QxManager();
+         }},
         {"Sys_SysParameter", QStringLiteral("导航项目设置"), [this] { m_soft->ExecSysParameter(); }},
-        {"Sys_RoleNavigation", QStringLiteral("导航项目权限设置"), [this] { m_soft->ExecSysParameter_Role(); }},
-        {"Sys_LogData", QStringLiteral("日志管理"), [] { if (CurCzy) CurCzy->GetLogData(); }},
+        {"Sys_RoleNavigation", QStringLiteral("导航项目权限设置"),
+         [this] { m_soft->ExecSysParameter_Role(); }},
+        {"Sys_LogData", QStringLiteral("日志管理"),
+         [] {
+             if (CurCzy)
+                 CurCzy->GetLogData();
+         }},
         // The office-document tool has no module of its own.
         {"Sys_OfficeTool", QStringLiteral("文档管理工具"), [this] { TfrmOfficeDesk::ShowTool(this); }},
         // The drop-down lists of the dialogs, kept in the database and written to Config/OptionList.ini.
@@ -485,8 +502,8 @@ void TfrmMain::OpenModule(const QString& group, const QString& item)
         QString why = TConfigProblems::NotedFor(mainIni.FileName());
         if (why.isEmpty())
             why = QStringLiteral("配置文件 Config/SYS_ZQ.ini 的“插件名称”中没有这一项");
-        Msg::Info(QStringLiteral("“%1”没有对应的业务模块，无法打开：%2").arg(item, why), QStringLiteral("信息提示"),
-                  this);
+        Msg::Info(QStringLiteral("“%1”没有对应的业务模块，无法打开：%2").arg(item, why),
+                  QStringLiteral("信息提示"), this);
     }
     // A name that no loaded plug-in registered would leave the panel blank.
     if (!pluginName.isEmpty() && !(m_views && m_views->CurrentPlugin())) {

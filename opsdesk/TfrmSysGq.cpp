@@ -2,8 +2,8 @@
 
 #include "DataSet.h"
 #include "MessageSeam.h"
-#include "TDBAction.h"
 #include "TBanner.h"
+#include "TDBAction.h"
 #include "TPasswordHash.h"
 #include "TZqCzy.h"
 
@@ -37,8 +37,9 @@ TfrmSysGq::Check TfrmSysGq::CheckPassword(const QString& operatorName, const QSt
 }
 
 TfrmSysGq::TfrmSysGq(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_banner(new TBanner(this)),
-      m_password(new QLineEdit(this)), m_reenter(new QPushButton(QStringLiteral("重新进入软件"), this)),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_banner(new TBanner(this)), m_password(new QLineEdit(this)),
+      m_reenter(new QPushButton(QStringLiteral("重新进入软件"), this)),
       m_exit(new QPushButton(QStringLiteral("退出系统"), this))
 {
     setObjectName(QStringLiteral("frmSysGq"));

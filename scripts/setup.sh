@@ -9,6 +9,7 @@ packages=(
   libqt6sql6-sqlite libqt6sql6-odbc unixodbc tdsodbc
   libgcrypt20-dev zlib1g-dev sqlite3 libsqlite3-dev libxlsxwriter-dev poppler-utils libfreexl-dev
   fonts-wqy-microhei qt6-translations-l10n
+  clang-format
 )
 
 missing=()

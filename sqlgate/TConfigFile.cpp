@@ -12,7 +12,8 @@
 
 namespace {
 
-const QString kSelectRow = QStringLiteral("select ID, LastUpdate, FileBlob from JB_ConfigFile where FileName=?");
+const QString kSelectRow =
+    QStringLiteral("select ID, LastUpdate, FileBlob from JB_ConfigFile where FileName=?");
 
 // The file's last-write time to the second, as LastUpdate holds it.
 QDateTime fileTime(const QString& path)
@@ -128,11 +129,13 @@ void TConfigFile::SaveConfigFile(const QString& fileName)
     if (CurDBAction->SerData()->IsEmpty()) {
         const QString id = CurDBAction->GetTbId(QStringLiteral("JB_ConfigFile"), QStringLiteral("ID"));
         CurDBAction->ExecuteSQL(
-            QStringLiteral("insert into JB_ConfigFile (ID, FileName, LastUpdate, FileBlob) values (?, ?, ?, ?)"),
+            QStringLiteral(
+                "insert into JB_ConfigFile (ID, FileName, LastUpdate, FileBlob) values (?, ?, ?, ?)"),
             {id.toLongLong(), name, stamp, bytes});
     } else {
-        CurDBAction->ExecuteSQL(QStringLiteral("update JB_ConfigFile set LastUpdate=?, FileBlob=? where ID=?"),
-                                {stamp, bytes, CurDBAction->SerData()->Value(QStringLiteral("ID"))});
+        CurDBAction->ExecuteSQL(
+            QStringLiteral("update JB_ConfigFile set LastUpdate=?, FileBlob=? where ID=?"),
+            {stamp, bytes, CurDBAction->SerData()->Value(QStringLiteral("ID"))});
     }
     transaction.Commit();
 }

@@ -77,7 +77,8 @@ int TDBAction::ExecuteSQL(const QString& sql, const SqlParams& params, bool inTr
         // A failed commit is rolled back too, and counts as a failure: nothing was saved.
         // The operator is told why; the statement is in the log.
         qCWarning(lcSql).noquote() << "save failed:" << e.DriverText() << "|" << sql;
-        TDbPrompts::Current().Tell(TDbPrompts::Warning, QStringLiteral("对不起,数据保存失败!\n") + e.ShownText(),
+        TDbPrompts::Current().Tell(TDbPrompts::Warning,
+                                   QStringLiteral("对不起,数据保存失败!\n") + e.ShownText(),
                                    QStringLiteral("提示"));
         try {
             if (TransactionDepth() > depthBefore)
@@ -209,5 +210,6 @@ void TDBAction::ExceptionHandle()
     } catch (const TDbError& e) {
         qCWarning(lcSql) << "rollback failed:" << e.Message();
     }
-    TDbPrompts::Current().Tell(TDbPrompts::Error, QStringLiteral("网络通讯故障，数据无法提交。"), QStringLiteral("错误"));
+    TDbPrompts::Current().Tell(TDbPrompts::Error, QStringLiteral("网络通讯故障，数据无法提交。"),
+                               QStringLiteral("错误"));
 }

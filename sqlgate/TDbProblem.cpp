@@ -88,7 +88,8 @@ QString TDbProblem::Text(Kind kind, const QString& path)
     const QString file = path.isEmpty() ? QString() : QStringLiteral("\n数据库文件：") + path;
     switch (kind) {
     case MissingFolder:
-        return QStringLiteral("找不到数据库所在的文件夹。请确认文件夹（或网络盘）是否存在、是否已连接。") + file;
+        return QStringLiteral("找不到数据库所在的文件夹。请确认文件夹（或网络盘）是否存在、是否已连接。") +
+               file;
     case Damaged:
         return QStringLiteral("数据库文件已损坏，或者它不是本系统的数据库，无法使用。"
                               "请让系统管理员从备份恢复数据库。") +
@@ -96,10 +97,12 @@ QString TDbProblem::Text(Kind kind, const QString& path)
     case ReadOnlyFile:
         return QStringLiteral("数据库文件是只读的，数据无法保存。请让系统管理员给该文件写入权限。") + file;
     case ReadOnlyFolder:
-        return QStringLiteral("数据库所在的文件夹不允许写入，数据库无法使用。请让系统管理员给该文件夹写入权限。") +
+        return QStringLiteral(
+                   "数据库所在的文件夹不允许写入，数据库无法使用。请让系统管理员给该文件夹写入权限。") +
                file;
     case Locked:
-        return QStringLiteral("数据库正被其他程序占用（锁定），暂时无法使用。请关闭占用它的程序后再试。") + file;
+        return QStringLiteral("数据库正被其他程序占用（锁定），暂时无法使用。请关闭占用它的程序后再试。") +
+               file;
     case Full:
         return QStringLiteral("磁盘已满，数据无法保存。请清理磁盘空间后再试。") + file;
     case None:

@@ -60,7 +60,7 @@ QStringList TServerList::Servers()
     else
         freetds << home + QStringLiteral("/.freetds.conf") << QStringLiteral("/etc/freetds/freetds.conf");
     const QString userOdbc = qEnvironmentVariableIsSet("ODBCINI") ? qEnvironmentVariable("ODBCINI")
-                                                                 : home + QStringLiteral("/.odbc.ini");
+                                                                  : home + QStringLiteral("/.odbc.ini");
     const QString systemFolder =
         qEnvironmentVariableIsSet("ODBCSYSINI") ? qEnvironmentVariable("ODBCSYSINI") : QStringLiteral("/etc");
     return FromFiles(freetds, {userOdbc, systemFolder + QStringLiteral("/odbc.ini")});

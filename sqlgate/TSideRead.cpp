@@ -55,7 +55,8 @@ std::shared_ptr<TSideRead> TSideRead::Make()
     // The program's exit does not wait for a read that nobody will see.
     static std::once_flag hooked;
     if (QCoreApplication* app = QCoreApplication::instance())
-        std::call_once(hooked, [app] { QObject::connect(app, &QCoreApplication::aboutToQuit, &TSideRead::CancelAll); });
+        std::call_once(
+            hooked, [app] { QObject::connect(app, &QCoreApplication::aboutToQuit, &TSideRead::CancelAll); });
     std::shared_ptr<TSideRead> read(new TSideRead);
     QMutexLocker lock(&registryMutex());
     registry().removeIf([](const std::weak_ptr<TSideRead>& r) { return r.expired(); });
@@ -108,8 +109,8 @@ void TSideRead::Detach()
     m_handle = nullptr;
 }
 
-TSideRead::Result TSideRead::Run(const QString& file, const QString& sql, const SqlParams& params, int maxRows,
-                                 const RowSink& sink)
+TSideRead::Result TSideRead::Run(const QString& file, const QString& sql, const SqlParams& params,
+                                 int maxRows, const RowSink& sink)
 {
     Result result;
     if (Cancelled()) {

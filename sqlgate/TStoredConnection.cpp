@@ -60,7 +60,6 @@ bool TStoredConnection::RewriteUnderCurrentKey()
     return Store(TIniFile(IniFile()).ReadString(kSection, QStringLiteral("CurConnection")), plain);
 }
 
-
 bool TStoredConnection::Store(const QString& keyName, const QString& plainText)
 {
     const QString file = IniFile();

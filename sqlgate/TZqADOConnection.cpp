@@ -3,8 +3,8 @@
 #include "TCleanClose.h"
 #include "TConnectionString.h"
 #include "TDbError.h"
-#include "TDialect.h"
 #include "TDbPrompts.h"
+#include "TDialect.h"
 #include "TSchemaRunner.h"
 #include "TSideRead.h"
 #include "TStoredConnection.h"
@@ -257,7 +257,8 @@ void TZqADOConnection::ProbeEmbedded()
         } catch (const TDbError& e) {
             const TDbProblem::Kind kind = e.Problem();
             if (kind != TDbProblem::Locked)
-                throw TDbError(kind == TDbProblem::None ? e.Message() : TDbProblem::Text(kind, m_databaseFile),
+                throw TDbError(kind == TDbProblem::None ? e.Message()
+                                                        : TDbProblem::Text(kind, m_databaseFile),
                                e.Statement(), e.DriverText(), kind);
         }
         const QString text = TDbProblem::Text(TDbProblem::Locked, m_databaseFile);

@@ -8,8 +8,13 @@
 inline void SignInOperator(const QString& name = QString())
 {
     const QString flag = QStringLiteral("ZQ");
-    const QVariant sn = name.isEmpty()
-        ? CurDBAction->Scalar(QStringLiteral("select min(SN_CZY) from ZQ_SYS_CZY where CZYCLASS=0 and ZQXTFLAG=?"), {flag})
-        : CurDBAction->Scalar(QStringLiteral("select SN_CZY from ZQ_SYS_CZY where CZYNAME=? and ZQXTFLAG=?"), {name, flag});
+    const QVariant sn =
+        name.isEmpty()
+            ? CurDBAction->Scalar(
+                  QStringLiteral("select min(SN_CZY) from ZQ_SYS_CZY where CZYCLASS=0 and ZQXTFLAG=?"),
+                  {flag})
+            : CurDBAction->Scalar(
+                  QStringLiteral("select SN_CZY from ZQ_SYS_CZY where CZYNAME=? and ZQXTFLAG=?"),
+                  {name, flag});
     TAdminGate::SetOperator(sn.toLongLong(), flag);
 }

@@ -19,7 +19,8 @@ void copyTree(const QString& from, const QString& to)
         const QString target = to + QDir(from).relativeFilePath(source);
         QDir().mkpath(QFileInfo(target).path());
         QFile::copy(source, target);
-        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                     QFile::WriteUser);
     }
 }
 
@@ -29,7 +30,8 @@ TestProgramFolder::TestProgramFolder()
 {
     copyTree(DeploySourceDir(), Path());
     m_oldSettingsEnv = qgetenv("OPSDESK_SETTINGS_FILE");
-    qputenv("OPSDESK_SETTINGS_FILE", QFile::encodeName(m_dir.path() + QStringLiteral("/.settings/settings.ini")));
+    qputenv("OPSDESK_SETTINGS_FILE",
+            QFile::encodeName(m_dir.path() + QStringLiteral("/.settings/settings.ini")));
     TUtils::SetProgramRoot(m_dir.path());
     Msg::Install(&m_messages);
     TConfigProblems::Clear();

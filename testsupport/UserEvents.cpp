@@ -8,12 +8,12 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QDialog>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTableView>
@@ -386,7 +386,8 @@ QStringList UserEvents::CellsShown(const QString& gridName, int row)
 {
     QAbstractItemView* grid = Grid(gridName);
     if (!grid || !grid->model() || row < 0 || row >= grid->model()->rowCount()) {
-        Fail(QStringLiteral("the grid ") + gridName + QStringLiteral(" shows no row ") + QString::number(row));
+        Fail(QStringLiteral("the grid ") + gridName + QStringLiteral(" shows no row ") +
+             QString::number(row));
         return {};
     }
     const auto* table = qobject_cast<QTableView*>(grid);

@@ -50,7 +50,8 @@ QMessageBox::StandardButton Msg::Ask(const QString& text, const QString& caption
 
 bool Msg::Confirm(const QString& text, const QString& caption, QWidget* parent)
 {
-    return Ask(text, caption, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, parent) == QMessageBox::Yes;
+    return Ask(text, caption, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, parent) ==
+           QMessageBox::Yes;
 }
 
 QString Msg::OpenFileName(const QString& caption, const QString& dir, const QString& filter, QWidget* parent)

@@ -20,8 +20,9 @@ class UIKIT_EXPORT IMessageSeam
 public:
     virtual ~IMessageSeam();
 
-    virtual QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
-                                                const QString& text, QMessageBox::StandardButtons buttons,
+    virtual QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon,
+                                                const QString& caption, const QString& text,
+                                                QMessageBox::StandardButtons buttons,
                                                 QMessageBox::StandardButton defaultButton) = 0;
     virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter) = 0;
@@ -44,11 +45,10 @@ public:
                      QWidget* parent = nullptr);
     static void Error(const QString& text, const QString& caption = QStringLiteral("错误"),
                       QWidget* parent = nullptr);
-    static QMessageBox::StandardButton Ask(const QString& text, const QString& caption = QStringLiteral("询问"),
-                                           QMessageBox::StandardButtons buttons = QMessageBox::Yes |
-                                                                                  QMessageBox::No,
-                                           QMessageBox::StandardButton defaultButton = QMessageBox::No,
-                                           QWidget* parent = nullptr);
+    static QMessageBox::StandardButton
+    Ask(const QString& text, const QString& caption = QStringLiteral("询问"),
+        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+        QMessageBox::StandardButton defaultButton = QMessageBox::No, QWidget* parent = nullptr);
     // True when the answer to a Yes/No question is Yes.
     static bool Confirm(const QString& text, const QString& caption = QStringLiteral("询问"),
                         QWidget* parent = nullptr);

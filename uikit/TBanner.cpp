@@ -101,7 +101,8 @@ void TBanner::paintEvent(QPaintEvent*)
     if (m_direction == dirRightLeft) {
         painter.drawText(m_pos, (height() + metrics.ascent() - metrics.descent()) / 2, LineText());
     } else {
-        const int x = alignment() & Qt::AlignHCenter ? (width() - metrics.horizontalAdvance(LineText())) / 2 : 0;
+        const int x =
+            alignment() & Qt::AlignHCenter ? (width() - metrics.horizontalAdvance(LineText())) / 2 : 0;
         painter.drawText(x, m_pos + metrics.ascent(), LineText());
     }
 }

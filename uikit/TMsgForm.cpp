@@ -61,12 +61,13 @@ QFont songti(int pixels)
 } // namespace
 
 TMsgForm::TMsgForm()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+    : QWidget(nullptr,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
       m_lblIcon(new QLabel(this)), m_lblMsg(new QLabel(this)),
       m_imgError(image(this, QStringLiteral("imgError"), QStyle::SP_MessageBoxCritical)),
       m_imgWarning(image(this, QStringLiteral("imgWarning"), QStyle::SP_MessageBoxWarning)),
-      m_imgInfo(image(this, QStringLiteral("imgInfo"), QStyle::SP_MessageBoxInformation)), m_in(new QTimer(this)),
-      m_stay(new QTimer(this)), m_out(new QTimer(this))
+      m_imgInfo(image(this, QStringLiteral("imgInfo"), QStyle::SP_MessageBoxInformation)),
+      m_in(new QTimer(this)), m_stay(new QTimer(this)), m_out(new QTimer(this))
 {
     static const bool routine = [] {
         qAddPostRoutine(freeOpenWindows);

@@ -13,7 +13,7 @@ QColor Lightened(const QColor& color, int percent)
     const int lightness = qBound(0, hsl.lightness() + 255 * percent / 100, 255);
     return QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness);
 }
-}
+} // namespace
 
 TSmoothEdit::TSmoothEdit(QWidget* parent)
     : QLineEdit(parent), m_colorBorder(palette().color(QPalette::Button))

@@ -5,8 +5,7 @@
 #include <QTimer>
 #include <QTransform>
 
-TXsImageEffect::TXsImageEffect(QWidget* parent)
-    : QWidget(parent), m_ants(new QTimer(this))
+TXsImageEffect::TXsImageEffect(QWidget* parent) : QWidget(parent), m_ants(new QTimer(this))
 {
     m_ants->setInterval(100);
     connect(m_ants, &QTimer::timeout, this, [this] {

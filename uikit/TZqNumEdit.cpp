@@ -7,10 +7,7 @@ namespace {
 const QChar kPoint = QLatin1Char('.');
 }
 
-TZqNumEdit::TZqNumEdit(QWidget* parent)
-    : QLineEdit(parent)
-{
-}
+TZqNumEdit::TZqNumEdit(QWidget* parent) : QLineEdit(parent) {}
 
 double TZqNumEdit::ZqNumb()
 {

@@ -3,8 +3,8 @@
 #include "TIniFile.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 #include <QPalette>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
@@ -32,15 +32,18 @@ TmxButtonKind KindOf(const QString& value)
 QAbstractButton* MakeButton(TmxButtonKind kind, const QString& caption, QWidget* parent)
 {
     switch (kind) {
-    case bkCheckBox: return new QCheckBox(caption, parent);
+    case bkCheckBox:
+        return new QCheckBox(caption, parent);
     case bkRadioButton: {
         auto* radio = new QRadioButton(caption, parent);
         radio->setAutoExclusive(false);
         return radio;
     }
-    case bkPushButton: return new QPushButton(caption, parent);
+    case bkPushButton:
+        return new QPushButton(caption, parent);
     case bkLabel:
-    case bkButton: break;
+    case bkButton:
+        break;
     }
     auto* button = new QToolButton(parent);
     button->setText(caption);

@@ -37,7 +37,8 @@ bool TAdminGate::Holds()
         return false;
     try {
         const QVariant role = CurDBAction->Scalar(
-            QStringLiteral("select CZYCLASS from ZQ_SYS_CZY where SN_CZY=? and ZQXTFLAG=?"), {g_operator, g_softFlag});
+            QStringLiteral("select CZYCLASS from ZQ_SYS_CZY where SN_CZY=? and ZQXTFLAG=?"),
+            {g_operator, g_softFlag});
         return role.isValid() && !role.isNull() && role.toInt() == 0;
     } catch (const TDbError& e) {
         qCWarning(lcGate) << "administration right not read:" << e.Message() << e.DriverText();

@@ -107,7 +107,8 @@ bool TOperatorAdmin::HoldsAdministration()
 int TOperatorAdmin::AdministratorCount()
 {
     return CurDBAction
-        ->Scalar(QStringLiteral("select count(*) from ZQ_SYS_CZY where CZYCLASS=0 and ZQXTFLAG=?"), {TAdminGate::SoftFlag()})
+        ->Scalar(QStringLiteral("select count(*) from ZQ_SYS_CZY where CZYCLASS=0 and ZQXTFLAG=?"),
+                 {TAdminGate::SoftFlag()})
         .toInt();
 }
 
@@ -147,9 +148,11 @@ TAdminResult TOperatorAdmin::SaveOperator(const TOperatorRecord& r, bool add)
     return inTransaction(kCzyCaption, [&]() -> qint64 {
         TAdminGate::Require();
         const QString flag = TAdminGate::SoftFlag();
-        if (nameTaken(QStringLiteral("select count(*) from ZQ_SYS_CZY where ZQXTFLAG=? and CZYNAME=? and SN_CZY<>?"),
+        if (nameTaken(QStringLiteral(
+                          "select count(*) from ZQ_SYS_CZY where ZQXTFLAG=? and CZYNAME=? and SN_CZY<>?"),
                       {flag, name, add ? -1 : r.Sn_Czy}))
-            throw FieldRefusal{QStringLiteral("对不起，已经存在相同的操作员") + name, QStringLiteral("edCzyName")};
+            throw FieldRefusal{QStringLiteral("对不起，已经存在相同的操作员") + name,
+                               QStringLiteral("edCzyName")};
         int role = r.CzyClass;
         if (!add) {
             const int oldRole = storedRole(r.Sn_Czy);
@@ -168,10 +171,11 @@ TAdminResult TOperatorAdmin::SaveOperator(const TOperatorRecord& r, bool add)
         const QString ime = r.ImeName.trimmed();
         if (add) {
             sn = CurDBAction->GetTbId(QStringLiteral("ZQ_SYS_CZY"), QStringLiteral("SN_CZY")).toInt();
-            CurDBAction->ExecuteSQL(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, "
-                                                   "CZYCLASS, ImeName, ImeFlag, MySkinId) values (?,?,?,?,?,?,?,?)"),
-                                    {sn, flag, name, TPasswordHash::Hash(r.Password.trimmed()), role, ime,
-                                     r.ImeFlag ? 1 : 0, r.MySkinId});
+            CurDBAction->ExecuteSQL(
+                QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, "
+                               "CZYCLASS, ImeName, ImeFlag, MySkinId) values (?,?,?,?,?,?,?,?)"),
+                {sn, flag, name, TPasswordHash::Hash(r.Password.trimmed()), role, ime, r.ImeFlag ? 1 : 0,
+                 r.MySkinId});
         } else {
             CurDBAction->ExecuteSQL(QStringLiteral("update ZQ_SYS_CZY set CZYNAME=?, CZYCLASS=?, ImeName=?, "
                                                    "ImeFlag=?, MySkinId=? where SN_CZY=?"),
@@ -210,22 +214,25 @@ TAdminResult TOperatorAdmin::SaveRole(const TRoleRecord& r, bool add)
         const QString flag = TAdminGate::SoftFlag();
         if ((add || name != r.OldName.trimmed()) &&
             nameTaken(
-                QStringLiteral("select count(*) from ZQS_APP_ROLE where SYS_FLAG=? and ROLE_NAME=? and ROLE_ID<>?"),
+                QStringLiteral(
+                    "select count(*) from ZQS_APP_ROLE where SYS_FLAG=? and ROLE_NAME=? and ROLE_ID<>?"),
                 {flag, name, add ? -1 : r.Role_Id}))
             throw FieldRefusal{QStringLiteral("对不起，已经存在相同的角色！"), QStringLiteral("edRoleName")};
         int id = r.Role_Id;
         if (add) {
             id = CurDBAction->GetTbId(QStringLiteral("ZQS_APP_ROLE"), QStringLiteral("ROLE_ID")).toInt();
             CurDBAction->ExecuteSQL(
-                QStringLiteral("insert into ZQS_APP_ROLE (ROLE_ID, SYS_FLAG, ROLE_NAME, REMARK) values (?,?,?,?)"),
+                QStringLiteral(
+                    "insert into ZQS_APP_ROLE (ROLE_ID, SYS_FLAG, ROLE_NAME, REMARK) values (?,?,?,?)"),
                 {id, flag, name, r.Remark});
         } else {
-            CurDBAction->ExecuteSQL(QStringLiteral("update ZQS_APP_ROLE set ROLE_NAME=?, REMARK=? where ROLE_ID=?"),
-                                    {name, r.Remark, id});
+            CurDBAction->ExecuteSQL(
+                QStringLiteral("update ZQS_APP_ROLE set ROLE_NAME=?, REMARK=? where ROLE_ID=?"),
+                {name, r.Remark, id});
             CurDBAction->ExecuteSQL(QStringLiteral("delete from ZQS_APP_ROLE_RIGHT where ROLEID=?"), {id});
         }
-        insertRights(QStringLiteral("ZQS_APP_ROLE_RIGHT"), QStringLiteral("ROLE_RIGHTID"), QStringLiteral("ROLEID"),
-                     QStringLiteral("RIGHTID"), id, r.Rights);
+        insertRights(QStringLiteral("ZQS_APP_ROLE_RIGHT"), QStringLiteral("ROLE_RIGHTID"),
+                     QStringLiteral("ROLEID"), QStringLiteral("RIGHTID"), id, r.Rights);
         return id;
     });
 }
@@ -249,14 +256,17 @@ TAdminResult TOperatorAdmin::ChangePassword(int snCzy, const QString& oldPasswor
     const QString newText = newPassword.trimmed();
     const QString confirmText = confirm.trimmed();
     if (oldText.isEmpty())
-        return TAdminResult::Refused(QStringLiteral("对不起，请输入旧密码！"), kPwCaption, QStringLiteral("edOld"));
+        return TAdminResult::Refused(QStringLiteral("对不起，请输入旧密码！"), kPwCaption,
+                                     QStringLiteral("edOld"));
     const QString stored =
-        CurDBAction->Scalar(QStringLiteral("select CZYPASSWORD from ZQ_SYS_CZY where SN_CZY=?"), {snCzy}).toString();
+        CurDBAction->Scalar(QStringLiteral("select CZYPASSWORD from ZQ_SYS_CZY where SN_CZY=?"), {snCzy})
+            .toString();
     if (!TPasswordHash::Verify(oldText, stored).ok)
         return TAdminResult::Refused(QStringLiteral("对不起，旧密码错误，请重新输入！"), kPwCaption,
                                      QStringLiteral("edOld"));
     if (newText.isEmpty())
-        return TAdminResult::Refused(QStringLiteral("对不起，请输入新密码！"), kPwCaption, QStringLiteral("edNew"));
+        return TAdminResult::Refused(QStringLiteral("对不起，请输入新密码！"), kPwCaption,
+                                     QStringLiteral("edNew"));
     if (confirmText.isEmpty())
         return TAdminResult::Refused(QStringLiteral("对不起，请确认新密码！"), kPwCaption,
                                      QStringLiteral("edConfirm"));
@@ -266,8 +276,9 @@ TAdminResult TOperatorAdmin::ChangePassword(int snCzy, const QString& oldPasswor
     if (approve && !approve())
         return {false, {}, {}, {}};
     // Only the row whose password was checked is changed.
-    if (CurDBAction->ExecuteSQL(QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? where SN_CZY=? and CZYPASSWORD=?"),
-                                {TPasswordHash::Hash(newText), snCzy, stored}, true) != 1)
+    if (CurDBAction->ExecuteSQL(
+            QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? where SN_CZY=? and CZYPASSWORD=?"),
+            {TPasswordHash::Hash(newText), snCzy, stored}, true) != 1)
         return TAdminResult::Refused(QStringLiteral("对不起,数据保存失败!"), kPwCaption);
     return {};
 }

@@ -25,7 +25,8 @@ qint64 TRightsCatalogue::Save(const TRightRecord& r)
     TAdminGate::Require();
     const QString flag = TAdminGate::SoftFlag();
     if (CurDBAction
-            ->Scalar(QStringLiteral("select count(*) from ZQ_SYS_QX where ZQXTFLAG=? and upper(QX_FLAG)=? and SN_QX<>?"),
+            ->Scalar(QStringLiteral(
+                         "select count(*) from ZQ_SYS_QX where ZQXTFLAG=? and upper(QX_FLAG)=? and SN_QX<>?"),
                      {flag, code.toUpper(), r.SnQx})
             .toInt() > 0)
         throw TRefusal(QStringLiteral("对不起，已经存在相同的权限标识〖%1〗！").arg(code));
@@ -33,13 +34,15 @@ qint64 TRightsCatalogue::Save(const TRightRecord& r)
     const QVariantList values = {group, name, r.Remark, code, r.Operation, r.Level};
     if (key == 0) {
         key = CurDBAction->GetTbId(QStringLiteral("ZQ_SYS_QX"), QStringLiteral("SN_QX")).toLongLong();
-        CurDBAction->Run(QStringLiteral("insert into ZQ_SYS_QX (QXTYPE, QXMC, GNMS, QX_FLAG, QXCZ, QxJb, SN_QX, "
-                                        "ZQXTFLAG) values (?,?,?,?,?,?,?,?)"),
-                         values + QVariantList{key, flag});
+        CurDBAction->Run(
+            QStringLiteral("insert into ZQ_SYS_QX (QXTYPE, QXMC, GNMS, QX_FLAG, QXCZ, QxJb, SN_QX, "
+                           "ZQXTFLAG) values (?,?,?,?,?,?,?,?)"),
+            values + QVariantList{key, flag});
     } else {
-        CurDBAction->Run(QStringLiteral("update ZQ_SYS_QX set QXTYPE=?, QXMC=?, GNMS=?, QX_FLAG=?, QXCZ=?, QxJb=? "
-                                        "where SN_QX=? and ZQXTFLAG=?"),
-                         values + QVariantList{key, flag});
+        CurDBAction->Run(
+            QStringLiteral("update ZQ_SYS_QX set QXTYPE=?, QXMC=?, GNMS=?, QX_FLAG=?, QXCZ=?, QxJb=? "
+                           "where SN_QX=? and ZQXTFLAG=?"),
+            values + QVariantList{key, flag});
     }
     transaction.Commit();
     return key;

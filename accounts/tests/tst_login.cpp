@@ -648,7 +648,8 @@ void TestLogin::installedPasswordIsReplacedBeforeEntry()
         auto* fresh = dialog->findChild<QLineEdit*>(QStringLiteral("edNewPassword"));
         auto* again = dialog->findChild<QLineEdit*>(QStringLiteral("edConfirmPassword"));
         auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("btnOk"));
-        for (const auto& [a, b] : {std::pair{"", ""}, std::pair{"abc1", "abc2"}, std::pair{"907140", "907140"}}) {
+        for (const auto& [a, b] :
+             {std::pair{"", ""}, std::pair{"abc1", "abc2"}, std::pair{"907140", "907140"}}) {
             fresh->clear();
             again->clear();
             QTest::keyClicks(fresh, QLatin1String(a));
@@ -663,7 +664,8 @@ void TestLogin::installedPasswordIsReplacedBeforeEntry()
     QVERIFY(!m_czy->Login(false));
     QCOMPARE(m_czy->CzyName(), QStringLiteral("张三")); // the operator before stays
     QVERIFY(!m_czy->IsAdministrator());
-    QCOMPARE(refusals, (QStringList{QStringLiteral("请输入新密码。"), QStringLiteral("两次输入的新密码不一致，请重新输入。"),
+    QCOMPARE(refusals, (QStringList{QStringLiteral("请输入新密码。"),
+                                    QStringLiteral("两次输入的新密码不一致，请重新输入。"),
                                     QStringLiteral("新密码不能与初始密码相同。")}));
     QCOMPARE(m_db->Db().Scalar(sql).toString(), installed);
     QVERIFY(LogRows().isEmpty());

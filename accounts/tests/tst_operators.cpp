@@ -1,7 +1,10 @@
 #include "DataSet.h"
 #include "TDBAction.h"
+#include "TDbError.h"
 #include "TOperatorAdmin.h"
 #include "TPasswordHash.h"
+#include "TRefusal.h"
+#include "TRightsCatalogue.h"
 #include "TZqCzy.h"
 #include "TestDatabase.h"
 #include "TestWindows.h"
@@ -9,9 +12,6 @@
 #include "TfrmCzyPwGl.h"
 #include "TfrmRoleMain.h"
 #include "TfrmSoftLog.h"
-#include "TDbError.h"
-#include "TRefusal.h"
-#include "TRightsCatalogue.h"
 #include "UserEvents.h"
 
 #include <QAbstractItemView>
@@ -114,18 +114,20 @@ void TestOperators::cleanup()
 int TestOperators::AddOperator(const QString& name, const QString& password, int role)
 {
     const int sn = m_db->Db().GetTbId(QStringLiteral("ZQ_SYS_CZY"), QStringLiteral("SN_CZY")).toInt();
-    m_db->Db().ExecuteSQL(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
-                                         "values (?,'ZQ',?,?,?)"),
-                          {sn, name, TPasswordHash::Hash(password), role});
+    m_db->Db().ExecuteSQL(
+        QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                       "values (?,'ZQ',?,?,?)"),
+        {sn, name, TPasswordHash::Hash(password), role});
     return sn;
 }
 
 int TestOperators::AddRight(const QString& group, const QString& title, const QString& code)
 {
     const int sn = m_db->Db().GetTbId(QStringLiteral("ZQ_SYS_QX"), QStringLiteral("SN_QX")).toInt();
-    m_db->Db().ExecuteSQL(QStringLiteral("insert into ZQ_SYS_QX (SN_QX, ZQXTFLAG, QXTYPE, QXMC, QX_FLAG, QXCZ, QxJb) "
-                                         "values (?,'ZQ',?,?,?,1,2)"),
-                          {sn, group, title, code});
+    m_db->Db().ExecuteSQL(
+        QStringLiteral("insert into ZQ_SYS_QX (SN_QX, ZQXTFLAG, QXTYPE, QXMC, QX_FLAG, QXCZ, QxJb) "
+                       "values (?,'ZQ',?,?,?,1,2)"),
+        {sn, group, title, code});
     return sn;
 }
 
@@ -141,14 +143,38 @@ void TestOperators::passwordChange_data()
     QTest::addColumn<QString>("confirm");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("empty old") << "" << "n1" << "n1" << "对不起，请输入旧密码！" << false;
-    QTest::newRow("wrong old") << "zs999" << "n1" << "n1" << "对不起，旧密码错误，请重新输入！" << false;
-    QTest::newRow("empty new") << "zs123" << "" << "" << "对不起，请输入新密码！" << false;
-    QTest::newRow("blank new") << "zs123" << "   " << "   " << "对不起，请输入新密码！" << false;
-    QTest::newRow("empty confirm") << "zs123" << "n1" << "" << "对不起，请确认新密码！" << false;
-    QTest::newRow("mismatch") << "zs123" << "n1" << "n2" << "对不起，新密码与确认新密码不相同！" << false;
-    QTest::newRow("good") << "zs123" << "n1" << "n1" << "您已成功修改了新密码！" << true;
-    QTest::newRow("old with blanks") << " zs123 " << "n1" << "n1" << "您已成功修改了新密码！" << true;
+    QTest::newRow("empty old") << ""
+                               << "n1"
+                               << "n1"
+                               << "对不起，请输入旧密码！" << false;
+    QTest::newRow("wrong old") << "zs999"
+                               << "n1"
+                               << "n1"
+                               << "对不起，旧密码错误，请重新输入！" << false;
+    QTest::newRow("empty new") << "zs123"
+                               << ""
+                               << ""
+                               << "对不起，请输入新密码！" << false;
+    QTest::newRow("blank new") << "zs123"
+                               << "   "
+                               << "   "
+                               << "对不起，请输入新密码！" << false;
+    QTest::newRow("empty confirm") << "zs123"
+                                   << "n1"
+                                   << ""
+                                   << "对不起，请确认新密码！" << false;
+    QTest::newRow("mismatch") << "zs123"
+                              << "n1"
+                              << "n2"
+                              << "对不起，新密码与确认新密码不相同！" << false;
+    QTest::newRow("good") << "zs123"
+                          << "n1"
+                          << "n1"
+                          << "您已成功修改了新密码！" << true;
+    QTest::newRow("old with blanks") << " zs123 "
+                                     << "n1"
+                                     << "n1"
+                                     << "您已成功修改了新密码！" << true;
 }
 
 void TestOperators::passwordChange()
@@ -178,7 +204,9 @@ void TestOperators::passwordChange()
     QCOMPARE(seam.LastText(), message);
 
     // The stored form is a hash, never the password.
-    QCOMPARE(Count(QStringLiteral("select count(*) from ZQ_SYS_CZY where CZYPASSWORD in (?,?)"), {newPw, oldPw}), 0);
+    QCOMPARE(
+        Count(QStringLiteral("select count(*) from ZQ_SYS_CZY where CZYPASSWORD in (?,?)"), {newPw, oldPw}),
+        0);
     TZqCzy other;
     other.InitZqxt();
     QCOMPARE(other.Login(QStringLiteral("张三"), QStringLiteral("n1")), changed);
@@ -270,8 +298,10 @@ void TestOperators::rightsCatalogueRefusesEmptyAndDuplicateRights_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("empty name") << QStringLiteral("  ") << QStringLiteral("NEWQX") << QStringLiteral("权限名称不能为空");
-    QTest::newRow("empty code") << QStringLiteral("新权限") << QString() << QStringLiteral("权限标识不能为空");
+    QTest::newRow("empty name") << QStringLiteral("  ") << QStringLiteral("NEWQX")
+                                << QStringLiteral("权限名称不能为空");
+    QTest::newRow("empty code") << QStringLiteral("新权限") << QString()
+                                << QStringLiteral("权限标识不能为空");
     QTest::newRow("code of another right") << QStringLiteral("新权限") << QStringLiteral(" sjbf ")
                                            << QStringLiteral("已经存在相同的权限标识〖sjbf〗");
 }
@@ -299,8 +329,9 @@ void TestOperators::rightsCatalogueRefusesEmptyAndDuplicateRights()
     }
     QCOMPARE(Count(QStringLiteral("select count(*) from ZQ_SYS_QX")), rights);
     // The database holds the rule too.
-    QVERIFY_THROWS_EXCEPTION(TDbError, CurDBAction->Run(QStringLiteral("insert into ZQ_SYS_QX (SN_QX, ZQXTFLAG, "
-                                                                     "QX_FLAG) values (9999, 'ZQ', 'sjbf')")));
+    QVERIFY_THROWS_EXCEPTION(TDbError,
+                             CurDBAction->Run(QStringLiteral("insert into ZQ_SYS_QX (SN_QX, ZQXTFLAG, "
+                                                             "QX_FLAG) values (9999, 'ZQ', 'sjbf')")));
     // Saving the right under its own code is no duplicate.
     QCOMPARE(TRightsCatalogue::Save(existing), existing.SnQx);
 }
@@ -335,9 +366,12 @@ void TestOperators::lastAdministratorAndOwnRights()
     QVERIFY(!result.ok);
     QCOMPARE(Count(QStringLiteral("select count(*) from ZQ_SYS_CZY where SN_CZY=?"), {second}), 1);
     // The stripped one keeps his password: edit without typing one.
-    QVERIFY(TPasswordHash::Verify(kAdminPassword,
-                                  m_db->Db().Scalar(QStringLiteral("select CZYPASSWORD from ZQ_SYS_CZY where SN_CZY=?"),
-                                                    {m_admin}).toString()).ok);
+    QVERIFY(TPasswordHash::Verify(
+                kAdminPassword,
+                m_db->Db()
+                    .Scalar(QStringLiteral("select CZYPASSWORD from ZQ_SYS_CZY where SN_CZY=?"), {m_admin})
+                    .toString())
+                .ok);
 }
 
 void TestOperators::namesUniqueInDatabase()

@@ -36,7 +36,8 @@ SqlStatement WithMarkerBound(const QString& statement, QChar marker, const QVari
             // A literal of the statement ('' inside it is a quote) stays as written.
             qsizetype end = i + 1;
             while (end < statement.size()) {
-                if (statement.at(end) == u'\'' && (end + 1 >= statement.size() || statement.at(end + 1) != u'\''))
+                if (statement.at(end) == u'\'' &&
+                    (end + 1 >= statement.size() || statement.at(end + 1) != u'\''))
                     break;
                 end += statement.at(end) == u'\'' ? 2 : 1;
             }

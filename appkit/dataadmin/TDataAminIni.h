@@ -20,7 +20,8 @@ APPDATAADMIN_EXPORT QStringList NumberedStatements(const QString& fileName, cons
 
 // The statement with every `marker` (bare, or quoted on its own as '$') as a placeholder bound
 // to `value`; a marker inside another literal of the statement ('%@%') is left as it is.
-APPDATAADMIN_EXPORT SqlStatement WithMarkerBound(const QString& statement, QChar marker, const QVariant& value);
+APPDATAADMIN_EXPORT SqlStatement WithMarkerBound(const QString& statement, QChar marker,
+                                                 const QVariant& value);
 // The statement with every "$" (bare or quoted on its own) as a placeholder bound to `value`.
 APPDATAADMIN_EXPORT SqlStatement WithRowKey(const QString& statement, const QVariant& value);
 

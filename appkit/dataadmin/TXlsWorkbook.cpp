@@ -24,7 +24,8 @@ QVariant CellValue(const FreeXL_CellValue& cell)
     case FREEXL_CELL_DATE:
         return QDate::fromString(QString::fromLatin1(cell.value.text_value), Qt::ISODate);
     case FREEXL_CELL_DATETIME:
-        return QDateTime::fromString(QString::fromLatin1(cell.value.text_value), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return QDateTime::fromString(QString::fromLatin1(cell.value.text_value),
+                                     QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     case FREEXL_CELL_TIME:
         return QTime::fromString(QString::fromLatin1(cell.value.text_value), QStringLiteral("HH:mm:ss"));
     default:
@@ -67,7 +68,8 @@ public:
             }
             if (type != 2 || nameBytes < 2 || nameBytes > 64)
                 continue;
-            const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(entry), nameBytes / 2 - 1);
+            const QString name =
+                QString::fromUtf16(reinterpret_cast<const char16_t*>(entry), nameBytes / 2 - 1);
             if (!names.contains(name, Qt::CaseInsensitive))
                 continue;
             if (size >= cutoff) {
@@ -130,7 +132,8 @@ private:
     }
 
     // The sectors of a chain joined; a chain that loops or leaves the file is no stream.
-    std::optional<QByteArray> Chain(quint32 id, const QList<quint32>& fat, int size, const QByteArray* in) const
+    std::optional<QByteArray> Chain(quint32 id, const QList<quint32>& fat, int size,
+                                    const QByteArray* in) const
     {
         QByteArray data;
         for (qsizetype steps = 0; id < kEnd; ++steps) {
@@ -234,7 +237,8 @@ QList<QVariantList> TXlsWorkbook::Rows(const QString& sheetName) const
 {
     QList<QVariantList> rows;
     const qsizetype index = SheetNames().indexOf(sheetName);
-    if (index < 0 || freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(index)) != FREEXL_OK)
+    if (index < 0 ||
+        freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(index)) != FREEXL_OK)
         return rows;
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;

@@ -1,4 +1,3 @@
 #include "TZqDataAdmin.h"
 
 TZqDataAdmin::TZqDataAdmin(QObject* parent) : QObject(parent) {}
-

@@ -1,6 +1,6 @@
 #include "TfrmDBackUp_Server.h"
-#include "TZqDataAdmin.h"
 #include "TAdminListForm.h"
+#include "TZqDataAdmin.h"
 
 #include "DateFormats.h"
 #include "FormWidgets.h"

@@ -1,19 +1,19 @@
 #include "TfrmDataDel.h"
 #include "TZqDataAdmin.h"
 
-#include "TAdminListForm.h"
-#include "TDataAdminOps.h"
-#include "TRefusal.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "DateFormats.h"
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
+#include "TAdminListForm.h"
 #include "TDBAction.h"
 #include "TDRLabel.h"
+#include "TDataAdminOps.h"
 #include "TDataAminIni.h"
 #include "TIniFile.h"
+#include "TRefusal.h"
 #include "TZqDBGrid.h"
 #include "TZqPro_Fun.h"
 #include "TZqSearchPanel.h"
@@ -28,7 +28,8 @@
 namespace {
 
 const QString kWarning = QStringLiteral(
-    "   该功能主要是应部分客户要求针对某种特殊要求所提供的。除非有备份，否则删除的数据将无法恢复，请小心使用");
+    "   "
+    "该功能主要是应部分客户要求针对某种特殊要求所提供的。除非有备份，否则删除的数据将无法恢复，请小心使用");
 
 } // namespace
 
@@ -82,7 +83,8 @@ QWidget* TfrmDataDel::BuildGatePage()
     layout->addStretch();
     connect(ok, &QPushButton::clicked, this, [this] { OpenGate(); });
     connect(m_password, &QLineEdit::returnPressed, this, [this] { OpenGate(); });
-    connect(renumber, &QPushButton::clicked, this, [this] { GuardedSlot([] { CurDBAction->CheckAllIdData(); }, this); });
+    connect(renumber, &QPushButton::clicked, this,
+            [this] { GuardedSlot([] { CurDBAction->CheckAllIdData(); }, this); });
     return page;
 }
 
@@ -104,7 +106,8 @@ QWidget* TfrmDataDel::BuildDataPage()
     m_grid->setModel(m_model);
     AddSettingsMenu(m_grid, [] {});
     auto* quit = NamedButton(page, QStringLiteral("btnExit"), QStringLiteral("退出[&C]"));
-    auto* deleteSelected = NamedButton(page, QStringLiteral("btnDelSelected"), QStringLiteral("删除选中资料"));
+    auto* deleteSelected =
+        NamedButton(page, QStringLiteral("btnDelSelected"), QStringLiteral("删除选中资料"));
     auto* deleteAll = NamedButton(page, QStringLiteral("btnDelAll"), QStringLiteral("删除所有资料"));
 
     auto* searchRow = new QHBoxLayout;
@@ -126,7 +129,8 @@ QWidget* TfrmDataDel::BuildDataPage()
 
     connect(m_search, &TZqSearchPanel::OnSearch, this, [this] { GuardedSlot([this] { Searched(); }, this); });
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(deleteSelected, &QPushButton::clicked, this, [this] { GuardedSlot([this] { DeleteSelected(); }, this); });
+    connect(deleteSelected, &QPushButton::clicked, this,
+            [this] { GuardedSlot([this] { DeleteSelected(); }, this); });
     connect(deleteAll, &QPushButton::clicked, this, [this] { GuardedSlot([this] { DeleteAll(); }, this); });
     return page;
 }
@@ -170,7 +174,8 @@ void TfrmDataDel::DeleteSelected()
     if (!m_list->Active() || m_list->IsEmpty())
         return;
     const int row = qMax(0, m_grid->CurrentRow());
-    if (!Msg::Confirm(QStringLiteral("该操作将删除您所选中资料并无法恢复！您是否继续？"), QStringLiteral("提示"), this))
+    if (!Msg::Confirm(QStringLiteral("该操作将删除您所选中资料并无法恢复！您是否继续？"),
+                      QStringLiteral("提示"), this))
         return;
     DeleteRows({row});
 }
@@ -179,7 +184,8 @@ void TfrmDataDel::DeleteAll()
 {
     if (!m_list->Active() || m_list->IsEmpty())
         return;
-    if (!Msg::Confirm(QStringLiteral("该操作将删除所有查询资料并无法恢复！您是否继续？"), QStringLiteral("提示"), this))
+    if (!Msg::Confirm(QStringLiteral("该操作将删除所有查询资料并无法恢复！您是否继续？"),
+                      QStringLiteral("提示"), this))
         return;
     QList<int> rows;
     for (int row = 0; row < m_list->RecordCount(); ++row)

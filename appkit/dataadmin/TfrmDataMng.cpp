@@ -78,9 +78,10 @@ TfrmDataMng::TfrmDataMng(QWidget* parent)
 
 void TfrmDataMng::ChooseFile()
 {
-    const QString folder = m_file->text().isEmpty() ? TUtils::AppPath() : QFileInfo(m_file->text()).absolutePath();
-    const QString file = Msg::OpenFileName(windowTitle(), folder,
-                                           QStringLiteral("Excel 97-2003 工作簿 (*.xls)"), this);
+    const QString folder =
+        m_file->text().isEmpty() ? TUtils::AppPath() : QFileInfo(m_file->text()).absolutePath();
+    const QString file =
+        Msg::OpenFileName(windowTitle(), folder, QStringLiteral("Excel 97-2003 工作簿 (*.xls)"), this);
     if (file.isEmpty())
         return;
     m_file->setText(file);
@@ -163,7 +164,8 @@ void TfrmDataMng::Import()
         return;
     const QString type = m_types->currentText();
     if (m_emptyFirst->isChecked() &&
-        !Msg::Confirm(QStringLiteral("导入前将清除原有的%1数据，您是否继续？").arg(type), QStringLiteral("提示"), this))
+        !Msg::Confirm(QStringLiteral("导入前将清除原有的%1数据，您是否继续？").arg(type),
+                      QStringLiteral("提示"), this))
         return;
     const TDataImport import = TDataImport::Load(TDataAminIni::FileName(), type);
     try {

@@ -40,10 +40,12 @@ QString ReminderStatement(const TIniFile& ini, const QString& name)
 } // namespace
 
 TfrmData_Warn::TfrmData_Warn(QWidget* parent)
-    : TZqForm(parent), m_bar(new TmxOutlookBarPro(this)), m_title(new QLabel(QStringLiteral("显示数据"), this)),
-      m_count(new QLabel(this)), m_list(new DataSet(this)), m_model(new DataSetModel(m_list, this)),
-      m_grid(new TZqDBGrid(this)), m_fmt(new TEh_DbgFmt(this)),
-      m_showAtStart(new QCheckBox(QStringLiteral("系统运行时显示提醒窗口"), this)), m_flags(new TZqPuFlag(this))
+    : TZqForm(parent), m_bar(new TmxOutlookBarPro(this)),
+      m_title(new QLabel(QStringLiteral("显示数据"), this)), m_count(new QLabel(this)),
+      m_list(new DataSet(this)), m_model(new DataSetModel(m_list, this)), m_grid(new TZqDBGrid(this)),
+      m_fmt(new TEh_DbgFmt(this)),
+      m_showAtStart(new QCheckBox(QStringLiteral("系统运行时显示提醒窗口"), this)),
+      m_flags(new TZqPuFlag(this))
 {
     setObjectName(QStringLiteral("frmData_Warn"));
     setWindowTitle(QStringLiteral("提醒资料管理"));
@@ -89,7 +91,8 @@ TfrmData_Warn::TfrmData_Warn(QWidget* parent)
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     connect(print, &QPushButton::clicked, this, [this] { PrintList(); });
     connect(m_showAtStart, &QCheckBox::clicked, this, [this](bool checked) {
-        m_flags->UpdateFlagValue(TZqPuFlag::OptionGroup, kShowFlag, checked ? QStringLiteral("1") : QStringLiteral("0"));
+        m_flags->UpdateFlagValue(TZqPuFlag::OptionGroup, kShowFlag,
+                                 checked ? QStringLiteral("1") : QStringLiteral("0"));
     });
     resize(860, 520);
     OpenStartReminder();
@@ -108,7 +111,8 @@ QString TfrmData_Warn::CurrentReminder() const
 
 void TfrmData_Warn::OpenStartReminder()
 {
-    const QString item = TIniFile(DbTipsFile()).ReadString(QStringLiteral("开始启动"), QStringLiteral("Item"));
+    const QString item =
+        TIniFile(DbTipsFile()).ReadString(QStringLiteral("开始启动"), QStringLiteral("Item"));
     if (item.isEmpty())
         return;
     try {
@@ -129,12 +133,14 @@ void TfrmData_Warn::OpenReminder(const QString& name)
         return;
     const QString group = ini.ReadString(name, QStringLiteral("分组"));
     const QString flagValue =
-        group.isEmpty() ? QString() : m_flags->GetFlagValue(group, ini.ReadString(name, QStringLiteral("标识")));
+        group.isEmpty() ? QString()
+                        : m_flags->GetFlagValue(group, ini.ReadString(name, QStringLiteral("标识")));
     const SqlStatement bound = TDataAminIni::WithMarkerBound(statement, u'@', flagValue);
     m_list->SetConnection(CurDBAction);
     if (!CurDBAction->SelectTable(bound.Text, bound.Params, m_list))
         return;
-    m_grid->LoadColumnsFromFile(TUtils::ResolvePath(QStringLiteral("Sys/提醒_") + name + QStringLiteral(".fmt")));
+    m_grid->LoadColumnsFromFile(
+        TUtils::ResolvePath(QStringLiteral("Sys/提醒_") + name + QStringLiteral(".fmt")));
     m_count->setText(QStringLiteral("共〖%1〗").arg(m_list->RecordCount()));
     m_title->setText(name);
 }

@@ -1,16 +1,16 @@
 #include "TfrmInitDataTool.h"
 #include "TZqDataAdmin.h"
 
-#include "TAdminListForm.h"
-#include "TDataAdminOps.h"
-#include "TRefusal.h"
 #include "FormWidgets.h"
 #include "MessageSeam.h"
+#include "TAdminListForm.h"
 #include "TDBAction.h"
+#include "TDataAdminOps.h"
 #include "TDataAminIni.h"
 #include "TDbError.h"
 #include "TDeploySettings.h"
 #include "TIniFile.h"
+#include "TRefusal.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,10 +19,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 TfrmInitDataTool::TfrmInitDataTool(QWidget* parent)
     : TZqForm(parent), m_types(new QListWidget(this)), m_progress(new QProgressBar(this)),
@@ -117,8 +114,8 @@ void TfrmInitDataTool::Execute()
         }
         if (failed > 0)
             Msg::Current().Message(this, QMessageBox::Warning, QStringLiteral("错误"),
-                                   QStringLiteral("顺序号为：〖%1〗的数据表有误！").arg(failed), QMessageBox::Ok,
-                                   QMessageBox::Ok);
+                                   QStringLiteral("顺序号为：〖%1〗的数据表有误！").arg(failed),
+                                   QMessageBox::Ok, QMessageBox::Ok);
         m_progress->setValue(qMin(100, m_progress->value() + qRound(100.0 / types.size())));
     }
     Msg::Info(QStringLiteral("成功删除您所选择的类型数据！"), QStringLiteral("提示"), this);

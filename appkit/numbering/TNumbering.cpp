@@ -206,4 +206,3 @@ bool TNumbering::RuleExists(const QString& flag)
                    QStringLiteral("select count(*) from %1 where Numbering_Flag=?").arg(TableName()), {flag})
                .toInt() > 0;
 }
-

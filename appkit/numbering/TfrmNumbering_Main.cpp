@@ -322,8 +322,8 @@ bool TfrmNumbering_Set::Save()
                               QStringLiteral("】，您是否同意？"),
                           QStringLiteral("提示"), this))
             return false;
-        TNumberingRules::Save(connection, table, keyField, rule, rule.Key.isNull() ? QVariant(m_numbering->GetID())
-                                                                                   : QVariant());
+        TNumberingRules::Save(connection, table, keyField, rule,
+                              rule.Key.isNull() ? QVariant(m_numbering->GetID()) : QVariant());
     } catch (const TRefusal& e) {
         Msg::Warn(e.Message(), QStringLiteral("提示"), this);
         (e.Message().contains(QStringLiteral("日期格式")) ? m_dateFormat : m_flag)->setFocus();

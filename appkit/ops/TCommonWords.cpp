@@ -14,13 +14,17 @@ qint64 TCommonWords::Save(IZqDbConnection* db, const TCommonWordRecord& p)
     TDbTransaction transaction(db->GetConnection());
     qint64 key = p.Key;
     if (key == 0) {
-        key = db->GetDialect()->GetID(QStringLiteral("CommonWord_ID"), QStringLiteral("ZQS_APP_CommonWord")).toLongLong();
-        db->ExecuteNonQuery(QStringLiteral("insert into ZQS_APP_CommonWord (CommonWord_ID, CommonWord_Type, CommonWord, "
-                                           "CommonWord_Order) values (?,?,?,?)"),
-                            {key, p.Type, p.Word, p.Order});
-    } else if (db->ExecuteNonQuery(QStringLiteral("update ZQS_APP_CommonWord set CommonWord_Type=?, CommonWord=?, "
-                                                  "CommonWord_Order=? where CommonWord_ID=?"),
-                                   {p.Type, p.Word, p.Order, key}) == 0) {
+        key = db->GetDialect()
+                  ->GetID(QStringLiteral("CommonWord_ID"), QStringLiteral("ZQS_APP_CommonWord"))
+                  .toLongLong();
+        db->ExecuteNonQuery(
+            QStringLiteral("insert into ZQS_APP_CommonWord (CommonWord_ID, CommonWord_Type, CommonWord, "
+                           "CommonWord_Order) values (?,?,?,?)"),
+            {key, p.Type, p.Word, p.Order});
+    } else if (db->ExecuteNonQuery(
+                   QStringLiteral("update ZQS_APP_CommonWord set CommonWord_Type=?, CommonWord=?, "
+                                  "CommonWord_Order=? where CommonWord_ID=?"),
+                   {p.Type, p.Word, p.Order, key}) == 0) {
         throw TRefusal(QStringLiteral("对不起，该常用语已不存在！"));
     }
     transaction.Commit();

@@ -2,9 +2,9 @@
 
 #include "DateFormats.h"
 #include "TAdminGate.h"
-#include "TRefusal.h"
 #include "TDbTransaction.h"
 #include "TIniFile.h"
+#include "TRefusal.h"
 #include "TZqADOConnection.h"
 
 #include <QDate>
@@ -197,15 +197,16 @@ QList<QVariantList> TDataImport::BoundRows(const QList<QVariantList>& sheet, QLi
             continue;
         QVariantList values;
         for (int i = 0; i < Columns.size(); ++i)
-            values << Converted(cellsOfRow.value(cells.at(i)), Columns.at(i).FieldKind, r + 1, Columns.at(i).Heading);
+            values << Converted(cellsOfRow.value(cells.at(i)), Columns.at(i).FieldKind, r + 1,
+                                Columns.at(i).Heading);
         rows << values;
         sheetRows->append(r + 1);
     }
     return rows;
 }
 
-void TDataImport::CheckUnique(TZqADOConnection& db, const QList<QVariantList>& rows, const QList<int>& sheetRows,
-                              bool emptyFirst) const
+void TDataImport::CheckUnique(TZqADOConnection& db, const QList<QVariantList>& rows,
+                              const QList<int>& sheetRows, bool emptyFirst) const
 {
     for (int i = 0; i < Columns.size(); ++i) {
         const Column& column = Columns.at(i);
@@ -224,7 +225,8 @@ void TDataImport::CheckUnique(TZqADOConnection& db, const QList<QVariantList>& r
                          .arg(seen.value(key)));
             seen.insert(key, sheetRows.at(r));
             if (!emptyFirst &&
-                db.Scalar(QStringLiteral("select count(*) from %1 where upper(trim(%2))=upper(?)").arg(Table, column.Field),
+                db.Scalar(QStringLiteral("select count(*) from %1 where upper(trim(%2))=upper(?)")
+                              .arg(Table, column.Field),
                           {value})
                         .toInt() > 0)
                 Fail(QStringLiteral("第%1行“%2”的值“%3”在原有资料中已经存在，请修改后再导入。")
@@ -245,8 +247,8 @@ int TDataImport::Run(TZqADOConnection& db, const QList<QVariantList>& sheet, boo
         fields << column.Field;
         marks << QStringLiteral("?");
     }
-    const QString insert = QStringLiteral("insert into %1 (%2) values (%3)")
-                               .arg(Table, fields.join(u','), marks.join(u','));
+    const QString insert =
+        QStringLiteral("insert into %1 (%2) values (%3)").arg(Table, fields.join(u','), marks.join(u','));
 
     const SqlParams counter{Table.toUpper(), KeyField.toUpper()};
     const QString tbIdCounter = QStringLiteral("Zq_Db_TbIdData set CurId=? where TbName=? and IdName=?");
@@ -259,8 +261,9 @@ int TDataImport::Run(TZqADOConnection& db, const QList<QVariantList>& sheet, boo
     qint64 key = db.Scalar(QStringLiteral("select max(%1) from %2").arg(KeyField, Table)).toLongLong();
     if (!emptyFirst) {
         // Keys already drawn by open windows stay theirs.
-        for (const QString& drawn : {QStringLiteral("select max(CurId) from Zq_Db_TbIdData where TbName=? and IdName=?"),
-                                     QStringLiteral("select max(IDValue) from ZQS_SYS_ID where IDTable=? and IDName=?")})
+        for (const QString& drawn :
+             {QStringLiteral("select max(CurId) from Zq_Db_TbIdData where TbName=? and IdName=?"),
+              QStringLiteral("select max(IDValue) from ZQS_SYS_ID where IDTable=? and IDName=?")})
             key = qMax(key, db.Scalar(drawn, counter).toLongLong());
     }
     for (const QVariantList& values : rows)

@@ -42,8 +42,9 @@ QString checked(const TNavEntry& e)
 
 void refuseDuplicate(const TNavEntry& e, const QString& name)
 {
-    if (CurDBAction->Scalar(QStringLiteral("select count(*) from Zq_Sys_Parameter") + rowOf(e.Section),
-                            keyOf(e.ItemType, e.Section, name))
+    if (CurDBAction
+            ->Scalar(QStringLiteral("select count(*) from Zq_Sys_Parameter") + rowOf(e.Section),
+                     keyOf(e.ItemType, e.Section, name))
             .toInt() > 0)
         throw TRefusal(TNavItems::DuplicateText());
 }
@@ -62,9 +63,10 @@ void TNavItems::Add(const TNavEntry& e, int position)
     refuseDuplicate(e, name);
     const QString id = CurDBAction->GetTbId(QStringLiteral("Zq_Sys_Parameter"), QStringLiteral("pId"));
     if (e.Section.isEmpty())
-        CurDBAction->ExecuteSQL(QStringLiteral("insert into Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ") +
-                                    kFlagColumns + QStringLiteral(") values (?,?,?,?,?,?,?,?)"),
-                                QVariantList{id.toLongLong(), position, e.ItemType, name} + flagValues(e.Flags));
+        CurDBAction->ExecuteSQL(
+            QStringLiteral("insert into Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ") + kFlagColumns +
+                QStringLiteral(") values (?,?,?,?,?,?,?,?)"),
+            QVariantList{id.toLongLong(), position, e.ItemType, name} + flagValues(e.Flags));
     else
         CurDBAction->ExecuteSQL(QStringLiteral("insert into Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, "
                                                "ItemSection, ItemValue, ") +
@@ -81,20 +83,23 @@ void TNavItems::Edit(const QString& oldSection, const QString& oldName, const TN
     if (name != oldName)
         refuseDuplicate(e, name);
     if (e.Section.isEmpty()) {
-        CurDBAction->ExecuteSQL(QStringLiteral("update Zq_Sys_Parameter set ItemName=?, UseFlag=?, HhbFlag=?, "
-                                               "BzbFlag=?, JbbFlag=?") +
-                                    rowOf(QString()),
-                                QVariantList{name} + flagValues(e.Flags) + keyOf(e.ItemType, QString(), oldName));
+        CurDBAction->ExecuteSQL(
+            QStringLiteral("update Zq_Sys_Parameter set ItemName=?, UseFlag=?, HhbFlag=?, "
+                           "BzbFlag=?, JbbFlag=?") +
+                rowOf(QString()),
+            QVariantList{name} + flagValues(e.Flags) + keyOf(e.ItemType, QString(), oldName));
         // Items of either type follow their group's new caption.
         if (name != oldName)
-            CurDBAction->ExecuteSQL(QStringLiteral("update Zq_Sys_Parameter set ItemSection=? where ItemSection=?"),
-                                    {name, oldName});
+            CurDBAction->ExecuteSQL(
+                QStringLiteral("update Zq_Sys_Parameter set ItemSection=? where ItemSection=?"),
+                {name, oldName});
     } else {
-        CurDBAction->ExecuteSQL(QStringLiteral("update Zq_Sys_Parameter set ItemSection=?, ItemName=?, ItemValue=?, "
-                                               "UseFlag=?, HhbFlag=?, BzbFlag=?, JbbFlag=?") +
-                                    rowOf(oldSection),
-                                QVariantList{e.Section, name, e.Icon} + flagValues(e.Flags) +
-                                    keyOf(e.ItemType, oldSection, oldName));
+        CurDBAction->ExecuteSQL(
+            QStringLiteral("update Zq_Sys_Parameter set ItemSection=?, ItemName=?, ItemValue=?, "
+                           "UseFlag=?, HhbFlag=?, BzbFlag=?, JbbFlag=?") +
+                rowOf(oldSection),
+            QVariantList{e.Section, name, e.Icon} + flagValues(e.Flags) +
+                keyOf(e.ItemType, oldSection, oldName));
     }
     transaction.Commit();
 }

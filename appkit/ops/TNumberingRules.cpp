@@ -39,12 +39,13 @@ void TNumberingRules::Check(IZqDbConnection* connection, const QString& table, c
     if (rule.NumberLength < 0 || rule.LastNumber < 0)
         throw TRefusal(QStringLiteral("对不起，编号长度和当前编号不能小于0！"));
     TAdminGate::Require();
-    refuseTakenFlag(connection
-                            ->ExecuteString(QStringLiteral("select count(*) from %1 where Numbering_Flag=? and %2<>?")
-                                                .arg(table, keyField),
-                                            {flag, rule.Key.isNull() ? QVariant(-1) : rule.Key})
-                            .toInt() > 0,
-                    flag);
+    refuseTakenFlag(
+        connection
+                ->ExecuteString(QStringLiteral("select count(*) from %1 where Numbering_Flag=? and %2<>?")
+                                    .arg(table, keyField),
+                                {flag, rule.Key.isNull() ? QVariant(-1) : rule.Key})
+                .toInt() > 0,
+        flag);
 }
 
 void TNumberingRules::Save(IZqDbConnection* connection, const QString& table, const QString& keyField,
@@ -53,8 +54,8 @@ void TNumberingRules::Save(IZqDbConnection* connection, const QString& table, co
     TDbTransaction transaction(connection->GetConnection());
     Check(connection, table, keyField, rule);
     const QString dateFormat = rule.UseDate ? rule.DateFormat.trimmed() : QString();
-    SqlParams values{rule.Flag.trimmed(), rule.Name.trimmed(), rule.Desc,          rule.Prefix.trimmed(),
-                     rule.Postfix.trimmed(), dateFormat,       rule.Cycle,         rule.LastNumber,
+    SqlParams values{rule.Flag.trimmed(),    rule.Name.trimmed(),  rule.Desc,  rule.Prefix.trimmed(),
+                     rule.Postfix.trimmed(), dateFormat,           rule.Cycle, rule.LastNumber,
                      rule.NumberLength,      rule.Patchery ? 1 : 0};
     if (!rule.Key.isNull()) {
         values << rule.Key;
@@ -69,9 +70,10 @@ void TNumberingRules::Save(IZqDbConnection* connection, const QString& table, co
         values.prepend(newKey);
         values << today << today;
         connection->ExecuteNonQuery(
-            QStringLiteral("insert into %1 (%2, Numbering_Flag, Numbering_Name, Numbering_Desc, Numbering_Prefix, "
-                           "Numbering_Postfix, DateFormatString, Numbering_Cycle, LastNumber, NumberLength, "
-                           "Patchery, Numbering_Valid, LastDate, ResetDate) values (?,?,?,?,?,?,?,?,?,?,?,1,?,?)")
+            QStringLiteral(
+                "insert into %1 (%2, Numbering_Flag, Numbering_Name, Numbering_Desc, Numbering_Prefix, "
+                "Numbering_Postfix, DateFormatString, Numbering_Cycle, LastNumber, NumberLength, "
+                "Patchery, Numbering_Valid, LastDate, ResetDate) values (?,?,?,?,?,?,?,?,?,?,?,1,?,?)")
                 .arg(table, keyField),
             values);
     }
@@ -97,22 +99,24 @@ QString TNumberingRules::SaveCode(const TCodeRule& rule)
 {
     TDbTransaction transaction(CurDBAction);
     CheckCode(rule);
-    SqlParams values{rule.Kind,  rule.Year,   rule.Month,  rule.Day,   rule.Length,
-                     rule.Title, rule.Remark, rule.Before, rule.After, rule.Flag.trimmed(),
-                     rule.Start, rule.Start};
+    SqlParams values{rule.Kind,   rule.Year,           rule.Month,  rule.Day,
+                     rule.Length, rule.Title,          rule.Remark, rule.Before,
+                     rule.After,  rule.Flag.trimmed(), rule.Start,  rule.Start};
     QString key = rule.Key;
     if (key.isEmpty()) {
         key = CurDBAction->GetTbId(QStringLiteral("Zq_Db_BhData"), QStringLiteral("BhData_Id"));
         values.prepend(key.toLongLong());
         CurDBAction->ExecuteSQL(
-            QStringLiteral("insert into Zq_Db_BhData (BhData_Id,lx,stryear,strmonth,strDate,bhlength,mc,mcsm,Qx,Hx,"
-                           "Bh_flag,ls_num,Now_num) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+            QStringLiteral(
+                "insert into Zq_Db_BhData (BhData_Id,lx,stryear,strmonth,strDate,bhlength,mc,mcsm,Qx,Hx,"
+                "Bh_flag,ls_num,Now_num) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
             values);
     } else {
         values.append(key);
         CurDBAction->ExecuteSQL(
-            QStringLiteral("update Zq_Db_BhData set lx=?,stryear=?,strmonth=?,strDate=?,bhlength=?,mc=?,mcsm=?,Qx=?,"
-                           "Hx=?,Bh_flag=?,ls_num=?,Now_num=? where BhData_Id=?"),
+            QStringLiteral(
+                "update Zq_Db_BhData set lx=?,stryear=?,strmonth=?,strDate=?,bhlength=?,mc=?,mcsm=?,Qx=?,"
+                "Hx=?,Bh_flag=?,ls_num=?,Now_num=? where BhData_Id=?"),
             values);
     }
     transaction.Commit();

@@ -27,20 +27,26 @@ qint64 TOptionLists::SaveList(IZqDbConnection* db, const TOptionListRecord& r)
         throw TRefusal(QStringLiteral("请输入选项名称!"));
     TDbTransaction transaction(db->GetConnection());
     TAdminGate::Require();
-    if (count(db, QStringLiteral("select count(*) from ZQS_APP_OptionList where OptionList_Name=? and OptionList_ID<>?"),
+    if (count(db,
+              QStringLiteral(
+                  "select count(*) from ZQS_APP_OptionList where OptionList_Name=? and OptionList_ID<>?"),
               {name, r.Key}) > 0)
         throw TRefusal(duplicateText(name));
     qint64 key = r.Key;
     const SqlParams values{name, r.Desc, r.Group.trimmed(), r.Level};
     if (key == 0) {
-        key = db->GetDialect()->GetID(QStringLiteral("OptionList_ID"), QStringLiteral("ZQS_APP_OptionList")).toLongLong();
-        db->ExecuteNonQuery(QStringLiteral("insert into ZQS_APP_OptionList (OptionList_Name, OptionList_Desc, "
-                                           "OptionList_Group, OptionList_Level, OptionList_ID) values (?,?,?,?,?)"),
-                            values + SqlParams{key});
+        key = db->GetDialect()
+                  ->GetID(QStringLiteral("OptionList_ID"), QStringLiteral("ZQS_APP_OptionList"))
+                  .toLongLong();
+        db->ExecuteNonQuery(
+            QStringLiteral("insert into ZQS_APP_OptionList (OptionList_Name, OptionList_Desc, "
+                           "OptionList_Group, OptionList_Level, OptionList_ID) values (?,?,?,?,?)"),
+            values + SqlParams{key});
     } else {
-        db->ExecuteNonQuery(QStringLiteral("update ZQS_APP_OptionList set OptionList_Name=?, OptionList_Desc=?, "
-                                           "OptionList_Group=?, OptionList_Level=? where OptionList_ID=?"),
-                            values + SqlParams{key});
+        db->ExecuteNonQuery(
+            QStringLiteral("update ZQS_APP_OptionList set OptionList_Name=?, OptionList_Desc=?, "
+                           "OptionList_Group=?, OptionList_Level=? where OptionList_ID=?"),
+            values + SqlParams{key});
     }
     transaction.Commit();
     return key;
@@ -62,25 +68,31 @@ qint64 TOptionLists::SaveItem(IZqDbConnection* db, const TOptionItemRecord& r)
         throw TRefusal(QStringLiteral("请输入选项内容!"));
     TDbTransaction transaction(db->GetConnection());
     TAdminGate::Require();
-    if (count(db, QStringLiteral("select count(*) from ZQS_APP_OptionList where OptionList_ID=?"), {r.ListKey}) == 0)
+    if (count(db, QStringLiteral("select count(*) from ZQS_APP_OptionList where OptionList_ID=?"),
+              {r.ListKey}) == 0)
         throw TRefusal(QStringLiteral("对不起，该选项列表已不存在！"));
     // Two items of one name would share one key of the list's section, and one would be lost.
     if (count(db,
-              QStringLiteral("select count(*) from ZQS_APP_OptionItem where OptionList_ID=? and OptionItem_Name=? "
-                             "and OptionItem_ID<>?"),
+              QStringLiteral(
+                  "select count(*) from ZQS_APP_OptionItem where OptionList_ID=? and OptionItem_Name=? "
+                  "and OptionItem_ID<>?"),
               {r.ListKey, name, r.Key}) > 0)
         throw TRefusal(duplicateText(name));
     qint64 key = r.Key;
     const SqlParams values{r.ListKey, name, r.Value, r.Order};
     if (key == 0) {
-        key = db->GetDialect()->GetID(QStringLiteral("OptionItem_ID"), QStringLiteral("ZQS_APP_OptionItem")).toLongLong();
-        db->ExecuteNonQuery(QStringLiteral("insert into ZQS_APP_OptionItem (OptionList_ID, OptionItem_Name, "
-                                           "OptionItem_Value, OptionItem_Order, OptionItem_ID) values (?,?,?,?,?)"),
-                            values + SqlParams{key});
+        key = db->GetDialect()
+                  ->GetID(QStringLiteral("OptionItem_ID"), QStringLiteral("ZQS_APP_OptionItem"))
+                  .toLongLong();
+        db->ExecuteNonQuery(
+            QStringLiteral("insert into ZQS_APP_OptionItem (OptionList_ID, OptionItem_Name, "
+                           "OptionItem_Value, OptionItem_Order, OptionItem_ID) values (?,?,?,?,?)"),
+            values + SqlParams{key});
     } else {
-        db->ExecuteNonQuery(QStringLiteral("update ZQS_APP_OptionItem set OptionList_ID=?, OptionItem_Name=?, "
-                                           "OptionItem_Value=?, OptionItem_Order=? where OptionItem_ID=?"),
-                            values + SqlParams{key});
+        db->ExecuteNonQuery(
+            QStringLiteral("update ZQS_APP_OptionItem set OptionList_ID=?, OptionItem_Name=?, "
+                           "OptionItem_Value=?, OptionItem_Order=? where OptionItem_ID=?"),
+            values + SqlParams{key});
     }
     transaction.Commit();
     return key;
@@ -103,7 +115,8 @@ void TOptionLists::SwapItems(IZqDbConnection* db, qint64 first, qint64 second)
         QStringLiteral("select OptionItem_Order from ZQS_APP_OptionItem where OptionItem_ID=?"), {first});
     const QString secondOrder = db->ExecuteString(
         QStringLiteral("select OptionItem_Order from ZQS_APP_OptionItem where OptionItem_ID=?"), {second});
-    const QString update = QStringLiteral("update ZQS_APP_OptionItem set OptionItem_Order=? where OptionItem_ID=?");
+    const QString update =
+        QStringLiteral("update ZQS_APP_OptionItem set OptionItem_Order=? where OptionItem_ID=?");
     db->ExecuteNonQuery(update, {secondOrder.toLongLong(), first});
     db->ExecuteNonQuery(update, {firstOrder.toLongLong(), second});
     transaction.Commit();

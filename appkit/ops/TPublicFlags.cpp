@@ -22,7 +22,8 @@ StoredFlag stored(TDBAction* db, const QString& where, const QVariantList& param
 {
     StoredFlag f;
     DataSet row(db, nullptr);
-    row.SetSQL(QStringLiteral("select Fz_Flag, PuFlag, PuValue, CanEdit from Zq_Db_PuFlag where ") + where, params);
+    row.SetSQL(QStringLiteral("select Fz_Flag, PuFlag, PuValue, CanEdit from Zq_Db_PuFlag where ") + where,
+               params);
     row.Open();
     row.First();
     if (row.Eof())
@@ -83,12 +84,14 @@ QVariant TPublicFlags::Save(TDBAction* db, const TPublicFlag& f)
     } else {
         requireChangeable(byKey(db, key));
         if (administrator)
-            db->ExecuteSQL(QStringLiteral("update Zq_Db_PuFlag set PuFlag=?, PuValue=?, Fz_Flag=?, Sm_PuFlag=?, "
-                                          "CanEdit=? where Sys_PuFlag_Id=?"),
-                           {name, f.Value, f.Group, f.Describe, f.Locked ? 0 : 1, key});
+            db->ExecuteSQL(
+                QStringLiteral("update Zq_Db_PuFlag set PuFlag=?, PuValue=?, Fz_Flag=?, Sm_PuFlag=?, "
+                               "CanEdit=? where Sys_PuFlag_Id=?"),
+                {name, f.Value, f.Group, f.Describe, f.Locked ? 0 : 1, key});
         else
-            db->ExecuteSQL(QStringLiteral("update Zq_Db_PuFlag set PuValue=?, Sm_PuFlag=? where Sys_PuFlag_Id=?"),
-                           {f.Value, f.Describe, key});
+            db->ExecuteSQL(
+                QStringLiteral("update Zq_Db_PuFlag set PuValue=?, Sm_PuFlag=? where Sys_PuFlag_Id=?"),
+                {f.Value, f.Describe, key});
     }
     transaction.Commit();
     return key;
@@ -107,8 +110,8 @@ void TPublicFlags::SaveValues(TDBAction* db, const QList<TFlagValue>& values)
     TDbTransaction transaction(db);
     for (const TFlagValue& v : values) {
         const StoredFlag f = v.Key.isNull()
-            ? stored(db, QStringLiteral("Fz_Flag=? and PuFlag=?"), {v.Group, v.Flag})
-            : byKey(db, v.Key);
+                                 ? stored(db, QStringLiteral("Fz_Flag=? and PuFlag=?"), {v.Group, v.Flag})
+                                 : byKey(db, v.Key);
         if (!f.found && v.Key.isNull())
             continue; // an option that is gone has nothing to change
         if (f.found && f.value == v.Value)

@@ -20,11 +20,13 @@ void TSettingChecks::CheckFlagValue(const QString& group, const QString& flag, c
             throw TRefusal(QStringLiteral("对不起，〖%1〗必须是0到%2之间的整数（0表示不自动挂起）！")
                                .arg(flag.trimmed())
                                .arg(kLongestLockMinutes));
-    } else if (group.trimmed() == kOptionGroup && text != QStringLiteral("1") && text != QStringLiteral("0")) {
+    } else if (group.trimmed() == kOptionGroup && text != QStringLiteral("1") &&
+               text != QStringLiteral("0")) {
         throw TRefusal(QStringLiteral("对不起，〖%1〗的值只能是1（是）或0（否）！").arg(flag.trimmed()));
     }
     if (value.size() > kValueLength)
-        throw TRefusal(QStringLiteral("对不起，〖%1〗的值不能超过%2个字符！").arg(flag.trimmed()).arg(kValueLength));
+        throw TRefusal(
+            QStringLiteral("对不起，〖%1〗的值不能超过%2个字符！").arg(flag.trimmed()).arg(kValueLength));
 }
 
 void TSettingChecks::CheckDateFormat(const QString& pattern)

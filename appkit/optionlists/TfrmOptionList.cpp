@@ -10,8 +10,8 @@
 #include "TfrmOptionList_Main.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
 

@@ -25,12 +25,12 @@ const QString kUpdatedWorkstation = QStringLiteral("更新用户");
 QStringList TVersionFiles::EnvironmentFiles()
 {
     QStringList files;
-    const QStringList folders{QString(), QStringLiteral("sys"), QStringLiteral("RePort"), QStringLiteral("RePort/ZQ"),
-                              QStringLiteral("ZqTjbb")};
+    const QStringList folders{QString(), QStringLiteral("sys"), QStringLiteral("RePort"),
+                              QStringLiteral("RePort/ZQ"), QStringLiteral("ZqTjbb")};
     for (const QString& folder : folders) {
         const QString path = folder.isEmpty() ? TUtils::AppPath() : TUtils::ResolvePath(folder);
-        const QFileInfoList entries =
-            QDir(path).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
+        const QFileInfoList entries = QDir(path).entryInfoList(
+            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
         for (const QFileInfo& entry : entries) {
             if (entry.isFile())
                 files << entry.absoluteFilePath();
@@ -55,7 +55,8 @@ bool TVersionFiles::DefineVersion(const QString& fileName)
 
 QString TVersionFiles::GetUpId()
 {
-    const QVariant max = CurDBAction->Scalar(QStringLiteral("select max(ZqUpDateId) as mId from Zq_Sys_UpDate"));
+    const QVariant max =
+        CurDBAction->Scalar(QStringLiteral("select max(ZqUpDateId) as mId from Zq_Sys_UpDate"));
     return QString::number(max.isNull() ? 1 : max.toLongLong() + 1);
 }
 
@@ -69,9 +70,10 @@ void TVersionFiles::ImportUpgradeFile(const QString& fileName, const QDateTime& 
     const QString when = DateFormats::DateTimeText(now);
     TDbTransaction transaction(CurDBAction);
     TAdminGate::Require();
-    CurDBAction->Run(QStringLiteral("insert into Zq_Sys_UpDate (ZqUpDateId, UdType, UdItem, UdItemValue, UdDateTime, "
-                                    "UdBlod) values (?, ?, ?, ?, ?, ?)"),
-                     {GetUpId().toLongLong(), kType, kVersion, QFileInfo(fileName).fileName(), when, bytes});
+    CurDBAction->Run(
+        QStringLiteral("insert into Zq_Sys_UpDate (ZqUpDateId, UdType, UdItem, UdItemValue, UdDateTime, "
+                       "UdBlod) values (?, ?, ?, ?, ?, ?)"),
+        {GetUpId().toLongLong(), kType, kVersion, QFileInfo(fileName).fileName(), when, bytes});
     const QVariant newest =
         CurDBAction->Scalar(QStringLiteral("select ZqUpDateId from Zq_Sys_UpDate where UdItem=?"), {kNewest});
     if (newest.isNull())
@@ -79,7 +81,8 @@ void TVersionFiles::ImportUpgradeFile(const QString& fileName, const QDateTime& 
                                         "UdDateTime) values (?, ?, ?, ?, ?)"),
                          {GetUpId().toLongLong(), kType, kNewest, kNewest, when});
     else
-        CurDBAction->Run(QStringLiteral("update Zq_Sys_UpDate set UdDateTime=? where ZqUpDateId=?"), {when, newest});
+        CurDBAction->Run(QStringLiteral("update Zq_Sys_UpDate set UdDateTime=? where ZqUpDateId=?"),
+                         {when, newest});
     transaction.Commit();
 }
 

@@ -26,7 +26,8 @@ public:
     // Stores an upgrade file with its record and marks it as the newest, in one transaction;
     // an unreadable file writes nothing. Raises TRefusal for a file that is no upgrade file of
     // this system and for an operator without the administration right; TDbError.
-    static void ImportUpgradeFile(const QString& fileName, const QDateTime& now = QDateTime::currentDateTime());
+    static void ImportUpgradeFile(const QString& fileName,
+                                  const QDateTime& now = QDateTime::currentDateTime());
     // Whether the workstation `key` has not applied the newest imported upgrade yet.
     static bool IsUpDate(const QString& workstationKey);
 };

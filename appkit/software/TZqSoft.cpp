@@ -228,4 +228,3 @@ bool TZqSoft::IsUpDate()
 {
     return TVersionFiles::IsUpDate(QSysInfo::machineHostName());
 }
-

@@ -1,16 +1,16 @@
 #include "TfrmSysCz.h"
-#include "TZqSoft.h"
 #include "TAdminListForm.h"
+#include "TZqSoft.h"
 
 #include "DataSet.h"
 #include "FormWidgets.h"
+#include "MessageSeam.h"
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TNavImages.h"
 #include "TNavItems.h"
 #include "TRefusal.h"
 #include "TZqCzy.h"
-#include "MessageSeam.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,7 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
 
 QCheckBox* box(QWidget* parent, const QString& name, const QString& caption)
 {
@@ -77,7 +76,8 @@ TfrmSysCz::TfrmSysCz(QWidget* parent)
       m_type(new QComboBox(this)), m_groups(checkList(this, QStringLiteral("CheckListBox1"))),
       m_items(checkList(this, QStringLiteral("clbXm"))), m_lm(NamedEdit(this, QStringLiteral("edLm"))),
       m_xm(NamedEdit(this, QStringLiteral("edXm"))), m_cbLm(new QComboBox(this)), m_pic(new QSpinBox(this)),
-      m_image(new QLabel(this)), m_pnPic(new QWidget(this)), m_edType(HiddenEdit(this, QStringLiteral("edType"), "0"))
+      m_image(new QLabel(this)), m_pnPic(new QWidget(this)),
+      m_edType(HiddenEdit(this, QStringLiteral("edType"), "0"))
 {
     setObjectName(QStringLiteral("frmSysCz"));
     setWindowTitle(QStringLiteral("参数设置"));
@@ -312,9 +312,10 @@ void TfrmSysCz::ReadFlags(const Flags& flags, const QVariantMap& row)
 void TfrmSysCz::OnGroupChosen()
 {
     m_lm->setText(Group());
-    const auto found = rows(QStringLiteral("select * from Zq_Sys_Parameter where ItemType=? and ItemSection is null "
-                                           "and ItemName=?"),
-                            {Type().toInt(), Group()});
+    const auto found =
+        rows(QStringLiteral("select * from Zq_Sys_Parameter where ItemType=? and ItemSection is null "
+                            "and ItemName=?"),
+             {Type().toInt(), Group()});
     if (!found.isEmpty())
         ReadFlags(m_lmFlags, found.first());
     m_cbLm->setCurrentIndex(m_cbLm->findText(Group()));
@@ -325,9 +326,10 @@ void TfrmSysCz::OnItemChosen()
 {
     const QString item = m_items->currentItem() ? m_items->currentItem()->text() : QString();
     m_xm->setText(item);
-    const auto found = rows(QStringLiteral("select * from Zq_Sys_Parameter where ItemType=? and ItemSection=? and "
-                                           "ItemName=?"),
-                            {Type().toInt(), Group(), item});
+    const auto found =
+        rows(QStringLiteral("select * from Zq_Sys_Parameter where ItemType=? and ItemSection=? and "
+                            "ItemName=?"),
+             {Type().toInt(), Group(), item});
     if (!found.isEmpty()) {
         ReadFlags(m_xmFlags, found.first());
         m_pic->setValue(found.first().value(QStringLiteral("ITEMVALUE")).toInt());

@@ -48,9 +48,11 @@ QTreeWidgetItem* rootOf(QTreeWidgetItem* node)
 } // namespace
 
 TfrmSysParameter_Role::TfrmSysParameter_Role(QWidget* parent)
-    : TZqForm(parent), m_type(new QComboBox(this)), m_role(new QComboBox(this)), m_tree(new QTreeWidget(this)),
-      m_text(new QLineEdit(this)), m_rbAdd(new QRadioButton(QStringLiteral("添加"), this)),
-      m_rbEdit(new QRadioButton(QStringLiteral("修改"), this)), m_rbDel(new QRadioButton(QStringLiteral("删除"), this)),
+    : TZqForm(parent), m_type(new QComboBox(this)), m_role(new QComboBox(this)),
+      m_tree(new QTreeWidget(this)), m_text(new QLineEdit(this)),
+      m_rbAdd(new QRadioButton(QStringLiteral("添加"), this)),
+      m_rbEdit(new QRadioButton(QStringLiteral("修改"), this)),
+      m_rbDel(new QRadioButton(QStringLiteral("删除"), this)),
       m_gen(new QCheckBox(QStringLiteral("添加根目录"), this)), m_items(new QListWidget(this))
 {
     setObjectName(QStringLiteral("frmSysParameter_Role"));
@@ -112,7 +114,8 @@ TfrmSysParameter_Role::TfrmSysParameter_Role(QWidget* parent)
     resize(640, 480);
 
     connect(m_role, &QComboBox::activated, this, [this] { LoadItemToTreeView(); });
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { m_text->setText(item->text(0)); });
+    connect(m_tree, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { m_text->setText(item->text(0)); });
     connect(up, &QAction::triggered, this, &TfrmSysParameter_Role::SetNotePre);
     connect(groupSave, &QPushButton::clicked, this, &TfrmSysParameter_Role::OnGroupSave);
     connect(add, &QPushButton::clicked, this, &TfrmSysParameter_Role::OnAdd);
@@ -133,8 +136,8 @@ void TfrmSysParameter_Role::Prepare()
 
 void TfrmSysParameter_Role::LoadItemToTreeView()
 {
-    const QVariant id = CurDBAction->Scalar(QStringLiteral("select ROLE_ID from ZQS_APP_ROLE where ROLE_NAME=?"),
-                                            {m_role->currentText()});
+    const QVariant id = CurDBAction->Scalar(
+        QStringLiteral("select ROLE_ID from ZQS_APP_ROLE where ROLE_NAME=?"), {m_role->currentText()});
     m_roleId = id.isNull() ? 0 : id.toInt();
     m_items->clear();
     for (const QString& caption :
@@ -153,11 +156,11 @@ void TfrmSysParameter_Role::LoadItemToTreeView()
     for (const QString& group : groups) {
         auto* root = new QTreeWidgetItem(m_tree, {group});
         TakeFromList(group);
-        for (const QString& caption :
-             column(QStringLiteral("select b.sItem from Zq_Sys_Parameter_Role b where b.RoleId=? and b.prType=0 "
-                                   "and b.ItemGroup=? and exists (select 1 from Zq_Sys_Parameter a where "
-                                   "a.ItemType=0 and a.UseFlag=1 and a.ItemName=b.sItem) order by b.prId"),
-                    {m_roleId, group}, QStringLiteral("sItem"))) {
+        for (const QString& caption : column(
+                 QStringLiteral("select b.sItem from Zq_Sys_Parameter_Role b where b.RoleId=? and b.prType=0 "
+                                "and b.ItemGroup=? and exists (select 1 from Zq_Sys_Parameter a where "
+                                "a.ItemType=0 and a.UseFlag=1 and a.ItemName=b.sItem) order by b.prId"),
+                 {m_roleId, group}, QStringLiteral("sItem"))) {
             new QTreeWidgetItem(root, {caption});
             TakeFromList(caption);
         }

@@ -124,8 +124,9 @@ void TfrmTgUpdate::ImportUpgrade()
         Msg::Error(QString::fromStdString(e.what()), windowTitle(), this);
         return;
     }
-    const auto answer = Msg::Ask(QStringLiteral("已成功导入软件升级文件！，您是否马上进行升级？"),
-                                 QStringLiteral("提示"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, this);
+    const auto answer =
+        Msg::Ask(QStringLiteral("已成功导入软件升级文件！，您是否马上进行升级？"), QStringLiteral("提示"),
+                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, this);
     if (answer != QMessageBox::No)
         AutoUpgrade();
 }
@@ -133,7 +134,8 @@ void TfrmTgUpdate::ImportUpgrade()
 QString TfrmTgUpdate::UpgraderPath()
 {
     // The upgrader lies in the program folder; a setting may give it another name there.
-    const QString name = TDeploySettings::Value(QStringLiteral("Upgrader"), QStringLiteral("renewer")).trimmed();
+    const QString name =
+        TDeploySettings::Value(QStringLiteral("Upgrader"), QStringLiteral("renewer")).trimmed();
     if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name == QLatin1String("..") ||
         name == QLatin1String("."))
         return {};

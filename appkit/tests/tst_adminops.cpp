@@ -34,14 +34,16 @@ namespace {
 // after he signed in.
 void addPeople(TDBAction& db)
 {
-    db.Run(QStringLiteral("insert into ZQS_APP_ROLE (ROLE_ID, SYS_FLAG, ROLE_NAME) values (5,'ZQ','收费员')"));
+    db.Run(
+        QStringLiteral("insert into ZQS_APP_ROLE (ROLE_ID, SYS_FLAG, ROLE_NAME) values (5,'ZQ','收费员')"));
     db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
                           "values (50,'ZQ','clerk','x',5), (51,'ZQ','demoted','x',0)"));
     db.Run(QStringLiteral("insert into Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, UseFlag) "
                           "values (9001,0,0,'收费业务',null,1), (9002,0,0,'收费','收费业务',1), "
                           "(9003,1,0,'报停管理',null,1)"));
-    db.Run(QStringLiteral("insert into Zq_Db_PuFlag (Sys_PuFlag_Id, PuFlag, PuValue, Fz_Flag, CanEdit) values "
-                          "(8001,'LOCKED','1','SYS',0), (8002,'OPEN','1','SYS',1)"));
+    db.Run(
+        QStringLiteral("insert into Zq_Db_PuFlag (Sys_PuFlag_Id, PuFlag, PuValue, Fz_Flag, CanEdit) values "
+                       "(8001,'LOCKED','1','SYS',0), (8002,'OPEN','1','SYS',1)"));
     db.Run(QStringLiteral("insert into Zq_Sys_Parameter_Role (prId, prType, prXh, RoleId, ItemGroup, sItem) "
                           "values (1,0,0,5,'收费业务','收费')"));
 }
@@ -49,22 +51,26 @@ void addPeople(TDBAction& db)
 QString snapshot(TDBAction& db)
 {
     QStringList counts;
-    for (const char* table : {"ZQ_SYS_CZY", "ZQ_SYS_CZYQXMX", "ZQS_APP_ROLE", "ZQS_APP_ROLE_RIGHT",
-                              "Zq_Sys_Parameter_Role", "Zq_Sys_Parameter", "ZQS_APP_Numbering", "Zq_Db_BhData",
-                              "Zq_Db_PuFlag", "ZQS_APP_OptionList", "ZQS_APP_OptionItem",
-                              "ZQS_APP_CommonWord"})
+    for (const char* table :
+         {"ZQ_SYS_CZY", "ZQ_SYS_CZYQXMX", "ZQS_APP_ROLE", "ZQS_APP_ROLE_RIGHT", "Zq_Sys_Parameter_Role",
+          "Zq_Sys_Parameter", "ZQS_APP_Numbering", "Zq_Db_BhData", "Zq_Db_PuFlag", "ZQS_APP_OptionList",
+          "ZQS_APP_OptionItem", "ZQS_APP_CommonWord"})
         counts << db.Scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toString();
-    counts << db.Scalar(QStringLiteral("select group_concat(CZYNAME || ':' || CZYCLASS) from ZQ_SYS_CZY")).toString();
-    counts << db.Scalar(QStringLiteral("select group_concat(ItemGroup || ':' || sItem) from Zq_Sys_Parameter_Role"))
+    counts << db.Scalar(QStringLiteral("select group_concat(CZYNAME || ':' || CZYCLASS) from ZQ_SYS_CZY"))
+                  .toString();
+    counts << db.Scalar(QStringLiteral(
+                            "select group_concat(ItemGroup || ':' || sItem) from Zq_Sys_Parameter_Role"))
                   .toString();
     counts << db.Scalar(QStringLiteral("select group_concat(OptionItem_ID || ':' || OptionItem_Order) from "
                                        "ZQS_APP_OptionItem"))
                   .toString();
-    counts << db.Scalar(QStringLiteral("select group_concat(PuFlag || '=' || PuValue || ':' || coalesce(Sm_PuFlag, '')) "
-                                       "from Zq_Db_PuFlag"))
+    counts << db.Scalar(QStringLiteral(
+                            "select group_concat(PuFlag || '=' || PuValue || ':' || coalesce(Sm_PuFlag, '')) "
+                            "from Zq_Db_PuFlag"))
                   .toString();
-    counts << db.Scalar(QStringLiteral("select group_concat(coalesce(ItemSection, '') || ':' || ItemName || ':' || "
-                                       "coalesce(iXh, '') || ':' || UseFlag) from Zq_Sys_Parameter"))
+    counts << db.Scalar(QStringLiteral(
+                            "select group_concat(coalesce(ItemSection, '') || ':' || ItemName || ':' || "
+                            "coalesce(iXh, '') || ':' || UseFlag) from Zq_Sys_Parameter"))
                   .toString();
     return counts.join(u' ');
 }
@@ -109,8 +115,8 @@ TNumberingRule numberingRule(const QString& flag, const QString& dateFormat = QS
 QString saveNumbering(const TNumberingRule& rule)
 {
     return ofThrow([&] {
-        TNumberingRules::Save(CurDBAction, QStringLiteral("ZQS_APP_Numbering"), QStringLiteral("Numbering_ID"), rule,
-                              QVariant(7001));
+        TNumberingRules::Save(CurDBAction, QStringLiteral("ZQS_APP_Numbering"),
+                              QStringLiteral("Numbering_ID"), rule, QVariant(7001));
     });
 }
 
@@ -165,12 +171,15 @@ void TestAdminOps::refusalsWriteNothing_data()
     QTest::addColumn<Act>("act");
     QTest::addColumn<QString>("refusal");
     const QString noRight = QStringLiteral("您没有权限进行该操作");
-    const QList<TNavGroup> layout = {{QStringLiteral("收费业务"), {QStringLiteral("收费"), QStringLiteral("退费")}}};
+    const QList<TNavGroup> layout = {
+        {QStringLiteral("收费业务"), {QStringLiteral("收费"), QStringLiteral("退费")}}};
 
     QTest::newRow("clerk adds an operator")
-        << "clerk" << Act([] { return ofResult(TOperatorAdmin::SaveOperator(newOperator("x"), true)); }) << noRight;
+        << "clerk" << Act([] { return ofResult(TOperatorAdmin::SaveOperator(newOperator("x"), true)); })
+        << noRight;
     QTest::newRow("demoted administrator adds a role")
-        << "demoted" << Act([] { return ofResult(TOperatorAdmin::SaveRole(newRole("新角色"), true)); }) << noRight;
+        << "demoted" << Act([] { return ofResult(TOperatorAdmin::SaveRole(newRole("新角色"), true)); })
+        << noRight;
     QTest::newRow("clerk deletes an operator")
         << "clerk" << Act([] { return ofResult(TOperatorAdmin::DeleteOperator(51)); }) << noRight;
     QTest::newRow("clerk deletes a role")
@@ -180,10 +189,9 @@ void TestAdminOps::refusalsWriteNothing_data()
     QTest::newRow("clerk adds a navigation item")
         << "clerk" << Act([] { return ofThrow([] { TNavItems::Add(navItem(QStringLiteral("退费")), 1); }); })
         << noRight;
-    QTest::newRow("demoted administrator deletes a navigation group")
-        << "demoted"
-        << Act([] { return ofThrow([] { TNavItems::Delete(0, QString(), QStringLiteral("收费业务")); }); })
-        << noRight;
+    QTest::newRow("demoted administrator deletes a navigation group") << "demoted" << Act([] {
+        return ofThrow([] { TNavItems::Delete(0, QString(), QStringLiteral("收费业务")); });
+    }) << noRight;
     QTest::newRow("clerk orders navigation items") << "clerk" << Act([] {
         return ofThrow([] { TNavItems::SaveOrder(0, QStringLiteral("收费业务"), {QStringLiteral("收费")}); });
     }) << noRight;
@@ -192,7 +200,8 @@ void TestAdminOps::refusalsWriteNothing_data()
         << QStringLiteral("已有相同的项.");
     QTest::newRow("navigation group renamed onto another") << "" << Act([] {
         return ofThrow([] {
-            TNavItems::Edit(QString(), QStringLiteral("报停管理"), {0, QString(), QStringLiteral("收费业务"), 0, {}});
+            TNavItems::Edit(QString(), QStringLiteral("报停管理"),
+                            {0, QString(), QStringLiteral("收费业务"), 0, {}});
         });
     }) << QStringLiteral("已有相同的项.");
     QTest::newRow("navigation icon out of range")
@@ -209,26 +218,29 @@ void TestAdminOps::refusalsWriteNothing_data()
     QTest::newRow("numbering flag empty")
         << "" << Act([] { return saveNumbering(numberingRule(QStringLiteral("  "))); })
         << QStringLiteral("请输入编号标识");
-    QTest::newRow("numbering date format abc")
-        << "" << Act([] { return saveNumbering(numberingRule(QStringLiteral("HTNO"), QStringLiteral("abc"))); })
-        << QStringLiteral("日期格式只能由");
-    QTest::newRow("clerk adds a code rule")
-        << "clerk" << Act([] { return ofThrow([] { TNumberingRules::SaveCode(codeRule(QStringLiteral("BZ"))); }); })
-        << noRight;
+    QTest::newRow("numbering date format abc") << "" << Act([] {
+        return saveNumbering(numberingRule(QStringLiteral("HTNO"), QStringLiteral("abc")));
+    }) << QStringLiteral("日期格式只能由");
+    QTest::newRow("clerk adds a code rule") << "clerk" << Act([] {
+        return ofThrow([] { TNumberingRules::SaveCode(codeRule(QStringLiteral("BZ"))); });
+    }) << noRight;
     QTest::newRow("code flag taken") << "" << Act([] {
         return ofThrow([] { TNumberingRules::SaveCode(codeRule(QStringLiteral("用户编号"))); });
     }) << QStringLiteral("已存在〖用户编号〗的编号标识");
     QTest::newRow("clerk adds a public flag") << "clerk" << Act([] {
-        return ofThrow([] { TPublicFlags::Save(CurDBAction, publicFlag(QVariant(), QStringLiteral("NEW"), "1")); });
+        return ofThrow(
+            [] { TPublicFlags::Save(CurDBAction, publicFlag(QVariant(), QStringLiteral("NEW"), "1")); });
     }) << noRight;
     QTest::newRow("clerk edits a locked flag") << "clerk" << Act([] {
-        return ofThrow([] { TPublicFlags::Save(CurDBAction, publicFlag(8001, QStringLiteral("LOCKED"), "2")); });
+        return ofThrow(
+            [] { TPublicFlags::Save(CurDBAction, publicFlag(8001, QStringLiteral("LOCKED"), "2")); });
     }) << QStringLiteral("该参数不允许修改");
     QTest::newRow("clerk deletes a locked flag")
         << "clerk" << Act([] { return ofThrow([] { TPublicFlags::Delete(CurDBAction, 8001); }); })
         << QStringLiteral("该参数不允许修改");
     QTest::newRow("clerk sets a locked flag among others") << "clerk" << Act([] {
-        return saveValues({{8002, {}, QStringLiteral("OPEN"), "2"}, {8001, {}, QStringLiteral("LOCKED"), "2"}});
+        return saveValues(
+            {{8002, {}, QStringLiteral("OPEN"), "2"}, {8001, {}, QStringLiteral("LOCKED"), "2"}});
     }) << QStringLiteral("该参数不允许修改");
     QTest::newRow("lock interval abc after a good value") << "" << Act([] {
         const QVariant lock = CurDBAction->Scalar(
@@ -236,40 +248,49 @@ void TestAdminOps::refusalsWriteNothing_data()
         return saveValues({{8002, {}, QStringLiteral("OPEN"), "2"}, {lock, {}, QString(), "abc"}});
     }) << QStringLiteral("必须是0到1440之间的整数");
     QTest::newRow("lock interval -5") << "" << Act([] {
-        return saveValues({{QVariant(), QStringLiteral("参数设置内容"), QStringLiteral("程序自动挂起时间(分钟)"), "-5"}});
+        return saveValues(
+            {{QVariant(), QStringLiteral("参数设置内容"), QStringLiteral("程序自动挂起时间(分钟)"), "-5"}});
     }) << QStringLiteral("必须是0到1440之间的整数");
     QTest::newRow("public flag without a value") << "" << Act([] {
-        return ofThrow([] { TPublicFlags::Save(CurDBAction, publicFlag(QVariant(), QStringLiteral("NEW"), " ")); });
+        return ofThrow(
+            [] { TPublicFlags::Save(CurDBAction, publicFlag(QVariant(), QStringLiteral("NEW"), " ")); });
     }) << QStringLiteral("值不能为空");
     QTest::newRow("clerk adds an option list") << "clerk" << Act([] {
-        return ofThrow([] { TOptionLists::SaveList(CurDBAction, {0, QStringLiteral("停机类型"), {}, {}, {}}); });
+        return ofThrow([] {
+            TOptionLists::SaveList(CurDBAction, {0, QStringLiteral("停机类型"), {}, {}, {}});
+        });
     }) << noRight;
     QTest::newRow("clerk deletes an option list")
-        << "clerk" << Act([] { return ofThrow([] { TOptionLists::DeleteList(CurDBAction, 8); }); }) << noRight;
-    QTest::newRow("clerk adds an option")
-        << "clerk" << Act([] { return ofThrow([] { TOptionLists::SaveItem(CurDBAction, optionItem("私接")); }); })
+        << "clerk" << Act([] { return ofThrow([] { TOptionLists::DeleteList(CurDBAction, 8); }); })
         << noRight;
-    QTest::newRow("demoted administrator reorders options") << "demoted" << Act([] {
-        return ofThrow([] { TOptionLists::SwapItems(CurDBAction, 1, 2); });
+    QTest::newRow("clerk adds an option") << "clerk" << Act([] {
+        return ofThrow([] { TOptionLists::SaveItem(CurDBAction, optionItem("私接")); });
     }) << noRight;
+    QTest::newRow("demoted administrator reorders options")
+        << "demoted" << Act([] { return ofThrow([] { TOptionLists::SwapItems(CurDBAction, 1, 2); }); })
+        << noRight;
     QTest::newRow("option list name taken") << "" << Act([] {
-        return ofThrow([] { TOptionLists::SaveList(CurDBAction, {0, QStringLiteral(" 断线类型 "), {}, {}, {}}); });
+        return ofThrow([] {
+            TOptionLists::SaveList(CurDBAction, {0, QStringLiteral(" 断线类型 "), {}, {}, {}});
+        });
     }) << QStringLiteral("已存在〖断线类型〗的资料");
     QTest::newRow("option twice in a list") << "" << Act([] {
-        const QString taken = CurDBAction->Scalar(QStringLiteral("select min(OptionItem_Name) from "
-                                                                 "ZQS_APP_OptionItem where OptionList_ID=8"))
+        const QString taken = CurDBAction
+                                  ->Scalar(QStringLiteral("select min(OptionItem_Name) from "
+                                                          "ZQS_APP_OptionItem where OptionList_ID=8"))
                                   .toString();
         return ofThrow([&] { TOptionLists::SaveItem(CurDBAction, optionItem(taken)); });
     }) << QStringLiteral("的资料!");
-    QTest::newRow("option of a list that is gone")
-        << "" << Act([] { return ofThrow([] { TOptionLists::SaveItem(CurDBAction, optionItem("私接", 999)); }); })
-        << QStringLiteral("该选项列表已不存在");
+    QTest::newRow("option of a list that is gone") << "" << Act([] {
+        return ofThrow([] { TOptionLists::SaveItem(CurDBAction, optionItem("私接", 999)); });
+    }) << QStringLiteral("该选项列表已不存在");
     QTest::newRow("option without a name")
         << "" << Act([] { return ofThrow([] { TOptionLists::SaveItem(CurDBAction, optionItem(" ")); }); })
         << QStringLiteral("请输入选项内容");
     QTest::newRow("clerk runs deletion statements") << "clerk" << Act([] {
         return ofThrow([] {
-            TDataAdminOps::DeleteRows({{{QStringLiteral("delete from Zq_Sys_Parameter_Role where prId=?"), {1}}}});
+            TDataAdminOps::DeleteRows(
+                {{{QStringLiteral("delete from Zq_Sys_Parameter_Role where prId=?"), {1}}}});
         });
     }) << noRight;
     QTest::newRow("demoted administrator initialises data") << "demoted" << Act([] {
@@ -281,13 +302,19 @@ void TestAdminOps::refusalsWriteNothing_data()
         return QStringLiteral("failed at %1").arg(failed);
     }) << QStringLiteral("failed at 2");
     QTest::newRow("phrase order 0") << "" << Act([] {
-        return ofThrow([] { TCommonWords::Save(CurDBAction, {0, QStringLiteral("审批用语"), QStringLiteral("同意"), 0}); });
+        return ofThrow([] {
+            TCommonWords::Save(CurDBAction, {0, QStringLiteral("审批用语"), QStringLiteral("同意"), 0});
+        });
     }) << QStringLiteral("排序只能是1到1000");
     QTest::newRow("phrase of 251 characters") << "" << Act([] {
-        return ofThrow([] { TCommonWords::Save(CurDBAction, {0, QStringLiteral("审批用语"), QString(251, u'字'), 1}); });
+        return ofThrow([] {
+            TCommonWords::Save(CurDBAction, {0, QStringLiteral("审批用语"), QString(251, u'字'), 1});
+        });
     }) << QStringLiteral("不能超过250个字符");
     QTest::newRow("phrase gone while edited") << "" << Act([] {
-        return ofThrow([] { TCommonWords::Save(CurDBAction, {999, QStringLiteral("审批用语"), QStringLiteral("同意"), 1}); });
+        return ofThrow([] {
+            TCommonWords::Save(CurDBAction, {999, QStringLiteral("审批用语"), QStringLiteral("同意"), 1});
+        });
     }) << QStringLiteral("该常用语已不存在");
     QTest::newRow("operator name taken")
         << "" << Act([] { return ofResult(TOperatorAdmin::SaveOperator(newOperator(" clerk "), true)); })
@@ -303,11 +330,12 @@ void TestAdminOps::refusalsWriteNothing_data()
         r.Sn_Czy = TAdminGate::OperatorSn();
         return ofResult(TOperatorAdmin::SaveOperator(r, false));
     }) << QStringLiteral("不能修改自己的角色和权限");
-    QTest::newRow("role name taken")
-        << "" << Act([] { return ofResult(TOperatorAdmin::SaveRole(newRole(QStringLiteral("收费员")), true)); })
-        << QStringLiteral("已经存在相同的角色");
+    QTest::newRow("role name taken") << "" << Act([] {
+        return ofResult(TOperatorAdmin::SaveRole(newRole(QStringLiteral("收费员")), true));
+    }) << QStringLiteral("已经存在相同的角色");
     QTest::newRow("administrator role deleted")
-        << "" << Act([] { return ofResult(TOperatorAdmin::DeleteRole(0)); }) << QStringLiteral("系统管理员角色不能删除");
+        << "" << Act([] { return ofResult(TOperatorAdmin::DeleteRole(0)); })
+        << QStringLiteral("系统管理员角色不能删除");
     QTest::newRow("navigation of a role that is gone")
         << "" << Act([layout] { return ofThrow([&] { TRoleNavigation::Save(77, layout); }); })
         << QStringLiteral("该角色已不存在");
@@ -338,8 +366,9 @@ void TestAdminOps::numberingRulesSaved()
     SignInOperator();
     QCOMPARE(saveNumbering(numberingRule(QStringLiteral("HTNO"), QStringLiteral("yyyy-mm"))), QString());
     QCOMPARE(t.Db()
-                 .Scalar(QStringLiteral("select DateFormatString || '|' || Numbering_Cycle || '|' || ResetDate from "
-                                        "ZQS_APP_Numbering where Numbering_ID=7001"))
+                 .Scalar(QStringLiteral(
+                     "select DateFormatString || '|' || Numbering_Cycle || '|' || ResetDate from "
+                     "ZQS_APP_Numbering where Numbering_ID=7001"))
                  .toString(),
              QStringLiteral("yyyy-mm|2|2024-05-17"));
     const QString key = TNumberingRules::SaveCode(codeRule(QStringLiteral("BZ")));
@@ -347,9 +376,11 @@ void TestAdminOps::numberingRulesSaved()
     edited.Key = key;
     edited.Start = 5;
     QCOMPARE(TNumberingRules::SaveCode(edited), key);
-    QCOMPARE(t.Db().Scalar(QStringLiteral("select Bh_flag || Ls_num from Zq_Db_BhData where BhData_Id=?"), {key})
-                 .toString(),
-             QStringLiteral("BZ25"));
+    QCOMPARE(
+        t.Db()
+            .Scalar(QStringLiteral("select Bh_flag || Ls_num from Zq_Db_BhData where BhData_Id=?"), {key})
+            .toString(),
+        QStringLiteral("BZ25"));
 }
 
 void TestAdminOps::clerkChangesOnlyValuesOfOpenFlags()
@@ -362,14 +393,16 @@ void TestAdminOps::clerkChangesOnlyValuesOfOpenFlags()
     edited.Locked = true;
     TPublicFlags::Save(CurDBAction, edited);
     QCOMPARE(t.Db()
-                 .Scalar(QStringLiteral("select PuFlag || Fz_Flag || CanEdit || PuValue || Sm_PuFlag from Zq_Db_PuFlag "
-                                        "where Sys_PuFlag_Id=8002"))
+                 .Scalar(QStringLiteral(
+                     "select PuFlag || Fz_Flag || CanEdit || PuValue || Sm_PuFlag from Zq_Db_PuFlag "
+                     "where Sys_PuFlag_Id=8002"))
                  .toString(),
              QStringLiteral("OPENSYS15说明"));
     SignInOperator();
     TPublicFlags::Save(CurDBAction, edited);
     QCOMPARE(t.Db()
-                 .Scalar(QStringLiteral("select PuFlag || Fz_Flag || CanEdit from Zq_Db_PuFlag where Sys_PuFlag_Id=8002"))
+                 .Scalar(QStringLiteral(
+                     "select PuFlag || Fz_Flag || CanEdit from Zq_Db_PuFlag where Sys_PuFlag_Id=8002"))
                  .toString(),
              QStringLiteral("RENAMEDOTHER0"));
 }

@@ -253,7 +253,8 @@ private slots:
         QCOMPARE(codes.size(), kProcesses * kEach);
         codes.removeDuplicates();
         QCOMPARE(codes.size(), kProcesses * kEach);
-        QCOMPARE(stored(folder.Db(), QStringLiteral("SN"), QStringLiteral("Ls_num")).toInt(), kProcesses * kEach);
+        QCOMPARE(stored(folder.Db(), QStringLiteral("SN"), QStringLiteral("Ls_num")).toInt(),
+                 kProcesses * kEach);
     }
 
     // Another workstation cannot read the serial while a save holds it: it waits (here: fails

@@ -1,26 +1,26 @@
 #include "DateFormats.h"
+#include "TBackupFile.h"
 #include "TDBAction.h"
 #include "TDRLabel.h"
-#include "TBackupFile.h"
 #include "TDataAminIni.h"
 #include "TDatabaseBackup.h"
-#include "TZqDBGrid.h"
 #include "TNumbering.h"
 #include "TOperatorLogOps.h"
 #include "TOptionList.h"
 #include "TRefusal.h"
 #include "TVersionFiles.h"
 #include "TZqBhgl.h"
+#include "TZqDBGrid.h"
 #include "TZqDataAdmin.h"
 #include "TZqSoft.h"
 #include "TestAdmin.h"
 #include "TestDatabase.h"
 #include "TfrmCzyMain.h"
 #include "TfrmCzyQxMain.h"
-#include "TfrmRoleMain.h"
 #include "TfrmDBackUp_Server.h"
 #include "TfrmDataDel.h"
 #include "TfrmInitDataTool.h"
+#include "TfrmRoleMain.h"
 #include "TmxOutlookBarPro.h"
 #include "UserEvents.h"
 
@@ -29,7 +29,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QDir>
 #include <QTest>
 
 namespace {
@@ -212,8 +211,9 @@ void TestDataAdmin::databaseBackupKeepsTheDaysFileArchive()
     UserEvents ui(&dialog);
     QVERIFY2(ui.Click(QStringLiteral("备份[&B]")), ui.Why());
     // Named apart from the day's file backup, and the operator is told where it went.
-    const QString written = t.FilePath(QStringLiteral("backup/") + DateFormats::DateText(QDate::currentDate()) +
-                                       QStringLiteral("数据库备份.bck"));
+    const QString written =
+        t.FilePath(QStringLiteral("backup/") + DateFormats::DateText(QDate::currentDate()) +
+                   QStringLiteral("数据库备份.bck"));
     QCOMPARE(t.Messages().LastText(),
              QStringLiteral("数据库备份完毕！\n备份文件：") + QDir::toNativeSeparators(written));
     QFile kept(t.FilePath(day + QStringLiteral(".bck")));
@@ -226,7 +226,8 @@ void TestDataAdmin::databaseBackupKeepsTheDaysFileArchive()
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     UserEvents second(&again);
-    QVERIFY2(second.Type(QStringLiteral("edTitle"), DateFormats::DateText(QDate::currentDate()) + QStringLiteral("备份")),
+    QVERIFY2(second.Type(QStringLiteral("edTitle"),
+                         DateFormats::DateText(QDate::currentDate()) + QStringLiteral("备份")),
              second.Why());
     QVERIFY2(second.Click(QStringLiteral("备份[&B]")), second.Why());
     QVERIFY(kept.seek(0));
@@ -275,8 +276,9 @@ void TestDataAdmin::backupAndRestoreReadTheRightAgain()
         if (mode == QStringLiteral("R"))
             t.Messages().answers << QMessageBox::Yes;
         UserEvents ui(&dialog);
-        QVERIFY2(ui.Click(mode == QStringLiteral("B") ? QStringLiteral("备份[&B]") : QStringLiteral("恢复[&R]")),
-                 ui.Why());
+        QVERIFY2(
+            ui.Click(mode == QStringLiteral("B") ? QStringLiteral("备份[&B]") : QStringLiteral("恢复[&R]")),
+            ui.Why());
         QCOMPARE(t.Messages().LastText(), QStringLiteral("对不起，您没有权限进行该操作！"));
         QVERIFY(!QDir(t.FilePath(QStringLiteral("backup"))).exists() ||
                 QDir(t.FilePath(QStringLiteral("backup"))).isEmpty());

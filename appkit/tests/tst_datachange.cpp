@@ -215,7 +215,7 @@ private slots:
             auto* memoNew = dialog->findChild<QPlainTextEdit*>(QStringLiteral("mmNew"));
             UserEvents::RetypeText(memoNew, QStringLiteral("13900001111"));
             UserEvents::TypeText(dialog->findChild<QPlainTextEdit*>(QStringLiteral("mmRemark")),
-                     QStringLiteral("号码变了"));
+                                 QStringLiteral("号码变了"));
             QTest::mouseClick(UserEvents::ButtonByText(dialog, QStringLiteral("保存[&S]")), Qt::LeftButton);
             [&] {
                 QCOMPARE(dialog->findChild<QPlainTextEdit*>(QStringLiteral("mmOldW"))->toPlainText(),

@@ -7,11 +7,11 @@
 #include "TfrmDataMng.h"
 #include "UserEvents.h"
 
-#include <QFile>
 #include <QCheckBox>
+#include <QFile>
 #include <QTableWidget>
-#include <QtEndian>
 #include <QTest>
+#include <QtEndian>
 
 namespace {
 
@@ -136,7 +136,8 @@ void TestDataImport::cellValues_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QVariant>("bound");
     const QVariant null;
-    QTest::newRow("date cell") << QVariant(QDate(2024, 3, 5)) << int(TDataImport::Date) << QVariant("2024-03-05");
+    QTest::newRow("date cell") << QVariant(QDate(2024, 3, 5)) << int(TDataImport::Date)
+                               << QVariant("2024-03-05");
     QTest::newRow("date text") << QVariant("2025-1-9") << int(TDataImport::Date) << QVariant("2025-01-09");
     QTest::newRow("date serial") << QVariant(45356.0) << int(TDataImport::Date) << QVariant("2024-03-05");
     QTest::newRow("empty date") << QVariant(" ") << int(TDataImport::Date) << null;
@@ -163,10 +164,10 @@ namespace {
 // The goods of the fixture workbook as its rows read, the headings first.
 QList<QVariantList> GoodsSheet(const QVariant& thirdStock)
 {
-    return {{"器材编号", "器材名称", "器材类别", "规格型号", "库存数量", "单价", "用途", "存放位置", "购置日期", "保修日期",
-             "附加说明"},
-            {"QC001", "放大器", "设备", "AMP-860", 12.0, 350.5, "干线", "一号库", QDate(2024, 3, 5), QDate(2026, 3, 5),
-             "含'引号"},
+    return {{"器材编号", "器材名称", "器材类别", "规格型号", "库存数量", "单价", "用途", "存放位置",
+             "购置日期", "保修日期", "附加说明"},
+            {"QC001", "放大器", "设备", "AMP-860", 12.0, 350.5, "干线", "一号库", QDate(2024, 3, 5),
+             QDate(2026, 3, 5), "含'引号"},
             {"QC002", "分支器", "器件", "FZ-4", "", "", "分配", "二号库", "", "2025-1-9", ""},
             {1003.0, "同轴电缆", "线材", "SYWV-75-5", thirdStock, 2.8, "入户", "", "", "", "$备注"}};
 }
@@ -187,15 +188,18 @@ void TestDataImport::importsTheSheetShown()
 
     // 库存数量 of the sheet's fourth row reads "很多": nothing goes in, and the message says where.
     QVERIFY2(w.ui.Click(QStringLiteral("导入[&I]")), w.ui.Why());
-    QVERIFY2(t.Messages().LastText().contains(QStringLiteral("第4行“库存数量”")), qPrintable(t.Messages().LastText()));
+    QVERIFY2(t.Messages().LastText().contains(QStringLiteral("第4行“库存数量”")),
+             qPrintable(t.Messages().LastText()));
     QVERIFY(t.Messages().LastText().contains(QStringLiteral("没有导入任何数据")));
     QCOMPARE(Count(db, QStringLiteral("DEZU_QC_GOODS")), 1);
 
     // The same rows with a number there: emptying the table first is the operator's choice.
-    const TDataImport import = TDataImport::Load(t.FilePath(QStringLiteral("Sys/DataAmin.ini")), QStringLiteral("器材资料"));
+    const TDataImport import =
+        TDataImport::Load(t.FilePath(QStringLiteral("Sys/DataAmin.ini")), QStringLiteral("器材资料"));
     QCOMPARE(import.Run(db, GoodsSheet(QVariant()), true), 3);
     QCOMPARE(Count(db, QStringLiteral("DEZU_QC_GOODS")), 3);
-    QCOMPARE(GoodsRow(db, 1), (QStringList{"QC001", "放大器", "12", "350.5", "2024-03-05", "2026-03-05", "含'引号"}));
+    QCOMPARE(GoodsRow(db, 1),
+             (QStringList{"QC001", "放大器", "12", "350.5", "2024-03-05", "2026-03-05", "含'引号"}));
     QCOMPARE(GoodsRow(db, 2), (QStringList{"QC002", "分支器", "0", "0", "<null>", "2025-01-09", ""}));
     QCOMPARE(GoodsRow(db, 3), (QStringList{"1003", "同轴电缆", "0", "2.8", "<null>", "<null>", "$备注"}));
     // The next goods drawn by the program follow the imported keys.
@@ -217,7 +221,8 @@ void TestDataImport::everyCellAndUniqueValueIsCheckedFirst_data()
     QTest::newRow("twice in the file") << sheet << QStringLiteral("第4行“器材编号”的值“qc001”与第2行重复");
     sheet = GoodsSheet(QVariant());
     sheet[2][0] = QStringLiteral("QC900");
-    QTest::newRow("already in the table") << sheet << QStringLiteral("第3行“器材编号”的值“QC900”在原有资料中已经存在");
+    QTest::newRow("already in the table")
+        << sheet << QStringLiteral("第3行“器材编号”的值“QC900”在原有资料中已经存在");
 }
 
 void TestDataImport::everyCellAndUniqueValueIsCheckedFirst()
@@ -228,7 +233,8 @@ void TestDataImport::everyCellAndUniqueValueIsCheckedFirst()
     TDBAction& db = t.Db();
     SignInOperator();
     db.Run(QStringLiteral("insert into DEZU_QC_GOODS (GOODS_ID, gNo, gNAME) values (70, 'qc900', '旧器材')"));
-    const TDataImport import = TDataImport::Load(t.FilePath(QStringLiteral("Sys/DataAmin.ini")), QStringLiteral("器材资料"));
+    const TDataImport import =
+        TDataImport::Load(t.FilePath(QStringLiteral("Sys/DataAmin.ini")), QStringLiteral("器材资料"));
     try {
         import.Run(db, sheet, false);
         QFAIL("the sheet was imported");
@@ -245,7 +251,8 @@ void TestDataImport::onlyAnAdministratorImports()
     db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
                           "values (50, 'ZQ', '收费员', 'x', 2)"));
     SignInOperator(QStringLiteral("收费员"));
-    const TDataImport import = TDataImport::Load(t.FilePath(QStringLiteral("Sys/DataAmin.ini")), QStringLiteral("器材资料"));
+    const TDataImport import =
+        TDataImport::Load(t.FilePath(QStringLiteral("Sys/DataAmin.ini")), QStringLiteral("器材资料"));
     QVERIFY_THROWS_EXCEPTION(TRefusal, import.Run(db, GoodsSheet(QVariant()), false));
     QCOMPARE(Count(db, QStringLiteral("DEZU_QC_GOODS")), 0);
 }
@@ -265,7 +272,8 @@ void TestDataImport::refusedSheetsWriteNothing()
     QVERIFY2(w.Open(t.Messages(), QStringLiteral("供应商资料")), w.ui.Why());
     t.Messages().answers << QMessageBox::Yes;
     QVERIFY2(w.ui.Click(QStringLiteral("导入[&I]")), w.ui.Why());
-    QVERIFY2(t.Messages().LastText().contains(QStringLiteral("联系电话")), qPrintable(t.Messages().LastText()));
+    QVERIFY2(t.Messages().LastText().contains(QStringLiteral("联系电话")),
+             qPrintable(t.Messages().LastText()));
     QCOMPARE(Count(db, QStringLiteral("DEZU_QC_GYS")), 1);
 
     // The sheet holds one category twice: refused before the table is emptied.
@@ -274,7 +282,8 @@ void TestDataImport::refusedSheetsWriteNothing()
     QVERIFY2(w.ui.ClickCheckBox(QStringLiteral("cbClear")), w.ui.Why());
     t.Messages().answers << QMessageBox::Yes;
     QVERIFY2(w.ui.Click(QStringLiteral("导入[&I]")), w.ui.Why());
-    QVERIFY2(t.Messages().LastText().contains(QStringLiteral("与第2行重复")), qPrintable(t.Messages().LastText()));
+    QVERIFY2(t.Messages().LastText().contains(QStringLiteral("与第2行重复")),
+             qPrintable(t.Messages().LastText()));
     QCOMPARE(Count(db, QStringLiteral("DEZU_JB_YHLBGL")), categories);
 
     // Saying no to emptying the table imports nothing.

@@ -77,19 +77,22 @@ void TestNavItems::groupAddRenameDelete()
     QCOMPARE(db.Messages().LastText(), QStringLiteral("已有相同的项."));
 
     // Renaming a group moves its items, of either type.
-    db.Db().ExecuteSQL(QStringLiteral("insert into Zq_Sys_Parameter (pId, ItemType, ItemName, ItemSection) values "
-                                      "(9001, 0, '甲', '新栏目'), (9002, 1, '乙', '新栏目')"));
+    db.Db().ExecuteSQL(
+        QStringLiteral("insert into Zq_Sys_Parameter (pId, ItemType, ItemName, ItemSection) values "
+                       "(9001, 0, '甲', '新栏目'), (9002, 1, '乙', '新栏目')"));
     chooseEntry(groups, QStringLiteral("新栏目"));
     UserEvents::ClickButton(&form, QStringLiteral("btnLmEdit"));
     UserEvents::TypeInto(&form, QStringLiteral("edLm"), QStringLiteral("改名栏目"));
     UserEvents::ClickButton(&form, QStringLiteral("btnLmEdit"));
-    QCOMPARE(count(db, QStringLiteral("select count(*) from Zq_Sys_Parameter where ItemSection='改名栏目'")), 2);
+    QCOMPARE(count(db, QStringLiteral("select count(*) from Zq_Sys_Parameter where ItemSection='改名栏目'")),
+             2);
 
     // Deleting the group leaves its items in the table.
     chooseEntry(groups, QStringLiteral("改名栏目"));
     UserEvents::ClickButton(&form, QStringLiteral("btnLmDel"));
     QCOMPARE(count(db, QStringLiteral("select count(*) from Zq_Sys_Parameter where ItemName='改名栏目'")), 0);
-    QCOMPARE(count(db, QStringLiteral("select count(*) from Zq_Sys_Parameter where ItemSection='改名栏目'")), 2);
+    QCOMPARE(count(db, QStringLiteral("select count(*) from Zq_Sys_Parameter where ItemSection='改名栏目'")),
+             2);
     QVERIFY(groups->findItems(QStringLiteral("改名栏目"), Qt::MatchExactly).isEmpty());
 }
 
@@ -121,9 +124,11 @@ void TestNavItems::iconPickedOnItsPage()
     QCOMPARE(form.findChild<QSpinBox*>(QStringLiteral("sePic"))->value(), 17);
 
     UserEvents::ClickButton(&form, QStringLiteral("btnXmAdd"));
-    QCOMPARE(db.Db().Scalar(QStringLiteral("select ItemValue from Zq_Sys_Parameter where ItemName='图标项目'"),
-                            {}).toInt(),
-             17);
+    QCOMPARE(
+        db.Db()
+            .Scalar(QStringLiteral("select ItemValue from Zq_Sys_Parameter where ItemName='图标项目'"), {})
+            .toInt(),
+        17);
 }
 
 QTEST_MAIN(TestNavItems)

@@ -280,7 +280,8 @@ private slots:
                  {QStringLiteral("  "), QStringLiteral("in_mainno"), QStringLiteral("HTNO")}) {
                 UserEvents::RetypeText(flag, text);
                 seam.answers << QMessageBox::Yes;
-                QTest::mouseClick(UserEvents::ButtonByText(dialog, QStringLiteral("保存[&S]")), Qt::LeftButton);
+                QTest::mouseClick(UserEvents::ButtonByText(dialog, QStringLiteral("保存[&S]")),
+                                  Qt::LeftButton);
                 if (dialog->result() == QDialog::Accepted)
                     break;
                 refusals << seam.LastText();

@@ -230,7 +230,8 @@ void tst_optionlist::deletingAListDeletesItsItems()
         QVERIFY2(ui.ClickRow(QStringLiteral("dbgOptionList"), QStringLiteral("消户类型")), ui.Why());
         QVERIFY(form.Lists()->Locate(QStringLiteral("OptionList_ID"), key));
         db.Messages().answers << QMessageBox::Yes;
-        QVERIFY(pickFromRowMenu(ui.Find<QTableView>(QStringLiteral("dbgOptionList")), QStringLiteral("删除")));
+        QVERIFY(
+            pickFromRowMenu(ui.Find<QTableView>(QStringLiteral("dbgOptionList")), QStringLiteral("删除")));
         QVERIFY(!form.Lists()->Locate(QStringLiteral("OptionList_ID"), key));
     }
     QCOMPARE(d.Scalar(QStringLiteral("select count(*) from ZQS_APP_OptionList where OptionList_ID=?"), {key})

@@ -432,7 +432,8 @@ void TestProFun::outsideLibraries()
                                     QStringLiteral("SHOW"), 0),
              -1);
     TZqPro_Fun::RunFunToDll(QStringLiteral("tallyprint"), QStringLiteral("NOSUCH"), QStringLiteral("y"));
-    TZqPro_Fun::RunFunToDll(QStringLiteral("tallyprint"), QStringLiteral("TAKETEXT"), QStringLiteral("用户资料"));
+    TZqPro_Fun::RunFunToDll(QStringLiteral("tallyprint"), QStringLiteral("TAKETEXT"),
+                            QStringLiteral("用户资料"));
     QLibrary probe(installed);
     QVERIFY(probe.load());
     const auto lastText = reinterpret_cast<const QString* (*)()>(probe.resolve("LASTTEXT"));

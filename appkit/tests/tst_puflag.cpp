@@ -96,9 +96,11 @@ private slots:
                 QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("Fz_FlagW"))->currentText(),
                          QStringLiteral("参数设置内容"));
             }();
-            UserEvents::TypeText(dialog->findChild<QLineEdit*>(QStringLiteral("flag")), QStringLiteral("  max_rows "));
+            UserEvents::TypeText(dialog->findChild<QLineEdit*>(QStringLiteral("flag")),
+                                 QStringLiteral("  max_rows "));
             QTest::mouseClick(UserEvents::ButtonByText(dialog, QStringLiteral("确认[&Y]")), Qt::LeftButton);
-            UserEvents::TypeText(dialog->findChild<QLineEdit*>(QStringLiteral("value")), QStringLiteral("500"));
+            UserEvents::TypeText(dialog->findChild<QLineEdit*>(QStringLiteral("value")),
+                                 QStringLiteral("500"));
             f.Messages().answers << QMessageBox::Yes;
             QTest::mouseClick(UserEvents::ButtonByText(dialog, QStringLiteral("确认[&Y]")), Qt::LeftButton);
             dialog->hide();
@@ -121,10 +123,12 @@ private slots:
                  QStringLiteral("1"));
         f.Messages().dialogHandler = UserEvents::Handler([](UserEvents& ui) {
             QVERIFY2(ui.ClickTab(QStringLiteral("选项参数设置")), ui.Why());
-            QVERIFY2(ui.ClickRow(QStringLiteral("clbXx"), QStringLiteral("登录时是否提示提醒资料")), ui.Why());
+            QVERIFY2(ui.ClickRow(QStringLiteral("clbXx"), QStringLiteral("登录时是否提示提醒资料")),
+                     ui.Why());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
             QVERIFY2(ui.ClickTab(QStringLiteral("其他参数设置")), ui.Why());
-            QVERIFY2(ui.ClickRow(QStringLiteral("dbgOther"), QStringLiteral("程序自动挂起时间(分钟)")), ui.Why());
+            QVERIFY2(ui.ClickRow(QStringLiteral("dbgOther"), QStringLiteral("程序自动挂起时间(分钟)")),
+                     ui.Why());
             // To the value's column, and into its editor.
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);

@@ -49,7 +49,8 @@ void TestReminders::startReminderListsTheDueFees()
     AddSubscriber(t.Db(), 3, QStringLiteral("A003"), 1, QString());
     AddSubscriber(t.Db(), 4, QStringLiteral("A004"), 2, QStringLiteral("2020-03-01")); // suspended
     TZqPuFlag flags;
-    flags.UpdateFlagValue(TZqPuFlag::OptionGroup, QStringLiteral("登录时是否提示提醒资料"), QStringLiteral("1"));
+    flags.UpdateFlagValue(TZqPuFlag::OptionGroup, QStringLiteral("登录时是否提示提醒资料"),
+                          QStringLiteral("1"));
     flags.GetFlagValue(TZqPuFlag::OptionGroup, QStringLiteral("登录时是否提示提醒资料"));
 
     TfrmData_Warn window;
@@ -66,14 +67,16 @@ void TestReminders::startReminderListsTheDueFees()
     QVERIFY(showAtStart->isChecked());
 
     QTest::mouseClick(showAtStart, Qt::LeftButton);
-    QCOMPARE(flags.GetFlagValue(TZqPuFlag::OptionGroup, QStringLiteral("登录时是否提示提醒资料")), QStringLiteral("0"));
+    QCOMPARE(flags.GetFlagValue(TZqPuFlag::OptionGroup, QStringLiteral("登录时是否提示提醒资料")),
+             QStringLiteral("0"));
 }
 
 void TestReminders::flagValueIsBoundOnce()
 {
     TestDatabase t;
     AddSubscriber(t.Db(), 1, QStringLiteral("B1"), 1, QStringLiteral("2020-01-01"));
-    AddSubscriber(t.Db(), 2, QStringLiteral("B2"), 1, QString::number(QDate::currentDate().year() - 1) + "-06-01");
+    AddSubscriber(t.Db(), 2, QStringLiteral("B2"), 1,
+                  QString::number(QDate::currentDate().year() - 1) + "-06-01");
     TZqPuFlag flags;
     flags.GetFlagValue(TZqPuFlag::ParameterGroup, QStringLiteral("欠费提醒年数"));
     flags.UpdateFlagValue(TZqPuFlag::ParameterGroup, QStringLiteral("欠费提醒年数"), QStringLiteral("2"));
@@ -83,7 +86,6 @@ void TestReminders::flagValueIsBoundOnce()
     QTest::mouseClick(bar->Header(0)->Button(1), Qt::LeftButton);
     QCOMPARE(window.CurrentReminder(), QStringLiteral("欠费多年用户"));
     QCOMPARE(Shown(window.findChild<TZqDBGrid*>(QStringLiteral("dbgDb"))), QStringLiteral("B1"));
-
 }
 
 void TestReminders::reminderWithoutStatementChangesNothing()

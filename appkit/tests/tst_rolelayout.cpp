@@ -59,7 +59,8 @@ Fixture::Fixture()
 
 void addTeller(TDBAction& db)
 {
-    db.ExecuteSQL(QStringLiteral("insert into ZQS_APP_ROLE (ROLE_ID, SYS_FLAG, ROLE_NAME) values (5,'ZQ','收费员')"));
+    db.ExecuteSQL(
+        QStringLiteral("insert into ZQS_APP_ROLE (ROLE_ID, SYS_FLAG, ROLE_NAME) values (5,'ZQ','收费员')"));
     db.ExecuteSQL(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
                                  "values (50,'ZQ','teller',?,5)"),
                   {TPasswordHash::Hash(QStringLiteral("t1"))});
@@ -76,12 +77,14 @@ void TestRoleLayout::operatorSeesOnlyHisRolesNavigation()
 
     db.Messages().dialogHandler = [](QDialog* dialog) {
         dialog->show();
-        UserEvents::PickWithKeys(dialog->findChild<QComboBox*>(QStringLiteral("cbRole")), QStringLiteral("收费员"));
+        UserEvents::PickWithKeys(dialog->findChild<QComboBox*>(QStringLiteral("cbRole")),
+                                 QStringLiteral("收费员"));
         auto* items = dialog->findChild<QListWidget*>(QStringLiteral("cbItemList"));
         auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("tvOutLook"));
         UserEvents::Tick(items, {QStringLiteral("收费业务")});
         UserEvents::ClickButton(dialog, QStringLiteral("btnAdd"));
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(tree->topLevelItem(0)).center());
         UserEvents::Tick(items, {QStringLiteral("今日收费资料"), QStringLiteral("发票管理")});
         UserEvents::ClickButton(dialog, QStringLiteral("btnAdd"));
         UserEvents::ClickButton(dialog, QStringLiteral("btnSave"));

@@ -117,7 +117,8 @@ private slots:
     void activeSubscriberLookupShowsTitlesAndSearchFields()
     {
         TestDatabase folder;
-        folder.Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE) values (1, 'A1', '张三', 1)"));
+        folder.Db().Run(QStringLiteral(
+            "insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE) values (1, 'A1', '张三', 1)"));
         std::unique_ptr<DataSet> query(folder.Db().CreateDataSet());
         QStringList titles;
         QStringList fields;

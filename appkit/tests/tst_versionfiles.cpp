@@ -1,7 +1,7 @@
 #include "TBackupFile.h"
 #include "TDBAction.h"
-#include "TVersionFiles.h"
 #include "TRefusal.h"
+#include "TVersionFiles.h"
 #include "TestAdmin.h"
 #include "TestDatabase.h"
 #include "TfrmTgUpdate.h"
@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTabWidget>
-#include <QFile>
 #include <QTest>
 
 namespace {
@@ -47,10 +46,14 @@ void TestVersionFiles::versionFileName_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("name");
-    QTest::newRow("upper case extension") << "/x/v.GUP" << "/x/v.GUP";
-    QTest::newRow("other extension") << "/x/v.up" << "/x/v.up.gup";
-    QTest::newRow("ends in gup without a dot") << "/x/versiongup" << "/x/versiongup";
-    QTest::newRow("no extension") << "/x/2026-12-14版本文件" << "/x/2026-12-14版本文件.gup";
+    QTest::newRow("upper case extension") << "/x/v.GUP"
+                                          << "/x/v.GUP";
+    QTest::newRow("other extension") << "/x/v.up"
+                                     << "/x/v.up.gup";
+    QTest::newRow("ends in gup without a dot") << "/x/versiongup"
+                                               << "/x/versiongup";
+    QTest::newRow("no extension") << "/x/2026-12-14版本文件"
+                                  << "/x/2026-12-14版本文件.gup";
 }
 
 void TestVersionFiles::versionFileName()
@@ -87,7 +90,8 @@ QString upgradeFile(TestDatabase& t, const QString& name)
 {
     TBackupFile archive;
     const QString file = t.FilePath(name);
-    if (!archive.Backup({t.WriteFile(QStringLiteral("payload.bin"), QByteArray("\0upgrade\xff", 9))}, file, true))
+    if (!archive.Backup({t.WriteFile(QStringLiteral("payload.bin"), QByteArray("\0upgrade\xff", 9))}, file,
+                        true))
         return QString();
     return file;
 }
@@ -109,21 +113,25 @@ void TestVersionFiles::importsKeepOneNewestMarker()
     const QDateTime first(QDate(2026, 12, 1), QTime(9, 0));
     TVersionFiles::ImportUpgradeFile(file, first);
     QCOMPARE(Items(t.Db()), (QStringList{"1:版本定义", "2:最新版本"}));
-    QCOMPARE(t.Db().Scalar(QStringLiteral("select UdBlod from Zq_Sys_UpDate where ZqUpDateId=1")).toByteArray(),
-             bytesOf(file));
-    QCOMPARE(t.Db().Scalar(QStringLiteral("select UdItemValue from Zq_Sys_UpDate where ZqUpDateId=1")).toString(),
-             QStringLiteral("up1.gup"));
+    QCOMPARE(
+        t.Db().Scalar(QStringLiteral("select UdBlod from Zq_Sys_UpDate where ZqUpDateId=1")).toByteArray(),
+        bytesOf(file));
+    QCOMPARE(
+        t.Db().Scalar(QStringLiteral("select UdItemValue from Zq_Sys_UpDate where ZqUpDateId=1")).toString(),
+        QStringLiteral("up1.gup"));
 
     TVersionFiles::ImportUpgradeFile(file, first.addDays(1));
     QCOMPARE(Items(t.Db()), (QStringList{"1:版本定义", "2:最新版本", "3:版本定义"}));
-    QCOMPARE(t.Db().Scalar(QStringLiteral("select UdDateTime from Zq_Sys_UpDate where ZqUpDateId=2")).toString(),
-             QStringLiteral("2026-12-02 09:00:00"));
+    QCOMPARE(
+        t.Db().Scalar(QStringLiteral("select UdDateTime from Zq_Sys_UpDate where ZqUpDateId=2")).toString(),
+        QStringLiteral("2026-12-02 09:00:00"));
 }
 
 void TestVersionFiles::unreadableUpgradeFileWritesNothing()
 {
     TestDatabase t;
-    QVERIFY_THROWS_EXCEPTION(std::exception, TVersionFiles::ImportUpgradeFile(t.FilePath(QStringLiteral("none.gup"))));
+    QVERIFY_THROWS_EXCEPTION(std::exception,
+                             TVersionFiles::ImportUpgradeFile(t.FilePath(QStringLiteral("none.gup"))));
     QVERIFY(Items(t.Db()).isEmpty());
 }
 
@@ -132,10 +140,12 @@ void TestVersionFiles::isUpDate()
     TestDatabase t;
     QVERIFY(!TVersionFiles::IsUpDate(QStringLiteral("pc1")));
     SignInOperator();
-    TVersionFiles::ImportUpgradeFile(upgradeFile(t, QStringLiteral("u.gup")), QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+    TVersionFiles::ImportUpgradeFile(upgradeFile(t, QStringLiteral("u.gup")),
+                                     QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
     QVERIFY(TVersionFiles::IsUpDate(QStringLiteral("pc1")));
-    t.Db().Run(QStringLiteral("insert into Zq_Sys_UpDate (ZqUpDateId, UdType, UdItem, UdItemValue, UdDateTime) "
-                              "values (9, '软件升级', '更新用户', 'pc1', '2026-12-01 09:00:00')"));
+    t.Db().Run(
+        QStringLiteral("insert into Zq_Sys_UpDate (ZqUpDateId, UdType, UdItem, UdItemValue, UdDateTime) "
+                       "values (9, '软件升级', '更新用户', 'pc1', '2026-12-01 09:00:00')"));
     QVERIFY(!TVersionFiles::IsUpDate(QStringLiteral("pc1")));
     QVERIFY(TVersionFiles::IsUpDate(QStringLiteral("pc2")));
 }
@@ -156,7 +166,8 @@ void TestVersionFiles::onlyAnUpgradeFileIsStored()
     t.Db().Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
                               "values (50, 'ZQ', '收费员', 'x', 2)"));
     SignInOperator(QStringLiteral("收费员"));
-    QVERIFY_THROWS_EXCEPTION(TRefusal, TVersionFiles::ImportUpgradeFile(t.FilePath(QStringLiteral("whole.gup"))));
+    QVERIFY_THROWS_EXCEPTION(TRefusal,
+                             TVersionFiles::ImportUpgradeFile(t.FilePath(QStringLiteral("whole.gup"))));
     QCOMPARE(Items(t.Db()).size(), 0);
 }
 
@@ -209,11 +220,13 @@ void TestVersionFiles::upgraderIsStartedFromTheProgramFolder()
     QVERIFY2(ui.Click(QStringLiteral("自动升级")), ui.Why());
     QCOMPARE(t.Messages().LastText(), QStringLiteral("系统找不到自动升级程序，请与开发商联系！"));
 
-    QFile::setPermissions(t.FilePath(QStringLiteral("renewer")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(t.FilePath(QStringLiteral("renewer")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     t.Messages().answers << QMessageBox::No;
     QVERIFY2(ui.Click(QStringLiteral("自动升级")), ui.Why());
-    QCOMPARE(t.Messages().LastText(),
-             QStringLiteral("软件升级将会自动关闭您正在运行的系统，完成后您可以重新进入该系统！您是否继续？"));
+    QCOMPARE(
+        t.Messages().LastText(),
+        QStringLiteral("软件升级将会自动关闭您正在运行的系统，完成后您可以重新进入该系统！您是否继续？"));
     QTest::qWait(200);
     QVERIFY(!QFile::exists(marker));
 

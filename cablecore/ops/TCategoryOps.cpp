@@ -15,7 +15,8 @@ qint64 Save(const Category& value)
     const QString remark = TOpsCheck::Text(value.remark, QStringLiteral("附加说明"), 250);
     qint64 id = value.id;
     if (!value.adding &&
-        !db.Scalar(QStringLiteral("select count(*) from DEZU_JB_YHLBGL where YHLBGL_ID=?"), {id}).toLongLong())
+        !db.Scalar(QStringLiteral("select count(*) from DEZU_JB_YHLBGL where YHLBGL_ID=?"), {id})
+             .toLongLong())
         throw TRefusal(QStringLiteral("该资料已不存在！"));
     if (db.Scalar(QStringLiteral("select count(*) from DEZU_JB_YHLBGL where YHLB=? and YHLBGL_ID<>?"),
                   {name, value.adding ? qint64(0) : id})

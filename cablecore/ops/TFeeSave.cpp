@@ -67,15 +67,17 @@ TFeeSaveResult TFeeSave::Run(const TFeeSaveInput& input)
     result.storedBalance = storedBalance + change;
     TAmountCheck::Check(result.storedBalance, QStringLiteral("余额"), TAmountCheck::Sign::Any);
 
-    result.feeRecordId =
-        db.GetDialect()->GetID(QStringLiteral("SFRECORD_ID"), QStringLiteral("DEZU_YW_SFRECORD")).toLongLong();
+    result.feeRecordId = db.GetDialect()
+                             ->GetID(QStringLiteral("SFRECORD_ID"), QStringLiteral("DEZU_YW_SFRECORD"))
+                             .toLongLong();
     int xh = 0;
     for (const TFeeItem& item : input.items) {
-        const qint64 key =
-            db.AllocateKey(TZqADOConnection::TbIdCounter, QStringLiteral("DEZU_YW_SFJJ"), QStringLiteral("SFJJ_ID"));
-        db.Run(QStringLiteral("insert into DEZU_YW_SFJJ (SFJJ_ID,SFID_SFJJ,YHID_SFJJ,XH_SFJJ,SFXM_SFJJ,JJDW_SFJJ,"
-                              "JJBZ_SFJJ,YSJE,JMJE,JMYJ,SFBM,YWLB,JJ_JBR,SF_FLAG) "
-                              "values (?,?,?,?,?,?,?,?,?,?,?,?,?,0)"),
+        const qint64 key = db.AllocateKey(TZqADOConnection::TbIdCounter, QStringLiteral("DEZU_YW_SFJJ"),
+                                          QStringLiteral("SFJJ_ID"));
+        db.Run(QStringLiteral(
+                   "insert into DEZU_YW_SFJJ (SFJJ_ID,SFID_SFJJ,YHID_SFJJ,XH_SFJJ,SFXM_SFJJ,JJDW_SFJJ,"
+                   "JJBZ_SFJJ,YSJE,JMJE,JMYJ,SFBM,YWLB,JJ_JBR,SF_FLAG) "
+                   "values (?,?,?,?,?,?,?,?,?,?,?,?,?,0)"),
                {key, result.feeRecordId, input.userId, ++xh, item.name.trimmed().left(30), item.unit,
                 item.standard, item.ysje.ToString(), item.jmje.ToString(), item.jmyj, item.sfbm, input.ywlb,
                 item.clerk.isEmpty() ? input.clerk : item.clerk});
@@ -91,8 +93,9 @@ TFeeSaveResult TFeeSave::Run(const TFeeSaveInput& input)
             throw TRefusal(refusal);
         result.invoiceId =
             db.GetDialect()->GetID(QStringLiteral("FPGL_ID"), QStringLiteral("DEZU_YW_FPGL")).toLongLong();
-        db.Run(QStringLiteral("insert into DEZU_YW_FPGL (FPGL_ID,OBJ_TYPE,OBJ_ID,FP_NO,KPJE,KP_DATE,CPR,YX_FLAG) "
-                              "values (?,?,?,?,?,?,?,1)"),
+        db.Run(QStringLiteral(
+                   "insert into DEZU_YW_FPGL (FPGL_ID,OBJ_TYPE,OBJ_ID,FP_NO,KPJE,KP_DATE,CPR,YX_FLAG) "
+                   "values (?,?,?,?,?,?,?,1)"),
                {result.invoiceId, input.ywlb, result.feeRecordId, input.invoiceNo.trimmed(),
                 input.invoiceAmount.ToString(), day, input.payer});
     }
@@ -106,7 +109,8 @@ TFeeSaveResult TFeeSave::Run(const TFeeSaveInput& input)
 bool TFeeSave::Written(qint64 feeRecordId)
 {
     return CableDb()
-               .Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD where SFRECORD_ID=?"), {feeRecordId})
+               .Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD where SFRECORD_ID=?"),
+                       {feeRecordId})
                .toLongLong() > 0;
 }
 
@@ -114,8 +118,8 @@ void TFeeSave::CarryBalance(qint64 from, qint64 to)
 {
     TDBAction& db = CableDb();
     TDbTransaction transaction(&db);
-    const Money carried =
-        TAmountCheck::Stored(db.Scalar(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=?"), {from}));
+    const Money carried = TAmountCheck::Stored(
+        db.Scalar(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=?"), {from}));
     if (carried != Money() && from != to) {
         db.Run(QStringLiteral("update DEZU_YW_YHGL set YE=round(coalesce(YE,0)+?,2) where YHGL_ID=?"),
                {carried.ToString(), to});

@@ -40,7 +40,8 @@ Saved Save(const Job& value)
     if (value.adding && value.step != 0)
         throw TRefusal(QStringLiteral("对不起，该单不能进行该操作！"));
     if (!value.adding &&
-        !db.Scalar(QStringLiteral("select count(*) from %1 where WLXLGL_ID=?").arg(table), {value.id}).toLongLong())
+        !db.Scalar(QStringLiteral("select count(*) from %1 where WLXLGL_ID=?").arg(table), {value.id})
+             .toLongLong())
         throw TRefusal(QStringLiteral("该资料已不存在！"));
     if (value.step == 0) {
         const QString type = TOpsCheck::Text(value.type, QStringLiteral("处理类型"), 50);
@@ -52,11 +53,12 @@ Saved Save(const Job& value)
             saved.number = IssueNumber(value.numberFlag);
             if (saved.id <= 0)
                 saved.id = db.GetTbId(table, QStringLiteral("WLXLGL_ID")).toLongLong();
-            db.Run(QStringLiteral("insert into %1 (WLXLGL_ID,CLBH,YW_TYPE,CLDZ,CLR,PGR,PG_DATE,PG_REMARK,STATE) "
-                                  "values (?,?,?,?,?,?,?,?,0)")
-                       .arg(table),
-                   {saved.id, saved.number, type, place, handler, dispatcher, DateValue(value.dispatchDate),
-                    remark});
+            db.Run(
+                QStringLiteral("insert into %1 (WLXLGL_ID,CLBH,YW_TYPE,CLDZ,CLR,PGR,PG_DATE,PG_REMARK,STATE) "
+                               "values (?,?,?,?,?,?,?,?,0)")
+                    .arg(table),
+                {saved.id, saved.number, type, place, handler, dispatcher, DateValue(value.dispatchDate),
+                 remark});
         } else {
             db.Run(QStringLiteral("update %1 set YW_TYPE=?,CLDZ=?,CLR=?,PGR=?,PG_DATE=?,PG_REMARK=? "
                                   "where WLXLGL_ID=?")
@@ -66,8 +68,9 @@ Saved Save(const Job& value)
     } else {
         const QString remark = TOpsCheck::Text(value.returnRemark, QStringLiteral("回单说明"), 250, true);
         const QString by = TOpsCheck::Text(value.returnedBy, QStringLiteral("回单人"), 30, true);
-        db.Run(QStringLiteral("update %1 set HD_REMARK=?,HDR=?,HD_DATE=?,STATE=1 where WLXLGL_ID=?").arg(table),
-               {remark, by, DateValue(value.returnDate), value.id});
+        db.Run(
+            QStringLiteral("update %1 set HD_REMARK=?,HDR=?,HD_DATE=?,STATE=1 where WLXLGL_ID=?").arg(table),
+            {remark, by, DateValue(value.returnDate), value.id});
     }
     transaction.Commit();
     return saved;

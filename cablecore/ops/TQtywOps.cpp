@@ -106,7 +106,8 @@ Money CheckedAmount(const QString& typed, const QString& label)
     if (*amount <= Money())
         throw TRefusal(QStringLiteral("对不起，【%1】必须大于0！").arg(label));
     if (*amount > TAmountCheck::kLargest)
-        throw TRefusal(QStringLiteral("对不起，【%1】不能超过%2！").arg(label, TAmountCheck::kLargest.ToString()));
+        throw TRefusal(
+            QStringLiteral("对不起，【%1】不能超过%2！").arg(label, TAmountCheck::kLargest.ToString()));
     return *amount;
 }
 
@@ -140,8 +141,8 @@ void CheckUser(const Record& value, const TQtywRecords::Table& table)
     bool kept = false;
     if (!value.adding)
         kept = CableDb()
-                   .Scalar(QStringLiteral("select %1 from %2 where %3=?").arg(table.userColumn, table.table,
-                                                                              table.key),
+                   .Scalar(QStringLiteral("select %1 from %2 where %3=?")
+                               .arg(table.userColumn, table.table, table.key),
                            {value.key})
                    .toLongLong() == value.userId;
     if (!kept && *state != TZqDezuYwAction::StateValue(TYwActionType_User::YX))

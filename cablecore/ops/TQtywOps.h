@@ -15,11 +15,11 @@ struct Record
 {
     TQtywRecords::Kind kind = TQtywRecords::Yhui;
     bool adding = true;
-    qint64 key = 0;     // the record's key; a new record draws one when 0
-    QString numberFlag; // the numbering rule of a new record's number
-    qint64 userId = 0;  // the subscriber; not asked for a discount
-    QString amount;     // as typed, for the kinds with an amount
-    bool maintenanceFee = false; // a prepayment that may pay the maintenance fee
+    qint64 key = 0;                // the record's key; a new record draws one when 0
+    QString numberFlag;            // the numbering rule of a new record's number
+    qint64 userId = 0;             // the subscriber; not asked for a discount
+    QString amount;                // as typed, for the kinds with an amount
+    bool maintenanceFee = false;   // a prepayment that may pay the maintenance fee
     QHash<QString, QString> texts; // by column: lists, names, counts, remarks
     QHash<QString, QDate> dates;   // by column
 };

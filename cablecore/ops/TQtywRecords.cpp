@@ -107,7 +107,8 @@ QString TQtywRecords::BalanceRefusal(const Table& t, qint64 key, qint64* userId,
         return QStringLiteral("该资料的金额不正确，不能审核！");
     const Money balance = StoredMoney(row->value(3)).value_or(Money());
     if (t.kind == Tk && *stored > balance)
-        return QStringLiteral("退款金额%1元超过用户余额%2元，不能审核！").arg(stored->ToString(), balance.ToString());
+        return QStringLiteral("退款金额%1元超过用户余额%2元，不能审核！")
+            .arg(stored->ToString(), balance.ToString());
     if (t.kind == Ysk && balance + *stored > TAmountCheck::kLargest)
         return QStringLiteral("对不起，【余额】不能超过%1！").arg(TAmountCheck::kLargest.ToString());
     *userId = row->value(2).toLongLong();
@@ -139,7 +140,8 @@ void TQtywRecords::Approve(Kind kind, qint64 key)
     if (!refusal.isEmpty())
         throw TRefusal(refusal);
     const Table& t = Of(kind);
-    if (db.Run(QStringLiteral("update %1 set STATE=1 where %2=? and STATE=0").arg(t.table, t.key), {key}) != 1)
+    if (db.Run(QStringLiteral("update %1 set STATE=1 where %2=? and STATE=0").arg(t.table, t.key), {key}) !=
+        1)
         throw TRefusal(kApproved);
     if (MovesBalance(kind)) {
         qint64 userId = 0;

@@ -53,10 +53,12 @@ TRegistered TRegistration::Register(const TRegistrationInput& input)
     const QString date = TOpsCheck::Date(input.date);
     if (input.outlets < 1 || input.outlets > 10000)
         throw TRefusal(QStringLiteral("对不起，【报装插数】必须在1到10000之间！"));
-    if (!db.Scalar(QStringLiteral("select count(*) from DEZU_Jb_Tree where MeId=?"), {input.areaId}).toLongLong())
+    if (!db.Scalar(QStringLiteral("select count(*) from DEZU_Jb_Tree where MeId=?"), {input.areaId})
+             .toLongLong())
         throw TRefusal(QStringLiteral("请选择正确的区域资料！"));
     if (!category.isEmpty() &&
-        !db.Scalar(QStringLiteral("select count(*) from DEZU_JB_YHLBGL where YHLB=?"), {category}).toLongLong())
+        !db.Scalar(QStringLiteral("select count(*) from DEZU_JB_YHLBGL where YHLB=?"), {category})
+             .toLongLong())
         throw TRefusal(QStringLiteral("用户类别〖%1〗不存在！").arg(category));
     // One subscriber per address, as the registration always checked.
     if (db.Scalar(QStringLiteral("select count(*) from DEZU_YW_YHGL where BZDZ=?"), {address}).toLongLong())
@@ -64,10 +66,12 @@ TRegistered TRegistration::Register(const TRegistrationInput& input)
 
     TRegistered done;
     done.number = TOpsCheck::Number(input.numberFlag);
-    done.userId = input.userId > 0 ? input.userId
-                                   : db.GetTbId(QStringLiteral("DEZU_YW_YHGL"), QStringLiteral("YHGL_ID")).toLongLong();
-    db.Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,BZDZ,SFZHM,LXDH,YHLB,BZCS,YXCS,BZ_DATE,"
-                          "QYID_YHGL,JBR,STATE,YE,REMARK) values (?,?,?,?,?,?,?,?,?,?,?,?,?,0,?)"),
+    done.userId = input.userId > 0
+                      ? input.userId
+                      : db.GetTbId(QStringLiteral("DEZU_YW_YHGL"), QStringLiteral("YHGL_ID")).toLongLong();
+    db.Run(QStringLiteral(
+               "insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,BZDZ,SFZHM,LXDH,YHLB,BZCS,YXCS,BZ_DATE,"
+               "QYID_YHGL,JBR,STATE,YE,REMARK) values (?,?,?,?,?,?,?,?,?,?,?,?,?,0,?)"),
            {done.userId, done.number, name, address, idCard, phone, category, input.outlets,
             input.legacy ? input.outlets : 0, date, input.areaId, clerk, input.legacy ? 1 : -3, remark});
     TRegistrationInput rest = input;
@@ -87,19 +91,25 @@ std::optional<TFeeSaveResult> TRegistration::Complete(const TRegistrationInput& 
     TDBAction& db = CableDb();
     TDbTransaction transaction(&db);
     // What was written, not only what the dialog held.
-    const auto row = db.Query(QStringLiteral("select YH_NAME, BZDZ, QYID_YHGL from DEZU_YW_YHGL where YHGL_ID=?"),
-                              {input.userId});
+    const auto row = db.Query(
+        QStringLiteral("select YH_NAME, BZDZ, QYID_YHGL from DEZU_YW_YHGL where YHGL_ID=?"), {input.userId});
     if (!row->next())
         throw TRefusal(QStringLiteral("该用户资料已不存在！"));
-    Check({input.userId, row->value(0).toString(), row->value(1).toString(), row->value(2).toLongLong(), 0, {}});
+    Check({input.userId,
+           row->value(0).toString(),
+           row->value(1).toString(),
+           row->value(2).toLongLong(),
+           0,
+           {}});
 
     if (input.discountId > 0) {
-        const QVariant state =
-            db.Scalar(QStringLiteral("select STATE from DEZU_YW_YHUIGL where YHUIGL_ID=?"), {input.discountId});
+        const QVariant state = db.Scalar(QStringLiteral("select STATE from DEZU_YW_YHUIGL where YHUIGL_ID=?"),
+                                         {input.discountId});
         const QString why = DiscountRefusal(state.isValid() ? state.toInt() : -1);
         if (!why.isEmpty())
             throw TRefusal(why);
-        if (db.Run(QStringLiteral("update DEZU_YW_YHUIGL set STATE=2,YHID_YHUIGL=? where YHUIGL_ID=? and STATE=1"),
+        if (db.Run(QStringLiteral(
+                       "update DEZU_YW_YHUIGL set STATE=2,YHID_YHUIGL=? where YHUIGL_ID=? and STATE=1"),
                    {input.userId, input.discountId}) != 1)
             throw TRefusal(DiscountRefusal(2));
     }

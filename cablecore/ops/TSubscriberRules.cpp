@@ -57,7 +57,8 @@ void SavePhoto(qint64 userId, const QByteArray& jpeg)
 {
     TDBAction& db = CableDb();
     TDbTransaction transaction(&db);
-    if (!db.Scalar(QStringLiteral("select count(*) from DEZU_YW_YHGL where YHGL_ID=?"), {userId}).toLongLong())
+    if (!db.Scalar(QStringLiteral("select count(*) from DEZU_YW_YHGL where YHGL_ID=?"), {userId})
+             .toLongLong())
         throw TRefusal(QStringLiteral("该用户资料已不存在！"));
     if (!jpeg.isEmpty() && !TBlobField::IsJpeg(jpeg))
         throw TRefusal(QStringLiteral("照片不是JPEG图片，没有保存！"));

@@ -51,11 +51,13 @@ qint64 TZqFpgl::Issue(const Invoice& value)
     qint64 id = value.id;
     if (id <= 0)
         id = db.GetTbId(QStringLiteral("DEZU_YW_FPGL"), QStringLiteral("FPGL_ID")).toLongLong();
-    db.Run(QStringLiteral("insert into DEZU_YW_FPGL (FPGL_ID,OBJ_TYPE,OBJ_ID,FP_NO,KPJE,KP_DATE,CPR,YX_FLAG,REMARK) "
-                          "values (?,?,?,?,?,?,?,1,?)"),
+    db.Run(QStringLiteral(
+               "insert into DEZU_YW_FPGL (FPGL_ID,OBJ_TYPE,OBJ_ID,FP_NO,KPJE,KP_DATE,CPR,YX_FLAG,REMARK) "
+               "values (?,?,?,?,?,?,?,1,?)"),
            {id, objType, value.sfrecordId, value.fpNo.trimmed(), amount->ToString(),
             value.date.isValid() ? QVariant(DateFormats::DateText(value.date)) : QVariant(), holder, remark});
-    if (db.Run(QStringLiteral("update DEZU_YW_SFRECORD set KP_FLAG=1 where SFRECORD_ID=? and coalesce(KP_FLAG,0)=0"),
+    if (db.Run(QStringLiteral(
+                   "update DEZU_YW_SFRECORD set KP_FLAG=1 where SFRECORD_ID=? and coalesce(KP_FLAG,0)=0"),
                {value.sfrecordId}) != 1)
         throw TRefusal(QStringLiteral("对不起，该收费记录已经开票！"));
     transaction.Commit();

@@ -18,13 +18,13 @@ TZqRjgl::Totals TZqRjgl::Unsettled(const QDate& upTo)
 {
     // Each amount is rounded to the fen before it is added, so the sum is exact; an amount
     // beyond the column's range is counted apart and never added, so no sum can overflow.
-    const auto query = CableDb().Query(
-        QStringLiteral("select count(*), coalesce(sum(case when abs(SFJE)<100000000 then "
-                       "cast(round(SFJE*100,0) as integer) end),0), "
-                       "coalesce(sum(case when abs(SFJE)>=100000000 then 1 else 0 end),0), "
-                       "min(SF_DATE), max(SF_DATE) from DEZU_YW_SFRECORD") +
-            kUnsettled,
-        {DateFormats::DateText(upTo)});
+    const auto query =
+        CableDb().Query(QStringLiteral("select count(*), coalesce(sum(case when abs(SFJE)<100000000 then "
+                                       "cast(round(SFJE*100,0) as integer) end),0), "
+                                       "coalesce(sum(case when abs(SFJE)>=100000000 then 1 else 0 end),0), "
+                                       "min(SF_DATE), max(SF_DATE) from DEZU_YW_SFRECORD") +
+                            kUnsettled,
+                        {DateFormats::DateText(upTo)});
     Totals totals;
     if (query->next()) {
         totals.count = query->value(0).toLongLong();

@@ -19,7 +19,8 @@ inline bool LogInAdministrator(TZqCzy& czy)
 inline qint64 AddArea(TDBAction& db, const QString& name)
 {
     const qint64 root =
-        db.Scalar(QStringLiteral("select MeId from DEZU_Jb_Tree where ParentId=0 and TreeFlag='AREA'")).toLongLong();
+        db.Scalar(QStringLiteral("select MeId from DEZU_Jb_Tree where ParentId=0 and TreeFlag='AREA'"))
+            .toLongLong();
     const qint64 area = root + 100;
     db.Run(QStringLiteral("insert into DEZU_Jb_Tree (MeId,ParentId,NoteName,TreeFlag) values (?,?,?,?)"),
            {area, root, name, QStringLiteral("AREA")});

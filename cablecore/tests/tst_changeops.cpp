@@ -618,7 +618,9 @@ void tst_changeops::supplierNamesAreUnique()
     m_db->Db().Run(QStringLiteral("insert into DEZU_QC_GYS (GYS_ID,GYSName) values (1,'东方线缆')"));
     // Saved again under its own name, it is no duplicate of itself.
     QCOMPARE(Refusal([] { TMaterialsOps::SaveSupplier({false, 1, QStringLiteral("东方线缆")}); }), QString());
-    QCOMPARE(Refusal([] { TMaterialsOps::SaveSupplier({true, 0, QStringLiteral(" 东方线缆")}); }),
+    QCOMPARE(Refusal([] {
+                 TMaterialsOps::SaveSupplier({true, 0, QStringLiteral(" 东方线缆")});
+             }),
              QStringLiteral("对不起，已存在名称为〖东方线缆〗的供应商!"));
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_QC_GYS")).toInt(), 1);
 }

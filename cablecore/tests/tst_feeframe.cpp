@@ -414,7 +414,8 @@ void tst_feeframe::itemButtons()
 void tst_feeframe::changeFollowsPaidAfterRefusal()
 {
     TFrameSf* frame = MakeFrame();
-    frame->InitShow(kMaintenance, QStringLiteral("1"), kOrdinary, QStringLiteral("用户1"), QStringLiteral("0"));
+    frame->InitShow(kMaintenance, QStringLiteral("1"), kOrdinary, QStringLiteral("用户1"),
+                    QStringLiteral("0"));
     frame->InvoiceBox()->setChecked(false);
     m_host->show();
     UserEvents::RetypeText(frame->PaidEdit(), QStringLiteral("-10"));
@@ -425,7 +426,8 @@ void tst_feeframe::changeFollowsPaidAfterRefusal()
     UserEvents::RetypeText(frame->PaidEdit(), QStringLiteral("200"));
     QCOMPARE(frame->ChangeEdit()->text(), QStringLiteral("20.00"));
     QCOMPARE(frame->BalanceLeftLabel()->text(), QStringLiteral("0.00"));
-    QTest::mouseClick(frame->KeepChangeBox(), Qt::LeftButton, {}, QPoint(4, frame->KeepChangeBox()->height() / 2));
+    QTest::mouseClick(frame->KeepChangeBox(), Qt::LeftButton, {},
+                      QPoint(4, frame->KeepChangeBox()->height() / 2));
     QCOMPARE(frame->BalanceLeftLabel()->text(), QStringLiteral("20.00"));
     QVERIFY(frame->SaveData());
     QCOMPARE(Amount(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=1")), QStringLiteral("20.00"));

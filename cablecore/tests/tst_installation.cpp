@@ -250,12 +250,14 @@ void tst_installation::registrationRefused_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("missing name") << QString() << true << QStringLiteral("东街1号") << QStringLiteral("350")
                                   << QStringLiteral("对不起，【用户名称】不能为空！");
-    QTest::newRow("missing area") << QStringLiteral("张三") << false << QStringLiteral("东街1号") << QStringLiteral("350")
-                                  << QStringLiteral("请选择正确的区域资料！");
-    QTest::newRow("duplicate address") << QStringLiteral("张三") << true << QStringLiteral("东街8号") << QStringLiteral("350")
-                                       << QStringLiteral("对不起，已存在〖东街8号〗的资料!");
-    QTest::newRow("fees not paid in full") << QStringLiteral("张三") << true << QStringLiteral("东街1号") << QStringLiteral("100")
-                                           << QStringLiteral("实收金额不足，还差 250.00 元！");
+    QTest::newRow("missing area") << QStringLiteral("张三") << false << QStringLiteral("东街1号")
+                                  << QStringLiteral("350") << QStringLiteral("请选择正确的区域资料！");
+    QTest::newRow("duplicate address")
+        << QStringLiteral("张三") << true << QStringLiteral("东街8号") << QStringLiteral("350")
+        << QStringLiteral("对不起，已存在〖东街8号〗的资料!");
+    QTest::newRow("fees not paid in full")
+        << QStringLiteral("张三") << true << QStringLiteral("东街1号") << QStringLiteral("100")
+        << QStringLiteral("实收金额不足，还差 250.00 元！");
 }
 
 // A refused registration leaves no subscriber, number, item, fee record or invoice behind.

@@ -5,11 +5,11 @@
 #include "TZqCzy.h"
 #include "TZqDezuSfApp.h"
 #include "TZqDezuSgyw.h"
-#include "TestWindows.h"
-#include "Tfrm_Bzsg.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TfrmSgyw.h"
 #include "TfrmWlxlgl.h"
+#include "Tfrm_Bzsg.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,15 +39,17 @@ int OrderState(qint64 order)
 
 void AddUser(qint64 id, int state)
 {
-    CurDBAction->ExecuteSQL(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE, YE, BZCS, "
-                                           "YXCS) values (?, ?, ?, ?, 0, 1, 1)"),
-                            {id, QStringLiteral("U%1").arg(id), QStringLiteral("用户%1").arg(id), state});
+    CurDBAction->ExecuteSQL(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE, YE, BZCS, "
+                       "YXCS) values (?, ?, ?, ?, 0, 1, 1)"),
+        {id, QStringLiteral("U%1").arg(id), QStringLiteral("用户%1").arg(id), state});
 }
 
 void AddOrder(qint64 id, const QString& type, qint64 objId, int state)
 {
     CurDBAction->ExecuteSQL(
-        QStringLiteral("insert into DEZU_YW_SGGL (SGGL_ID, SG_NO, SGLX, OBJ_ID, STATE) values (?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "insert into DEZU_YW_SGGL (SGGL_ID, SG_NO, SGLX, OBJ_ID, STATE) values (?, ?, ?, ?, ?)"),
         {id, QStringLiteral("SG%1").arg(id), type, objId, state});
 }
 
@@ -210,8 +212,8 @@ void tst_orders::changeOrderCompletesTheChangeRecord()
     // The change record's key is also the key of an unrelated subscriber.
     AddUser(5, 1);
     AddUser(9, 1);
-    CurDBAction->ExecuteSQL(
-        QStringLiteral("insert into DEZU_YW_BTKTGL (BTKTGL_ID, YHID_BTKT, BT_CS, STATE) values (5, 9, 1, 0)"));
+    CurDBAction->ExecuteSQL(QStringLiteral(
+        "insert into DEZU_YW_BTKTGL (BTKTGL_ID, YHID_BTKT, BT_CS, STATE) values (5, 9, 1, 0)"));
     AddOrder(8, QStringLiteral("报停办理施工"), 5, 0);
     m_db->Messages().dialogHandler = [](QDialog* d) { return FillAndSave(d); };
 
@@ -303,7 +305,8 @@ void tst_orders::networkLineJob()
     QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
     QCOMPARE(jobs.RecordCount(), 1);
     const QString number = jobs.Value(QStringLiteral("CLBH")).toString();
-    QVERIFY2(number.startsWith(QStringLiteral("XL")) && number.endsWith(QStringLiteral("0001")), qPrintable(number));
+    QVERIFY2(number.startsWith(QStringLiteral("XL")) && number.endsWith(QStringLiteral("0001")),
+             qPrintable(number));
     QCOMPARE(jobs.Value(QStringLiteral("STATE")).toInt(), 0);
 
     m_app->ExectWlxlgl(faEdit, QStringLiteral("1"));

@@ -346,7 +346,8 @@ void tst_otherbiz::discountLifeCycle()
 
     // A registration sent to construction meanwhile is not cancelled; nothing changes.
     m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=-2 where YHGL_ID=5"));
-    QCOMPARE(RefusalOf([] { TRegistration::Cancel(5); }), QStringLiteral("该用户已经申请报装施工，不能取消申请！"));
+    QCOMPARE(RefusalOf([] { TRegistration::Cancel(5); }),
+             QStringLiteral("该用户已经申请报装施工，不能取消申请！"));
     QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_YHUIGL where YHUIGL_ID=2")).toInt(), 2);
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFJJ")).toInt(), 1);
 

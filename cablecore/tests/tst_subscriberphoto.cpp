@@ -69,7 +69,8 @@ void tst_subscriberphoto::storedFromTheDetailWindowAndShownAgain()
     QCOMPARE(stored(), jpeg);
     QCOMPARE(ShowDetail(), QSize(60, 80));
 
-    m_db->Messages().fileAnswers << m_db->WriteFile(QStringLiteral("照片.png"), EncodedPicture(SamplePicture(5, 5), "PNG"));
+    m_db->Messages().fileAnswers << m_db->WriteFile(QStringLiteral("照片.png"),
+                                                    EncodedPicture(SamplePicture(5, 5), "PNG"));
     QCOMPARE(ShowDetail([](UserEvents& ui) { QVERIFY2(ui.Click(QStringLiteral("载入照片...")), ui.Why()); }),
              QSize(60, 80));
     QVERIFY(m_db->Messages().LastText().contains(QStringLiteral("不是JPEG图片")));

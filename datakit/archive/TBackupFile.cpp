@@ -11,12 +11,12 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QLockFile>
-#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryFile>
+#include <QUrl>
 #include <QtEndian>
 
 #include <cstdio>
@@ -33,10 +33,14 @@ constexpr qint32 VolumeReserve = ArchiveBlock::BlockSize + 100;
 int ZlibLevel(TBackupFile::TCompressionLevel level)
 {
     switch (level) {
-    case TBackupFile::clFastest: return 1;
-    case TBackupFile::clNone: return 0;
-    case TBackupFile::clMax: return 9;
-    case TBackupFile::clDefault: break;
+    case TBackupFile::clFastest:
+        return 1;
+    case TBackupFile::clNone:
+        return 0;
+    case TBackupFile::clMax:
+        return 9;
+    case TBackupFile::clDefault:
+        break;
     }
     return -1;
 }
@@ -115,7 +119,8 @@ void GatherInto(const QString& line, const QString& excluded, QStringList& gathe
     const QDir dir = maskInfo.dir();
     const QString pattern = maskInfo.fileName();
     if (recursive) {
-        const QStringList subDirs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        const QStringList subDirs =
+            dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
         for (const QString& sub : subDirs)
             GatherInto(dir.filePath(sub) + u'/' + pattern + QStringLiteral(" /s"), excluded, gathered);
     }
@@ -397,7 +402,10 @@ void TBackupFile::Begin()
 void TBackupFile::Progress(const QString& name, qint64 done)
 {
     QCoreApplication::processEvents();
-    const int percent = m_total > 0 ? int(qBound<qint64>(qint64(0), qRound64(double(done) * 100.0 / double(m_total)), qint64(100))) : 0;
+    const int percent =
+        m_total > 0
+            ? int(qBound<qint64>(qint64(0), qRound64(double(done) * 100.0 / double(m_total)), qint64(100)))
+            : 0;
     if (OnProgress)
         OnProgress(name, percent, m_continue);
 }
@@ -448,7 +456,8 @@ bool TBackupFile::RunBackup(const QStringList& files, QIODevice* stream, const Q
             QByteArray text;
             for (const Source& s : sources) {
                 const qint32 dos = DosDateTime::FromDateTime(QFileInfo(s.path).lastModified());
-                text += TextCodec::ToGb18030(QStringLiteral("%1\t%2=%3\r\n").arg(s.storedName).arg(dos).arg(s.size));
+                text += TextCodec::ToGb18030(
+                    QStringLiteral("%1\t%2=%3\r\n").arg(s.storedName).arg(dos).arg(s.size));
             }
             if (!fileList->open() || fileList->write(text) != text.size() || !fileList->flush())
                 throw TArchiveError(TArchiveError::CannotCreateFileList);
@@ -668,7 +677,8 @@ void TBackupFile::ReadHeader(QIODevice& in)
 
 void TBackupFile::RestoreEntries(const QString& destDir, QList<Pending>& pending, Journal& journal)
 {
-    const QString root = destDir.isEmpty() ? QDir(TUtils::AppPath()).absolutePath() : QFileInfo(destDir).absoluteFilePath();
+    const QString root =
+        destDir.isEmpty() ? QDir(TUtils::AppPath()).absolutePath() : QFileInfo(destDir).absoluteFilePath();
     std::unique_ptr<QFile> current; // the file being unpacked, continued across volumes
     auto finishCurrent = [&]() {
         if (!current)
@@ -775,15 +785,13 @@ QString TBackupFile::TargetFor(const QString& stored, const QString& destDir) co
         const bool absolute = name.startsWith(u'/') || (name.size() > 1 && name.at(1) == u':');
         target = absolute ? name : root + u'/' + name;
         if (HasParentStep(name) || !target.startsWith(root + u'/', Qt::CaseInsensitive))
-            throw TArchiveError(TArchiveError::CannotReadArchive,
-                                OutsideText(stored, root));
+            throw TArchiveError(TArchiveError::CannotReadArchive, OutsideText(stored, root));
         target = root + target.mid(root.size());
     }
     // Stored names are lower case: an existing file of another spelling is the one meant.
     target = TUtils::ResolvePath(target);
     if (!LiesWithin(target, root))
-        throw TArchiveError(TArchiveError::CannotReadArchive,
-                            OutsideText(stored, root));
+        throw TArchiveError(TArchiveError::CannotReadArchive, OutsideText(stored, root));
     return target;
 }
 
@@ -793,11 +801,16 @@ bool TBackupFile::Decide(const QString& target, qint32 dosDate) const
     const bool exists = info.exists();
     const bool older = exists && quint32(DosDateTime::FromDateTime(info.lastModified())) < quint32(dosDate);
     switch (RestoreMode) {
-    case rmAll: return true;
-    case rmNoOverwrite: return !exists;
-    case rmNewer: return !exists || older;
-    case rmExisting: return exists;
-    case rmExistingNewer: return older;
+    case rmAll:
+        return true;
+    case rmNoOverwrite:
+        return !exists;
+    case rmNewer:
+        return !exists || older;
+    case rmExisting:
+        return exists;
+    case rmExistingNewer:
+        return older;
     }
     return false;
 }

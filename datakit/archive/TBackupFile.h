@@ -36,7 +36,7 @@ public:
     QString BackupTitle;
     TCompressionLevel CompressionLevel = clDefault;
     TRestoreMode RestoreMode = rmAll;
-    qint32 MaxSize = 0;       // volume size in bytes; 0 = one volume
+    qint32 MaxSize = 0; // volume size in bytes; 0 = one volume
     bool SetArchiveFlag = false;
     bool RestoreFullPath = false;
     bool SaveFileID = false;
@@ -97,7 +97,8 @@ private:
     struct Pending;
     class Journal;
 
-    bool RunBackup(const QStringList& files, QIODevice* stream, const QString& archiveName, bool relativeNames);
+    bool RunBackup(const QStringList& files, QIODevice* stream, const QString& archiveName,
+                   bool relativeNames);
     QList<Source> PrepareSources(const QStringList& files, const QString& archiveName);
     void WriteHeader(const QList<Source>& sources);
     void WriteSource(const Source& source, bool relativeNames);
@@ -123,7 +124,7 @@ private:
     TBackupMode m_backupMode = bmAll;
     QString m_archiveName;
     std::unique_ptr<QFile> m_volume;
-    QIODevice* m_io = nullptr;      // the current volume or the caller's stream
+    QIODevice* m_io = nullptr; // the current volume or the caller's stream
     int m_volumeNumber = 1;
     QString m_currentFile;
     qint64 m_total = 0;

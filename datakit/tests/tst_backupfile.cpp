@@ -1,9 +1,9 @@
 #include "DosDateTime.h"
 #include "TArchiveError.h"
 #include "TBackupFile.h"
+#include "TUtils.h"
 #include "TestProgramFolder.h"
 #include "TfrmBackUP.h"
-#include "TUtils.h"
 #include "UserEvents.h"
 
 #include <QApplication>
@@ -13,11 +13,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
-#include <QProcess>
-#include <QUrl>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QUrl>
 #include <QtEndian>
 
 #include "DateFormats.h"
@@ -227,8 +227,8 @@ void TestBackupFile::storedBlockMatchesTheLayout()
     const QByteArray zlibStream = QByteArray::fromHex("7801010500faff68656c6c6f062c0215");
     const qint32 dos = (44 << 9 | 3 << 5 | 5) << 16 | (10 << 11 | 20 << 5 | 15);
     const QByteArray expected = Text("T") + Int(5) + Int(1) + Text(path.toLower().toUtf8()) + Int(dos) +
-                                QByteArray("EC2\0", 4) + Int(qint32(zlibStream.size())) + zlibStream + Int(0) +
-                                Int(0);
+                                QByteArray("EC2\0", 4) + Int(qint32(zlibStream.size())) + zlibStream +
+                                Int(0) + Int(0);
     QCOMPARE(out.data().toHex(), expected.toHex());
     QCOMPARE(DosDateTime::ToDateTime(dos), when);
 }
@@ -241,8 +241,8 @@ void TestBackupFile::handMadeArchiveRestores()
     const QByteArray zlibStream = QByteArray::fromHex("7801010500faff68656c6c6f062c0215");
     const QByteArray archiveBytes = Text(QByteArray::fromHex("b1b8b7dd")) + Int(8) + Int(1) +
                                     Text("c:\\zq\\config\\app.ini") + Int((44 << 9 | 3 << 5 | 5) << 16) +
-                                    QByteArray("EC2\0", 4) + Int(-3) + "abc" + Int(qint32(zlibStream.size())) +
-                                    zlibStream + Int(0) + Int(0);
+                                    QByteArray("EC2\0", 4) + Int(-3) + "abc" +
+                                    Int(qint32(zlibStream.size())) + zlibStream + Int(0) + Int(0);
     QBuffer in;
     in.setData(archiveBytes);
     in.open(QIODevice::ReadOnly);
@@ -257,7 +257,8 @@ void TestBackupFile::handMadeArchiveRestores()
     in.seek(0);
     QVERIFY(archive.RestoreFromStream(&in, folder.FilePath(QStringLiteral("dest"))));
     QCOMPARE(ReadAll(folder.FilePath(QStringLiteral("dest/app.ini"))), QByteArray("abchello"));
-    QCOMPARE(QFileInfo(folder.FilePath(QStringLiteral("dest/app.ini"))).lastModified().date(), QDate(2024, 3, 5));
+    QCOMPARE(QFileInfo(folder.FilePath(QStringLiteral("dest/app.ini"))).lastModified().date(),
+             QDate(2024, 3, 5));
 
     archive.RestoreFullPath = true;
     in.seek(0);
@@ -348,10 +349,13 @@ void TestBackupFile::newerModeKeepsNewerTargets()
     QVERIFY(archive.Backup({source}, archiveName));
     archive.RestoreMode = TBackupFile::rmNewer;
 
-    struct Case { QDateTime targetTime; QByteArray expected; };
-    const QList<Case> cases{{archived, "target"},
-                            {archived.addSecs(3600), "target"},
-                            {archived.addSecs(-3600), "archived"}};
+    struct Case
+    {
+        QDateTime targetTime;
+        QByteArray expected;
+    };
+    const QList<Case> cases{
+        {archived, "target"}, {archived.addSecs(3600), "target"}, {archived.addSecs(-3600), "archived"}};
     for (const Case& c : cases) {
         const QString target = folder.WriteFile(QStringLiteral("dest/f.txt"), "target");
         setTime(target, c.targetTime);
@@ -390,9 +394,10 @@ void TestBackupFile::craftedArchivesAreRefused_data()
     QTest::addColumn<bool>("fullPath");
     QTest::addColumn<int>("error");
     const QByteArray good("EC2\0", 4);
-    QTest::newRow("parent steps with full path") << QByteArray("c:\\x\\..\\..\\evil.txt") << good << true
-                                                 << int(TArchiveError::CannotReadArchive);
-    QTest::newRow("bare parent name") << QByteArray("..") << good << false << int(TArchiveError::CannotReadArchive);
+    QTest::newRow("parent steps with full path")
+        << QByteArray("c:\\x\\..\\..\\evil.txt") << good << true << int(TArchiveError::CannotReadArchive);
+    QTest::newRow("bare parent name")
+        << QByteArray("..") << good << false << int(TArchiveError::CannotReadArchive);
     QTest::newRow("wrong marker") << QByteArray("ok.txt") << QByteArray("ZIP\0", 4) << false
                                   << int(TArchiveError::InvalidArchiveType);
 }
@@ -404,8 +409,8 @@ void TestBackupFile::craftedArchivesAreRefused()
     QFETCH(bool, fullPath);
     QFETCH(int, error);
     TestProgramFolder folder;
-    const QByteArray bytes = Text("t") + Int(3) + Int(1) + Text(entryName) + Int(0) + marker + Int(-3) + "bad" +
-                             Int(0) + Int(0);
+    const QByteArray bytes =
+        Text("t") + Int(3) + Int(1) + Text(entryName) + Int(0) + marker + Int(-3) + "bad" + Int(0) + Int(0);
     QBuffer in;
     in.setData(bytes);
     in.open(QIODevice::ReadOnly);
@@ -500,7 +505,8 @@ void TestBackupFile::dialogBacksUpAndRestoresTheConfiguration()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     UserEvents ui(&dialog);
     QVERIFY2(ui.ClickRow(QStringLiteral("FileListBox1"), archiveName), ui.Why());
-    QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("EdBkTitle"))->text(), DateFormats_Today() + QStringLiteral("备份"));
+    QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("EdBkTitle"))->text(),
+             DateFormats_Today() + QStringLiteral("备份"));
     QVERIFY(ui.Find<QLineEdit>(QStringLiteral("edSize"))->text().endsWith(QStringLiteral(" KB")));
     folder.Messages().answers << QMessageBox::Yes;
     QVERIFY2(ui.Click(QStringLiteral("恢复[&R]")), ui.Why());
@@ -514,14 +520,16 @@ void TestBackupFile::dialogShowsAnArchiveWithoutFileList()
     folder.WriteFile(QStringLiteral("backup/a.txt"), "a");
     TBackupFile archive;
     archive.BackupTitle = QStringLiteral("旧备份");
-    QVERIFY(archive.Backup({folder.FilePath(QStringLiteral("backup/a.txt"))}, folder.FilePath(QStringLiteral("backup/old.bck"))));
+    QVERIFY(archive.Backup({folder.FilePath(QStringLiteral("backup/a.txt"))},
+                           folder.FilePath(QStringLiteral("backup/old.bck"))));
     TfrmBackUP dialog(QStringLiteral("R"), &archive);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     UserEvents ui(&dialog);
     QVERIFY2(ui.ClickRow(QStringLiteral("FileListBox1"), QStringLiteral("old.bck")), ui.Why());
     QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("edSize"))->text(), QStringLiteral("1 个文件，共 0 KB"));
-    QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("edDate"))->text(), QStringLiteral("此备份文件中没有文件明细"));
+    QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("edDate"))->text(),
+             QStringLiteral("此备份文件中没有文件明细"));
 }
 
 void TestBackupFile::dialogRestoresToAnotherFolder()
@@ -534,8 +542,8 @@ void TestBackupFile::dialogRestoresToAnotherFolder()
     TBackupFile archive;
     QVERIFY(QDir().mkpath(folder.FilePath(QStringLiteral("backup"))));
     QVERIFY2(archive.Backup({(TUtils::AppPath() + QStringLiteral("Config/*.ini")).toLower(),
-                            (TUtils::AppPath() + QStringLiteral("Sys/*.ini")).toLower()},
-                           folder.FilePath(QStringLiteral("backup/cfg.bck"))),
+                             (TUtils::AppPath() + QStringLiteral("Sys/*.ini")).toLower()},
+                            folder.FilePath(QStringLiteral("backup/cfg.bck"))),
              qPrintable(folder.Messages().LastText()));
     folder.WriteFile(QStringLiteral("Config/EntityParams.ini"), "changed since");
 
@@ -557,7 +565,8 @@ void TestBackupFile::dialogRestoresToAnotherFolder()
     QCOMPARE(ReadAll(target + QStringLiteral("/Config/EntityParams.ini")), config);
     QCOMPARE(ReadAll(target + QStringLiteral("/Sys/EntityParams.ini")), sys);
     // The program's own files stay as they are.
-    QCOMPARE(ReadAll(folder.FilePath(QStringLiteral("Config/EntityParams.ini"))), QByteArray("changed since"));
+    QCOMPARE(ReadAll(folder.FilePath(QStringLiteral("Config/EntityParams.ini"))),
+             QByteArray("changed since"));
 }
 
 void TestBackupFile::dialogKeepsTheDaysDatabaseBackup()
@@ -580,9 +589,9 @@ void TestBackupFile::dialogKeepsTheDaysDatabaseBackup()
 
 void TestBackupFile::dialogRefusesPlacesOutsideTheChosenFolder_data()
 {
-    QTest::addColumn<QString>("entry");       // stored name; "<program>" stands for the program folder
-    QTest::addColumn<QString>("link");        // made in the chosen folder, pointing outside it
-    QTest::addColumn<QString>("restoredAs");  // below the chosen folder; empty when refused
+    QTest::addColumn<QString>("entry");      // stored name; "<program>" stands for the program folder
+    QTest::addColumn<QString>("link");       // made in the chosen folder, pointing outside it
+    QTest::addColumn<QString>("restoredAs"); // below the chosen folder; empty when refused
     QTest::newRow("folder of the program is a link")
         << QStringLiteral("<program>config/target.txt") << QStringLiteral("Config") << QString();
     QTest::newRow("the file itself is a link")
@@ -604,7 +613,8 @@ void TestBackupFile::dialogRefusesPlacesOutsideTheChosenFolder()
     TestProgramFolder folder;
     const QString program = QDir(TUtils::AppPath()).absolutePath().toLower() + u'/';
     entry.replace(QStringLiteral("<program>"), program);
-    folder.WriteFile(QStringLiteral("backup/crafted.bck"), OneFileArchive(entry.toUtf8(), "from the archive"));
+    folder.WriteFile(QStringLiteral("backup/crafted.bck"),
+                     OneFileArchive(entry.toUtf8(), "from the archive"));
     const QString outside = folder.FilePath(QStringLiteral("outside"));
     const QString victim = folder.WriteFile(QStringLiteral("outside/target.txt"), "outside file");
     const QString chosen = folder.FilePath(QStringLiteral("chosen"));
@@ -643,7 +653,8 @@ void TestBackupFile::originalPlaceThroughALinkIsRefused()
 {
     TestProgramFolder folder;
     const QString victim = folder.WriteFile(QStringLiteral("outside/x.txt"), "outside file");
-    QVERIFY(QFile::link(folder.FilePath(QStringLiteral("outside")), folder.FilePath(QStringLiteral("linked"))));
+    QVERIFY(
+        QFile::link(folder.FilePath(QStringLiteral("outside")), folder.FilePath(QStringLiteral("linked"))));
     QBuffer in;
     in.setData(OneFileArchive("linked/x.txt", "archived"));
     in.open(QIODevice::ReadOnly);
@@ -662,16 +673,16 @@ void TestBackupFile::volumeNamingItselfAsNextStops()
     // Volume 2 ends by naming volume 2 again as the next one.
     const QByteArray next = Text("NEXT:DISK002");
     folder.WriteFile(QStringLiteral("loop.bck"), Text("t") + Int(6) + Int(1) + Text("a.txt") + Int(0) +
-                                                    QByteArray("EC2\0", 4) + Int(-3) + "abc" + Int(0) + next);
+                                                     QByteArray("EC2\0", 4) + Int(-3) + "abc" + Int(0) +
+                                                     next);
     folder.WriteFile(QStringLiteral("loop.002"), QByteArray("EC2\0", 4) + Int(-3) + "def" + Int(0) + next);
     TBackupFile archive;
     int asked = 0;
-    archive.OnNeedDisk = [&](quint16, bool& goOn) {
-        goOn = ++asked < 10;
-    };
+    archive.OnNeedDisk = [&](quint16, bool& goOn) { goOn = ++asked < 10; };
     int reported = 0;
     archive.OnError = [&](int code, const QString&) { reported = code; };
-    QVERIFY(!archive.Restore(folder.FilePath(QStringLiteral("loop.bck")), folder.FilePath(QStringLiteral("dest"))));
+    QVERIFY(!archive.Restore(folder.FilePath(QStringLiteral("loop.bck")),
+                             folder.FilePath(QStringLiteral("dest"))));
     QCOMPARE(asked, 1);
     QCOMPARE(reported, int(TArchiveError::CannotReadArchive));
     QVERIFY(!QFile::exists(folder.FilePath(QStringLiteral("dest/a.txt"))));
@@ -722,7 +733,8 @@ void TestBackupFile::killedCommitIsFinishedOnTheNextStart()
         return "file 0 " + QUrl::toPercentEncoding(temporary) + ' ' + QUrl::toPercentEncoding(target) + '\n';
     };
     folder.WriteFile(QStringLiteral(".restore-journal"),
-                     line(first + QStringLiteral(".1-0.restoring"), first) + line(unpacked, second) + "commit\n");
+                     line(first + QStringLiteral(".1-0.restoring"), first) + line(unpacked, second) +
+                         "commit\n");
     TBackupFile::RecoverInterruptedRestore();
     QCOMPARE(ReadAll(first), QByteArray("new a"));
     QCOMPARE(ReadAll(second), QByteArray("new b"));

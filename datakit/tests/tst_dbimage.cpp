@@ -96,7 +96,8 @@ void tst_dbimage::refusedFiles_data()
 {
     QTest::addColumn<QByteArray>("content"); // "missing": no file, "oversize": a file too large
     QTest::addColumn<QString>("message");
-    QTest::newRow("png picture") << EncodedPicture(SamplePicture(8, 8), "PNG") << QStringLiteral("不是JPEG图片");
+    QTest::newRow("png picture") << EncodedPicture(SamplePicture(8, 8), "PNG")
+                                 << QStringLiteral("不是JPEG图片");
     QTest::newRow("text named .jpg") << QByteArray("\xFF\xD8\xFF not really")
                                      << QStringLiteral("不是JPEG图片");
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("不是JPEG图片");
@@ -145,7 +146,8 @@ void tst_dbimage::emptyNullAndOtherFields()
     QVERIFY(image.PictureLoaded());
     QVERIFY(image.Picture().isNull());
 
-    const QString file = m_db->WriteFile(QStringLiteral("photo.jpg"), EncodedPicture(SamplePicture(8, 8), "JPEG"));
+    const QString file =
+        m_db->WriteFile(QStringLiteral("photo.jpg"), EncodedPicture(SamplePicture(8, 8), "JPEG"));
     image.SetDataField(QStringLiteral("YHGL_ID"));
     QVERIFY(image.Picture().isNull());
     QVERIFY(!image.SaveJPEGToDB(file));

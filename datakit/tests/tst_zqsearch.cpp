@@ -8,9 +8,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -46,10 +46,11 @@ struct PeopleDatabase : TestDatabase
                      {v[0].toInt(), v[1], v[2].toInt(), v[3]});
         }
         Db().Run(QStringLiteral("create table Tst_Pets (PET VARCHAR(20), KIND VARCHAR(20))"));
-        WriteFile(QStringLiteral("Sys/MainSearch.ini"),
-                  QStringLiteral("[数据库定义]\n用户=Tst_People\n宠物=Tst_Pets\n[用户]\n姓名=NAME$STRING\n"
-                                 "年龄=AGE$NUMBER\n出生=BORN$DATE\n[宠物]\n名字=PET$STRING\n种类=KIND$STRING\n")
-                      .toUtf8());
+        WriteFile(
+            QStringLiteral("Sys/MainSearch.ini"),
+            QStringLiteral("[数据库定义]\n用户=Tst_People\n宠物=Tst_Pets\n[用户]\n姓名=NAME$STRING\n"
+                           "年龄=AGE$NUMBER\n出生=BORN$DATE\n[宠物]\n名字=PET$STRING\n种类=KIND$STRING\n")
+                .toUtf8());
     }
 };
 
@@ -67,7 +68,8 @@ struct SearchForm : QWidget
         for (QComboBox* combo : {subject, field, comparison})
             combo->setMinimumWidth(120);
         auto* row = new QHBoxLayout(this);
-        for (QWidget* w : std::initializer_list<QWidget*>{subject, field, comparison, value, start, label, end})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{subject, field, comparison, value, start, label, end})
             row->addWidget(w);
         search.SetVCLTargetDBName(subject);
         search.SetVCLCondition(field);
@@ -155,15 +157,33 @@ void tst_zqsearch::rowsFound_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("fuzzy");
     QTest::addColumn<QStringList>("keys");
-    QTest::newRow("text at the start") << "姓名" << "等于" << "王" << false << QStringList{"1", "2", "4"};
-    QTest::newRow("text anywhere") << "姓名" << "等于" << "三" << true << QStringList{"3"};
-    QTest::newRow("text not at the start") << "姓名" << "等于" << "三" << false << QStringList{};
-    QTest::newRow("typed wildcard") << "姓名" << "等于" << "%五" << false << QStringList{"5"};
-    QTest::newRow("quote is a value") << "姓名" << "等于" << "O'" << false << QStringList{};
-    QTest::newRow("number range") << "年龄" << "包含于" << "30,50" << false << QStringList{"2", "3", "4"};
-    QTest::newRow("range without a comma") << "年龄" << "包含于" << "35" << false << QStringList{"2", "3"};
-    QTest::newRow("number outside a range") << "年龄" << "不包含于" << "30,50" << false << QStringList{"1", "5"};
-    QTest::newRow("number above") << "年龄" << "大于" << "50" << false << QStringList{"5"};
+    QTest::newRow("text at the start") << "姓名"
+                                       << "等于"
+                                       << "王" << false << QStringList{"1", "2", "4"};
+    QTest::newRow("text anywhere") << "姓名"
+                                   << "等于"
+                                   << "三" << true << QStringList{"3"};
+    QTest::newRow("text not at the start") << "姓名"
+                                           << "等于"
+                                           << "三" << false << QStringList{};
+    QTest::newRow("typed wildcard") << "姓名"
+                                    << "等于"
+                                    << "%五" << false << QStringList{"5"};
+    QTest::newRow("quote is a value") << "姓名"
+                                      << "等于"
+                                      << "O'" << false << QStringList{};
+    QTest::newRow("number range") << "年龄"
+                                  << "包含于"
+                                  << "30,50" << false << QStringList{"2", "3", "4"};
+    QTest::newRow("range without a comma") << "年龄"
+                                           << "包含于"
+                                           << "35" << false << QStringList{"2", "3"};
+    QTest::newRow("number outside a range") << "年龄"
+                                            << "不包含于"
+                                            << "30,50" << false << QStringList{"1", "5"};
+    QTest::newRow("number above") << "年龄"
+                                  << "大于"
+                                  << "50" << false << QStringList{"5"};
 }
 
 void tst_zqsearch::rowsFound()
@@ -193,7 +213,8 @@ void tst_zqsearch::emptyValueIsRefused()
     SearchForm form;
     QVERIFY(!form.search.ExcuteSearchFuzzy());
     QCOMPARE(db.Messages().LastText(),
-             QStringLiteral("  您还没有输入检索条件。检索通配符：百分号“%”代表一个字符串，下横线“_”代表一个汉字 "));
+             QStringLiteral(
+                 "  您还没有输入检索条件。检索通配符：百分号“%”代表一个字符串，下横线“_”代表一个汉字 "));
     QVERIFY(!form.search.Target()->Active());
     // A date field needs no typed value: the dates are the condition.
     UserEvents ui(&form);
@@ -212,8 +233,9 @@ void tst_zqsearch::calculatedFieldsHook()
     qputenv("CALC_OUT", out.toLocal8Bit());
     const auto calls = [&out] {
         QFile file(out);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
-                                               : QStringList();
+        return file.open(QIODevice::ReadOnly)
+                   ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                   : QStringList();
     };
     SearchForm form;
     form.value->setText(QStringLiteral("王"));

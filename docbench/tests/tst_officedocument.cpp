@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QtEndian>
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
@@ -24,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
+#include <QtEndian>
 
 namespace {
 
@@ -399,13 +399,13 @@ void tst_officedocument::oversizedDocumentRefused_data()
     qToBigEndian<quint32>(100, understated.data());
     const QJsonObject bigSignature{
         {QStringLiteral("blocks"), QJsonArray{}},
-        {QStringLiteral("signatures"),
-         QJsonArray{QJsonObject{{QStringLiteral("id"), 1}, {QStringLiteral("width"), 30000},
-                                {QStringLiteral("height"), 30000}}}}};
+        {QStringLiteral("signatures"), QJsonArray{QJsonObject{{QStringLiteral("id"), 1},
+                                                              {QStringLiteral("width"), 30000},
+                                                              {QStringLiteral("height"), 30000}}}}};
     QTest::newRow("inflates beyond the limit") << Container(packed) << QStringLiteral("大小限制");
     QTest::newRow("understates its size") << Container(understated) << QStringLiteral("大小限制");
-    QTest::newRow("signature picture too large") << TOfficeContainer::Encode(bigSignature)
-                                                 << QStringLiteral("签名图片尺寸");
+    QTest::newRow("signature picture too large")
+        << TOfficeContainer::Encode(bigSignature) << QStringLiteral("签名图片尺寸");
 }
 
 void tst_officedocument::oversizedDocumentRefused()

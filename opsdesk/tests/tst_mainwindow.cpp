@@ -10,9 +10,9 @@
 #include "TSkinData.h"
 #include "TStoredConnection.h"
 #include "TUtils.h"
-#include "TZqGridLayout.h"
 #include "TZqCzy.h"
 #include "TZqForm.h"
+#include "TZqGridLayout.h"
 #include "TestDatabase.h"
 #include "TestPluginFiles.h"
 #include "TestWindows.h"
@@ -21,10 +21,10 @@
 #include "Tfrm_SkinSelect.h"
 #include "UserEvents.h"
 
-#include <QDir>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -262,8 +262,9 @@ void TestMainWindow::mainWindowAfterLogin()
     // readable by their owner only.
     QVERIFY(!TDeploySettings::CipherKey().isEmpty());
     const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
-    for (const QString& file : {TDeploySettings::FileName(), program.db.FilePath(QStringLiteral("Config/App.ini")),
-                                program.db.FilePath(QStringLiteral("Config/OptionList.ini"))})
+    for (const QString& file :
+         {TDeploySettings::FileName(), program.db.FilePath(QStringLiteral("Config/App.ini")),
+          program.db.FilePath(QStringLiteral("Config/OptionList.ini"))})
         QVERIFY2((QFile::permissions(file) & others) == QFile::Permissions(), qPrintable(file));
 
     // The bar shows what the main INI file lists, in file order.
@@ -700,7 +701,8 @@ void TestMainWindow::changedOperatorGetsOnlyHisNavigation()
     QVERIFY(adminGroups > 1);
     QCOMPARE(main->LastItem(), QStringLiteral("新报装用户"));
     // A clerk whose role shows only the fee group with one item.
-    db.Run(QStringLiteral("insert into ZQS_APP_ROLE (ROLE_ID, SYS_FLAG, ROLE_NAME) values (2, 'ZQ', '收费')"));
+    db.Run(
+        QStringLiteral("insert into ZQS_APP_ROLE (ROLE_ID, SYS_FLAG, ROLE_NAME) values (2, 'ZQ', '收费')"));
     db.Run(QStringLiteral("insert into Zq_Sys_Parameter_Role (prId, prType, prXh, RoleId, ItemGroup, sItem) "
                           "values (900, 0, 0, 2, '收费业务', '日结资料')"));
     db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
@@ -722,9 +724,10 @@ void TestMainWindow::changedOperatorGetsOnlyHisNavigation()
 
     // No administrator window opens for him, from either menu.
     const QString noRight = QStringLiteral("对不起，您没有权限进行该操作！");
-    for (const auto& [menu, entry] : {std::pair{QStringLiteral("系统(&S)"), QStringLiteral("操作员管理")},
-                                      std::pair{QStringLiteral("系统(&S)"), QStringLiteral("导航项目设置")},
-                                      std::pair{QStringLiteral("系统(&S)"), QStringLiteral("编号方式管理")}}) {
+    for (const auto& [menu, entry] :
+         {std::pair{QStringLiteral("系统(&S)"), QStringLiteral("操作员管理")},
+          std::pair{QStringLiteral("系统(&S)"), QStringLiteral("导航项目设置")},
+          std::pair{QStringLiteral("系统(&S)"), QStringLiteral("编号方式管理")}}) {
         messages.Clear();
         QVERIFY2(clickMenu(main, menu, entry), qPrintable(entry));
         QCOMPARE(messages.LastText(), noRight);
@@ -757,7 +760,8 @@ void TestMainWindow::databaseBackupAndRestoreFromTheDataMenu()
     const QString file =
         program.db.FilePath(QStringLiteral("backup/") + DateFormats::DateText(QDate::currentDate()) +
                             QStringLiteral("数据库备份.bck"));
-    QCOMPARE(messages.LastText(), QStringLiteral("数据库备份完毕！\n备份文件：") + QDir::toNativeSeparators(file));
+    QCOMPARE(messages.LastText(),
+             QStringLiteral("数据库备份完毕！\n备份文件：") + QDir::toNativeSeparators(file));
     QVERIFY(QFile::exists(file));
 
     db.Run(QStringLiteral("insert into Tst_Note values ('after the backup')"));

@@ -15,8 +15,8 @@ TZqDezuSgyw& App(TZqModuleFrame& frame)
 QList<TModuleAction> Actions()
 {
     return {
-        {QStringLiteral("SG_QR"), QStringLiteral("施工待验收资料"), QStringLiteral("完工确认"), QString(), true,
-         [](TZqModuleFrame& f) { App(f).ExectSggl(raEdit, QStringLiteral("3")); }},
+        {QStringLiteral("SG_QR"), QStringLiteral("施工待验收资料"), QStringLiteral("完工确认"), QString(),
+         true, [](TZqModuleFrame& f) { App(f).ExectSggl(raEdit, QStringLiteral("3")); }},
         // An installation order names its subscriber; other rows say they have none.
         {QStringLiteral("AcXXZL"), QString(), QStringLiteral("详细资料"), QString(), true,
          [](TZqModuleFrame& f) { App(f).ShowXxzl(f.CurrentText(QStringLiteral("YHGL_ID"))); }},

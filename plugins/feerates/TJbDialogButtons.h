@@ -1,9 +1,9 @@
 #pragma once
 
 #include "FormWidgets.h"
+#include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TFeeStandards.h"
-#include "GuardedSlot.h"
 #include "TZqForm_Jb.h"
 
 #include <QCheckBox>

@@ -142,7 +142,8 @@ TZqSfbzFrame::~TZqSfbzFrame()
     m_list->disconnect(this);
 }
 
-QAction* TZqSfbzFrame::AddAction(const QString& name, const QString& caption, const std::function<void()>& work)
+QAction* TZqSfbzFrame::AddAction(const QString& name, const QString& caption,
+                                 const std::function<void()>& work)
 {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
@@ -169,12 +170,12 @@ void TZqSfbzFrame::GetTreeData()
 {
     m_tree->clear();
     DataSet types(CurDBAction, nullptr);
-    if (!CurDBAction->SelectTable(QStringLiteral("select * from DEZU_JB_YWLBGL where USE_FLAG=1 order by YWLBGL_ID"),
-                                  &types))
+    if (!CurDBAction->SelectTable(
+            QStringLiteral("select * from DEZU_JB_YWLBGL where USE_FLAG=1 order by YWLBGL_ID"), &types))
         return;
     DataSet categories(CurDBAction, nullptr);
-    if (!CurDBAction->SelectTable(QStringLiteral("select * from DEZU_JB_YHLBGL where IS_USE=1 order by YHLBGL_ID"),
-                                  &categories))
+    if (!CurDBAction->SelectTable(
+            QStringLiteral("select * from DEZU_JB_YHLBGL where IS_USE=1 order by YHLBGL_ID"), &categories))
         return;
     for (types.First(); !types.Eof(); types.Next()) {
         auto* type = new QTreeWidgetItem(m_tree, {types.Value(QStringLiteral("YWLB")).toString()});
@@ -204,7 +205,8 @@ void TZqSfbzFrame::NodeClicked(QTreeWidgetItem* item)
             {m_ywlbId->text().toLongLong(), id.toLongLong()}, m_list);
     else
         ok = CurDBAction->SelectTable(
-            QStringLiteral("select *  from V_DEZU_JB_SFBB_FZ where YWLBID_FZ=? order by YHLBID_FZ, SFBZID_FZ"),
+            QStringLiteral(
+                "select *  from V_DEZU_JB_SFBB_FZ where YWLBID_FZ=? order by YHLBID_FZ, SFBZID_FZ"),
             {id.toLongLong()}, m_list);
     if (!ok)
         qCWarning(lcSfbz) << "standards of node not listed:" << item->text(0);
@@ -217,9 +219,8 @@ void TZqSfbzFrame::RunStandard(int action)
         return;
     }
     if (action == raDelete) {
-        TZq_DataEntity_Jb::DeleteYWDataEntity(m_list, kEntity, [](const QVariant& key) {
-            TFeeStandards::DeleteStandard(key.toLongLong());
-        });
+        TZq_DataEntity_Jb::DeleteYWDataEntity(
+            m_list, kEntity, [](const QVariant& key) { TFeeStandards::DeleteStandard(key.toLongLong()); });
         return;
     }
     TZq_DataEntity_Jb::CreateYWDataEntity<TfrmFz_Add>(m_list, TFormRunAction(action), kEntity, m_list,

@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-
 TfrmFz_Add::TfrmFz_Add(QWidget* parent) : TZqForm_Jb(parent)
 {
     m_item = new QComboBox(this);
@@ -61,12 +60,12 @@ TfrmFz_Add::~TfrmFz_Add() = default;
 void TfrmFz_Add::FormShow()
 {
     m_item->clear();
-    m_item->addItems(CurDBAction->GetDbFileValueToItems(QStringLiteral("DEZU_JB_SFBZ"), QStringLiteral("XMMC"),
-                                                        QString()));
+    m_item->addItems(CurDBAction->GetDbFileValueToItems(QStringLiteral("DEZU_JB_SFBZ"),
+                                                        QStringLiteral("XMMC"), QString()));
     if (FormAction() == raEdit) {
-        m_item->setCurrentIndex(m_item->findText(CurDBAction->GetFileValue(
-            QStringLiteral("DEZU_JB_SFBZ"), QStringLiteral("XMMC"), QStringLiteral("where SFBZ_ID=?"),
-            {m_sfbzId->text().toLongLong()})));
+        m_item->setCurrentIndex(m_item->findText(
+            CurDBAction->GetFileValue(QStringLiteral("DEZU_JB_SFBZ"), QStringLiteral("XMMC"),
+                                      QStringLiteral("where SFBZ_ID=?"), {m_sfbzId->text().toLongLong()})));
         if (const auto amount = TFeeStandards::ParseAmount(m_amount->text()))
             m_amount->setText(amount->ToString());
     } else {
@@ -87,7 +86,8 @@ void TfrmFz_Add::FormShow()
 
 void TfrmFz_Add::ItemChosen()
 {
-    CurDBAction->GetSerData(QStringLiteral("select * from DEZU_JB_SFBZ where XMMC=?"), {m_item->currentText()});
+    CurDBAction->GetSerData(QStringLiteral("select * from DEZU_JB_SFBZ where XMMC=?"),
+                            {m_item->currentText()});
     DataSet* row = CurDBAction->SerData();
     if (row->IsEmpty())
         return;
@@ -125,8 +125,9 @@ void TfrmFz_Add::Save()
 
 bool TfrmFz_Add::SaveToAllCategories(Money amount)
 {
-    if (Msg::Ask(QStringLiteral("您现在选择更新该业务的所有用户类别的收费标准，是否确定继续？"), QStringLiteral("提示"),
-                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes)
+    if (Msg::Ask(QStringLiteral("您现在选择更新该业务的所有用户类别的收费标准，是否确定继续？"),
+                 QStringLiteral("提示"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                 this) != QMessageBox::Yes)
         return false;
     try {
         TFeeStandards::AddBzToAllYhlb(m_ywlbId->text().toLongLong(), m_sfbzId->text().toLongLong(), amount,

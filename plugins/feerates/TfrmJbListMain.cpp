@@ -27,8 +27,9 @@ TfrmJbListMain::TfrmJbListMain(const Spec& spec, QWidget* parent)
             });
 
     auto* buttons = new QHBoxLayout;
-    const QList<std::pair<QString, TFormRunAction>> actions{
-        {QStringLiteral("添加"), raAdd}, {QStringLiteral("修改"), raEdit}, {QStringLiteral("删除"), raDelete}};
+    const QList<std::pair<QString, TFormRunAction>> actions{{QStringLiteral("添加"), raAdd},
+                                                            {QStringLiteral("修改"), raEdit},
+                                                            {QStringLiteral("删除"), raDelete}};
     for (const auto& [caption, action] : actions) {
         QPushButton* button = NamedButton(this, QString(), caption);
         connect(button, &QPushButton::clicked, this,
@@ -61,9 +62,8 @@ void TfrmJbListMain::showEvent(QShowEvent* event)
 void TfrmJbListMain::Run(TFormRunAction action)
 {
     if (action == raDelete && m_spec.deleteRow) {
-        TZq_DataEntity_Jb::DeleteYWDataEntity(m_query, m_spec.caption, [this](const QVariant& key) {
-            m_spec.deleteRow(key.toLongLong());
-        });
+        TZq_DataEntity_Jb::DeleteYWDataEntity(
+            m_query, m_spec.caption, [this](const QVariant& key) { m_spec.deleteRow(key.toLongLong()); });
         return;
     }
     TZq_DataEntity_Jb::CreateYWDataEntity(m_query, m_spec.formClass, action, m_spec.caption, m_query,

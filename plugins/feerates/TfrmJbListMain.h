@@ -18,8 +18,8 @@ class TfrmJbListMain : public QDialog
 public:
     struct Spec
     {
-        QString caption;         // window caption and entity section
-        QString sql;             // the list
+        QString caption; // window caption and entity section
+        QString sql;     // the list
         QList<TGridColumn> columns;
         TZqForm_JbClass formClass;
         // Deletes the row of that key (a business operation that refuses a row in use).

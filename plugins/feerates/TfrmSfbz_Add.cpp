@@ -31,9 +31,11 @@ TfrmSfbz_Add::TfrmSfbz_Add(QWidget* parent) : TZqForm_Jb(parent)
     m_amount = NamedEdit(this, QStringLiteral("SFBZW"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("项目名称："), m_name);
-    form->addRow(QStringLiteral("项目类别："), optionBox(this, QStringLiteral("LBW"), QStringLiteral("项目类别")));
+    form->addRow(QStringLiteral("项目类别："),
+                 optionBox(this, QStringLiteral("LBW"), QStringLiteral("项目类别")));
     form->addRow(QStringLiteral("收费标准："), m_amount);
-    form->addRow(QStringLiteral("计价单位："), optionBox(this, QStringLiteral("JJDWW"), QStringLiteral("计价单位")));
+    form->addRow(QStringLiteral("计价单位："),
+                 optionBox(this, QStringLiteral("JJDWW"), QStringLiteral("计价单位")));
     form->addRow(QStringLiteral("附加说明："), NamedEdit(this, QStringLiteral("REMARKW")));
     auto* flags = new QHBoxLayout;
     flags->addWidget(CheckedBox(this, QStringLiteral("USE_FLAGW"), QStringLiteral("正常使用")));

@@ -16,7 +16,8 @@ TfrmYwlb_Add::TfrmYwlb_Add(QWidget* parent) : TZqForm_Jb(parent)
     form->addRow(QStringLiteral("业务类别："), m_name);
     form->addRow(QStringLiteral("附加说明："), NamedEdit(this, QStringLiteral("REMARKW")));
     form->addRow(QString(), CheckedBox(this, QStringLiteral("USE_FLAGW"), QStringLiteral("该类别正常使用")));
-    form->addRow(QString(), CheckedBox(this, QStringLiteral("IS_FYQFYHLBW"), QStringLiteral("收费区分用户类别")));
+    form->addRow(QString(),
+                 CheckedBox(this, QStringLiteral("IS_FYQFYHLBW"), QStringLiteral("收费区分用户类别")));
     HiddenEdit(this, QStringLiteral("YWLBGL_IDW"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -28,12 +29,13 @@ TfrmYwlb_Add::~TfrmYwlb_Add() = default;
 
 void TfrmYwlb_Add::Save()
 {
-    const TFeeStandards::BusinessType value{FormAction() == raAdd,
-                                            DataEntity()->KeyValue.toLongLong(),
-                                            m_name->text(),
-                                            findChild<QLineEdit*>(QStringLiteral("REMARKW"))->text(),
-                                            findChild<QCheckBox*>(QStringLiteral("USE_FLAGW"))->isChecked(),
-                                            findChild<QCheckBox*>(QStringLiteral("IS_FYQFYHLBW"))->isChecked()};
+    const TFeeStandards::BusinessType value{
+        FormAction() == raAdd,
+        DataEntity()->KeyValue.toLongLong(),
+        m_name->text(),
+        findChild<QLineEdit*>(QStringLiteral("REMARKW"))->text(),
+        findChild<QCheckBox*>(QStringLiteral("USE_FLAGW"))->isChecked(),
+        findChild<QCheckBox*>(QStringLiteral("IS_FYQFYHLBW"))->isChecked()};
     SaveThrough([&] {
         TFeeStandards::SaveYwlb(value);
         return true;

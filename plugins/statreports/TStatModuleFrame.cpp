@@ -30,9 +30,9 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QThread>
@@ -78,8 +78,8 @@ constexpr int kQueuedBatches = 8;
 } // namespace
 
 TZqModuleFrame::TZqModuleFrame(QWidget* parent)
-    : TModuleFrameBase(parent), m_qTj(new DataSet(this)),
-      m_layoutTimer(new QTimer(this)), m_pool(new QThreadPool(this))
+    : TModuleFrameBase(parent), m_qTj(new DataSet(this)), m_layoutTimer(new QTimer(this)),
+      m_pool(new QThreadPool(this))
 {
     m_pool->setObjectName(QStringLiteral("poolReports"));
     m_layoutTimer->setInterval(0);
@@ -462,7 +462,8 @@ void TZqModuleFrame::StatementRead(int index, TSideRead::Result& result)
     } else {
         m_tjbb->WriteString(QStringLiteral("ERRORSQL"), QStringLiteral("SQL"), entry.statement.sql);
         qCWarning(lcStat) << "report statement failed:" << m_run->report << entry.alias << result.error;
-        m_run->failures.append(QStringLiteral("数据集%1（%2）：%3").arg(index + 1).arg(entry.alias, result.error));
+        m_run->failures.append(
+            QStringLiteral("数据集%1（%2）：%3").arg(index + 1).arg(entry.alias, result.error));
     }
     entry.table->SetComplete(true);
     if (!m_run->shown)

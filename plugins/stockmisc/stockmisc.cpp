@@ -25,7 +25,8 @@ QList<TModuleAction> Actions()
         {QStringLiteral("AC_SH"), QString(), QStringLiteral("审 核"), QString(), true,
          [](TZqModuleFrame& f) { App(f).ExectOutSh(); }},
         // The lending return has no operation: the button is there, disabled.
-        TModuleAction::Pending(QStringLiteral("Ac_CK"), QStringLiteral("借用归还"), QStringLiteral("借用管理")),
+        TModuleAction::Pending(QStringLiteral("Ac_CK"), QStringLiteral("借用归还"),
+                               QStringLiteral("借用管理")),
         // A document has no subscriber detail to show.
         TModuleAction::Pending(QStringLiteral("AcXXZL"), QStringLiteral("详细资料")),
         // The chosen document with its lines.

@@ -146,11 +146,13 @@ void tst_feedeskroad::balanceLargerThanTheFee()
     QCOMPARE(actual, QStringLiteral("0.00"));
     QCOMPARE(change, QStringLiteral("0.00"));
     QCOMPARE(left, QStringLiteral("80.00"));
-    QCOMPARE(Money::FromDouble(Scalar(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=1")).toDouble())
-                 .ToString(),
-             left);
-    QCOMPARE(Money::FromDouble(Scalar(QStringLiteral("select SFJE from DEZU_YW_SFRECORD")).toDouble()).ToString(),
-             QStringLiteral("0.00"));
+    QCOMPARE(
+        Money::FromDouble(Scalar(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=1")).toDouble())
+            .ToString(),
+        left);
+    QCOMPARE(
+        Money::FromDouble(Scalar(QStringLiteral("select SFJE from DEZU_YW_SFRECORD")).toDouble()).ToString(),
+        QStringLiteral("0.00"));
 }
 
 QTEST_MAIN(tst_feedeskroad)

@@ -1,10 +1,10 @@
 #include "DataSet.h"
 #include "TConfigFile.h"
 #include "TDBAction.h"
-#include "TUtils.h"
 #include "TFrameSf.h"
 #include "TModuleFrameBase.h"
 #include "TStartedProgram.h"
+#include "TUtils.h"
 #include "TZqDBGrid.h"
 #include "TestWindows.h"
 #include "Tfrm_UserDj.h"
@@ -78,7 +78,8 @@ bool PickItem(QComboBox* combo, const QString& text)
     option.editable = combo->isEditable();
     const QRect arrow =
         combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
-    QTest::mouseClick(combo, Qt::LeftButton, {}, combo->isEditable() ? arrow.center() : combo->rect().center());
+    QTest::mouseClick(combo, Qt::LeftButton, {},
+                      combo->isEditable() ? arrow.center() : combo->rect().center());
     // The drop-down ignores a release that follows its opening within a double-click interval.
     QTest::qWait(QApplication::doubleClickInterval() + 20);
     QAbstractItemView* view = combo->view();
@@ -142,10 +143,13 @@ void tst_feerates::init()
     m_host = std::make_unique<TStartedProgram>();
     // A category and a business type that are not in use, with a standard of the former.
     TDBAction& db = m_host->db.Db();
-    db.ExecuteSQL(QStringLiteral("insert into DEZU_JB_YHLBGL (YHLBGL_ID, YHLB, IS_USE) values (9, '停用类别', 0)"));
-    db.ExecuteSQL(QStringLiteral("insert into DEZU_JB_YWLBGL (YWLBGL_ID, YWLB, USE_FLAG) values (9, '旧业务', 0)"));
-    db.ExecuteSQL(QStringLiteral("insert into DEZU_JB_YWSFFZGL (YWSFFZGL_ID, SFBZID_FZ, YHLBID_FZ, YWLBID_FZ, "
-                                 "CXJS_FLAG, NEWBZ, JSGS) values (900, 1, 9, 1, 0, 280, '')"));
+    db.ExecuteSQL(
+        QStringLiteral("insert into DEZU_JB_YHLBGL (YHLBGL_ID, YHLB, IS_USE) values (9, '停用类别', 0)"));
+    db.ExecuteSQL(
+        QStringLiteral("insert into DEZU_JB_YWLBGL (YWLBGL_ID, YWLB, USE_FLAG) values (9, '旧业务', 0)"));
+    db.ExecuteSQL(
+        QStringLiteral("insert into DEZU_JB_YWSFFZGL (YWSFFZGL_ID, SFBZID_FZ, YHLBID_FZ, YWLBID_FZ, "
+                       "CXJS_FLAG, NEWBZ, JSGS) values (900, 1, 9, 1, 0, 280, '')"));
     QVERIFY(m_host->Start());
     m_frame = Open(kCommand);
     QVERIFY(m_frame);
@@ -244,7 +248,8 @@ void tst_feerates::Trigger(const QString& action)
     ClickToolButton(Named<QToolBar>(m_frame, QStringLiteral("zqTb")), act->text());
 }
 
-std::function<int(QDialog*)> tst_feerates::StandardDialog(const QString& item, const QString& amount, bool all)
+std::function<int(QDialog*)> tst_feerates::StandardDialog(const QString& item, const QString& amount,
+                                                          bool all)
 {
     return [item, amount, all](QDialog* d) {
         d->show();
@@ -336,9 +341,10 @@ void tst_feerates::standardAddEditDelete()
     seam.dialogHandler = StandardDialog(QString(), QStringLiteral("350"));
     Trigger(QStringLiteral("AcEdit"));
     QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
-    QCOMPARE(Scalar(QStringLiteral("select NEWBZ from V_DEZU_JB_SFBB_FZ where YWLB='报装' and YHLB='一般户' and "
-                                   "XMMC='初装费'")),
-             350);
+    QCOMPARE(
+        Scalar(QStringLiteral("select NEWBZ from V_DEZU_JB_SFBB_FZ where YWLB='报装' and YHLB='一般户' and "
+                              "XMMC='初装费'")),
+        350);
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_JB_YWSFFZGL")), 34);
 
     // Delete after the question.
@@ -353,16 +359,17 @@ void tst_feerates::allCategoriesInOneTransaction()
 {
     auto& seam = m_host->db.Messages();
     TDBAction& db = m_host->db.Db();
-    const QString amounts =
-        QStringLiteral("select group_concat(YHLBID_FZ || ':' || NEWBZ, ' ') from (select * from DEZU_JB_YWSFFZGL "
-                       "where YWLBID_FZ=1 and SFBZID_FZ=1 order by YHLBID_FZ)");
+    const QString amounts = QStringLiteral(
+        "select group_concat(YHLBID_FZ || ':' || NEWBZ, ' ') from (select * from DEZU_JB_YWSFFZGL "
+        "where YWLBID_FZ=1 and SFBZID_FZ=1 order by YHLBID_FZ)");
     db.GetSerData(amounts);
     const QString before = db.SerData()->Field(0).AsString();
     QCOMPARE(before, QStringLiteral("1:300 2:150 3:400 4:500 9:280"));
 
     // The insert for the third category fails: every old standard stays.
-    db.ExecuteSQL(QStringLiteral("create trigger tr_fail before insert on DEZU_JB_YWSFFZGL when NEW.YHLBID_FZ=3 "
-                                 "begin select raise(abort, 'forced failure'); end"));
+    db.ExecuteSQL(
+        QStringLiteral("create trigger tr_fail before insert on DEZU_JB_YWSFFZGL when NEW.YHLBID_FZ=3 "
+                       "begin select raise(abort, 'forced failure'); end"));
     ClickNode(Node(QStringLiteral("报装"), QStringLiteral("一般户")));
     ClickRow(QStringLiteral("XMMC"), QStringLiteral("初装费"));
     seam.answers = {QMessageBox::Yes};
@@ -403,7 +410,8 @@ void tst_feerates::businessTypesAndFeeItems()
     QStringList steps;
     QString newName;
     const std::function<int(QDialog*)> typeWindow = [&](QDialog* d) {
-        if (d->windowTitle() != QStringLiteral("业务类别管理") || d->objectName() == QStringLiteral("frmYWLBMAIN")) {
+        if (d->windowTitle() != QStringLiteral("业务类别管理") ||
+            d->objectName() == QStringLiteral("frmYWLBMAIN")) {
             if (d->objectName() != QStringLiteral("frmYWLBMAIN"))
                 return int(QDialog::Rejected);
             d->show();
@@ -413,7 +421,8 @@ void tst_feerates::businessTypesAndFeeItems()
                 for (int row = 0; row < grid->model()->rowCount(); ++row) {
                     const QModelIndex index = grid->model()->index(row, column);
                     if (grid->model()->data(index).toString() == text) {
-                        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+                        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                          grid->visualRect(index).center());
                         return true;
                     }
                 }
@@ -455,14 +464,17 @@ void tst_feerates::businessTypesAndFeeItems()
     QCOMPARE(seam.shown.at(1).text, QStringLiteral("您是否确定删除该业务类别?"));
     QVERIFY(seam.shown.at(2).text.contains(QStringLiteral("不能删除")));
     QVERIFY(seam.shown.at(4).text.contains(QStringLiteral("收费记录")));
-    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_JB_YWLBGL where YWLB in ('报装','过户','旧业务')")), 3);
+    QCOMPARE(
+        Scalar(QStringLiteral("select count(*) from DEZU_JB_YWLBGL where YWLB in ('报装','过户','旧业务')")),
+        3);
 
     seam.Clear();
     seam.dialogHandler = typeWindow;
     seam.answers = {QMessageBox::Yes};
     steps = {QStringLiteral("删除:测试业务二")};
     ClickToolButton(bar, QStringLiteral("业务类型管理"));
-    QVERIFY2(seam.shown.size() == 1 && seam.shown.at(0).icon == QMessageBox::Question, qPrintable(seam.LastText()));
+    QVERIFY2(seam.shown.size() == 1 && seam.shown.at(0).icon == QMessageBox::Question,
+             qPrintable(seam.LastText()));
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_JB_YWLBGL where YWLB like '测试业务%'")), 0);
 
     // The fee items: an amount must be one; an item in use is not deleted.
@@ -473,8 +485,10 @@ void tst_feerates::businessTypesAndFeeItems()
         if (d->objectName() == QStringLiteral("frmSFBZMAIN")) {
             Click(ButtonByText(d, QStringLiteral("添加")));
             auto* grid = Named<TZqDBGrid>(d, QStringLiteral("DBGridEh1"));
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                              grid->visualRect(grid->model()->index(0, grid->horizontalHeader()->logicalIndex(0))).center());
+            QTest::mouseClick(
+                grid->viewport(), Qt::LeftButton, {},
+                grid->visualRect(grid->model()->index(0, grid->horizontalHeader()->logicalIndex(0)))
+                    .center());
             Click(ButtonByText(d, QStringLiteral("删除")));
             Click(ButtonByText(d, QStringLiteral("退出[&C]")));
             d->hide();
@@ -496,7 +510,8 @@ void tst_feerates::businessTypesAndFeeItems()
     QVERIFY(seam.shown.at(0).text.contains(QStringLiteral("不小于0的金额")));
     QCOMPARE(seam.shown.at(1).text, QStringLiteral("您是否确定删除该收费项目?"));
     QVERIFY2(seam.shown.at(2).text.contains(QStringLiteral("初装费")), qPrintable(seam.LastText()));
-    QCOMPARE(Scalar(QStringLiteral("select SFBZ from DEZU_JB_SFBZ where XMMC='测试费' and LB='其他费用'")), 8);
+    QCOMPARE(Scalar(QStringLiteral("select SFBZ from DEZU_JB_SFBZ where XMMC='测试费' and LB='其他费用'")),
+             8);
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_JB_SFBZ where XMMC='初装费'")), 1);
 }
 
@@ -562,7 +577,9 @@ void tst_feerates::layoutSharedWithAllWorkstations()
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(share).center());
     QCOMPARE(seam.shown.size(), 1);
     QCOMPARE(seam.shown.at(0).icon, QMessageBox::Information);
-    QCOMPARE(Scalar(QStringLiteral("select count(*) from JB_ConfigFile where FileName='SYS/收费标准管理.FMT'")), 1);
+    QCOMPARE(
+        Scalar(QStringLiteral("select count(*) from JB_ConfigFile where FileName='SYS/收费标准管理.FMT'")),
+        1);
 
     const QString file = TUtils::ResolvePath(QStringLiteral("Sys/收费标准管理.fmt"));
     QFile local(file);

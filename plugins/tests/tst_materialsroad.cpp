@@ -212,7 +212,8 @@ void tst_materialsroad::storeRoad()
     QVERIFY2(main.Click(QStringLiteral("审核申请单")), main.Why());
     QVERIFY2(refusal.contains(QStringLiteral("审批意见")), qPrintable(refusal));
     QCOMPARE(seam.shown.size(), 1);
-    QCOMPARE(Value(QStringLiteral("select STATE || SPYJ from DEZU_QC_OUT_MAIN")), QStringLiteral("1同意领用"));
+    QCOMPARE(Value(QStringLiteral("select STATE || SPYJ from DEZU_QC_OUT_MAIN")),
+             QStringLiteral("1同意领用"));
     QVERIFY2(main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("已审核")) >= 0, main.Why());
     const int dialogs = seam.dialogsShown.size();
     QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("东街机房")), main.Why());

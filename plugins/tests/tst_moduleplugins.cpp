@@ -84,10 +84,14 @@ const QList<QPair<QString, QString>> kEntityTables = {
 // The buttons that a plug-in shows without an operation, by registration name (README).
 const QHash<QString, QStringList> kWithoutOperation = {
     {"faultdesk", {"意见批示", "详细资料"}},
-    {"inquiry", {"详细资料"}},          {"DEZU_JBZLPlugin", {"详细资料"}},
-    {"inventory", {"详细资料"}},        {"DEZU_WLXLPlugin", {"详细资料"}},
-    {"stockin", {"详细资料"}},          {"stockissue", {"详细资料"}},
-    {"stockmisc", {"详细资料"}},        {"suppliers", {"详细资料"}},
+    {"inquiry", {"详细资料"}},
+    {"DEZU_JBZLPlugin", {"详细资料"}},
+    {"inventory", {"详细资料"}},
+    {"DEZU_WLXLPlugin", {"详细资料"}},
+    {"stockin", {"详细资料"}},
+    {"stockissue", {"详细资料"}},
+    {"stockmisc", {"详细资料"}},
+    {"suppliers", {"详细资料"}},
 };
 
 QStringList toolbarTexts(QToolBar* bar)

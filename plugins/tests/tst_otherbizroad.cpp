@@ -186,7 +186,8 @@ void tst_otherbizroad::categoryAndAreaFromTheBasicData()
     QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("学校")), main.Why());
     seam.answers = {QMessageBox::Yes};
     QVERIFY2(main.Click(QStringLiteral("删除")), main.Why());
-    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_JB_YHLBGL where YHLB='学校'")), QStringLiteral("0"));
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_JB_YHLBGL where YHLB='学校'")),
+             QStringLiteral("0"));
 
     // A new area below the root, from the tree window of the same module.
     m_host->db.Messages().dialogHandler = UserEvents::Handler([](UserEvents& ui) {

@@ -64,9 +64,10 @@ void tst_windowsroad::dispatchFromTheWorkOrderModule()
 
     // An installation order waiting for its dispatch, shown after the list is read again.
     m_program->db.Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,QYID_YHGL) "
-                                  "values (5,'U005','周八',-2,1)"));
-    m_program->db.Db().Run(QStringLiteral("insert into DEZU_YW_SGGL (SGGL_ID,SG_NO,SGLX,OBJ_ID,STATE,SQR) values "
-                                  "(7,'SG007','报装施工',5,0,'admin')"));
+                                          "values (5,'U005','周八',-2,1)"));
+    m_program->db.Db().Run(
+        QStringLiteral("insert into DEZU_YW_SGGL (SGGL_ID,SG_NO,SGLX,OBJ_ID,STATE,SQR) values "
+                       "(7,'SG007','报装施工',5,0,'admin')"));
     // A search that finds nothing, then an empty one: the whole list is back.
     QVERIFY2(ui.Type(QStringLiteral("SearchParam"), QStringLiteral("XYZ")), ui.Why());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

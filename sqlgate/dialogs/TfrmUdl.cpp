@@ -49,7 +49,8 @@ struct WaitCursor
 
 } // namespace
 
-TfrmUdl::TfrmUdl(QWidget* parent, const QString& reason) : QDialog(parent), ADOConn(new TZqADOConnection(this))
+TfrmUdl::TfrmUdl(QWidget* parent, const QString& reason)
+    : QDialog(parent), ADOConn(new TZqADOConnection(this))
 {
     setObjectName(QStringLiteral("frmUdl"));
     setWindowTitle(QStringLiteral("数据库设置"));

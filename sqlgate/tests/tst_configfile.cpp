@@ -79,8 +79,9 @@ void tst_configfile::roundTripWithTimes()
     QCOMPARE(TConfigFile::FetchAll(QStringLiteral(".FMT")), 0); // now up to date
 
     // An empty blob is never written over a local file.
-    db.Db().ExecuteSQL(QStringLiteral("update JB_ConfigFile set FileBlob=?, LastUpdate='2020-01-01 00:00:00'"),
-                       {QByteArray()});
+    db.Db().ExecuteSQL(
+        QStringLiteral("update JB_ConfigFile set FileBlob=?, LastUpdate='2020-01-01 00:00:00'"),
+        {QByteArray()});
     QCOMPARE(TConfigFile::LoadConfigFile(path), -1);
     QCOMPARE(Read(path), QByteArray("two!"));
 }

@@ -174,7 +174,8 @@ void TestConnect::unusableStoredStringShowsDialog()
         TIniFile(ini).WriteString(kSection, QStringLiteral("SQLite"), QStringLiteral("AAECAwQFBgcICQ=="));
     else {
         folder.SetDeploySetting(QStringLiteral("CipherKey"), QStringLiteral("first key"));
-        QVERIFY(TStoredConnection::Store(QStringLiteral("SQLite"), QStringLiteral("Provider=SQLite;Data Source=Data/opsdesk.db")));
+        QVERIFY(TStoredConnection::Store(QStringLiteral("SQLite"),
+                                         QStringLiteral("Provider=SQLite;Data Source=Data/opsdesk.db")));
         folder.SetDeploySetting(QStringLiteral("CipherKey"), QStringLiteral("another key"));
     }
     TDBAction db;
@@ -458,12 +459,18 @@ void TestConnect::unusableDatabaseIsExplained_data()
 {
     QTest::addColumn<QString>("condition");
     QTest::addColumn<QString>("said");
-    QTest::newRow("not a database") << "damaged" << "已损坏";
-    QTest::newRow("truncated") << "truncated" << "已损坏";
-    QTest::newRow("read-only file") << "read-only file" << "数据库文件是只读的";
-    QTest::newRow("read-only folder") << "read-only folder" << "文件夹不允许写入";
-    QTest::newRow("missing folder") << "missing folder" << "找不到数据库所在的文件夹";
-    QTest::newRow("locked, given up") << "locked" << "被其他程序占用";
+    QTest::newRow("not a database") << "damaged"
+                                    << "已损坏";
+    QTest::newRow("truncated") << "truncated"
+                               << "已损坏";
+    QTest::newRow("read-only file") << "read-only file"
+                                    << "数据库文件是只读的";
+    QTest::newRow("read-only folder") << "read-only folder"
+                                      << "文件夹不允许写入";
+    QTest::newRow("missing folder") << "missing folder"
+                                    << "找不到数据库所在的文件夹";
+    QTest::newRow("locked, given up") << "locked"
+                                      << "被其他程序占用";
 }
 
 void TestConnect::unusableDatabaseIsExplained()
@@ -477,8 +484,9 @@ void TestConnect::unusableDatabaseIsExplained()
         folder.WriteFile(kDbFile, QByteArray(4096, 'x'));
     } else if (condition == QStringLiteral("missing folder")) {
         QTemporaryDir elsewhere;
-        TStoredConnection::Store(QStringLiteral("SQLite"),
-                                 TConnectionString::Embedded(elsewhere.path() + QStringLiteral("/gone/x.db")));
+        TStoredConnection::Store(
+            QStringLiteral("SQLite"),
+            TConnectionString::Embedded(elsewhere.path() + QStringLiteral("/gone/x.db")));
     } else {
         makeDatabase();
         if (condition == QStringLiteral("truncated"))
@@ -519,8 +527,10 @@ void TestConnect::lockedDatabaseWaitsVisibly()
     connect(poll, &QTimer::timeout, [&] {
         if (waitWindow() && !seen) {
             seen = true;
-            QVERIFY(waitWindow()->findChild<QLabel*>(QStringLiteral("lbWait"))->text().contains(
-                QStringLiteral("被其他程序占用")));
+            QVERIFY(waitWindow()
+                        ->findChild<QLabel*>(QStringLiteral("lbWait"))
+                        ->text()
+                        .contains(QStringLiteral("被其他程序占用")));
             lock.Release(); // the other program lets go
         }
     });

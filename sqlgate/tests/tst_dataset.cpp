@@ -9,8 +9,8 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QThreadPool>
 #include <QTest>
+#include <QThreadPool>
 
 class TestDataSet : public QObject
 {
@@ -284,7 +284,8 @@ void TestDataSet::cancelledReadStopsTheEngine()
     auto receiver = std::make_unique<QObject>();
     bool called = false;
     t.Db().ReadInBackground(
-        QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c) select count(*) from c"),
+        QStringLiteral(
+            "with recursive c(x) as (select 1 union all select x + 1 from c) select count(*) from c"),
         {}, receiver.get(), [&called](const QVariantList&, const QString&) { called = true; });
     QTest::qWait(200); // the worker has started on the statement
     if (how == 0)

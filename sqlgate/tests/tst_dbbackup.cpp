@@ -70,7 +70,8 @@ void TestDbBackup::unusableFilesLeaveTheDatabaseAlone_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not a database") << QByteArray("just text, not a database at all") << QStringLiteral("已损坏");
+    QTest::newRow("not a database") << QByteArray("just text, not a database at all")
+                                    << QStringLiteral("已损坏");
     QTest::newRow("missing") << QByteArray() << QStringLiteral("不存在");
     QTest::newRow("another program's database") << QByteArray("other") << QStringLiteral("不是本系统");
 }

@@ -25,7 +25,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TFileAttr)
 // the ";"-separated masks in turn ("*.*" when empty; letter case ignored), keeping those with a
 // requested attribute, or all found when ftNormal is requested. Names may repeat across masks.
 // The current folder is never changed. False when `path` is no folder that can be read.
-UIKITBASE_EXPORT bool GetFileList(const QString& path, const QString& mask, QStringList& list, TFileAttr attrs);
+UIKITBASE_EXPORT bool GetFileList(const QString& path, const QString& mask, QStringList& list,
+                                  TFileAttr attrs);
 
 // `list` becomes the names of the visible sub-folders of `path` (the current folder when empty),
 // sorted by name. False when `path` cannot be read.

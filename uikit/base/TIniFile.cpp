@@ -40,7 +40,11 @@ bool mostlyUtf8(const QByteArray& bytes)
     qsizetype bad = 0;
     for (qsizetype i = 0; i < bytes.size();) {
         const auto b = static_cast<unsigned char>(bytes.at(i));
-        const int more = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        const int more = b < 0x80             ? 0
+                         : (b & 0xE0) == 0xC0 ? 1
+                         : (b & 0xF0) == 0xE0 ? 2
+                         : (b & 0xF8) == 0xF0 ? 3
+                                              : -1;
         bool whole = more >= 0 && i + more < bytes.size();
         for (int k = 1; whole && k <= more; ++k)
             whole = (static_cast<unsigned char>(bytes.at(i + k)) & 0xC0) == 0x80;

@@ -22,10 +22,9 @@ QByteArray pbkdf2(const QString& password, const QByteArray& salt, unsigned long
     EnsureGcrypt();
     const QByteArray pass = password.toUtf8();
     QByteArray out(kHashBytes, '\0');
-    const gcry_error_t err =
-        gcry_kdf_derive(pass.constData(), static_cast<size_t>(pass.size()), GCRY_KDF_PBKDF2, GCRY_MD_SHA256,
-                        salt.constData(), static_cast<size_t>(salt.size()), iterations,
-                        static_cast<size_t>(out.size()), out.data());
+    const gcry_error_t err = gcry_kdf_derive(
+        pass.constData(), static_cast<size_t>(pass.size()), GCRY_KDF_PBKDF2, GCRY_MD_SHA256, salt.constData(),
+        static_cast<size_t>(salt.size()), iterations, static_cast<size_t>(out.size()), out.data());
     return err ? QByteArray() : out;
 }
 
@@ -61,7 +60,8 @@ TPasswordHash::Check TPasswordHash::Verify(const QString& password, const QStrin
         // Stored forms in the operator table were made under the empty key string.
         bool ok = false;
         for (const QString& key : TDeploySettings::CipherKeysToTry())
-            ok = constantTimeEqual(TZqEncrypt::EncryptWithKey(password, key).toLatin1(), stored.toLatin1()) || ok;
+            ok = constantTimeEqual(TZqEncrypt::EncryptWithKey(password, key).toLatin1(), stored.toLatin1()) ||
+                 ok;
         return {ok, ok};
     }
     const QStringList parts = stored.split(u'$');

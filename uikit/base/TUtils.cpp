@@ -91,5 +91,6 @@ bool TUtils::MakeOwnerOnlyFolder(const QString& path)
     QDir parent = QFileInfo(absolute).dir();
     if (!parent.exists() && !QDir().mkpath(parent.path()))
         return false;
-    return parent.mkdir(QFileInfo(absolute).fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return parent.mkdir(QFileInfo(absolute).fileName(),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -31,8 +31,8 @@ enum Kind : char {
     LongLong,
     Int,
     Double,
-    Text,    // in the blocks
-    Pooled,  // in the column's pool
+    Text,   // in the blocks
+    Pooled, // in the column's pool
 };
 
 } // namespace
@@ -69,8 +69,8 @@ qint64 TReportTable::StoreText(const QString& text)
         m_texts.last().reserve(m_texts.size() == 1 ? 4096 : kBlockChars);
     }
     QString& block = m_texts.last();
-    const qint64 at = (qint64(m_texts.size() - 1) << (2 * kBlockBits)) | (qint64(block.size()) << kBlockBits) |
-                      qint64(text.size());
+    const qint64 at = (qint64(m_texts.size() - 1) << (2 * kBlockBits)) |
+                      (qint64(block.size()) << kBlockBits) | qint64(text.size());
     block.append(text);
     return at;
 }
@@ -188,7 +188,8 @@ QVariant TReportTable::Value(int row, int column) const
     }
     case Text: {
         const QString& block = m_texts[value >> (2 * kBlockBits)];
-        return QVariant(QString(block.constData() + ((value >> kBlockBits) & kFieldMask), value & kFieldMask));
+        return QVariant(
+            QString(block.constData() + ((value >> kBlockBits) & kFieldMask), value & kFieldMask));
     }
     case Pooled:
         return cells.pool[value];

@@ -66,7 +66,7 @@ private:
     struct Column
     {
         std::deque<Cells> cells;
-        QList<QVariant> pool;   // texts that repeat, and values of other types
+        QList<QVariant> pool;          // texts that repeat, and values of other types
         QHash<QString, qint64> shared; // text -> place in the pool, while the column repeats texts
         int seen = 0;
         bool sharingOff = false;

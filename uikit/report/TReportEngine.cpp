@@ -13,8 +13,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <limits>
 
 namespace {
 

@@ -116,7 +116,8 @@ void TestCipher::keyStringFromDeploymentSetting()
 {
     TestProgramFolder folder;
     const TZqEncrypt cipher;
-    QCOMPARE(cipher.Encrypt(QStringLiteral("sa")), TZqEncrypt::EncryptWithKey(QStringLiteral("sa"), QString()));
+    QCOMPARE(cipher.Encrypt(QStringLiteral("sa")),
+             TZqEncrypt::EncryptWithKey(QStringLiteral("sa"), QString()));
     folder.SetDeploySetting(QStringLiteral("CipherKey"), QStringLiteral("k"));
     QCOMPARE(cipher.Encrypt(QStringLiteral("sa")), QStringLiteral("c0U="));
     QCOMPARE(cipher.Decrypt(QStringLiteral("c0U=")), QStringLiteral("sa"));

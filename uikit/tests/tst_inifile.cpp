@@ -60,7 +60,8 @@ void TestIniFile::keepsFileOrder()
 void TestIniFile::lookupIgnoresCaseFirstMatchWins()
 {
     TestProgramFolder folder;
-    const QString path = folder.WriteFile(QStringLiteral("a.ini"), "[Sec]\nKey = first \nkey=second\n[SEC]\nKEY=third\n");
+    const QString path =
+        folder.WriteFile(QStringLiteral("a.ini"), "[Sec]\nKey = first \nkey=second\n[SEC]\nKEY=third\n");
     TIniFile ini(path);
     QCOMPARE(ini.ReadString(QStringLiteral("sec"), QStringLiteral("KEY")), QStringLiteral("first"));
     QCOMPARE(ini.ReadString(QStringLiteral("sec"), QStringLiteral("none"), QStringLiteral("def")),
@@ -86,7 +87,8 @@ void TestIniFile::keepsCommentsEmptyValuesAndMalformedLines()
 void TestIniFile::gb18030FileRoundTrip()
 {
     TestProgramFolder folder;
-    const QString text = QStringLiteral("[用户类别]\r\n1=居民用户\r\n2=单位用户\r\n[数据库连接]\r\nCurConnection=x\r\n");
+    const QString text =
+        QStringLiteral("[用户类别]\r\n1=居民用户\r\n2=单位用户\r\n[数据库连接]\r\nCurConnection=x\r\n");
     const QByteArray bytes = TextCodec::ToGb18030(text);
     QVERIFY(!TextCodec::IsValidUtf8(bytes));
     const QString path = folder.WriteFile(QStringLiteral("gb.ini"), bytes);
@@ -100,8 +102,10 @@ void TestIniFile::gb18030FileRoundTrip()
     QVERIFY(ini.WriteString(QStringLiteral("用户类别"), QStringLiteral("3"), QStringLiteral("特殊用户")));
     const QByteArray written = readAll(path);
     QVERIFY(!TextCodec::IsValidUtf8(written));
-    QCOMPARE(TextCodec::FromGb18030(written),
-             QStringLiteral("[用户类别]\r\n1=居民用户\r\n2=单位用户\r\n3=特殊用户\r\n[数据库连接]\r\nCurConnection=x\r\n"));
+    QCOMPARE(
+        TextCodec::FromGb18030(written),
+        QStringLiteral(
+            "[用户类别]\r\n1=居民用户\r\n2=单位用户\r\n3=特殊用户\r\n[数据库连接]\r\nCurConnection=x\r\n"));
 }
 
 void TestIniFile::newFileIsUtf8()
@@ -133,7 +137,8 @@ void TestIniFile::interruptedWriteKeepsOldFile()
     const QByteArray old = "[S]\nk=old\n";
     const QString path = folder.WriteFile(QStringLiteral("a.ini"), old);
     InterruptedIni ini(path);
-    QVERIFY(!ini.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("a much longer new value")));
+    QVERIFY(!ini.WriteString(QStringLiteral("S"), QStringLiteral("k"),
+                             QStringLiteral("a much longer new value")));
     QCOMPARE(readAll(path), old);
 }
 
@@ -160,14 +165,16 @@ void TestIniFile::damagedFileRewrittenWhole_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("gb18030");
     QTest::addColumn<QString>("damage");
-    const QByteArray utf8 = QStringLiteral("[用户设置]\n登录名=管理员\n[数据库连接]\nCurConnection=SqlServer\n").toUtf8();
-    const QByteArray gb = TextCodec::ToGb18030(QStringLiteral("[用户设置]\n登录名=管理员\n[数据库连接]\nCurConnection=SqlServer\n"));
-    QTest::newRow("UTF-8 with stray bytes") << QByteArray(utf8).insert(utf8.indexOf("管") , "\xff\xfe") << false
-                                            << QStringLiteral("第2行");
-    QTest::newRow("UTF-8 with control bytes") << QByteArray(utf8).append("\x01\x02\n") << false
-                                              << QStringLiteral("第5行");
-    QTest::newRow("GB18030 with a NUL") << QByteArray(gb).insert(0, QByteArray("\0\n", 2)) << true
-                                        << QStringLiteral("第1行");
+    const QByteArray utf8 =
+        QStringLiteral("[用户设置]\n登录名=管理员\n[数据库连接]\nCurConnection=SqlServer\n").toUtf8();
+    const QByteArray gb = TextCodec::ToGb18030(
+        QStringLiteral("[用户设置]\n登录名=管理员\n[数据库连接]\nCurConnection=SqlServer\n"));
+    QTest::newRow("UTF-8 with stray bytes")
+        << QByteArray(utf8).insert(utf8.indexOf("管"), "\xff\xfe") << false << QStringLiteral("第2行");
+    QTest::newRow("UTF-8 with control bytes")
+        << QByteArray(utf8).append("\x01\x02\n") << false << QStringLiteral("第5行");
+    QTest::newRow("GB18030 with a NUL")
+        << QByteArray(gb).insert(0, QByteArray("\0\n", 2)) << true << QStringLiteral("第1行");
 }
 
 // A damaged file is rewritten in one encoding, the one it was mostly read in, and the file
@@ -188,7 +195,8 @@ void TestIniFile::damagedFileRewrittenWhole()
         QCOMPARE(ini.ReadString(QStringLiteral("数据库连接"), QStringLiteral("CurConnection")),
                  QStringLiteral("SqlServer"));
         QCOMPARE(ini.ReadSections(), (QStringList{"用户设置", "数据库连接"}));
-        QVERIFY(ini.WriteString(QStringLiteral("数据库连接"), QStringLiteral("SqlServer"), QStringLiteral("新值")));
+        QVERIFY(ini.WriteString(QStringLiteral("数据库连接"), QStringLiteral("SqlServer"),
+                                QStringLiteral("新值")));
         QVERIFY(ini.WriteString(QStringLiteral("新节"), QStringLiteral("键"), QStringLiteral("值")));
         QCOMPARE(readAll(ini.DamagedCopyName()), bytes);
     }
@@ -199,7 +207,8 @@ void TestIniFile::damagedFileRewrittenWhole()
     QVERIFY(text.contains(QStringLiteral("[新节]\n键=值")));
     const TIniFile again(path);
     QVERIFY(!again.IsDamaged());
-    QCOMPARE(again.ReadString(QStringLiteral("数据库连接"), QStringLiteral("SqlServer")), QStringLiteral("新值"));
+    QCOMPARE(again.ReadString(QStringLiteral("数据库连接"), QStringLiteral("SqlServer")),
+             QStringLiteral("新值"));
     // A later rewrite of the now sound file leaves the kept original alone.
     QVERIFY(TIniFile(path).WriteString(QStringLiteral("新节"), QStringLiteral("键"), QStringLiteral("二")));
     QCOMPARE(readAll(path + QStringLiteral(".damaged")), bytes);

@@ -32,12 +32,18 @@ void TestPaths::caseInsensitiveResolution_data()
 {
     QTest::addColumn<QString>("spec");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("lower folder") << "sys\\EntityParams.ini" << "Sys/EntityParams.ini";
-    QTest::newRow("upper folder") << "SYS\\EntityParams.ini" << "Sys/EntityParams.ini";
-    QTest::newRow("mixed file") << "Sys\\entityparams.INI" << "Sys/EntityParams.ini";
-    QTest::newRow("dot prefix") << ".\\sys\\EntityParams.ini" << "Sys/EntityParams.ini";
-    QTest::newRow("missing file keeps spelling") << "sys\\New.ini" << "Sys/New.ini";
-    QTest::newRow("forward slashes") << "config/app.ini" << "Config/App.ini";
+    QTest::newRow("lower folder") << "sys\\EntityParams.ini"
+                                  << "Sys/EntityParams.ini";
+    QTest::newRow("upper folder") << "SYS\\EntityParams.ini"
+                                  << "Sys/EntityParams.ini";
+    QTest::newRow("mixed file") << "Sys\\entityparams.INI"
+                                << "Sys/EntityParams.ini";
+    QTest::newRow("dot prefix") << ".\\sys\\EntityParams.ini"
+                                << "Sys/EntityParams.ini";
+    QTest::newRow("missing file keeps spelling") << "sys\\New.ini"
+                                                 << "Sys/New.ini";
+    QTest::newRow("forward slashes") << "config/app.ini"
+                                     << "Config/App.ini";
 }
 
 void TestPaths::caseInsensitiveResolution()

@@ -193,8 +193,7 @@ void TestReport::tableGivesBackEveryCellAsAppended()
     for (int i = 0; i < 70000; ++i) {
         QVariantList row{QStringLiteral("区域%1").arg(i % 7),
                          QStringLiteral("YH%1-地址第%2号").arg(i, 8, 10, QLatin1Char('0')).arg(i * 7),
-                         qlonglong(i) * 1000000007LL,
-                         i * 0.25,
+                         qlonglong(i) * 1000000007LL, i * 0.25,
                          i % 5 == 0 ? QVariant(QMetaType::fromType<QString>()) : QVariant(i)};
         if (i % 1000 == 1)
             row.removeLast(); // a short row
@@ -209,8 +208,8 @@ void TestReport::tableGivesBackEveryCellAsAppended()
     rows[5002][1] = QString(QLatin1String(""));
     rows[5][0] = QVariant(QMetaType::fromType<qlonglong>()); // null number in a text column
 
-    const QStringList fields{QStringLiteral("QY"), QStringLiteral("YH"), QStringLiteral("N"), QStringLiteral("D"),
-                             QStringLiteral("X")};
+    const QStringList fields{QStringLiteral("QY"), QStringLiteral("YH"), QStringLiteral("N"),
+                             QStringLiteral("D"), QStringLiteral("X")};
     TReportTable whole(fields, rows);
     TReportTable batches;
     batches.SetFields(fields);

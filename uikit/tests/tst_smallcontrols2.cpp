@@ -43,7 +43,7 @@ struct NumEditWindow
     }
     void Leave() { QTest::keyClick(edit, Qt::Key_Tab); }
 };
-}
+} // namespace
 
 void TestSmallControls2::numEditTypingAndLeaving_data()
 {
@@ -52,16 +52,36 @@ void TestSmallControls2::numEditTypingAndLeaving_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("left");
-    QTest::newRow("one decimal padded") << 2 << false << "12.5" << "12.5" << "12.50";
-    QTest::newRow("trailing point") << 2 << false << "12." << "12." << "12.00";
-    QTest::newRow("whole number kept") << 2 << false << "12" << "12" << "12";
-    QTest::newRow("whole number with zero padding") << 2 << true << "12" << "12" << "12.00";
-    QTest::newRow("third decimal refused") << 2 << false << "12.345" << "12.34" << "12.34";
-    QTest::newRow("letters, second point, inner minus refused") << 2 << false << "a1-2.b.3x" << "12.3" << "12.30";
-    QTest::newRow("leading minus") << 2 << false << "-5.1" << "-5.1" << "-5.10";
-    QTest::newRow("zero decimals means two") << 0 << false << "1.234" << "1.23" << "1.23";
-    QTest::newRow("three decimals") << 3 << true << "7.1" << "7.1" << "7.100";
-    QTest::newRow("blank stays blank") << 2 << true << "" << "" << "";
+    QTest::newRow("one decimal padded") << 2 << false << "12.5"
+                                        << "12.5"
+                                        << "12.50";
+    QTest::newRow("trailing point") << 2 << false << "12."
+                                    << "12."
+                                    << "12.00";
+    QTest::newRow("whole number kept") << 2 << false << "12"
+                                       << "12"
+                                       << "12";
+    QTest::newRow("whole number with zero padding") << 2 << true << "12"
+                                                    << "12"
+                                                    << "12.00";
+    QTest::newRow("third decimal refused") << 2 << false << "12.345"
+                                           << "12.34"
+                                           << "12.34";
+    QTest::newRow("letters, second point, inner minus refused") << 2 << false << "a1-2.b.3x"
+                                                                << "12.3"
+                                                                << "12.30";
+    QTest::newRow("leading minus") << 2 << false << "-5.1"
+                                   << "-5.1"
+                                   << "-5.10";
+    QTest::newRow("zero decimals means two") << 0 << false << "1.234"
+                                             << "1.23"
+                                             << "1.23";
+    QTest::newRow("three decimals") << 3 << true << "7.1"
+                                    << "7.1"
+                                    << "7.100";
+    QTest::newRow("blank stays blank") << 2 << true << ""
+                                       << ""
+                                       << "";
 }
 
 void TestSmallControls2::numEditTypingAndLeaving()
@@ -206,7 +226,7 @@ QImage BlockPicture()
     painter.fillRect(QRect(3, 2, 4, 3), Qt::black);
     return picture;
 }
-}
+} // namespace
 
 void TestSmallControls2::imageRotateAndRestore()
 {

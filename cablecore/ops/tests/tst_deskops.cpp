@@ -21,9 +21,10 @@ QVariant Scalar(const QString& sql, const SqlParams& params = {})
 
 void AddFee(qint64 id, const QString& amount, const QDate& day)
 {
-    CurDBAction->Run(QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,Yw_Type,SFJE,SF_DATE,"
-                                    "KP_FLAG) values (?,1,'收取维护费',?,?,0)"),
-                     {id, amount, day.toString(Qt::ISODate)});
+    CurDBAction->Run(
+        QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,Yw_Type,SFJE,SF_DATE,"
+                       "KP_FLAG) values (?,1,'收取维护费',?,?,0)"),
+        {id, amount, day.toString(Qt::ISODate)});
 }
 
 qint64 Area()
@@ -75,10 +76,12 @@ void tst_deskops::settlement()
 
     value.expected = TZqRjgl::Unsettled(today);
     value.remark = QString(251, u'说');
-    QCOMPARE(RefusalOf([&] { TZqRjgl::Settle(value); }), QStringLiteral("对不起，【附加说明】不能超过250个字！"));
+    QCOMPARE(RefusalOf([&] { TZqRjgl::Settle(value); }),
+             QStringLiteral("对不起，【附加说明】不能超过250个字！"));
     value.remark.clear();
     const qint64 id = TZqRjgl::Settle(value);
-    QCOMPARE(Scalar(QStringLiteral("select HJCOUNT || ' ' || HJJE || ' ' || RJ_JBR from DEZU_YW_RJGL where RJGL_ID=?"),
+    QCOMPARE(Scalar(QStringLiteral(
+                        "select HJCOUNT || ' ' || HJJE || ' ' || RJ_JBR from DEZU_YW_RJGL where RJGL_ID=?"),
                     {id})
                  .toString(),
              QStringLiteral("3 185.3 收费员"));
@@ -87,7 +90,8 @@ void tst_deskops::settlement()
     // One settlement a day.
     AddFee(4, QStringLiteral("1"), today);
     value.expected = TZqRjgl::Unsettled(today);
-    QCOMPARE(RefusalOf([&] { TZqRjgl::Settle(value); }), QStringLiteral("对不起，已存在当前日期的日结资料。"));
+    QCOMPARE(RefusalOf([&] { TZqRjgl::Settle(value); }),
+             QStringLiteral("对不起，已存在当前日期的日结资料。"));
 }
 
 void tst_deskops::invoice_data()
@@ -96,14 +100,30 @@ void tst_deskops::invoice_data()
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("issued") << qint64(1) << " FP-2 " << "180" << "";
-    QTest::newRow("no amount") << qint64(1) << "FP-2" << "" << "发票金额不是有效的金额！";
-    QTest::newRow("negative") << qint64(1) << "FP-2" << "-1" << "发票金额不是有效的金额！";
-    QTest::newRow("too large") << qint64(1) << "FP-2" << "100000000" << "发票金额不是有效的金额！";
-    QTest::newRow("no number") << qint64(1) << " " << "180" << "请输入发票编号！";
-    QTest::newRow("used number") << qint64(1) << "FP-1" << "180" << "对不起，发票编号〖FP-1〗已经使用！";
-    QTest::newRow("record invoiced") << qint64(2) << "FP-2" << "90" << "对不起，该收费记录已经开票！";
-    QTest::newRow("record gone") << qint64(9) << "FP-2" << "90" << "该收费记录已经不存在！";
+    QTest::newRow("issued") << qint64(1) << " FP-2 "
+                            << "180"
+                            << "";
+    QTest::newRow("no amount") << qint64(1) << "FP-2"
+                               << ""
+                               << "发票金额不是有效的金额！";
+    QTest::newRow("negative") << qint64(1) << "FP-2"
+                              << "-1"
+                              << "发票金额不是有效的金额！";
+    QTest::newRow("too large") << qint64(1) << "FP-2"
+                               << "100000000"
+                               << "发票金额不是有效的金额！";
+    QTest::newRow("no number") << qint64(1) << " "
+                               << "180"
+                               << "请输入发票编号！";
+    QTest::newRow("used number") << qint64(1) << "FP-1"
+                                 << "180"
+                                 << "对不起，发票编号〖FP-1〗已经使用！";
+    QTest::newRow("record invoiced") << qint64(2) << "FP-2"
+                                     << "90"
+                                     << "对不起，该收费记录已经开票！";
+    QTest::newRow("record gone") << qint64(9) << "FP-2"
+                                 << "90"
+                                 << "该收费记录已经不存在！";
 }
 
 void tst_deskops::invoice()
@@ -129,7 +149,8 @@ void tst_deskops::invoice()
     QCOMPARE(Scalar(QStringLiteral("select KP_FLAG from DEZU_YW_SFRECORD where SFRECORD_ID=1")).toInt(),
              refusal.isEmpty() ? 1 : 0);
     if (refusal.isEmpty())
-        QCOMPARE(Scalar(QStringLiteral("select FP_NO || ' ' || KPJE || ' ' || CPR from DEZU_YW_FPGL where OBJ_ID=1"))
+        QCOMPARE(Scalar(QStringLiteral(
+                            "select FP_NO || ' ' || KPJE || ' ' || CPR from DEZU_YW_FPGL where OBJ_ID=1"))
                      .toString(),
                  QStringLiteral("FP-2 180 张三"));
 }
@@ -142,15 +163,34 @@ void tst_deskops::lineJob_data()
     QTest::addColumn<QString>("returnedBy");
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QString>("state");
-    QTest::newRow("dispatched") << true << 0 << "赵工" << "" << "" << "0";
-    QTest::newRow("no handler") << true << 0 << " " << "" << "对不起，【处理经办人】不能为空！" << "";
+    QTest::newRow("dispatched") << true << 0 << "赵工"
+                                << ""
+                                << ""
+                                << "0";
+    QTest::newRow("no handler") << true << 0 << " "
+                                << ""
+                                << "对不起，【处理经办人】不能为空！"
+                                << "";
     QTest::newRow("handler too long") << true << 0 << QString(31, u'赵') << ""
-                                      << "对不起，【处理经办人】不能超过30个字！" << "";
-    QTest::newRow("return on add") << true << 1 << "赵工" << "赵工" << "对不起，该单不能进行该操作！" << "";
-    QTest::newRow("returned") << false << 1 << "" << "赵工" << "" << "1";
-    QTest::newRow("return without reporter") << false << 1 << "" << " " << "对不起，【回单人】不能为空！" << "1";
+                                      << "对不起，【处理经办人】不能超过30个字！"
+                                      << "";
+    QTest::newRow("return on add") << true << 1 << "赵工"
+                                   << "赵工"
+                                   << "对不起，该单不能进行该操作！"
+                                   << "";
+    QTest::newRow("returned") << false << 1 << ""
+                              << "赵工"
+                              << ""
+                              << "1";
+    QTest::newRow("return without reporter") << false << 1 << ""
+                                             << " "
+                                             << "对不起，【回单人】不能为空！"
+                                             << "1";
     // Changing the dispatch data of a returned job keeps it returned.
-    QTest::newRow("returned job edited") << false << 0 << "钱工" << "" << "" << "1";
+    QTest::newRow("returned job edited") << false << 0 << "钱工"
+                                         << ""
+                                         << ""
+                                         << "1";
 }
 
 void tst_deskops::lineJob()
@@ -188,12 +228,14 @@ void tst_deskops::lineJob()
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_WLXLGL")).toInt(), id ? 1 : 0);
     if (!id)
         return;
-    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_WLXLGL where WLXLGL_ID=?"), {id}).toString(), state);
+    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_WLXLGL where WLXLGL_ID=?"), {id}).toString(),
+             state);
     if (adding)
         QCOMPARE(Scalar(QStringLiteral("select CLBH from DEZU_YW_WLXLGL where WLXLGL_ID=?"), {id}).toString(),
                  saved.number);
-    QVERIFY(adding == Scalar(QStringLiteral("select HD_DATE is null from DEZU_YW_WLXLGL where WLXLGL_ID=?"), {id})
-                          .toBool());
+    QVERIFY(adding ==
+            Scalar(QStringLiteral("select HD_DATE is null from DEZU_YW_WLXLGL where WLXLGL_ID=?"), {id})
+                .toBool());
 }
 
 void tst_deskops::registration_data()
@@ -205,18 +247,31 @@ void tst_deskops::registration_data()
     QTest::addColumn<QString>("category");
     QTest::addColumn<QString>("refusal");
     const qint64 area = -1; // the installed area
-    QTest::newRow("registered") << "王五" << " 东街1号 " << area << 2 << "一般户" << "";
-    QTest::newRow("no name") << " " << "东街1号" << area << 1 << "一般户" << "对不起，【用户名称】不能为空！";
+    QTest::newRow("registered") << "王五"
+                                << " 东街1号 " << area << 2 << "一般户"
+                                << "";
+    QTest::newRow("no name") << " "
+                             << "东街1号" << area << 1 << "一般户"
+                             << "对不起，【用户名称】不能为空！";
     QTest::newRow("name too long") << QString(51, u'王') << "东街1号" << area << 1 << "一般户"
                                    << "对不起，【用户名称】不能超过50个字！";
-    QTest::newRow("no area") << "王五" << "东街1号" << qint64(0) << 1 << "一般户" << "请选择正确的区域资料！";
-    QTest::newRow("area gone") << "王五" << "东街1号" << qint64(99999) << 1 << "一般户" << "请选择正确的区域资料！";
-    QTest::newRow("no address") << "王五" << " " << area << 1 << "一般户" << "对不起，【报装地址】不能为空！";
-    QTest::newRow("address registered") << "王五" << "西街2号" << area << 1 << "一般户"
+    QTest::newRow("no area") << "王五"
+                             << "东街1号" << qint64(0) << 1 << "一般户"
+                             << "请选择正确的区域资料！";
+    QTest::newRow("area gone") << "王五"
+                               << "东街1号" << qint64(99999) << 1 << "一般户"
+                               << "请选择正确的区域资料！";
+    QTest::newRow("no address") << "王五"
+                                << " " << area << 1 << "一般户"
+                                << "对不起，【报装地址】不能为空！";
+    QTest::newRow("address registered") << "王五"
+                                        << "西街2号" << area << 1 << "一般户"
                                         << "对不起，已存在〖西街2号〗的资料!";
-    QTest::newRow("no outlet") << "王五" << "东街1号" << area << 0 << "一般户"
+    QTest::newRow("no outlet") << "王五"
+                               << "东街1号" << area << 0 << "一般户"
                                << "对不起，【报装插数】必须在1到10000之间！";
-    QTest::newRow("unknown category") << "王五" << "东街1号" << area << 1 << "无此类别"
+    QTest::newRow("unknown category") << "王五"
+                                      << "东街1号" << area << 1 << "无此类别"
                                       << "用户类别〖无此类别〗不存在！";
 }
 
@@ -245,8 +300,9 @@ void tst_deskops::registration()
     if (!refusal.isEmpty())
         return;
     QVERIFY(!done.number.isEmpty());
-    QCOMPARE(Scalar(QStringLiteral("select YH_NO || '|' || BZDZ || '|' || STATE || '|' || BZCS || '|' || YXCS || '|' "
-                                   "|| JBR from DEZU_YW_YHGL where YHGL_ID=?"),
+    QCOMPARE(Scalar(QStringLiteral(
+                        "select YH_NO || '|' || BZDZ || '|' || STATE || '|' || BZCS || '|' || YXCS || '|' "
+                        "|| JBR from DEZU_YW_YHGL where YHGL_ID=?"),
                     {done.userId})
                  .toString(),
              done.number + QStringLiteral("|东街1号|-3|2|0|收费员"));
@@ -263,7 +319,8 @@ void tst_deskops::legacyRegistration()
     input.date = QDate(2001, 5, 1);
     input.legacy = true;
     const TRegistered done = TRegistration::Register(input);
-    QCOMPARE(Scalar(QStringLiteral("select STATE || '|' || YXCS || '|' || BZ_DATE from DEZU_YW_YHGL where YHGL_ID=?"),
+    QCOMPARE(Scalar(QStringLiteral(
+                        "select STATE || '|' || YXCS || '|' || BZ_DATE from DEZU_YW_YHGL where YHGL_ID=?"),
                     {done.userId})
                  .toString(),
              QStringLiteral("1|3|2001-05-01"));
@@ -277,8 +334,10 @@ void tst_deskops::photo()
     CurDBAction->Run(QStringLiteral("insert into DEZU_YW_YHZP (YHGL_ID,YHZP) values (1,x'ffd8ff00')"));
     const QString stored = QStringLiteral("select count(*) from DEZU_YW_YHZP");
     // A picture that is none, or for no subscriber, leaves the stored one.
-    QCOMPARE(RefusalOf([] { TSubscriberRules::SavePhoto(1, "GIF89a"); }), QStringLiteral("照片不是JPEG图片，没有保存！"));
-    QCOMPARE(RefusalOf([] { TSubscriberRules::SavePhoto(2, QByteArray()); }), QStringLiteral("该用户资料已不存在！"));
+    QCOMPARE(RefusalOf([] { TSubscriberRules::SavePhoto(1, "GIF89a"); }),
+             QStringLiteral("照片不是JPEG图片，没有保存！"));
+    QCOMPARE(RefusalOf([] { TSubscriberRules::SavePhoto(2, QByteArray()); }),
+             QStringLiteral("该用户资料已不存在！"));
     QCOMPARE(Scalar(stored).toInt(), 1);
     TSubscriberRules::SavePhoto(1, QByteArray());
     QCOMPARE(Scalar(stored).toInt(), 0);

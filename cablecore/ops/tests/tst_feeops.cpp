@@ -42,20 +42,23 @@ QString Balance(qint64 user)
 
 void AddUser(qint64 id, const QString& balance)
 {
-    CurDBAction->Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,YHLB,YE,BZDZ,QYID_YHGL) "
-                                    "values (?,?,?,1,'一般户',?,?,1)"),
-                     {id, QStringLiteral("U%1").arg(id), QStringLiteral("用户%1").arg(id), balance,
-                      QStringLiteral("地址%1").arg(id)});
+    CurDBAction->Run(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,YHLB,YE,BZDZ,QYID_YHGL) "
+                       "values (?,?,?,1,'一般户',?,?,1)"),
+        {id, QStringLiteral("U%1").arg(id), QStringLiteral("用户%1").arg(id), balance,
+         QStringLiteral("地址%1").arg(id)});
 }
 
 void AddPrepayment(qint64 id, qint64 user, const QString& amount, const QString& table = "DEZU_YW_YSKGL")
 {
     if (table == QStringLiteral("DEZU_YW_YSKGL"))
-        CurDBAction->Run(QStringLiteral("insert into DEZU_YW_YSKGL (YSKGL_ID,YHID_YSKGL,YSKJE,STATE) values (?,?,?,0)"),
-                         {id, user, amount});
+        CurDBAction->Run(
+            QStringLiteral("insert into DEZU_YW_YSKGL (YSKGL_ID,YHID_YSKGL,YSKJE,STATE) values (?,?,?,0)"),
+            {id, user, amount});
     else
-        CurDBAction->Run(QStringLiteral("insert into DEZU_YW_TKGL (TKGL_ID,YHID_TKGL,TKJE,STATE) values (?,?,?,0)"),
-                         {id, user, amount});
+        CurDBAction->Run(
+            QStringLiteral("insert into DEZU_YW_TKGL (TKGL_ID,YHID_TKGL,TKJE,STATE) values (?,?,?,0)"),
+            {id, user, amount});
 }
 
 // A maintenance fee of `fee` as the fee page hands it over.
@@ -270,7 +273,8 @@ void tst_feeops::balanceChangedMeanwhile()
         TFeeSave::Run(input);
         QFAIL("saved");
     } catch (const TRefusal& e) {
-        QCOMPARE(e.Message(), QStringLiteral("用户余额已变为 100.00 元，不够抵扣本次应收 180.00 元，请重新收费！"));
+        QCOMPARE(e.Message(),
+                 QStringLiteral("用户余额已变为 100.00 元，不够抵扣本次应收 180.00 元，请重新收费！"));
     }
     QCOMPARE(Balance(1), QStringLiteral("100.00"));
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD")).toInt(), 1);
@@ -305,7 +309,8 @@ void tst_feeops::approvalMovesTheStoredBalance()
         return QString();
     };
     QCOMPARE(refused(TQtywRecords::Ysk, 1), QStringLiteral("对不起，该资料已审核！"));
-    QCOMPARE(refused(TQtywRecords::Tk, 2), QStringLiteral("退款金额150.00元超过用户余额140.00元，不能审核！"));
+    QCOMPARE(refused(TQtywRecords::Tk, 2),
+             QStringLiteral("退款金额150.00元超过用户余额140.00元，不能审核！"));
     QCOMPARE(refused(TQtywRecords::Ysk, 3), QStringLiteral("对不起，【余额】不能超过99999999.99！"));
     QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_TKGL where TKGL_ID=2")).toInt(), 0);
     QCOMPARE(Balance(1), QStringLiteral("140.00"));
@@ -322,10 +327,14 @@ void tst_feeops::registrationRequiredFields_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("complete") << "王五" << qint64(1) << "东街1号" << "";
-    QTest::newRow("no name") << "  " << qint64(1) << "东街1号" << "对不起，【用户名称】不能为空！";
-    QTest::newRow("no area") << "王五" << qint64(0) << "东街1号" << "请选择正确的区域资料！";
-    QTest::newRow("no address") << "王五" << qint64(1) << "" << "对不起，【报装地址】不能为空！";
+    QTest::newRow("complete") << "王五" << qint64(1) << "东街1号"
+                              << "";
+    QTest::newRow("no name") << "  " << qint64(1) << "东街1号"
+                             << "对不起，【用户名称】不能为空！";
+    QTest::newRow("no area") << "王五" << qint64(0) << "东街1号"
+                             << "请选择正确的区域资料！";
+    QTest::newRow("no address") << "王五" << qint64(1) << ""
+                                << "对不起，【报装地址】不能为空！";
 }
 
 void tst_feeops::registrationRequiredFields()
@@ -346,7 +355,8 @@ void tst_feeops::registrationRequiredFields()
         shown = e.Message();
     }
     QCOMPARE(shown, message);
-    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD")).toInt(), message.isEmpty() ? 1 : 0);
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD")).toInt(),
+             message.isEmpty() ? 1 : 0);
 
     // What the dialog holds and what is stored are checked alike.
     if (!message.isEmpty()) {
@@ -362,12 +372,13 @@ void tst_feeops::importRanges()
     QList<TZqDsImport::Row> rows;
     QString error;
     const QString today = QDate::currentDate().toString(Qt::ISODate);
-    QVERIFY2(TZqDsImport::ReadText(QStringLiteral("U1,用户1,180,%1\nU1,用户1,1800000000000,%1\n"
-                                                 "U1,用户1,92233720368547758.07,%1\nU1,用户1,99999999.99,%1\n")
-                                      .arg(today)
-                                      .toUtf8(),
-                                  &rows, &error),
-            qPrintable(error));
+    QVERIFY2(
+        TZqDsImport::ReadText(QStringLiteral("U1,用户1,180,%1\nU1,用户1,1800000000000,%1\n"
+                                             "U1,用户1,92233720368547758.07,%1\nU1,用户1,99999999.99,%1\n")
+                                  .arg(today)
+                                  .toUtf8(),
+                              &rows, &error),
+        qPrintable(error));
     TZqDsImport::Check(rows);
     QCOMPARE(rows.at(0).fault, QString());
     QCOMPARE(rows.at(1).fault, QStringLiteral("收费金额不能超过99999999.99"));
@@ -391,8 +402,8 @@ void tst_feeops::importAgainIsRefusedUnlessMeant()
     const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
     QList<TZqDsImport::Row> rows;
     QString error;
-    QVERIFY(TZqDsImport::ReadText(QStringLiteral("U1,用户1,180,%1\nU2,用户2,90.5,%1\n").arg(yesterday).toUtf8(),
-                                  &rows, &error));
+    QVERIFY(TZqDsImport::ReadText(
+        QStringLiteral("U1,用户1,180,%1\nU2,用户2,90.5,%1\n").arg(yesterday).toUtf8(), &rows, &error));
     TZqDsImport::Check(rows);
     QVERIFY(!TZqDsImport::AllImportedBefore(rows));
     QCOMPARE(TZqDsImport::Save(rows, QStringLiteral("收费员")).imported, 2);
@@ -405,8 +416,8 @@ void tst_feeops::importAgainIsRefusedUnlessMeant()
 
     // One new row among them: not the same file, no question.
     rows.removeLast();
-    QVERIFY(TZqDsImport::ReadText(QStringLiteral("U1,用户1,180,%1\nU2,用户2,90.6,%1\n").arg(yesterday).toUtf8(),
-                                  &rows, &error));
+    QVERIFY(TZqDsImport::ReadText(
+        QStringLiteral("U1,用户1,180,%1\nU2,用户2,90.6,%1\n").arg(yesterday).toUtf8(), &rows, &error));
     TZqDsImport::Check(rows);
     QVERIFY(!TZqDsImport::AllImportedBefore(rows));
 }
@@ -415,12 +426,13 @@ void tst_feeops::settlementSkipsNoAmountIntoOverflow()
 {
     // Rows stored before amounts were checked: they are named, and the sum does not overflow.
     const QString today = QDate::currentDate().toString(Qt::ISODate);
-    for (const auto& [id, amount] :
-         {std::pair{1, QStringLiteral("180")}, {2, QStringLiteral("92233720368547758.07")},
-          {3, QStringLiteral("92233720368547758.07")}})
-        m_db->Db().Run(QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SF_DATE,Yw_Type) "
-                                      "values (?,1,?,?,'收取维护费')"),
-                       {id, amount, today});
+    for (const auto& [id, amount] : {std::pair{1, QStringLiteral("180")},
+                                     {2, QStringLiteral("92233720368547758.07")},
+                                     {3, QStringLiteral("92233720368547758.07")}})
+        m_db->Db().Run(
+            QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SF_DATE,Yw_Type) "
+                           "values (?,1,?,?,'收取维护费')"),
+            {id, amount, today});
     const TZqRjgl::Totals totals = TZqRjgl::Unsettled(QDate::currentDate());
     QCOMPARE(totals.count, 3);
     QCOMPARE(totals.outOfRange, 2);
@@ -436,8 +448,12 @@ void tst_feeops::twoWorkstations_data()
     QTest::addColumn<QString>("balance");
 
     // 2000 - 15 x 30 + 15 x 10; 2000 - 30 x 30.
-    QTest::newRow("collection and prepayment approval") << "--collect" << "--approve" << "1700.00";
-    QTest::newRow("two collections") << "--collect" << "--collect" << "1100.00";
+    QTest::newRow("collection and prepayment approval") << "--collect"
+                                                        << "--approve"
+                                                        << "1700.00";
+    QTest::newRow("two collections") << "--collect"
+                                     << "--collect"
+                                     << "1100.00";
 }
 
 void tst_feeops::twoWorkstations()
@@ -451,7 +467,8 @@ void tst_feeops::twoWorkstations()
     QList<QProcess*> children;
     for (const QString& act : {first, second}) {
         auto* process = new QProcess(this);
-        process->start(QCoreApplication::applicationFilePath(), {m_db->DatabaseFile(), act, QStringLiteral("1")});
+        process->start(QCoreApplication::applicationFilePath(),
+                       {m_db->DatabaseFile(), act, QStringLiteral("1")});
         children << process;
     }
     for (QProcess* process : children) {
@@ -461,7 +478,8 @@ void tst_feeops::twoWorkstations()
     }
     QTEST(Balance(1), "balance");
     const int collections = (first == QStringLiteral("--collect")) + (second == QStringLiteral("--collect"));
-    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD")).toInt(), collections * kActsPerProcess);
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD")).toInt(),
+             collections * kActsPerProcess);
 }
 
 int main(int argc, char** argv)

@@ -17,8 +17,9 @@ QVariant Scalar(const QString& sql, const SqlParams& params = {})
 
 void AddUser(qint64 id, int state, const QString& balance)
 {
-    CurDBAction->Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,YE) values (?,?,?,?,?)"),
-                     {id, QStringLiteral("U%1").arg(id), QStringLiteral("用户%1").arg(id), state, balance});
+    CurDBAction->Run(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,YE) values (?,?,?,?,?)"),
+        {id, QStringLiteral("U%1").arg(id), QStringLiteral("用户%1").arg(id), state, balance});
 }
 
 // A record of `kind` as its dialog fills it for subscriber 1.
@@ -33,8 +34,10 @@ TQtywOps::Record Filled(TQtywRecords::Kind kind)
                {QStringLiteral("SQYWLX"), QStringLiteral("困难户")},
                {QStringLiteral("YSKLX"), QStringLiteral("现金")},
                {QStringLiteral("JBR"), QStringLiteral("操作员")}};
-    r.dates = {{QStringLiteral("SQ_DATE"), today}, {QStringLiteral("JB_DATE"), today},
-               {QStringLiteral("DC_DATE"), today}, {QStringLiteral("TK_DATE"), today}};
+    r.dates = {{QStringLiteral("SQ_DATE"), today},
+               {QStringLiteral("JB_DATE"), today},
+               {QStringLiteral("DC_DATE"), today},
+               {QStringLiteral("TK_DATE"), today}};
     return r;
 }
 
@@ -86,30 +89,46 @@ void tst_qtywops::refusals_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("refusal");
 
-    QTest::newRow("discount without applicant") << int(TQtywRecords::Yhui) << "SQR" << "  "
+    QTest::newRow("discount without applicant") << int(TQtywRecords::Yhui) << "SQR"
+                                                << "  "
                                                 << "对不起，【申请人】不能为空！";
     QTest::newRow("discount type too long") << int(TQtywRecords::Yhui) << "SQYWLX" << QString(51, u'类')
                                             << "对不起，【优惠类型】不能超过50个字！";
     QTest::newRow("remark too long") << int(TQtywRecords::Tzf) << "REMARK" << QString(251, u'x')
                                      << "对不起，【附加说明】不能超过250个字！";
-    QTest::newRow("prepayment not a number") << int(TQtywRecords::Ysk) << "amount" << "12a"
+    QTest::newRow("prepayment not a number") << int(TQtywRecords::Ysk) << "amount"
+                                             << "12a"
                                              << "对不起，【预收款金额】必须是数字！";
-    QTest::newRow("prepayment zero") << int(TQtywRecords::Ysk) << "amount" << "0"
+    QTest::newRow("prepayment zero") << int(TQtywRecords::Ysk) << "amount"
+                                     << "0"
                                      << "对不起，【预收款金额】必须大于0！";
-    QTest::newRow("fee negative") << int(TQtywRecords::Tzf) << "amount" << "-5"
+    QTest::newRow("fee negative") << int(TQtywRecords::Tzf) << "amount"
+                                  << "-5"
                                   << "对不起，【收费金额】必须大于0！";
-    QTest::newRow("fee too large") << int(TQtywRecords::Tzf) << "amount" << "100000000"
+    QTest::newRow("fee too large") << int(TQtywRecords::Tzf) << "amount"
+                                   << "100000000"
                                    << "对不起，【收费金额】不能超过99999999.99！";
-    QTest::newRow("refund over balance") << int(TQtywRecords::Tk) << "amount" << "30.01"
+    QTest::newRow("refund over balance") << int(TQtywRecords::Tk) << "amount"
+                                         << "30.01"
                                          << "退款金额30.01元超过用户余额30.00元！";
-    QTest::newRow("no subscriber") << int(TQtywRecords::Ysk) << "user" << "0" << "请选择正确的用户资料！";
-    QTest::newRow("unknown subscriber") << int(TQtywRecords::Tzf) << "user" << "9" << "请选择正确的用户资料！";
-    QTest::newRow("inactive subscriber") << int(TQtywRecords::Tk) << "user" << "2" << "请选择正确的用户资料！";
-    QTest::newRow("negative count") << int(TQtywRecords::Wlxc) << "BZCS" << "-2"
+    QTest::newRow("no subscriber") << int(TQtywRecords::Ysk) << "user"
+                                   << "0"
+                                   << "请选择正确的用户资料！";
+    QTest::newRow("unknown subscriber") << int(TQtywRecords::Tzf) << "user"
+                                        << "9"
+                                        << "请选择正确的用户资料！";
+    QTest::newRow("inactive subscriber") << int(TQtywRecords::Tk) << "user"
+                                         << "2"
+                                         << "请选择正确的用户资料！";
+    QTest::newRow("negative count") << int(TQtywRecords::Wlxc) << "BZCS"
+                                    << "-2"
                                     << "对不起，【报装插数】必须是0或正整数！";
-    QTest::newRow("count not whole") << int(TQtywRecords::Wlxc) << "YXCS" << "1.5"
+    QTest::newRow("count not whole") << int(TQtywRecords::Wlxc) << "YXCS"
+                                     << "1.5"
                                      << "对不起，【有效插数】必须是0或正整数！";
-    QTest::newRow("no date") << int(TQtywRecords::Tzf) << "SQ_DATE" << "" << "对不起，【日期】为日期！";
+    QTest::newRow("no date") << int(TQtywRecords::Tzf) << "SQ_DATE"
+                             << ""
+                             << "对不起，【日期】为日期！";
 }
 
 void tst_qtywops::refusals()
@@ -142,7 +161,8 @@ void tst_qtywops::savesAndChanges()
     QCOMPARE(saved.amount, QStringLiteral("30.00"));
     QCOMPARE(Scalar(QStringLiteral("select TKYY from DEZU_YW_TKGL where TKGL_ID=?"), {saved.key}).toString(),
              QStringLiteral("搬家"));
-    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_TKGL where TKGL_ID=?"), {saved.key}).toInt(), 0);
+    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_TKGL where TKGL_ID=?"), {saved.key}).toInt(),
+             0);
 
     // The subscriber's state changed since: the record already his is still changed.
     CurDBAction->Run(QStringLiteral("update DEZU_YW_YHGL set STATE=2 where YHGL_ID=1"));
@@ -151,7 +171,8 @@ void tst_qtywops::savesAndChanges()
     r.amount = QStringLiteral("12.5");
     TQtywOps::Save(r);
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_TKGL")).toInt(), 1);
-    QCOMPARE(Scalar(QStringLiteral("select TKJE from DEZU_YW_TKGL where TKGL_ID=?"), {saved.key}).toDouble(), 12.5);
+    QCOMPARE(Scalar(QStringLiteral("select TKJE from DEZU_YW_TKGL where TKGL_ID=?"), {saved.key}).toDouble(),
+             12.5);
 
     TQtywOps::Record inspection = Filled(TQtywRecords::Wlxc);
     inspection.texts[QStringLiteral("BZCS")] = QStringLiteral("3");

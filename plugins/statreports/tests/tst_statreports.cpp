@@ -215,11 +215,12 @@ void TestStatReports::placeholders_data()
     QTest::newRow("optional join made")
         << "select count(*) from r /*+y left join y on y.id = r.yid*/ where 1=1 QT_TJ"
         << "r.JBR like ? and Y.YHLB like ?"
-        << "select count(*) from r left join y on y.id = r.yid where 1=1  and (r.JBR like ? and Y.YHLB like ?)"
+        << "select count(*) from r left join y on y.id = r.yid where 1=1  and (r.JBR like ? and Y.YHLB like "
+           "?)"
         << QStringList{"v"};
     QTest::newRow("other alias ending in y") << "from r /*+y join y on y.id = r.yid*/ QT_TJ"
-                                              << "ry.a = ?"
-                                              << "from r   and (ry.a = ?)" << QStringList{"v"};
+                                             << "ry.a = ?"
+                                             << "from r   and (ry.a = ?)" << QStringList{"v"};
     QTest::newRow("blank") << "   "
                            << ""
                            << "" << QStringList{};
@@ -313,7 +314,8 @@ void TestStatReports::mixedJoinsAreBracketed()
           QStringLiteral("或者")}},
         &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(c.text, QStringLiteral("(YHLB like ? escape '\\' and BZCS between ? and ?) or YHLB like ? escape '\\'"));
+    QCOMPARE(c.text,
+             QStringLiteral("(YHLB like ? escape '\\' and BZCS between ? and ?) or YHLB like ? escape '\\'"));
     const QString sql = QStringLiteral("select YH_NO from DEZU_YW_YHGL where STATE = 1 QT_TJ order by YH_NO");
     QCOMPARE(rowsOf(db.Db(), TReportFun::GetSQLStatement(sql, {}, {}, c)), (QStringList{"A2", "A4"}));
     TfrmMultiSearch::BuildCondition({{QStringLiteral("BZ_DATE"),
@@ -438,8 +440,9 @@ void TestStatReports::extraConditionRoad()
     TLoadedPlugins app;
     app.db.Db().Run(QStringLiteral("insert into Jb_AreaTree (meid, ParentId, NoteName) values "
                                    "(9001, 0, '本市'), (9002, 0, '外县')"));
-    app.db.Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE, QYID_YHGL) values "
-                                   "(1, 'D1', '城里户', 1, 9001), (2, 'D2', '乡下户', 1, 9002)"));
+    app.db.Db().Run(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE, QYID_YHGL) values "
+                       "(1, 'D1', '城里户', 1, 9001), (2, 'D2', '乡下户', 1, 9002)"));
     QWidget* frame = app.ShowCommand(QStringLiteral("统计报表管理"));
     QVERIFY(frame);
     app.client->resize(1000, 700);
@@ -448,7 +451,8 @@ void TestStatReports::extraConditionRoad()
     auto* combo = frame->findChild<QLineEdit*>(QStringLiteral("tvTjbb"));
     QTest::mouseClick(combo->findChild<QToolButton*>(QStringLiteral("Btn")), Qt::LeftButton);
     auto* tree = combo->findChild<QTreeWidget*>(QStringLiteral("Tree"));
-    const auto items = tree->findItems(QStringLiteral("维护费到期用户"), Qt::MatchExactly | Qt::MatchRecursive);
+    const auto items =
+        tree->findItems(QStringLiteral("维护费到期用户"), Qt::MatchExactly | Qt::MatchRecursive);
     QCOMPARE(items.size(), 1);
     UserEvents::DoubleClickItem(tree, items[0]);
 
@@ -576,9 +580,10 @@ void TestStatReports::firstPageBeforeTheLastRow()
     TLoadedPlugins app;
     TIniFile ini(app.db.FilePath(QStringLiteral("ZqTjbb/TJBB.ini")));
     // 2,000 rows, then the engine goes on counting without giving another.
-    ini.WriteString(QStringLiteral("维护费到期用户"), QStringLiteral("SQL1"),
-                    QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c) "
-                                   "select 'Area' as QY, 'N' || x as YH_NO from c where x <= 2000 and 'D_B' <> ''"));
+    ini.WriteString(
+        QStringLiteral("维护费到期用户"), QStringLiteral("SQL1"),
+        QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c) "
+                       "select 'Area' as QY, 'N' || x as YH_NO from c where x <= 2000 and 'D_B' <> ''"));
     QWidget* frame = showWithReport(app, QStringLiteral("维护费到期用户"));
     QVERIFY(frame);
 
@@ -604,12 +609,14 @@ void TestStatReports::dueFeeDateFollowsPayments()
     TestDatabase db;
     TDBAction& d = db.Db();
     const auto latest = [&d](int subscriber) {
-        return d.Scalar(QStringLiteral("select WHF_LAST_DATE from DEZU_YW_YHGL where YHGL_ID=?"), {subscriber})
+        return d
+            .Scalar(QStringLiteral("select WHF_LAST_DATE from DEZU_YW_YHGL where YHGL_ID=?"), {subscriber})
             .toString();
     };
-    d.Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, STATE) values (1, 'A1', 1), (2, 'A2', 1)"));
-    const QString insert = QStringLiteral(
-        "insert into DEZU_YW_SFRECORD (SFRECORD_ID, YHID_SFRECORD, SFJE, SF_DATE, Yw_Type) values (?, ?, 1, ?, ?)");
+    d.Run(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, STATE) values (1, 'A1', 1), (2, 'A2', 1)"));
+    const QString insert = QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID, YHID_SFRECORD, SFJE, "
+                                          "SF_DATE, Yw_Type) values (?, ?, 1, ?, ?)");
     d.Run(insert, {1, 1, QStringLiteral("2025-03-01"), QStringLiteral("收取维护费")});
     d.Run(insert, {2, 1, QStringLiteral("2026-03-01"), QStringLiteral("收取维护费")});
     d.Run(insert, {3, 1, QStringLiteral("2027-01-01"), QStringLiteral("报装")});
@@ -621,8 +628,9 @@ void TestStatReports::dueFeeDateFollowsPayments()
     d.Run(QStringLiteral("delete from DEZU_YW_SFRECORD where SFRECORD_ID=1"));
     QVERIFY(latest(1).isEmpty());
     // A subscriber row copied with another's date takes the date of its own fees.
-    d.Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, STATE, WHF_LAST_DATE) values (3, 'A3', 1, "
-                         "'2026-03-01')"));
+    d.Run(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, STATE, WHF_LAST_DATE) values (3, 'A3', 1, "
+                       "'2026-03-01')"));
     QVERIFY(latest(3).isEmpty());
 }
 
