@@ -61,7 +61,6 @@ void TZqDezuSfxm::InitSfxm(const QString& mode, const QString& feeRecord, const 
     m_feeRecord = KeyOf(feeRecord);
     m_userId = KeyOf(userId);
     m_ywlb = ywlb.trimmed();
-    m_writtenPending = false;
 
     QList<TSfxmItem> items;
     if (m_feeRecord != 0) { // a fee record not yet written has no items stored
@@ -235,77 +234,7 @@ bool TZqDezuSfxm::HasPendingChanges() const
 void TZqDezuSfxm::CancelUpdates()
 {
     m_dirty = false;
-    m_writtenPending = false;
     Reset(m_stored);
-}
-
-void TZqDezuSfxm::UpdateBatch(TZqADOConnection* connection)
-{
-    TZqADOConnection& db = connection ? *connection : CableDb();
-    QSet<qint64> kept;
-    for (const TSfxmItem& item : std::as_const(m_items))
-        if (item.SFJJ_ID != 0)
-            kept.insert(item.SFJJ_ID);
-    for (const TSfxmItem& old : std::as_const(m_stored))
-        if (!kept.contains(old.SFJJ_ID))
-            db.Run(QStringLiteral("delete from DEZU_YW_SFJJ where SFJJ_ID=?"), {old.SFJJ_ID});
-
-    QList<TSfxmItem> written = m_items;
-    QList<qint64> inserted;
-    for (TSfxmItem& item : written) {
-        const bool isNew = item.SFJJ_ID == 0;
-        if (!isNew) {
-            const auto stored = std::find_if(m_stored.cbegin(), m_stored.cend(), [&item](const TSfxmItem& s) {
-                return s.SFJJ_ID == item.SFJJ_ID;
-            });
-            if (stored != m_stored.cend() && *stored == item)
-                continue;
-        } else {
-            item.SFJJ_ID = db.AllocateKey(TZqADOConnection::TbIdCounter, QStringLiteral("DEZU_YW_SFJJ"),
-                                          QStringLiteral("SFJJ_ID"));
-            inserted.append(item.SFJJ_ID);
-        }
-        const SqlParams values = {
-            item.SFID_SFJJ, item.YHID_SFJJ,       item.XH_SFJJ,         item.SFXM_SFJJ, item.JJDW_SFJJ,
-            item.JJBZ_SFJJ, item.YSJE.ToString(), item.JMJE.ToString(), item.JMYJ,      item.SFBM,
-            item.YWLB,      item.JJ_JBR,          item.SFJJ_ID};
-        if (isNew)
-            db.Run(QStringLiteral("insert into DEZU_YW_SFJJ (SFID_SFJJ,YHID_SFJJ,XH_SFJJ,SFXM_SFJJ,JJDW_SFJJ,"
-                                  "JJBZ_SFJJ,YSJE,JMJE,JMYJ,SFBM,YWLB,JJ_JBR,SFJJ_ID,SF_FLAG) "
-                                  "values (?,?,?,?,?,?,?,?,?,?,?,?,?,0)"),
-                   values);
-        else
-            db.Run(QStringLiteral("update DEZU_YW_SFJJ set SFID_SFJJ=?,YHID_SFJJ=?,XH_SFJJ=?,SFXM_SFJJ=?,"
-                                  "JJDW_SFJJ=?,JJBZ_SFJJ=?,YSJE=?,JMJE=?,JMYJ=?,SFBM=?,YWLB=?,JJ_JBR=? "
-                                  "where SFJJ_ID=?"),
-                   values);
-    }
-    m_written = written;
-    m_writtenPending = true;
-    m_insertedKeys = inserted;
-}
-
-void TZqDezuSfxm::CommitUpdates()
-{
-    if (!m_writtenPending)
-        return;
-    m_writtenPending = false;
-    m_storedBefore = m_stored;
-    m_stored = m_written;
-    m_items = m_written;
-    m_dirty = false;
-    if (!m_items.isEmpty())
-        emit dataChanged(index(0, 0), index(int(m_items.size()) - 1, columnCount() - 1));
-}
-
-void TZqDezuSfxm::UndoLastBatch()
-{
-    m_stored = m_storedBefore;
-    for (TSfxmItem& item : m_items)
-        if (m_insertedKeys.contains(item.SFJJ_ID))
-            item.SFJJ_ID = 0;
-    m_insertedKeys.clear();
-    m_dirty = true;
 }
 
 QString TZqDezuSfxm::CheckItem(const QString& name, const QString& ysje, const QString& jmje, TSfxmItem* item)

@@ -9,8 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-class TZqADOConnection;
-
 // One fee item (a row of DEZU_YW_SFJJ) while the fee frame holds it.
 struct CABLECORE_EXPORT TSfxmItem
 {
@@ -33,7 +31,7 @@ struct CABLECORE_EXPORT TSfxmItem
 };
 
 // The fee-item manager: the items of one fee record, pending in memory from seeding until
-// the fee frame saves them (nothing reaches the database before UpdateBatch), and the item
+// the fee frame's save hands them to the business core (this class writes nothing), and the item
 // model of the frame's grid. Columns are the item's fields plus the computed SSJE.
 class CABLECORE_EXPORT TZqDezuSfxm : public QAbstractTableModel
 {
@@ -78,14 +76,6 @@ public:
     bool HasPendingChanges() const;
     // Drops every pending change: back to the items as last opened or written.
     void CancelUpdates();
-    // Writes the pending inserts, edits and deletes into DEZU_YW_SFJJ. New items get their
-    // keys here. Runs inside the caller's transaction; errors pass to the caller.
-    void UpdateBatch(TZqADOConnection* connection);
-    // After the caller's transaction committed: the written items are the stored state.
-    void CommitUpdates();
-    // When an enclosing transaction rolled back what the last committed batch wrote: the
-    // items it inserted are new again and the stored state is the one before it.
-    void UndoLastBatch();
 
     // Checks one item as typed in the item dialog; empty when it is sound.
     static QString CheckItem(const QString& name, const QString& ysje, const QString& jmje, TSfxmItem* item);
@@ -104,11 +94,7 @@ private:
     void Reset(const QList<TSfxmItem>& items);
 
     QList<TSfxmItem> m_items;
-    QList<TSfxmItem> m_stored;  // as opened or last written
-    QList<TSfxmItem> m_written; // what UpdateBatch wrote, taken on CommitUpdates
-    bool m_writtenPending = false;
-    QList<TSfxmItem> m_storedBefore; // the stored state before the last committed batch
-    QList<qint64> m_insertedKeys;    // keys the last batch gave to new items
+    QList<TSfxmItem> m_stored; // as opened or last written
     int m_current = -1;
     bool m_dirty = false;
     qint64 m_feeRecord = 0;

@@ -64,11 +64,9 @@ bool StampCounted(qint64 rjglId, const QDate& upTo, qint64 count)
 }
 } // namespace
 
-bool TZqRjgl::Stamp(qint64 rjglId, const QDate& upTo, const Totals& expected, Totals* found)
+bool TZqRjgl::Stamp(qint64 rjglId, const QDate& upTo, const Totals& expected)
 {
     const Totals now = Unsettled(upTo);
-    if (found)
-        *found = now;
     if (now != expected || !TotalsRefusal(expected).isEmpty())
         return false;
     return StampCounted(rjglId, upTo, expected.count);

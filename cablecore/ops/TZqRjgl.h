@@ -34,8 +34,8 @@ public:
     static QString DateRefusal(const QDate& day);
     // Stamps the unsettled records up to the date with the settlement, inside the caller's
     // transaction. False (nothing stamped by the caller's rollback) when the stamp does not
-    // cover exactly `expected`; `found` gets the unsettled totals found inside the transaction.
-    static bool Stamp(qint64 rjglId, const QDate& upTo, const Totals& expected, Totals* found = nullptr);
+    // cover exactly `expected`.
+    static bool Stamp(qint64 rjglId, const QDate& upTo, const Totals& expected);
     struct Settlement
     {
         qint64 id = 0; // the new settlement's key; 0 draws one

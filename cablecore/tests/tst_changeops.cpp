@@ -13,6 +13,7 @@
 #include "TZqDataChange.h"
 #include "TZqSpgl.h"
 #include "TestDatabase.h"
+#include "TestRefusal.h"
 #include "TestWorkstation.h"
 
 #include <QCoreApplication>
@@ -34,17 +35,6 @@ QVariant Scalar(const QString& sql, const SqlParams& params = {})
 int UserState(qint64 user)
 {
     return Scalar(QStringLiteral("select STATE from DEZU_YW_YHGL where YHGL_ID=?"), {user}).toInt();
-}
-
-// The refusal text of the operation, empty when it went through.
-QString Refusal(const std::function<void()>& operation)
-{
-    try {
-        operation();
-    } catch (const TRefusal& refusal) {
-        return refusal.Message();
-    }
-    return QString();
 }
 
 // The other workstation: approves every prepayment, one transaction each.
@@ -221,7 +211,7 @@ void tst_changeops::changeRefusals()
         Scalar(QStringLiteral("select group_concat(STATE) from DEZU_YW_YHGL")).toString(),
         Scalar(QStringLiteral("select count(*) from DEZU_YW_YHGL")).toString()};
 
-    const QString answer = Refusal([&] {
+    const QString answer = RefusalOf([&] {
         if (change == QStringLiteral("suspend")) {
             TChangeOps::Suspend({0, user, date, outlets, text(QStringLiteral("remark"), QString()),
                                  text(QStringLiteral("clerk"), QStringLiteral("admin"))});
@@ -267,12 +257,12 @@ void tst_changeops::reopeningOutletsAndClerk()
     const qint64 user = AddUser(1, 3);
     TChangeOps::Suspend({7, user, QDate::currentDate(), 2, QString(), QStringLiteral("admin")});
     QCOMPARE(UserState(user), 2);
-    QCOMPARE(Refusal([&] {
+    QCOMPARE(RefusalOf([&] {
                  TChangeOps::Reopen({7, QDate::currentDate(), 3, QString(), QStringLiteral("admin")});
              }),
              QStringLiteral("开通插数不能大于报停插数（2）！"));
     QCOMPARE(UserState(user), 2);
-    QCOMPARE(Refusal([&] {
+    QCOMPARE(RefusalOf([&] {
                  TChangeOps::Reopen({7, QDate::currentDate(), 2, QString(), QString()});
              }),
              QStringLiteral("对不起，【经办人】不能为空！"));
@@ -283,7 +273,7 @@ void tst_changeops::reopeningOutletsAndClerk()
     QCOMPARE(Scalar(QStringLiteral("select KT_JBR || ':' || KT_CS || ':' || STATE from DEZU_YW_BTKTGL"))
                  .toString(),
              QStringLiteral("admin:2:-1"));
-    QCOMPARE(Refusal([&] {
+    QCOMPARE(RefusalOf([&] {
                  TChangeOps::Reopen({7, QDate::currentDate(), 1, QString(), QStringLiteral("admin")});
              }),
              QStringLiteral("该报停已经开通，不能重复开通！"));
@@ -401,7 +391,7 @@ void tst_changeops::urgingKeepsTheStep()
     QFETCH(int, state);
     QFETCH(QString, refusal);
     const qint64 order = AddOrder(sglx, AddUser(-1), state);
-    QCOMPARE(Refusal([&] {
+    QCOMPARE(RefusalOf([&] {
                  TOrderOps::Urge(
                      {order, 0, QDate::currentDate(), QStringLiteral("admin"), QStringLiteral("请尽快"), {}});
              }),
@@ -412,7 +402,7 @@ void tst_changeops::urgingKeepsTheStep()
              refusal.isEmpty() ? 1 : 0);
     if (refusal.isEmpty())
         QCOMPARE(
-            Refusal([&] {
+            RefusalOf([&] {
                 TOrderOps::Urge({order, 0, QDate::currentDate(), QStringLiteral("admin"), QString(), {}});
             }),
             QStringLiteral("对不起，【催办说明】不能为空！"));
@@ -449,7 +439,7 @@ void tst_changeops::acceptanceRecordedAlikeByEveryRoad()
     QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_DXGL")).toInt(), 1);
 
     // Accepting again is refused; the order dialog corrects the data without a second effect.
-    QCOMPARE(Refusal([&] {
+    QCOMPARE(RefusalOf([&] {
                  TOrderOps::Accept({install, 0, day, QStringLiteral("王工"), QString(), {}});
              }),
              QStringLiteral("该报装施工已经验收，不能重复验收！"));
@@ -460,7 +450,7 @@ void tst_changeops::acceptanceRecordedAlikeByEveryRoad()
             .toString(),
         QStringLiteral("李工|2026-03-05"));
     QCOMPARE(UserState(installUser), 2);
-    QCOMPARE(Refusal([&] {
+    QCOMPARE(RefusalOf([&] {
                  TOrderOps::Accept({change, 0, day, QString(), QString(), {}}, true);
              }),
              QStringLiteral("对不起，【验收人】不能为空！"));
@@ -471,7 +461,7 @@ void tst_changeops::urgedOrderStaysWorkable()
     // Orders urged before urging kept the step wait at -1; they are dispatched like new ones.
     const qint64 user = AddUser(-2);
     const qint64 order = AddOrder(QStringLiteral("报装施工"), user, -1);
-    QCOMPARE(Refusal([&] {
+    QCOMPARE(RefusalOf([&] {
                  TOrderOps::Return(
                      {order, QDate::currentDate(), {}, QStringLiteral("张三"), {}, QStringLiteral("好")});
              }),
@@ -482,7 +472,7 @@ void tst_changeops::urgedOrderStaysWorkable()
     QCOMPARE(UserState(user), -1);
     TOrderOps::Return({order, QDate::currentDate(), {}, QStringLiteral("张三"), {}, QStringLiteral("好")});
     QCOMPARE(UserState(user), 0);
-    QCOMPARE(Refusal([&] { TOrderOps::Cancel(order, 1); }), TOrderOps::RefusedText());
+    QCOMPARE(RefusalOf([&] { TOrderOps::Cancel(order, 1); }), TOrderOps::RefusedText());
 }
 
 void tst_changeops::areaRules()
@@ -494,16 +484,16 @@ void tst_changeops::areaRules()
         return TAreaOps::Save({true, 0, parent, name, QString(), QStringLiteral("AREA")});
     };
     const qint64 east = add(root, QStringLiteral("东街"));
-    QCOMPARE(Refusal([&] { add(root, QStringLiteral(" 东街 ")); }),
+    QCOMPARE(RefusalOf([&] { add(root, QStringLiteral(" 东街 ")); }),
              QStringLiteral("对不起，同一上级下已存在〖东街〗！"));
-    QCOMPARE(Refusal([&] { add(root, QStringLiteral("西街")); }),
+    QCOMPARE(RefusalOf([&] { add(root, QStringLiteral("西街")); }),
              QStringLiteral("对不起，同一上级下已存在〖西街〗！"));
     const qint64 lane = add(east, QStringLiteral("西街")); // another parent: another place
-    QCOMPARE(Refusal([&] {
+    QCOMPARE(RefusalOf([&] {
                  TAreaOps::Save({false, lane, 0, QStringLiteral("东街"), QString(), QStringLiteral("AREA")});
              }),
              QString());
-    QCOMPARE(Refusal([&] {
+    QCOMPARE(RefusalOf([&] {
                  TAreaOps::Save({false, east, 0, QStringLiteral("西街"), QString(), QStringLiteral("AREA")});
              }),
              QStringLiteral("对不起，同一上级下已存在〖西街〗！"));
@@ -512,9 +502,9 @@ void tst_changeops::areaRules()
     AddUser(1);
     AddUser(3);
     QCOMPARE(TAreaOps::DeleteRefusal(m_area), QStringLiteral("对不起，该区域下有2个用户，不能删除！"));
-    QCOMPARE(Refusal([&] { TAreaOps::Delete(m_area); }),
+    QCOMPARE(RefusalOf([&] { TAreaOps::Delete(m_area); }),
              QStringLiteral("对不起，该区域下有2个用户，不能删除！"));
-    QCOMPARE(Refusal([&] { TAreaOps::Delete(east); }), QStringLiteral("请先删除该选项下的字选项！"));
+    QCOMPARE(RefusalOf([&] { TAreaOps::Delete(east); }), QStringLiteral("请先删除该选项下的字选项！"));
     TAreaOps::Delete(lane);
     TAreaOps::Delete(east);
     QCOMPARE(
@@ -602,7 +592,8 @@ void tst_changeops::approvalTextsKeepTheirLength()
     record.SPR = QString(51, u'张');
     record.SPYJ = QStringLiteral("同意");
     QCOMPARE(TZqSpgl::Check(record), QStringLiteral("对不起，【审批人】不能超过50个字！"));
-    QCOMPARE(Refusal([&] { TZqSpgl::Insert(record); }), QStringLiteral("对不起，【审批人】不能超过50个字！"));
+    QCOMPARE(RefusalOf([&] { TZqSpgl::Insert(record); }),
+             QStringLiteral("对不起，【审批人】不能超过50个字！"));
     record.SPR = QString(50, u'张');
     record.SPYJ = QString(251, u'意');
     QCOMPARE(TZqSpgl::Check(record), QStringLiteral("对不起，【审批意见】不能超过250个字！"));
@@ -617,8 +608,11 @@ void tst_changeops::supplierNamesAreUnique()
 {
     m_db->Db().Run(QStringLiteral("insert into DEZU_QC_GYS (GYS_ID,GYSName) values (1,'东方线缆')"));
     // Saved again under its own name, it is no duplicate of itself.
-    QCOMPARE(Refusal([] { TMaterialsOps::SaveSupplier({false, 1, QStringLiteral("东方线缆")}); }), QString());
-    QCOMPARE(Refusal([] {
+    QCOMPARE(RefusalOf([] {
+                 TMaterialsOps::SaveSupplier({false, 1, QStringLiteral("东方线缆")});
+             }),
+             QString());
+    QCOMPARE(RefusalOf([] {
                  TMaterialsOps::SaveSupplier({true, 0, QStringLiteral(" 东方线缆")});
              }),
              QStringLiteral("对不起，已存在名称为〖东方线缆〗的供应商!"));
