@@ -1,9 +1,9 @@
 #include "TDbCheck.h"
 
 #include "TSideRead.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -147,14 +147,7 @@ QString TDbCheck::Finding() const
 
 bool TDbCheck::Wait(int ms) const
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (!Finished()) {
-        if (waited.elapsed() >= ms)
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
+    return WaitUntil(ms, [this] { return Finished(); });
 }
 
 void TDbCheck::Cancel()

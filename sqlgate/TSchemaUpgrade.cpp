@@ -3,6 +3,7 @@
 #include "TSchemaRunner.h"
 #include "TSideRead.h"
 #include "TZqADOConnection.h"
+#include "WaitUntil.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -51,22 +52,8 @@ void TSchemaUpgrade::Run(const QString& file, const QString& folder)
                 stopped = true;
             else
                 TSchemaRunner::Apply(
-                    db, folder, [this, &stopped](int step, int steps, const TSchemaRunner::SchemaFile& f) {
-                        {
-                            QMutexLocker lock(&m_mutex);
-                            m_step = step;
-                            m_steps = steps;
-                            m_version = f.version;
-                        }
-                        qCInfo(lcSql) << "schema step" << step << "of" << steps << f.name;
-                        std::function<void(int)> hook;
-                        {
-                            QMutexLocker lock(&hookMutex);
-                            hook = stepHook;
-                        }
-                        if (hook)
-                            hook(f.version);
-                        stopped = m_stop->Cancelled();
+                    db, folder, [this, &stopped](int step, int steps, const TSchemaRunner::SchemaFile& file) {
+                        stopped = !BeforeStep(step, steps, file);
                         return !stopped;
                     });
         } catch (const TSchemaError& e) {
@@ -82,14 +69,31 @@ void TSchemaUpgrade::Run(const QString& file, const QString& folder)
     QMutexLocker lock(&m_mutex);
     if (stopped) {
         m_state = Cancelled;
-        qCWarning(lcSql) << "schema upgrade cancelled before step" << m_step << "of" << m_steps;
+        qCWarning(lcSql) << "schema upgrade cancelled at step" << m_progress.step << "of" << m_progress.steps;
     } else if (error) {
         m_state = Failed;
         m_error = error;
     } else {
         m_state = Done;
-        qCInfo(lcSql) << "schema upgrade of" << m_steps << "steps took" << took.elapsed() << "ms";
+        qCInfo(lcSql) << "schema upgrade of" << m_progress.steps << "steps took" << took.elapsed() << "ms";
     }
+}
+
+bool TSchemaUpgrade::BeforeStep(int step, int steps, const TSchemaRunner::SchemaFile& file)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_progress = {step, steps, file.version};
+    }
+    qCInfo(lcSql) << "schema step" << step << "of" << steps << file.name;
+    std::function<void(int)> hook;
+    {
+        QMutexLocker lock(&hookMutex);
+        hook = stepHook;
+    }
+    if (hook)
+        hook(file.version);
+    return !m_stop->Cancelled();
 }
 
 TSchemaUpgrade::State TSchemaUpgrade::CurrentState() const
@@ -98,22 +102,10 @@ TSchemaUpgrade::State TSchemaUpgrade::CurrentState() const
     return m_state;
 }
 
-int TSchemaUpgrade::Step() const
+TSchemaUpgrade::Progress TSchemaUpgrade::CurrentProgress() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_step;
-}
-
-int TSchemaUpgrade::Steps() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_steps;
-}
-
-int TSchemaUpgrade::Version() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_version;
+    return m_progress;
 }
 
 TSchemaError TSchemaUpgrade::Error() const
@@ -124,14 +116,7 @@ TSchemaError TSchemaUpgrade::Error() const
 
 bool TSchemaUpgrade::Wait(int ms) const
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (!Finished()) {
-        if (waited.elapsed() >= ms)
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
+    return WaitUntil(ms, [this] { return Finished(); });
 }
 
 void TSchemaUpgrade::Cancel()

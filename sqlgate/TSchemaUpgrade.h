@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TDbError.h"
+#include "TSchemaRunner.h"
 #include "sqlgate_export.h"
 
 #include <QMutex>
@@ -31,9 +32,13 @@ public:
     bool Finished() const { return CurrentState() != Running; }
     // The step running: its place (from 1; 0 before the first), the number of steps and the
     // number of its file.
-    int Step() const;
-    int Steps() const;
-    int Version() const;
+    struct Progress
+    {
+        int step = 0;
+        int steps = 0;
+        int version = 0;
+    };
+    Progress CurrentProgress() const;
     // Why a step failed (Failed): the file, the statement and the engine's text.
     TSchemaError Error() const;
     // Waits in the calling thread until the upgrade ended, at most `ms`; true when it has.
@@ -47,12 +52,12 @@ public:
 private:
     TSchemaUpgrade() = default;
     void Run(const QString& file, const QString& folder);
+    // Tells where the upgrade is; false once it was cancelled.
+    bool BeforeStep(int step, int steps, const TSchemaRunner::SchemaFile& file);
 
     mutable QMutex m_mutex;
     State m_state = Running;
-    int m_step = 0;
-    int m_steps = 0;
-    int m_version = 0;
+    Progress m_progress;
     std::optional<TSchemaError> m_error;
     std::shared_ptr<TSideRead> m_stop;
 };

@@ -462,10 +462,11 @@ void TZqADOConnection::ApplySchema()
                              QStringLiteral("\n数据库较大时可能需要几分钟。");
         auto text = [&] {
             const qint64 s = took.elapsed() / 1000;
+            const TSchemaUpgrade::Progress at = upgrade->CurrentProgress();
             return head + QStringLiteral("\n\n第 %1 步，共 %2 步（%3），已用时 %4 分 %5 秒")
-                              .arg(upgrade->Step())
-                              .arg(upgrade->Steps())
-                              .arg(upgrade->Version(), 4, 10, QLatin1Char('0'))
+                              .arg(at.step)
+                              .arg(at.steps)
+                              .arg(at.version, 4, 10, QLatin1Char('0'))
                               .arg(s / 60)
                               .arg(s % 60, 2, 10, QLatin1Char('0'));
         };

@@ -462,13 +462,31 @@ struct ForeignLock
     ~ForeignLock() { Release(); }
 };
 
-QWidget* waitWindow()
+QWidget* shownWindow(const QString& name)
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QStringLiteral("frmDbWait") && w->isVisible())
+        if (w->objectName() == name && w->isVisible())
             return w;
     }
     return nullptr;
+}
+
+QWidget* waitWindow()
+{
+    return shownWindow(QStringLiteral("frmDbWait"));
+}
+
+// The operator gives up as soon as the window shows.
+void cancelOnceShown(QObject* owner, const QString& name)
+{
+    auto* poll = new QTimer(owner);
+    QObject::connect(poll, &QTimer::timeout, [poll, name] {
+        if (QWidget* w = shownWindow(name)) {
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+            poll->deleteLater();
+        }
+    });
+    poll->start(20);
 }
 
 } // namespace
@@ -516,17 +534,8 @@ void TestConnect::unusableDatabaseIsExplained()
         else
             lock = std::make_unique<ForeignLock>(file);
     }
-    if (lock) {
-        // The operator gives up as soon as the waiting window shows.
-        auto* poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, [poll] {
-            if (QWidget* w = waitWindow()) {
-                QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
-                poll->deleteLater();
-            }
-        });
-        poll->start(20);
-    }
+    if (lock)
+        cancelOnceShown(this, QStringLiteral("frmDbWait"));
     const QString reason = reasonShown(folder);
     QFile::setPermissions(QFileInfo(file).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY2(reason.contains(said), qPrintable(reason));
@@ -810,11 +819,7 @@ const QByteArray kQuickStep = "CREATE TABLE TestStep (V INTEGER);\nINSERT INTO T
 
 QWidget* upgradeWindow()
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QStringLiteral("frmDbUpgrade") && w->isVisible())
-            return w;
-    }
-    return nullptr;
+    return shownWindow(QStringLiteral("frmDbUpgrade"));
 }
 
 QString upgradeText()
@@ -998,14 +1003,7 @@ void TestConnect::interruptedUpgradeLeavesThePreviousStep()
         QVERIFY(copy.waitForFinished(30000));
         QCOMPARE(copy.exitStatus(), QProcess::CrashExit);
     } else {
-        auto* poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, [poll] {
-            if (QWidget* w = upgradeWindow()) {
-                QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
-                poll->deleteLater();
-            }
-        });
-        poll->start(20);
+        cancelOnceShown(this, QStringLiteral("frmDbUpgrade"));
         TDBAction db;
         QVERIFY(!db.TestConnect()); // the program ends: no other database is offered
         QVERIFY(folder.Messages().dialogsShown.isEmpty());
