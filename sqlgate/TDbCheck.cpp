@@ -1,9 +1,9 @@
 #include "TDbCheck.h"
 
 #include "TSideRead.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -37,6 +37,8 @@ qint64 bytesRead(int thread)
     }
     return -1;
 }
+
+const char kUpgrading[] = "upgrading\n";
 
 const char* answerText(TDbCheck::State state)
 {
@@ -145,14 +147,7 @@ QString TDbCheck::Finding() const
 
 bool TDbCheck::Wait(int ms) const
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (!Finished()) {
-        if (waited.elapsed() >= ms)
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
+    return WaitUntil(ms, [this] { return Finished(); });
 }
 
 void TDbCheck::Cancel()
@@ -187,21 +182,39 @@ TDbCheck::Lock TDbCheck::FileLock::Take()
         m_fd = ::open(QFile::encodeName(m_file).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_fd < 0)
         return Alone; // no lock can be kept there: every copy checks for itself
-    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+    m_alone = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+    if (m_alone)
         return Alone;
-    return ::flock(m_fd, LOCK_SH | LOCK_NB) == 0 ? CheckedByOther : OtherChecking;
+    if (::flock(m_fd, LOCK_SH | LOCK_NB) == 0)
+        return CheckedByOther;
+    char text[16] = {};
+    return ::pread(m_fd, text, sizeof text - 1, 0) > 0 && qstrcmp(text, kUpgrading) == 0 ? OtherUpgrading
+                                                                                         : OtherChecking;
 }
 
 bool TDbCheck::FileLock::Share()
 {
-    return m_fd < 0 || ::flock(m_fd, LOCK_SH | LOCK_NB) == 0;
+    if (m_fd < 0)
+        return true;
+    const bool shared = ::flock(m_fd, LOCK_SH | LOCK_NB) == 0;
+    m_alone = m_alone && !shared;
+    return shared;
 }
 
 void TDbCheck::FileLock::Answer(State state)
 {
+    Write(answerText(state));
+}
+
+void TDbCheck::FileLock::Upgrading()
+{
+    Write(kUpgrading);
+}
+
+void TDbCheck::FileLock::Write(const char* text)
+{
     if (m_fd < 0)
         return;
-    const char* text = answerText(state);
     if (::ftruncate(m_fd, 0) != 0 || ::pwrite(m_fd, text, qstrlen(text), 0) < 0)
         qCWarning(lcSql) << "answer of the check not written:" << m_file;
 }

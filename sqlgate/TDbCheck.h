@@ -13,7 +13,8 @@ class TSideRead;
 // thread of its own, so the window keeps answering while a large file is read. Copies of the
 // program on one file share it: the copy that checks holds the file's check lock alone until
 // the answer is written beside the database, and every running copy keeps a shared hold on
-// it, so a copy started meanwhile waits for that answer instead of reading the file again.
+// it, so a copy started meanwhile waits for that answer instead of reading the file again. The
+// copy that brings the file to a newer schema holds it alone as well, until the upgrade ends.
 class SQLGATE_EXPORT TDbCheck
 {
 public:
@@ -23,6 +24,7 @@ public:
         Alone,          // no other copy runs on it: this one decides whether to check
         CheckedByOther, // another copy runs on it and has not found it damaged
         OtherChecking,  // another copy is checking it now
+        OtherUpgrading, // another copy is bringing it to a newer schema now
     };
 
     ~TDbCheck();
@@ -57,13 +59,20 @@ public:
         // A shared hold; false while another copy checks.
         bool Share();
         void Answer(State state);
+        // Tells the copies that wait that this copy is upgrading the file; Answer follows.
+        void Upgrading();
+        // Whether this copy holds the lock alone (since Take, until Share).
+        bool HeldAlone() const { return m_alone; }
         // What the copy that checked last wrote: Sound, Damaged, or Running when it did not end.
         State LastAnswer() const;
         static QString FileName(const QString& databaseFile);
 
     private:
+        void Write(const char* text);
+
         QString m_file;
         int m_fd = -1;
+        bool m_alone = false;
     };
 
 private:

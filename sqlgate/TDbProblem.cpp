@@ -109,6 +109,8 @@ QString TDbProblem::Text(Kind kind, const QString& path)
         return QStringLiteral("另一个工作站正在写入数据库，正在等待它完成。不想等待可按“取消”。");
     case Busy:
         return QStringLiteral("另一个工作站正在写入数据库，本次没有保存。页面上的内容已保留，请稍后再试。");
+    case Cancelled:
+        return QStringLiteral("数据库没有打开：已取消。");
     case None:
         break;
     }

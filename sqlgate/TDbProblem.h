@@ -21,6 +21,7 @@ public:
         Full,           // the disk is full
         Waiting,        // another workstation is writing: told while waiting for it
         Busy,           // another workstation kept writing: the wait was given up
+        Cancelled,      // the operator gave up the opening (the check or the upgrade of the file)
     };
 
     TDbProblem() = delete;

@@ -41,6 +41,11 @@ std::unique_ptr<IDbCheckWait> TDbPrompts::CheckWait(const QString&)
     return nullptr;
 }
 
+std::unique_ptr<IDbCheckWait> TDbPrompts::UpgradeWait(const QString&)
+{
+    return nullptr;
+}
+
 TDbPrompts& TDbPrompts::Current()
 {
     static TDbPrompts silent;

@@ -15,13 +15,16 @@ public:
     virtual bool Pause(int ms) = 0;
 };
 
-// Shown while the database file is checked.
+// Shown while the database file is checked or brought to the program's schema.
 class SQLGATE_EXPORT IDbCheckWait
 {
 public:
     virtual ~IDbCheckWait();
-    // Waits `ms` while showing how far the check has come; false once the operator gave up.
+    // Waits `ms` while showing how far the work has come (a moving bar while `percent` is
+    // negative: the work tells no share); false once the operator gave up.
     virtual bool Pause(int ms, int percent) = 0;
+    // Replaces the text shown.
+    virtual void SetText(const QString& text) = 0;
 };
 
 // What the database layer tells or asks the operator. The layer holds no windows: the database
@@ -44,6 +47,8 @@ public:
     virtual std::unique_ptr<IDbLockWait> LockWait(const QString& text);
     // Null when nothing can be shown: the caller then waits on its own.
     virtual std::unique_ptr<IDbCheckWait> CheckWait(const QString& text);
+    // Shown while the schema files are applied to an existing database; null as above.
+    virtual std::unique_ptr<IDbCheckWait> UpgradeWait(const QString& text);
 
     static TDbPrompts& Current();
     // nullptr restores the prompts that show nothing.

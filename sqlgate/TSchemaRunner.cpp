@@ -80,15 +80,28 @@ int TSchemaRunner::Apply(TZqADOConnection& connection)
 
 int TSchemaRunner::Apply(TZqADOConnection& connection, const QString& folder)
 {
-    const QList<SchemaFile> files = Files(folder);
-    if (files.isEmpty())
+    return Apply(connection, folder, {});
+}
+
+QList<TSchemaRunner::SchemaFile> TSchemaRunner::Pending(TZqADOConnection& connection, const QString& folder)
+{
+    QList<SchemaFile> files = Files(folder);
+    const QList<int> applied = AppliedVersions(connection);
+    files.removeIf([&applied](const SchemaFile& file) { return applied.contains(file.version); });
+    return files;
+}
+
+int TSchemaRunner::Apply(TZqADOConnection& connection, const QString& folder, const BeforeStep& before)
+{
+    if (Files(folder).isEmpty())
         return 0;
     ensureVersionTable(connection);
-    const QList<int> applied = AppliedVersions(connection);
+    const QList<SchemaFile> pending = Pending(connection, folder);
     int count = 0;
-    for (const SchemaFile& file : files) {
-        if (applied.contains(file.version))
-            continue;
+    for (int step = 0; step < pending.size(); ++step) {
+        const SchemaFile& file = pending.at(step);
+        if (before && !before(step + 1, int(pending.size()), file))
+            break;
         QFile in(file.path);
         if (!in.open(QIODevice::ReadOnly))
             throw TSchemaError(QStringLiteral("无法读取数据库结构文件：") + file.name);

@@ -38,14 +38,6 @@ QString nextName()
     return QStringLiteral("opsdesk-side-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
 }
 
-sqlite3* handleOf(const QSqlDatabase& db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
 const QString kCancelled = QStringLiteral("已取消");
 
 } // namespace
@@ -164,7 +156,7 @@ TSideRead::Result TSideRead::Run(const QString& file, const QString& sql, const 
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
         if (!db.open()) {
             result.error = TZqADOConnection::ErrorText(db.lastError());
-        } else if (!Attach(handleOf(db))) {
+        } else if (!Attach(TZqADOConnection::EngineHandle(db))) {
             result.cancelled = true;
         } else {
             QSqlQuery query(db);

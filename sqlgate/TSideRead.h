@@ -55,10 +55,13 @@ public:
     // Reads made and not yet let go by their readers (running, waiting or answering).
     static int Alive();
 
-private:
-    TSideRead() = default;
+    // Lets Cancel stop the statements of a connection that the caller runs in its own thread,
+    // until Detach; false when it was cancelled already.
     bool Attach(sqlite3* handle);
     void Detach();
+
+private:
+    TSideRead() = default;
     // Waits until more than `handed` rows are wanted; false once cancelled.
     bool WaitForDemand(qint64 handed);
 

@@ -6,6 +6,7 @@
 #include "TDbPrompts.h"
 #include "TDialect.h"
 #include "TSchemaRunner.h"
+#include "TSchemaUpgrade.h"
 #include "TSideRead.h"
 #include "TStoredConnection.h"
 
@@ -193,11 +194,44 @@ void TZqADOConnection::OpenEmbedded(const QString& file)
             qCWarning(lcSql) << "WAL journal not available:" << e.Message();
         }
         if (m_applySchema)
-            TSchemaRunner::Apply(*this);
+            ApplySchema();
+        // The copies that waited for this one's check or upgrade may open now.
+        if (m_checkLock)
+            m_checkLock->Share();
+        if (m_check && !m_checkAnswered)
+            WatchIntegrityCheck();
     } catch (...) {
         Close();
         throw;
     }
+}
+
+void TZqADOConnection::OpenBeside(const QString& file)
+{
+    {
+        QSqlDatabase db = databaseFor(m_name, QStringLiteral("QSQLITE"));
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        if (!db.open())
+            throw TDbError(QStringLiteral("无法打开数据库文件：") + file, QString(),
+                           errorText(db.lastError()), TDbProblem::FromError(db.lastError()));
+    }
+    m_engine = SQLite;
+    m_databaseFile = file;
+    m_beside = true;
+}
+
+sqlite3* TZqADOConnection::EngineHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+sqlite3* TZqADOConnection::EngineHandle(const TZqADOConnection& connection)
+{
+    return EngineHandle(QSqlDatabase::database(connection.m_name, false));
 }
 
 void TZqADOConnection::PrepareEmbeddedFile(const QString& path)
@@ -224,7 +258,7 @@ void TZqADOConnection::PrepareEmbeddedFile(const QString& path)
 void TZqADOConnection::ReportDamaged()
 {
     // Once per connection, and not while opening: the start-up says it in its own way.
-    if (m_opening || m_damagedReported || m_engine != SQLite)
+    if (m_opening || m_beside || m_damagedReported || m_engine != SQLite)
         return;
     m_damagedReported = true;
     TCleanClose::Forget(m_databaseFile);
@@ -240,14 +274,19 @@ void TZqADOConnection::ProbeEmbedded()
     // A file exactly as the program left it at a clean close, after a check that read it whole,
     // has not been written since by this program: a large one is checked beside the work.
     const bool vouched = TCleanClose::Unchanged(m_databaseFile);
+    TDbCheck::Lock lock = TDbCheck::Alone;
     for (;;) {
         try {
             // A read finds a damaged file; the write lock, taken and let go, one held elsewhere.
             Scalar(QStringLiteral("select count(*) from sqlite_master"));
+            // Another copy's upgrade holds the write lock for minutes: its end is waited for
+            // as such, before the write lock is tried.
+            if (!m_checkLock)
+                lock = TakeCheckLock();
             ExecControl(QStringLiteral("BEGIN IMMEDIATE"));
             ExecControl(QStringLiteral("ROLLBACK"));
             // Damage in the middle of the file is found before anything is written to it.
-            BeginIntegrityCheck(vouched);
+            BeginIntegrityCheck(vouched, lock);
             return;
         } catch (const TDbError& e) {
             const TDbProblem::Kind kind = e.Problem();
@@ -271,11 +310,8 @@ void TZqADOConnection::ProbeEmbedded()
 
 void TZqADOConnection::SetEngineWait(int ms)
 {
-    const QVariant driverHandle = QSqlDatabase::database(m_name, false).driver()->handle();
-    if (driverHandle.isValid() && qstrcmp(driverHandle.typeName(), "sqlite3*") == 0) {
-        if (sqlite3* handle = *static_cast<sqlite3* const*>(driverHandle.constData()))
-            sqlite3_busy_timeout(handle, ms);
-    }
+    if (sqlite3* handle = EngineHandle(*this))
+        sqlite3_busy_timeout(handle, ms);
 }
 
 void TZqADOConnection::BeginWriting()
@@ -294,7 +330,8 @@ void TZqADOConnection::BeginWriting()
             if (e.Problem() != TDbProblem::Locked)
                 throw;
         }
-        if (!wait)
+        // Work beside the window thread shows nothing: it waits on its own.
+        if (!wait && !m_beside)
             wait = TDbPrompts::Current().LockWait(TDbProblem::Text(TDbProblem::Waiting));
         bool goOn = false;
         if (wait) {
@@ -315,6 +352,10 @@ void TZqADOConnection::BeginWriting()
 namespace {
 
 const QString kCheckCancelled = QStringLiteral("数据库检查没有完成：已取消。");
+const QString kUpgradeCancelled = QStringLiteral("数据库升级没有完成：已取消。");
+const QString kUpgradeNotWaited = QStringLiteral("没有等待另一个程序升级数据库：已取消。");
+// How long work at the opening may take before its window shows: a small file is done first.
+constexpr int kWindowAfterMs = 300;
 
 TDbError damagedError(const QString& file, const QString& finding)
 {
@@ -324,25 +365,37 @@ TDbError damagedError(const QString& file, const QString& finding)
 
 } // namespace
 
-void TZqADOConnection::BeginIntegrityCheck(bool vouched)
+TDbCheck::Lock TZqADOConnection::TakeCheckLock()
 {
-    m_checkAnswered = false;
     m_checkLock = std::make_unique<TDbCheck::FileLock>(m_databaseFile);
     TDbCheck::Lock lock = m_checkLock->Take();
-    if (lock == TDbCheck::OtherChecking) {
-        // Another copy reads the file now: its answer is waited for, not read again here.
-        std::unique_ptr<IDbCheckWait> window;
-        const QString text = QStringLiteral("另一个程序正在检查数据库文件，请稍候：\n") + m_databaseFile;
-        while (lock == TDbCheck::OtherChecking) {
-            if (!window)
-                window = TDbPrompts::Current().CheckWait(text);
-            if (!window)
-                QThread::msleep(kProbeRetryMs);
-            else if (!window->Pause(kProbeRetryMs, 0))
-                throw TDbError(kCheckCancelled);
-            lock = m_checkLock->Take();
+    // Another copy checks or upgrades the file now: that is waited for, not done again here.
+    std::unique_ptr<IDbCheckWait> window;
+    bool upgrading = false;
+    while (lock == TDbCheck::OtherChecking || lock == TDbCheck::OtherUpgrading) {
+        // A check is followed by the upgrade, never the other way round.
+        if (!window || (lock == TDbCheck::OtherUpgrading && !upgrading)) {
+            upgrading = lock == TDbCheck::OtherUpgrading;
+            window.reset();
+            window = upgrading
+                         ? TDbPrompts::Current().UpgradeWait(
+                               QStringLiteral("另一个程序正在升级数据库，请等待它完成：\n") + m_databaseFile)
+                         : TDbPrompts::Current().CheckWait(
+                               QStringLiteral("另一个程序正在检查数据库文件，请稍候：\n") + m_databaseFile);
         }
+        if (!window)
+            QThread::msleep(kProbeRetryMs);
+        else if (!window->Pause(kProbeRetryMs, upgrading ? -1 : 0))
+            throw upgrading ? TDbError(kUpgradeNotWaited, QString(), QString(), TDbProblem::Cancelled)
+                            : TDbError(kCheckCancelled);
+        lock = m_checkLock->Take();
     }
+    return lock;
+}
+
+void TZqADOConnection::BeginIntegrityCheck(bool vouched, TDbCheck::Lock lock)
+{
+    m_checkAnswered = false;
     if (lock == TDbCheck::CheckedByOther) {
         if (m_checkLock->LastAnswer() == TDbCheck::Damaged)
             throw damagedError(m_databaseFile, QStringLiteral("found by another copy of the program"));
@@ -351,12 +404,9 @@ void TZqADOConnection::BeginIntegrityCheck(bool vouched)
     if (lock == TDbCheck::Alone)
         m_checkLock->Answer(TDbCheck::Running);
     m_check = TDbCheck::Start(m_databaseFile);
-    if (vouched && QFileInfo(m_databaseFile).size() >= TDbCheck::BesideFrom()) {
-        // Read beside the work; writes wait for its answer.
-        m_checkLock->Share();
-        WatchIntegrityCheck();
+    // Read beside the work; writes wait for its answer.
+    if (vouched && QFileInfo(m_databaseFile).size() >= TDbCheck::BesideFrom())
         return;
-    }
     if (!WaitForCheck(QStringLiteral("正在检查数据库文件，请稍候：\n") + m_databaseFile)) {
         m_check->Cancel();
         throw TDbError(kCheckCancelled);
@@ -369,13 +419,12 @@ void TZqADOConnection::BeginIntegrityCheck(bool vouched)
         TCleanClose::Forget(m_databaseFile);
         throw damagedError(m_databaseFile, m_check->Finding());
     }
-    m_checkLock->Share();
 }
 
 bool TZqADOConnection::WaitForCheck(const QString& text)
 {
     // A small file is read before a window could be seen.
-    if (m_check->Wait(300))
+    if (m_check->Wait(kWindowAfterMs))
         return true;
     std::unique_ptr<IDbCheckWait> window = TDbPrompts::Current().CheckWait(text);
     while (!m_check->Finished()) {
@@ -385,6 +434,66 @@ bool TZqADOConnection::WaitForCheck(const QString& text)
             return false;
     }
     return true;
+}
+
+void TZqADOConnection::ApplySchema()
+{
+    // A new database holds nothing yet: its schema is made at once, on this connection.
+    if (m_engine != SQLite || TSchemaRunner::AppliedVersions(*this).isEmpty()) {
+        TSchemaRunner::Apply(*this);
+        return;
+    }
+    const QString folder = TSchemaRunner::SchemaFolder(m_engine);
+    if (TSchemaRunner::Pending(*this, folder).isEmpty())
+        return;
+    // The copies started meanwhile wait for the upgrade; nothing else of this one writes.
+    const bool alone = m_checkLock && m_checkLock->HeldAlone();
+    if (alone)
+        m_checkLock->Upgrading();
+    const auto answer = qScopeGuard([this, alone] {
+        if (alone)
+            m_checkLock->Answer(m_checkAnswered && m_check ? m_check->CurrentState() : TDbCheck::Running);
+    });
+    const std::shared_ptr<TSchemaUpgrade> upgrade = TSchemaUpgrade::Start(m_databaseFile, folder);
+    QElapsedTimer took;
+    took.start();
+    if (!upgrade->Wait(kWindowAfterMs)) {
+        const QString head = QStringLiteral("正在升级数据库，请稍候：\n") + m_databaseFile +
+                             QStringLiteral("\n数据库较大时可能需要几分钟。");
+        auto text = [&] {
+            const qint64 s = took.elapsed() / 1000;
+            const TSchemaUpgrade::Progress at = upgrade->CurrentProgress();
+            return head + QStringLiteral("\n\n第 %1 步，共 %2 步（%3），已用时 %4 分 %5 秒")
+                              .arg(at.step)
+                              .arg(at.steps)
+                              .arg(at.version, 4, 10, QLatin1Char('0'))
+                              .arg(s / 60)
+                              .arg(s % 60, 2, 10, QLatin1Char('0'));
+        };
+        std::unique_ptr<IDbCheckWait> window = TDbPrompts::Current().UpgradeWait(text());
+        while (!upgrade->Finished()) {
+            if (!window) {
+                upgrade->Wait(kProbeRetryMs);
+                continue;
+            }
+            window->SetText(text());
+            if (!window->Pause(kProbeRetryMs, -1)) {
+                // What the running step wrote is rolled back; the steps done stay.
+                upgrade->Cancel();
+                while (!upgrade->Wait(kProbeRetryMs)) {
+                }
+            }
+        }
+    }
+    switch (upgrade->CurrentState()) {
+    case TSchemaUpgrade::Cancelled:
+        throw TDbError(kUpgradeCancelled, QString(), QString(), TDbProblem::Cancelled);
+    case TSchemaUpgrade::Failed:
+        throw upgrade->Error();
+    case TSchemaUpgrade::Running:
+    case TSchemaUpgrade::Done:
+        break;
+    }
 }
 
 void TZqADOConnection::WatchIntegrityCheck()
@@ -468,7 +577,7 @@ void TZqADOConnection::Close()
         m_check->Cancel();
         m_check->Wait(2000);
     }
-    if (m_engine == SQLite && !m_opening) {
+    if (m_engine == SQLite && !m_opening && !m_beside) {
         if (sound && !m_damagedReported)
             TCleanClose::Record(m_databaseFile);
         else
@@ -479,6 +588,7 @@ void TZqADOConnection::Close()
     m_check.reset();
     m_checkLock.reset();
     m_engine = NoEngine;
+    m_beside = false;
 }
 
 QString TZqADOConnection::GetDBMSName()
@@ -523,6 +633,9 @@ bool TZqADOConnection::TestConnect()
         TDbPrompts::Current().Tell(TDbPrompts::Error, e.ShownText(), QStringLiteral("错误"));
     } catch (const TDbError& e) {
         qCWarning(lcSql) << "stored connection does not open:" << e.Message() << e.DriverText();
+        // The operator gave up the opening: the program ends, no other database is offered.
+        if (e.Problem() == TDbProblem::Cancelled)
+            return false;
         if (TConnectionString::KindOf(m_connectionString) == TConnectionString::JetKind)
             TDbPrompts::Current().Tell(TDbPrompts::Warning, kJetMessage, QStringLiteral("信息提示"));
         else if (e.Problem() != TDbProblem::None)

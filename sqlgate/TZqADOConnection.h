@@ -14,7 +14,9 @@
 #include <functional>
 #include <memory>
 
+class QSqlDatabase;
 class TSideRead;
+struct sqlite3;
 #include "TDbCheck.h"
 
 #include <QSqlError>
@@ -81,8 +83,16 @@ public:
     QString ConnectionName() const { return m_name; }
     // The embedded database file, absolute; empty for other engines.
     QString DatabaseFile() const { return m_databaseFile; }
-    // Whether Open() applies pending schema files (on by default).
+    // Whether Open() applies pending schema files (on by default). Those of an existing
+    // embedded database are applied beside the window thread while a window says so.
     void SetApplySchemaOnOpen(bool on) { m_applySchema = on; }
+    // Opens the embedded file for work in a thread of its own: no check, no schema, nothing
+    // shown (a lock is waited for without a window). Raises TDbError on failure.
+    void OpenBeside(const QString& file);
+    // The engine's handle of an embedded connection (to stop its statement from another
+    // thread); null for other engines.
+    static sqlite3* EngineHandle(const QSqlDatabase& db);
+    static sqlite3* EngineHandle(const TZqADOConnection& connection);
 
     // Runs a statement and returns the rows affected. On failure raises TDbError whose
     // Message() is the driver's text and Statement() the statement.
@@ -167,9 +177,15 @@ private:
     // The engine's own wait for a lock, in ms; 0 when it cannot be set.
     void SetEngineWait(int ms);
     void ReportDamaged();
-    // Takes the file's check lock and starts the check: waited for here unless the file is large
-    // and vouched for (by the clean-close record or another running copy).
-    void BeginIntegrityCheck(bool vouched);
+    // Takes the file's check lock; while another copy checks or upgrades the file a window says
+    // so and waits for it, until the operator gives up.
+    TDbCheck::Lock TakeCheckLock();
+    // Starts the check: waited for here unless the file is large and vouched for (by the
+    // clean-close record or another running copy).
+    void BeginIntegrityCheck(bool vouched, TDbCheck::Lock lock);
+    // Applies the schema files the database lacks: those of an existing embedded database
+    // beside the window thread, with a window while it takes long.
+    void ApplySchema();
     // Waits for the check with its window; false when the operator gave up.
     bool WaitForCheck(const QString& text);
     void WatchIntegrityCheck();
@@ -181,6 +197,7 @@ private:
     QString m_databaseFile;
     bool m_applySchema = true;
     bool m_opening = false;
+    bool m_beside = false;
     bool m_damagedReported = false;
     std::shared_ptr<TDbCheck> m_check;
     std::unique_ptr<TDbCheck::FileLock> m_checkLock;

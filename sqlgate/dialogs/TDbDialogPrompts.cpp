@@ -54,6 +54,13 @@ std::unique_ptr<IDbCheckWait> TDbDialogPrompts::CheckWait(const QString& text)
     return std::make_unique<TfrmDbCheck>(text);
 }
 
+std::unique_ptr<IDbCheckWait> TDbDialogPrompts::UpgradeWait(const QString& text)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    return std::make_unique<TfrmDbCheck>(text, TfrmDbCheck::Upgrading);
+}
+
 void TDbDialogPrompts::Install()
 {
     TDbPrompts::Install(&shown);

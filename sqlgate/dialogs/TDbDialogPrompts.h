@@ -18,6 +18,7 @@ public:
     // Only in a program with windows; a program without them waits on its own.
     std::unique_ptr<IDbLockWait> LockWait(const QString& text) override;
     std::unique_ptr<IDbCheckWait> CheckWait(const QString& text) override;
+    std::unique_ptr<IDbCheckWait> UpgradeWait(const QString& text) override;
 
     // Puts these prompts in place (again, after a test replaced them).
     static void Install();

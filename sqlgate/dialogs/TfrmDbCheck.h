@@ -6,22 +6,27 @@
 
 #include <QDialog>
 
+class QLabel;
 class QProgressBar;
 
-// Shown while the database file is checked: names the file, shows how far the check has come
-// and lets the operator give up.
+// Shown while the database file is checked, or brought to the program's schema: says what is
+// done to which file, shows how far it has come and lets the operator give up.
 class SQLGATEDIALOGS_EXPORT TfrmDbCheck : public QDialog, public IDbCheckWait
 {
     Q_OBJECT
 public:
-    explicit TfrmDbCheck(const QString& text, QWidget* parent = nullptr);
+    enum Work { Checking, Upgrading };
+
+    explicit TfrmDbCheck(const QString& text, Work work = Checking, QWidget* parent = nullptr);
 
     bool Pause(int ms, int percent) override;
+    void SetText(const QString& text) override;
 
 protected:
     void reject() override;
 
 private:
+    QLabel* m_label;
     QProgressBar* m_progress;
     bool m_cancelled = false;
 };

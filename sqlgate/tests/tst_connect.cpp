@@ -7,6 +7,8 @@
 #include "TDbProblem.h"
 #include "TDbTransaction.h"
 #include "TDialect.h"
+#include "TSchemaRunner.h"
+#include "TSchemaUpgrade.h"
 #include "TStoredConnection.h"
 #include "TZqEncrypt.h"
 #include "TestProgramFolder.h"
@@ -21,7 +23,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
@@ -72,6 +76,10 @@ private slots:
     void fileAsLeftIsNotCheckedAgain_data();
     void fileAsLeftIsNotCheckedAgain();
     void secondCopyWaitsForTheFirstCopysCheck();
+    void upgradeRunsBesideItsWindow();
+    void secondCopyWaitsForTheUpgrade();
+    void interruptedUpgradeLeavesThePreviousStep_data();
+    void interruptedUpgradeLeavesThePreviousStep();
 };
 
 static const QString kSection = QStringLiteral("数据库连接");
@@ -454,13 +462,31 @@ struct ForeignLock
     ~ForeignLock() { Release(); }
 };
 
-QWidget* waitWindow()
+QWidget* shownWindow(const QString& name)
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QStringLiteral("frmDbWait") && w->isVisible())
+        if (w->objectName() == name && w->isVisible())
             return w;
     }
     return nullptr;
+}
+
+QWidget* waitWindow()
+{
+    return shownWindow(QStringLiteral("frmDbWait"));
+}
+
+// The operator gives up as soon as the window shows.
+void cancelOnceShown(QObject* owner, const QString& name)
+{
+    auto* poll = new QTimer(owner);
+    QObject::connect(poll, &QTimer::timeout, [poll, name] {
+        if (QWidget* w = shownWindow(name)) {
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+            poll->deleteLater();
+        }
+    });
+    poll->start(20);
 }
 
 } // namespace
@@ -508,17 +534,8 @@ void TestConnect::unusableDatabaseIsExplained()
         else
             lock = std::make_unique<ForeignLock>(file);
     }
-    if (lock) {
-        // The operator gives up as soon as the waiting window shows.
-        auto* poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, [poll] {
-            if (QWidget* w = waitWindow()) {
-                QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
-                poll->deleteLater();
-            }
-        });
-        poll->start(20);
-    }
+    if (lock)
+        cancelOnceShown(this, QStringLiteral("frmDbWait"));
     const QString reason = reasonShown(folder);
     QFile::setPermissions(QFileInfo(file).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY2(reason.contains(said), qPrintable(reason));
@@ -570,7 +587,8 @@ void TestConnect::saveWaitsVisiblyForAnotherWorkstation()
     QVERIFY(db.TestConnect());
     // Another workstation writes (a long import) and holds the write lock meanwhile.
     ForeignLock other(folder.FilePath(kDbFile));
-    QTimer::singleShot(10000, [&other] { other.Release(); }); // never hang, whatever happens
+    QObject guard; // the timer goes with the lock at the end of the test
+    QTimer::singleShot(10000, &guard, [&other] { other.Release(); }); // never hang, whatever happens
     QString said;
     auto* poll = new QTimer(this);
     connect(poll, &QTimer::timeout, [&] {
@@ -792,6 +810,214 @@ void TestConnect::secondCopyWaitsForTheFirstCopysCheck()
     TDBAction db;
     QVERIFY(!db.TestConnect());
     QCOMPARE(reasons.filter(QStringLiteral("数据库文件已损坏")).size(), 1);
+}
+
+namespace {
+
+const QString kTestStep = QStringLiteral("schema/sqlite/9990_test_step.sql");
+const QByteArray kQuickStep = "CREATE TABLE TestStep (V INTEGER);\nINSERT INTO TestStep VALUES (1);\n";
+
+QWidget* upgradeWindow()
+{
+    return shownWindow(QStringLiteral("frmDbUpgrade"));
+}
+
+QString upgradeText()
+{
+    QWidget* w = upgradeWindow();
+    auto* label = w ? w->findChild<QLabel*>(QStringLiteral("lbCheck")) : nullptr;
+    return label ? label->text() : QString();
+}
+
+// The steps of a closed database file and whether the test step's table is there.
+QPair<QList<int>, bool> stepsOf(const QString& path)
+{
+    TZqADOConnection db;
+    db.SetApplySchemaOnOpen(false);
+    db.SetConnectionString(TConnectionString::Embedded(path));
+    db.Open();
+    return {TSchemaRunner::AppliedVersions(db), db.TableExists(QStringLiteral("TestStep"))};
+}
+
+// The database made with the test step, set back to the step before it.
+void setBackBeforeTestStep(const QString& path)
+{
+    TZqADOConnection db;
+    db.SetApplySchemaOnOpen(false);
+    db.SetConnectionString(TConnectionString::Embedded(path));
+    db.Open();
+    db.Run(QStringLiteral("drop table TestStep"));
+    db.Run(QStringLiteral("delete from ZQS_SCHEMA_VERSION where Version=9990"));
+}
+
+// The step of the test holds until released, in the thread that applies it.
+struct HeldStep
+{
+    QSemaphore reached;
+    QSemaphore released;
+    Qt::HANDLE thread = nullptr;
+    HeldStep()
+    {
+        TSchemaUpgrade::SetStepHook([this](int version) {
+            if (version != 9990)
+                return;
+            thread = QThread::currentThreadId();
+            reached.release();
+            released.acquire();
+        });
+    }
+    ~HeldStep() { TSchemaUpgrade::SetStepHook({}); }
+};
+
+} // namespace
+
+// An existing database with a step to apply: the step runs in a thread of its own while the
+// window, painting, says that the database is upgraded and how far; a new database is made
+// without it.
+void TestConnect::upgradeRunsBesideItsWindow()
+{
+    TestProgramFolder folder;
+    HeldStep step;
+    folder.WriteFile(kTestStep, kQuickStep);
+    makeDatabase();
+    QCOMPARE(step.reached.available(), 0); // the first installation's steps ran without it
+    setBackBeforeTestStep(folder.FilePath(kDbFile));
+    QString shown;
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, [&] {
+        if (shown.isEmpty() && upgradeWindow() && step.reached.available() == 1) {
+            shown = upgradeText();
+            step.released.release();
+        }
+    });
+    poll->start(20);
+    TDBAction db;
+    QVERIFY(db.TestConnect());
+    delete poll;
+    QVERIFY2(shown.contains(QStringLiteral("正在升级数据库")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("第 1 步，共 1 步（9990），已用时 0 分")), qPrintable(shown));
+    QVERIFY(step.thread && step.thread != QThread::currentThreadId());
+    QVERIFY(TSchemaRunner::AppliedVersions(db).contains(9990));
+    QCOMPARE(db.Scalar(QStringLiteral("select V from TestStep")).toInt(), 1);
+    QVERIFY(!upgradeWindow());
+}
+
+// A copy started while another copy upgrades the file says that it waits, runs no step itself
+// and opens the file at the new step.
+void TestConnect::secondCopyWaitsForTheUpgrade()
+{
+    TestProgramFolder folder;
+    HeldStep step;
+    folder.WriteFile(kTestStep, kQuickStep);
+    makeDatabase();
+    const QString path = folder.FilePath(kDbFile);
+    setBackBeforeTestStep(path);
+    QProcess second;
+    QString said;
+    bool released = false;
+    const auto release = [&] {
+        if (!released)
+            step.released.release();
+        released = true;
+    };
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, [&] {
+        if (second.state() == QProcess::NotRunning && said.isEmpty() && upgradeWindow() &&
+            step.reached.available() == 1) {
+            said = QStringLiteral("started\n");
+            second.start(QStringLiteral(SCHEMA_WORKER), {path, folder.Path(), QStringLiteral("open")});
+        }
+        said += QString::fromUtf8(second.readAllStandardOutput());
+        // Released once the other copy shows that it waits (or has ended without waiting).
+        if (said.contains(QStringLiteral("shown:")) ||
+            (!said.isEmpty() && second.state() == QProcess::NotRunning))
+            release();
+    });
+    poll->start(20);
+    TDBAction db;
+    QVERIFY(db.TestConnect());
+    delete poll;
+    QVERIFY(second.waitForFinished(60000));
+    said += QString::fromUtf8(second.readAllStandardOutput());
+    QVERIFY2(second.exitCode() == 0, second.readAllStandardError().constData());
+    QVERIFY2(said.contains(QStringLiteral("shown: 另一个程序正在升级数据库")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("applied 0\n")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral(",9990\n")), qPrintable(said));
+}
+
+namespace {
+
+// Whether a program holds the write lock of the file now.
+bool writeLockHeld(const QString& path)
+{
+    const QString name = QStringLiteral("lock-probe");
+    bool held = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            held = !query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            if (!held)
+                query.exec(QStringLiteral("ROLLBACK"));
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return held;
+}
+
+} // namespace
+
+void TestConnect::interruptedUpgradeLeavesThePreviousStep_data()
+{
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("取消 pressed in the window") << false;
+    QTest::newRow("the program killed") << true;
+}
+
+// A step stopped while it runs leaves the database at the step before, as it was; the next
+// opening applies the step.
+void TestConnect::interruptedUpgradeLeavesThePreviousStep()
+{
+    QFETCH(bool, killed);
+    TestProgramFolder folder;
+    folder.WriteFile(kTestStep, kQuickStep);
+    makeDatabase();
+    const QString path = folder.FilePath(kDbFile);
+    setBackBeforeTestStep(path);
+    const QList<int> before = stepsOf(path).first;
+    // A step that ends only when it is stopped.
+    folder.WriteFile(kTestStep, "CREATE TABLE TestStep (V INTEGER);\n"
+                                "INSERT INTO TestStep SELECT count(*) FROM (WITH RECURSIVE c(x) AS "
+                                "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c);\n");
+    if (killed) {
+        QProcess copy;
+        copy.start(QStringLiteral(SCHEMA_WORKER), {path, folder.Path(), QStringLiteral("upgrade")});
+        QString said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += QString::fromUtf8(copy.readAllStandardOutput()))
+                                     .contains(QStringLiteral("正在升级数据库")),
+                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(writeLockHeld(path), 30000); // inside the step's transaction
+        copy.kill();
+        QVERIFY(copy.waitForFinished(30000));
+        QCOMPARE(copy.exitStatus(), QProcess::CrashExit);
+    } else {
+        cancelOnceShown(this, QStringLiteral("frmDbUpgrade"));
+        TDBAction db;
+        QVERIFY(!db.TestConnect()); // the program ends: no other database is offered
+        QVERIFY(folder.Messages().dialogsShown.isEmpty());
+        QVERIFY(!upgradeWindow());
+    }
+    const auto after = stepsOf(path);
+    QCOMPARE(after.first, before);
+    QVERIFY(!after.second);
+
+    folder.WriteFile(kTestStep, kQuickStep);
+    TDBAction db;
+    QVERIFY(db.TestConnect());
+    QVERIFY(TSchemaRunner::AppliedVersions(db).contains(9990));
+    QCOMPARE(db.Scalar(QStringLiteral("select V from TestStep")).toInt(), 1);
 }
 
 QTEST_MAIN(TestConnect)
