@@ -48,10 +48,6 @@ public:
     // The import of agency-collected fees.
     void WhfDsgl();
 
-    // The subscriber's state, or nothing when the row does not exist.
-    static std::optional<int> UserState(const QString& userId);
-    // The construction order's state, or nothing when the row does not exist.
-    static std::optional<int> SgglState(const QString& sgglId);
     // The refusal of an installation step in this state, empty when the step may go on.
     // Shared by the toolbar check and the check inside the save's transaction.
     static QString SqRefusal(const QString& userId);

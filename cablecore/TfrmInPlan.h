@@ -37,8 +37,6 @@ public:
     QComboBox* SPR;
     TZqDateEdit* SP_DATE;
     TCommonWordMemo* SPYJ;
-    QLineEdit* BuyPlan_ID;
-    QLineEdit* STATE;
 
 protected:
     void FormShow() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TCableStates.h"
 #include "cableops_export.h"
 
 #include <QDate>
@@ -12,9 +13,9 @@ namespace TLineJobOps {
 struct Job
 {
     bool adding = true;
-    qint64 id = 0;      // the job's key; a new job draws one when 0
-    int step = 0;       // 0 the dispatch data, 1 the return
-    QString numberFlag; // the numbering rule of a new job's number
+    qint64 id = 0;                                  // the job's key; a new job draws one when 0
+    TLineJobState step = TLineJobState::Dispatched; // the dispatch data, or the return
+    QString numberFlag;                             // the numbering rule of a new job's number
     // Dispatch
     QString type;
     QString place;
