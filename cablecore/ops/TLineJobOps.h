@@ -6,7 +6,7 @@
 #include <QDate>
 #include <QString>
 
-// The network-line jobs (DEZU_YW_WLXLGL): dispatched (0), then returned (1). Refusals are
+// The network-line jobs (DEZU_YW_WLXLGL): dispatched, then returned (TLineJobState). Refusals are
 // TRefusal with the system's message.
 namespace TLineJobOps {
 

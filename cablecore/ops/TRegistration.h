@@ -28,7 +28,7 @@ struct CABLEOPS_EXPORT TRegistrationInput
     QString remark;
     QString clerk;
     // Connected before the system: active from the start with every outlet in effect, and no
-    // fee. Otherwise registered (-3) with no outlet in effect before the acceptance.
+    // fee. Otherwise registered (DPG) with no outlet in effect before the acceptance.
     bool legacy = false;
 };
 
