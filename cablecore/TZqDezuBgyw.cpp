@@ -74,10 +74,10 @@ QString TZqDezuBgyw::CbRefusal(const QString& sgglId)
 {
     if (sgglId.trimmed().isEmpty())
         return QStringLiteral("该变更业务还没有申请施工，不能催办！");
-    const std::optional<int> state = TZqDezuSfApp::SgglState(sgglId);
+    const std::optional<TYwActionType_Sggl> state = TZqDezuYwAction::SgglState(sgglId.trimmed().toLongLong());
     if (!state)
         return QStringLiteral("该变更业务还没有申请施工，不能催办！");
-    if (*state == TZqDezuYwAction::StateValue(TYwActionType_Sggl::WC))
+    if (*state == TYwActionType_Sggl::WC)
         return QStringLiteral("该施工已经验收，不能催办！");
     return QString();
 }
@@ -86,10 +86,10 @@ QString TZqDezuBgyw::YsRefusal(const QString& sgglId)
 {
     if (sgglId.trimmed().isEmpty())
         return QStringLiteral("该变更业务还没有申请施工，不能验收！");
-    const std::optional<int> state = TZqDezuSfApp::SgglState(sgglId);
+    const std::optional<TYwActionType_Sggl> state = TZqDezuYwAction::SgglState(sgglId.trimmed().toLongLong());
     if (!state)
         return QStringLiteral("该变更业务还没有申请施工，不能验收！");
-    if (*state == TZqDezuYwAction::StateValue(TYwActionType_Sggl::WC))
+    if (*state == TYwActionType_Sggl::WC)
         return QStringLiteral("该施工已经验收，不能重复验收！");
     return QString();
 }

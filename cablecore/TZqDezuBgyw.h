@@ -12,11 +12,11 @@
 // transfer, outlet change, disconnection and cancellation of an existing subscriber, and the
 // construction orders raised on those changes (application, urging, acceptance).
 //
-// State rules: only an active subscriber (1) is suspended, moved, transferred, changed in
-// outlets, disconnected or cancelled. A suspension takes effect when saved (subscriber 2);
-// its reopening returns the subscriber to active when saved with its fee. A move or transfer
-// marks the old subscriber at once and the new one waits (-1) for its construction to be
-// accepted. Every refusal is checked again inside the save's transaction.
+// State rules: only an active subscriber (YX) is suspended, moved, transferred, changed in
+// outlets, disconnected or cancelled. A suspension takes effect when its construction is accepted (subscriber
+// BT); its reopening returns the subscriber to active when saved with its fee. A move or transfer marks the
+// old subscriber at once and the new one waits (SGZ) for its construction to be accepted. Every refusal is
+// checked again inside the save's transaction.
 class CABLECORE_EXPORT TZqDezuBgyw : public TZqDezuApp
 {
     Q_OBJECT

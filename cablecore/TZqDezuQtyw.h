@@ -25,7 +25,7 @@ public:
     void TkGl(TFormRunAction action);
 
     // The approval of the list's current record: the approval dialog, and with the approval
-    // in one transaction the record's state (1) and, for a prepayment or refund, the
+    // in one transaction the record approved and, for a prepayment or refund, the
     // subscriber's balance. `table` and `keyColumn` name one of the approved record tables.
     void Sh_App(const QString& spObj, const QString& table, const QString& keyColumn);
     void Sh_Yhui();

@@ -3,6 +3,7 @@
 #include "CableDb.h"
 #include "DataSet.h"
 #include "MessageSeam.h"
+#include "TCableStates.h"
 #include "TDBAction.h"
 #include "TRegistration.h"
 
@@ -18,13 +19,6 @@
 #include <QDate>
 
 namespace {
-
-std::optional<int> IntOf(const QVariant& value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    return value.toInt();
-}
 
 qint64 KeyOf(const QString& text)
 {
@@ -59,44 +53,32 @@ QString TZqDezuSfApp::ListText(const QString& field) const
     return ZqQuery()->Value(field).toString();
 }
 
-std::optional<int> TZqDezuSfApp::UserState(const QString& userId)
-{
-    return IntOf(
-        CableDb().Scalar(QStringLiteral("select STATE from DEZU_YW_YHGL where YHGL_ID=?"), {KeyOf(userId)}));
-}
-
-std::optional<int> TZqDezuSfApp::SgglState(const QString& sgglId)
-{
-    return IntOf(
-        CableDb().Scalar(QStringLiteral("select STATE from DEZU_YW_SGGL where SGGL_ID=?"), {KeyOf(sgglId)}));
-}
-
 QString TZqDezuSfApp::SqRefusal(const QString& userId)
 {
-    const std::optional<int> state = UserState(userId);
+    const std::optional<TYwActionType_User> state = TZqDezuYwAction::UserState(KeyOf(userId));
     if (!state)
         return QStringLiteral("该用户资料不存在，不能申请报装施工！");
-    if (*state != -3)
+    if (*state != TYwActionType_User::DPG)
         return QStringLiteral("该用户已经申请过报装施工，不能重复申请！");
     return QString();
 }
 
 QString TZqDezuSfApp::CbRefusal(const QString& sgglId)
 {
-    const std::optional<int> state = SgglState(sgglId);
+    const std::optional<TYwActionType_Sggl> state = TZqDezuYwAction::SgglState(KeyOf(sgglId));
     if (!state)
         return QStringLiteral("该用户还没有申请报装施工，不能催办！");
-    if (*state == 3)
+    if (*state == TYwActionType_Sggl::WC)
         return QStringLiteral("该报装施工已经验收，不能催办！");
     return QString();
 }
 
 QString TZqDezuSfApp::YsRefusal(const QString& sgglId)
 {
-    const std::optional<int> state = SgglState(sgglId);
+    const std::optional<TYwActionType_Sggl> state = TZqDezuYwAction::SgglState(KeyOf(sgglId));
     if (!state)
         return QStringLiteral("该用户还没有申请报装施工，不能验收！");
-    if (*state == 3)
+    if (*state == TYwActionType_Sggl::WC)
         return QStringLiteral("该报装施工已经验收，不能重复验收！");
     return QString();
 }
@@ -204,7 +186,7 @@ void TZqDezuSfApp::FpPrnGl(TFormEntityAction action)
     const QString caption = QStringLiteral("发票管理");
     if (action == faAdd) {
         const QString refusal =
-            ListText(QStringLiteral("KP_FLAG")) == QStringLiteral("1")
+            ListText(QStringLiteral("KP_FLAG")) == QString::number(int(TInvoicedFlag::Issued))
                 ? QStringLiteral("对不起，该收费记录已经开票！")
                 : TZqFpgl::IssueRefusal(ListText(QStringLiteral("SFRECORD_ID")).toLongLong());
         if (!refusal.isEmpty()) {

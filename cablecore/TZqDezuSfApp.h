@@ -23,18 +23,18 @@ public:
     // The component a module frame holds (made on first use) over the frame's list.
     static TZqDezuSfApp& Of(QObject* frame, DataSet* list);
 
-    // raAdd registers a new subscriber (state -3) with its fees; raDelete cancels the list's
+    // raAdd registers a new subscriber (DPG) with its fees; raDelete cancels the list's
     // application and removes its registration fee record, items and invoice. Only an
-    // application not yet sent to construction (state -3) can be cancelled.
+    // application not yet sent to construction (DPG) can be cancelled.
     void UserBzGl(TFormRunAction action);
-    // A subscriber connected before the system: active (1) from the start, no fees.
+    // A subscriber connected before the system: active (YX) from the start, no fees.
     void UserDj_Old(TFormRunAction action);
-    // Applies for the installation construction of the list's subscriber (order 0,
-    // subscriber -2); only for a subscriber still at -3.
+    // Applies for the installation construction of the list's subscriber (order DPG_SG,
+    // subscriber DSG); only for a subscriber still at DPG.
     void BzsgSq(TFormRunAction action);
-    // Urges the list row's installation order (order -1); not for an accepted order.
+    // Urges the list row's installation order (the order keeps its step); not for an accepted order.
     void BzsgCb(TFormRunAction action);
-    // Accepts the list row's installation order (order 3, subscriber 1); not twice.
+    // Accepts the list row's installation order (order WC, subscriber YX); not twice.
     void BzsgYs(TFormRunAction action);
 
     // The fee desk. raAdd collects a maintenance fee.
@@ -48,10 +48,6 @@ public:
     // The import of agency-collected fees.
     void WhfDsgl();
 
-    // The subscriber's state, or nothing when the row does not exist.
-    static std::optional<int> UserState(const QString& userId);
-    // The construction order's state, or nothing when the row does not exist.
-    static std::optional<int> SgglState(const QString& sgglId);
     // The refusal of an installation step in this state, empty when the step may go on.
     // Shared by the toolbar check and the check inside the save's transaction.
     static QString SqRefusal(const QString& userId);

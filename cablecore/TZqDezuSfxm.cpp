@@ -4,6 +4,7 @@
 #include "DataSet.h"
 #include "MessageSeam.h"
 #include "TAmountCheck.h"
+#include "TCableStates.h"
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TZqDBGrid.h"
@@ -68,8 +69,8 @@ void TZqDezuSfxm::InitSfxm(const QString& mode, const QString& feeRecord, const 
         DataSet rows(&CableDb(), nullptr);
         rows.SetSQL(QStringLiteral("select SFJJ_ID,SFID_SFJJ,YHID_SFJJ,XH_SFJJ,SFXM_SFJJ,JJDW_SFJJ,JJBZ_SFJJ,"
                                    "YSJE,JMJE,JMYJ,SFBM,YWLB,JJ_JBR from DEZU_YW_SFJJ "
-                                   "where SFID_SFJJ=? and YWLB=? and SF_FLAG=0 order by XH_SFJJ,SFJJ_ID"),
-                    {m_feeRecord, m_ywlb});
+                                   "where SFID_SFJJ=? and YWLB=? and SF_FLAG=? order by XH_SFJJ,SFJJ_ID"),
+                    {m_feeRecord, m_ywlb, int(TFeeItemFlag::Open)});
         rows.Open();
         for (rows.First(); !rows.Eof(); rows.Next()) {
             TSfxmItem item;

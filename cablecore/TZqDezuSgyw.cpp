@@ -12,6 +12,13 @@ namespace {
 const QString kOrderCaption = QStringLiteral("施工管理");
 const QString kHint = QStringLiteral("提示");
 
+// The list's state column and the module's step ("1" dispatch, "2" return, "3" acceptance)
+// come as text; a step is the order state it leads to.
+TYwActionType_Sggl OrderState(const QString& text)
+{
+    return static_cast<TYwActionType_Sggl>(text.trimmed().toInt());
+}
+
 } // namespace
 
 TZqDezuSgyw::TZqDezuSgyw(QObject* owner) : TZqDezuApp(owner) {}
@@ -39,7 +46,7 @@ void TZqDezuSgyw::ExectSggl(TFormRunAction action, const QString& step)
 {
     if (ListEmpty())
         return;
-    if (!TOrderOps::StepAllowed(ListText(QStringLiteral("state")).toInt(), step.toInt())) {
+    if (!TOrderOps::StepAllowed(OrderState(ListText(QStringLiteral("state"))), OrderState(step))) {
         Msg::Warn(RefusedText(), kHint);
         return;
     }
@@ -58,7 +65,7 @@ void TZqDezuSgyw::DeleteSggl(const QString& step)
         return;
     if (Msg::Ask(entity.DeleteMessage, kHint) != QMessageBox::Yes)
         return;
-    RunSave([&] { TOrderOps::Cancel(ListText(QStringLiteral("SGGL_ID")).toLongLong(), step.toInt()); });
+    RunSave([&] { TOrderOps::Cancel(ListText(QStringLiteral("SGGL_ID")).toLongLong(), OrderState(step)); });
     ZqQuery()->Close();
     ZqQuery()->Open();
 }

@@ -31,9 +31,6 @@ TfrmFpPrn::TfrmFpPrn(QWidget* parent) : TEntityManagerForm(parent)
     m_cpr->setMaxLength(50);
     m_kpDate = DateField(this, QStringLiteral("KP_DATEW"));
     m_remark = PhraseMemo(this, QStringLiteral("REMARKW"), QStringLiteral("打印发票备注用语"));
-    m_objId = HiddenEdit(this, QStringLiteral("OBJ_IDW"));
-    m_objType = HiddenEdit(this, QStringLiteral("OBJ_TYPEW"));
-    m_yxFlag = HiddenEdit(this, QStringLiteral("YX_FLAGW"), QStringLiteral("1"));
     m_save = NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
     m_cancel = NamedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消[&C]"));
     auto* form = new QFormLayout;
@@ -59,8 +56,8 @@ void TfrmFpPrn::FormShow()
     DataSet* list = EntityManager()->DataSet();
     if (!list || !list->Active() || list->IsEmpty())
         return;
-    m_objType->setText(list->Value(QStringLiteral("Yw_Type")).toString());
-    m_objId->setText(list->Value(QStringLiteral("SFRECORD_ID")).toString());
+    m_objType = list->Value(QStringLiteral("Yw_Type")).toString();
+    m_objId = list->Value(QStringLiteral("SFRECORD_ID")).toLongLong();
     m_kpje->setText(Money::FromDouble(list->Value(QStringLiteral("SFJE")).toDouble()).ToString());
     m_kpDate->SetDate(DateFormats::ParseDate(list->Value(QStringLiteral("SF_DATE")).toString()));
     m_cpr->setText(list->Value(QStringLiteral("YH_NAME")).toString());
@@ -70,8 +67,8 @@ void TfrmFpPrn::Save()
 {
     TZqFpgl::Invoice value;
     value.id = EntityManager()->KeyValue.toLongLong();
-    value.sfrecordId = m_objId->text().toLongLong();
-    value.objType = m_objType->text();
+    value.sfrecordId = m_objId;
+    value.objType = m_objType;
     value.fpNo = m_fpNo->text();
     value.amount = m_kpje->text();
     if (m_kpDate->Checked())

@@ -34,9 +34,8 @@ private:
     QLineEdit* m_cpr;
     TZqDateEdit* m_kpDate;
     TCommonWordMemo* m_remark;
-    QLineEdit* m_objId;
-    QLineEdit* m_objType;
-    QLineEdit* m_yxFlag;
+    qint64 m_objId = 0; // the fee record invoiced
+    QString m_objType;  // its business word
     QPushButton* m_save;
     QPushButton* m_cancel;
 };

@@ -25,8 +25,6 @@ TfrmGoods::TfrmGoods(QWidget* parent) : TEntityManagerForm(parent)
     Kc_Num = NamedEdit(this, QStringLiteral("Kc_NumW"));
     gPrice = NamedEdit(this, QStringLiteral("gPriceW"));
     gRemark = PhraseMemo(this, QStringLiteral("gRemarkW"), QStringLiteral("派工说明"));
-    GOODS_ID = HiddenEdit(this, QStringLiteral("GOODS_IDW"));
-    GysId = HiddenEdit(this, QStringLiteral("GysIdW"), QStringLiteral("0"));
 
     auto* form = new QFormLayout;
     AddRows(form, {{QStringLiteral("编    号："), gNo},
@@ -60,9 +58,11 @@ TfrmGoods::~TfrmGoods() = default;
 
 void TfrmGoods::FormShow()
 {
-    GOODS_ID->setText(EntityManager()->KeyValue);
     FillSuppliers(cbGys);
-    ShowSupplier(cbGys, GysId->text());
+    // The goods' supplier as the list row holds it; a new one has none yet.
+    DataSet* list = EntityManager()->DataSet();
+    const bool editing = FormAction() == faEdit && list && list->Active() && !list->IsEmpty();
+    ShowSupplier(cbGys, editing ? list->Value(QStringLiteral("GysId")).toString() : QStringLiteral("0"));
     if (FormAction() == faAdd) {
         In_Date->SetDate(QDate::currentDate());
         Bx_Date->SetDate(QDate::currentDate());

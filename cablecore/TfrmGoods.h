@@ -33,8 +33,6 @@ public:
     QLineEdit* Kc_Num;
     QLineEdit* gPrice;
     TCommonWordMemo* gRemark;
-    QLineEdit* GOODS_ID;
-    QLineEdit* GysId;
 
 protected:
     void FormShow() override;

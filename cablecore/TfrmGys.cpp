@@ -16,7 +16,6 @@ TfrmGys::TfrmGys(QWidget* parent) : TEntityManagerForm(parent)
     Fax = NamedEdit(this, QStringLiteral("FaxW"));
     Lxdz = NamedEdit(this, QStringLiteral("LxdzW"));
     Lxr = NamedEdit(this, QStringLiteral("LxrW"));
-    GYS_ID = HiddenEdit(this, QStringLiteral("GYS_IDW"));
     Remark = PhraseMemo(this, QStringLiteral("memoRemark"), QStringLiteral("派工说明"));
 
     auto* form = new QFormLayout;
@@ -43,10 +42,7 @@ TfrmGys::TfrmGys(QWidget* parent) : TEntityManagerForm(parent)
 
 TfrmGys::~TfrmGys() = default;
 
-void TfrmGys::FormShow()
-{
-    GYS_ID->setText(EntityManager()->KeyValue);
-}
+void TfrmGys::FormShow() {}
 
 void TfrmGys::Save()
 {

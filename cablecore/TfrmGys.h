@@ -22,7 +22,6 @@ public:
     QLineEdit* Fax;
     QLineEdit* Lxdz;
     QLineEdit* Lxr;
-    QLineEdit* GYS_ID;
     // Not stored.
     TCommonWordMemo* Remark;
 

@@ -28,8 +28,6 @@ TfrmInMain::TfrmInMain(QWidget* parent) : TfrmQcDoc(TQcDocKind::StockIn(), paren
     IN_DATE = DateField(this, QStringLiteral("IN_DATEW"));
     IN_JBR = TypedCombo(this, QStringLiteral("IN_JBRW"));
     REMARK = TypedCombo(this, QStringLiteral("REMARKW"));
-    GYSID = Hidden(QStringLiteral("GYSIDW"));
-    GYSID->setText(QStringLiteral("0"));
     AddRows(HeadForm(), {{QStringLiteral("入库单号："), IN_NO},
                          {QStringLiteral("供 应 商："), cbGys},
                          {QStringLiteral("入库日期："), IN_DATE},
@@ -66,9 +64,8 @@ TfrmInMain::~TfrmInMain() = default;
 QList<QPair<QString, TDataType>> TfrmInMain::HeadColumns() const
 {
     return {{QStringLiteral("IN_MAIN_ID"), dtNumber}, {QStringLiteral("IN_NO"), dtString},
-            {QStringLiteral("STATE"), dtNumber},      {QStringLiteral("GYSID"), dtNumber},
-            {QStringLiteral("IN_DATE"), dtDate},      {QStringLiteral("IN_JBR"), dtString},
-            {QStringLiteral("REMARK"), dtString}};
+            {QStringLiteral("GYSID"), dtNumber},      {QStringLiteral("IN_DATE"), dtDate},
+            {QStringLiteral("IN_JBR"), dtString},     {QStringLiteral("REMARK"), dtString}};
 }
 
 QString TfrmInMain::LinesSql() const
@@ -96,16 +93,17 @@ void TfrmInMain::NewDocument()
 void TfrmInMain::DocumentShown()
 {
     FillSuppliers(cbGys);
-    ShowSupplier(cbGys, GYSID->text());
+    // The document's supplier as loaded; a new document has none yet.
+    const QString supplier = HeadValue(QStringLiteral("GYSID"));
+    ShowSupplier(cbGys, supplier.isEmpty() ? QStringLiteral("0") : supplier);
 }
 
 TQcSaved TfrmInMain::Write(bool adding, qint64 id, const QList<TQcLine>& lines)
 {
-    GYSID->setText(ChosenSupplier(cbGys));
     TQcStockIn value;
     value.adding = adding;
     value.id = id;
-    value.supplierId = GYSID->text().toLongLong();
+    value.supplierId = ChosenSupplier(cbGys).toLongLong();
     value.date = IN_DATE->Date();
     value.clerk = IN_JBR->currentText();
     value.remark = REMARK->currentText();
@@ -126,7 +124,6 @@ TfrmInMain_Add::TfrmInMain_Add(QWidget* parent) : TADOCachedForm(parent)
     In_Num = NamedEdit(this, QStringLiteral("In_NumW"), QStringLiteral("1"));
     InPrice = NamedEdit(this, QStringLiteral("InPriceW"));
     InRemark = TypedCombo(this, QStringLiteral("InRemarkW"));
-    GOODS_ID = HiddenEdit(this, QStringLiteral("GOODS_IDW"));
     auto* form = new QFormLayout;
     AddRows(form, {{QStringLiteral("器    材："), cbGoods},
                    {QStringLiteral("编    码："), GoodsNo},
@@ -149,8 +146,16 @@ TfrmInMain_Add::TfrmInMain_Add(QWidget* parent) : TADOCachedForm(parent)
 
 TfrmInMain_Add::~TfrmInMain_Add() = default;
 
+TSQLColumnItem* TfrmInMain_Add::GoodsColumn()
+{
+    InitForm();
+    return SQLGenerator() ? SQLGenerator()->ColumnByName(QStringLiteral("GOODS_ID")) : nullptr;
+}
+
 void TfrmInMain_Add::FormShow()
 {
+    if (const TSQLColumnItem* goods = GoodsColumn())
+        m_goodsId = goods->Value().toLongLong();
     GuardedSlot(
         [this] {
             cbGoods->addItem(QString());
@@ -162,7 +167,7 @@ void TfrmInMain_Add::FormShow()
         },
         this);
     for (int i = 1; i < cbGoods->count(); ++i) {
-        if (cbGoods->itemData(i).toList().value(0).toLongLong() == GOODS_ID->text().toLongLong())
+        if (cbGoods->itemData(i).toList().value(0).toLongLong() == m_goodsId)
             cbGoods->setCurrentIndex(i);
     }
     connect(cbGoods, &QComboBox::currentIndexChanged, this, &TfrmInMain_Add::GoodsChosen);
@@ -171,7 +176,7 @@ void TfrmInMain_Add::FormShow()
 void TfrmInMain_Add::GoodsChosen(int index)
 {
     const QVariantList goods = cbGoods->itemData(index).toList();
-    GOODS_ID->setText(goods.value(0).toString());
+    m_goodsId = goods.value(0).toLongLong();
     GoodsNo->setText(goods.value(1).toString());
     GoodsName->setText(goods.value(2).toString());
     Depart->setEditText(goods.value(3).toString());
@@ -182,7 +187,7 @@ void TfrmInMain_Add::GoodsChosen(int index)
 QString TfrmInMain_Add::Refusal() const
 {
     TQcLine line;
-    line.goodsId = GOODS_ID->text().toLongLong();
+    line.goodsId = m_goodsId;
     line.quantity = In_Num->text();
     line.price = InPrice->text();
     return TQcDocOps::StockInLineRefusal(line);
@@ -194,6 +199,9 @@ void TfrmInMain_Add::Save()
         Msg::Warn(refusal, QStringLiteral("提示"));
         return;
     }
+    // The line's goods reach the cached row through its column, which no control shows.
+    if (TSQLColumnItem* goods = GoodsColumn())
+        goods->SetValue(QString::number(m_goodsId));
     if (SubmitForm())
         accept();
 }

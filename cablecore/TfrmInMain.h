@@ -8,6 +8,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class TSQLColumnItem;
 class TZqDateEdit;
 
 // The stock-in document dialog ("入库管理"): number, supplier, date, clerk and remark, and its
@@ -24,7 +25,6 @@ public:
     TZqDateEdit* IN_DATE;
     QComboBox* IN_JBR;
     QComboBox* REMARK;
-    QLineEdit* GYSID;
 
 protected:
     QList<QPair<QString, TDataType>> HeadColumns() const override;
@@ -56,7 +56,6 @@ public:
     QLineEdit* In_Num;
     QLineEdit* InPrice;
     QComboBox* InRemark;
-    QLineEdit* GOODS_ID;
 
 protected:
     void FormShow() override;
@@ -64,4 +63,8 @@ protected:
 private:
     void GoodsChosen(int index);
     QString Refusal() const;
+    // The cached row's goods column, bound to no control.
+    TSQLColumnItem* GoodsColumn();
+
+    qint64 m_goodsId = 0; // the line's goods: the row's when editing, then the one chosen
 };

@@ -14,8 +14,6 @@
 
 TfrmInPlan::TfrmInPlan(QWidget* parent) : TEntityManagerForm(parent)
 {
-    BuyPlan_ID = HiddenEdit(this, QStringLiteral("BuyPlan_IDW"));
-    STATE = HiddenEdit(this, QStringLiteral("STATEW"));
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(ApplicationPage());
     m_pages->addWidget(ApprovalPage());
@@ -91,9 +89,7 @@ void TfrmInPlan::FormShow()
 {
     const int page = Page();
     m_pages->setCurrentIndex(page);
-    STATE->setText(QString::number(page));
     EntityManager()->SetNumberEdit(PlanBh);
-    BuyPlan_ID->setText(EntityManager()->KeyValue);
     if (FormAction() == faAdd) {
         SQ_DATE->SetDate(QDate::currentDate());
         SP_DATE->SetChecked(false); // not approved yet: no approval date

@@ -12,8 +12,8 @@ class TCommonWordMemo;
 class TSQLGenerator;
 class TZqDateEdit;
 
-// The purchase application dialog: the application (page 0, state 0) and its approval (page 1,
-// state 1). The page comes as the manager's Parameter. The core saves the application (a new
+// The purchase application dialog: the application (page 0, open) and its approval (page 1,
+// audited). The page comes as the manager's Parameter. The core saves the application (a new
 // one takes its number then) or its approval; an approved one is not written again.
 class CABLECORE_EXPORT TfrmInPlan : public TEntityManagerForm
 {
@@ -37,8 +37,6 @@ public:
     QComboBox* SPR;
     TZqDateEdit* SP_DATE;
     TCommonWordMemo* SPYJ;
-    QLineEdit* BuyPlan_ID;
-    QLineEdit* STATE;
 
 protected:
     void FormShow() override;

@@ -18,8 +18,6 @@
 TfrmLlMain::TfrmLlMain(QWidget* parent)
     : TfrmLlMain(QStringLiteral("领料单号："), QStringLiteral("领料日期："), parent)
 {
-    auto* type = Hidden(QStringLiteral("OUT_TYPEW"));
-    type->setText(TQcDocOps::RequisitionType());
     FinishSetup();
 }
 
@@ -49,10 +47,9 @@ TfrmLlMain::~TfrmLlMain() = default;
 QList<QPair<QString, TDataType>> TfrmLlMain::HeadColumns() const
 {
     return {{QStringLiteral("OUT_MAIN_ID"), dtNumber}, {QStringLiteral("OUT_NO"), dtString},
-            {QStringLiteral("STATE"), dtNumber},       {QStringLiteral("OUT_DATE"), dtDate},
-            {QStringLiteral("OUT_TYPE"), dtString},    {QStringLiteral("OUT_QX"), dtString},
-            {QStringLiteral("SQR"), dtString},         {QStringLiteral("SQBM"), dtString},
-            {QStringLiteral("SQ_REMARK"), dtString}};
+            {QStringLiteral("OUT_DATE"), dtDate},      {QStringLiteral("OUT_TYPE"), dtString},
+            {QStringLiteral("OUT_QX"), dtString},      {QStringLiteral("SQR"), dtString},
+            {QStringLiteral("SQBM"), dtString},        {QStringLiteral("SQ_REMARK"), dtString}};
 }
 
 QString TfrmLlMain::LinesSql() const

@@ -81,16 +81,15 @@ TfrmQcDoc::TfrmQcDoc(const TQcDocKind& kind, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     layout->addLayout(ButtonRow({save, quit}));
-    Hidden(kind.headKey + QStringLiteral("W"));
-    Hidden(QStringLiteral("STATEW"))->setText(QStringLiteral("0"));
     resize(640, 420);
 }
 
 TfrmQcDoc::~TfrmQcDoc() = default;
 
-QLineEdit* TfrmQcDoc::Hidden(const QString& name)
+QString TfrmQcDoc::HeadValue(const QString& column) const
 {
-    return HiddenEdit(this, name);
+    const TSQLColumnItem* item = m_head->ColumnByName(column);
+    return m_editing && item ? item->Value() : QString();
 }
 
 QPushButton* TfrmQcDoc::LineButton(const QString& name, const QString& caption)
@@ -209,7 +208,6 @@ void TfrmQcDoc::Save()
         return;
     }
     m_key = QString::number(saved.id);
-    findChild<QLineEdit*>(m_kind.headKey + QStringLiteral("W"))->setText(m_key);
     if (auto* number = findChild<QLineEdit*>(NumberEditName()); number && !saved.number.isEmpty())
         number->setText(saved.number);
     if (m_list) {

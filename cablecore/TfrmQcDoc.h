@@ -46,7 +46,8 @@ public:
 protected:
     const TQcDocKind& Kind() const { return m_kind; }
     QFormLayout* HeadForm() const { return m_headForm; }
-    QLineEdit* Hidden(const QString& name);
+    // A head column's value as the document was loaded; empty for a new document.
+    QString HeadValue(const QString& column) const;
     // A button under the lines.
     QPushButton* LineButton(const QString& name, const QString& caption);
     // "删除[&D]" under the lines: drops the line the grid shows as current.

@@ -21,8 +21,6 @@ TfrmQcSh::TfrmQcSh(const TQcDocKind& kind, const QString& title, QWidget* parent
     SPR->lineEdit()->setMaxLength(50);
     SP_DATE = DateField(this, QStringLiteral("SP_DATEW"));
     SPYJ = PhraseMemo(this, QStringLiteral("SPYJW"), QStringLiteral("审批意见"));
-    Key = HiddenEdit(this, kind.headKey + QStringLiteral("W"));
-    STATE = HiddenEdit(this, QStringLiteral("STATEW"));
     auto* form = new QFormLayout;
     AddRows(form, {{QStringLiteral("审 批 人："), SPR},
                    {QStringLiteral("审批日期："), SP_DATE},
@@ -38,8 +36,6 @@ TfrmQcSh::TfrmQcSh(const TQcDocKind& kind, const QString& title, QWidget* parent
     m_audit = new TSQLGenerator(this);
     m_audit->SetTableName(kind.headTable);
     m_audit->SetUpdateKind(ukModify);
-    m_audit->Columns().Add(kind.headKey, dtNumber);
-    m_audit->Columns().Add(QStringLiteral("STATE"), dtNumber);
     m_audit->Columns().Add(QStringLiteral("SPR"), dtString);
     m_audit->Columns().Add(QStringLiteral("SP_DATE"), dtDate);
     m_audit->Columns().Add(QStringLiteral("SPYJ"), dtString);
@@ -60,11 +56,11 @@ bool TfrmQcSh::Prepare(DataSet* list)
         SetComboboxItems(this);
         m_audit->SetDataSet(list);
         m_audit->ToControl();
+        m_key = list && list->Active() && !list->IsEmpty() ? list->Value(m_kind.headKey).toLongLong() : 0;
     } catch (const std::exception& e) {
         Msg::Error(ErrorText(e));
         return false;
     }
-    STATE->setText(QStringLiteral("1"));
     SP_DATE->SetDate(QDate::currentDate());
     if (CurCzy)
         SPR->setEditText(CurCzy->CzyName());
@@ -75,13 +71,13 @@ void TfrmQcSh::Save()
 {
     if (!m_checks->CheckValue())
         return;
-    const TQcAudit value{Key->text().toLongLong(), SPR->currentText(), SP_DATE->Date(), SPYJ->toPlainText()};
+    const TQcAudit value{m_key, SPR->currentText(), SP_DATE->Date(), SPYJ->toPlainText()};
     if (!RunSave([&] { TQcDocOps::Audit(m_kind, value); }, this)) {
         CloseWhenGone(this, m_list, m_kind, value.id);
         return;
     }
     if (m_list)
-        GuardedSlot([this] { ReopenOn(m_list, m_kind.headKey, Key->text().toLongLong()); });
+        GuardedSlot([this] { ReopenOn(m_list, m_kind.headKey, m_key); });
     accept();
 }
 

@@ -29,11 +29,10 @@ public:
     QComboBox* SPR;
     TZqDateEdit* SP_DATE;
     TCommonWordMemo* SPYJ;
-    QLineEdit* Key;
-    QLineEdit* STATE;
 
 private:
     const TQcDocKind& m_kind;
+    qint64 m_key = 0; // the list's document
     TSQLGenerator* m_audit;
     TSQLGenerator* m_checks;
     QPointer<DataSet> m_list;

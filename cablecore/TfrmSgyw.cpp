@@ -2,8 +2,6 @@
 
 #include "CableFormParts.h"
 #include "FormWidgets.h"
-#include "GuardedSlot.h"
-#include "MessageSeam.h"
 #include "TOrderOps.h"
 #include "TSQLGenerator.h"
 
@@ -17,9 +15,6 @@ TfrmSgyw::TfrmSgyw(QWidget* parent) : TZqForm_Jb(parent)
 {
     SG_NO = NamedEdit(this, QStringLiteral("SG_NOW"), QString(), true);
     SGLX = NamedEdit(this, QStringLiteral("SGLXW"), QString(), true);
-    SGGL_ID = HiddenEdit(this, QStringLiteral("SGGL_IDW"));
-    STATE = HiddenEdit(this, QStringLiteral("STATEW"));
-    OBJ_ID = HiddenEdit(this, QStringLiteral("OBJ_IDW"));
     auto* header = new QHBoxLayout;
     header->addWidget(new QLabel(QStringLiteral("施工编号："), this));
     header->addWidget(SG_NO);
@@ -79,34 +74,40 @@ QWidget* TfrmSgyw::DispatchPage()
     return page;
 }
 
-int TfrmSgyw::Step() const
+TYwActionType_Sggl TfrmSgyw::Step() const
 {
-    const int step = DataEntity() ? DataEntity()->CsTmp.toInt() : 1;
-    return qBound(1, step, 3);
+    using S = TYwActionType_Sggl;
+    // The module's step ("1" to "3") comes as text.
+    const int step = DataEntity() ? DataEntity()->CsTmp.toInt() : int(S::DSG_SG);
+    return static_cast<S>(qBound(int(S::DSG_SG), step, int(S::WC)));
+}
+
+int TfrmSgyw::StepIndex() const
+{
+    return int(Step()) - int(TYwActionType_Sggl::DSG_SG);
 }
 
 void TfrmSgyw::FormShow()
 {
-    const int step = Step();
-    m_pages->setCurrentIndex(step - 1);
-    STATE->setText(QString::number(step));
-    SGGL_ID->setText(DataEntity()->KeyValue);
+    const int index = StepIndex();
+    m_pages->setCurrentIndex(index);
+    m_order = DataEntity()->KeyValue.toLongLong();
     // A step not taken before has no date yet: today is the usual one.
-    if (!m_dates[step - 1]->Date().isValid() || !m_dates[step - 1]->Checked())
-        m_dates[step - 1]->SetDate(QDate::currentDate());
+    if (!m_dates[index]->Date().isValid() || !m_dates[index]->Checked())
+        m_dates[index]->SetDate(QDate::currentDate());
 }
 
 void TfrmSgyw::Save()
 {
-    const int step = Step();
-    if (!m_checks[step - 1]->CheckValue())
+    if (!m_checks[StepIndex()]->CheckValue())
         return;
-    const qint64 order = SGGL_ID->text().toLongLong();
+    const TYwActionType_Sggl step = Step();
+    const qint64 order = m_order;
     SaveThrough([&] {
-        if (step == 1)
+        if (step == TYwActionType_Sggl::DSG_SG)
             TOrderOps::Dispatch({order, PG_DATE->Date(), SG_TEAM->currentText(), SGR->currentText(),
                                  PGJBR->currentText(), SG_REMARK->toPlainText()});
-        else if (step == 2)
+        else if (step == TYwActionType_Sggl::DYS_SG)
             TOrderOps::Return(
                 {order, HD_DATE->Date(), QString(), HDR->currentText(), QString(), HD_REMARK->toPlainText()});
         else // an accepted order's page saved again corrects what its acceptance recorded

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TCableStates.h"
 #include "TZqForm_Jb.h"
 #include "cablecore_export.h"
 
@@ -40,15 +41,15 @@ public:
     TCommonWordMemo* YS_REMARK;
     QComboBox* YSR;
     TZqDateEdit* YS_DATE;
-    QLineEdit* SGGL_ID;
-    QLineEdit* STATE;
-    QLineEdit* OBJ_ID;
 
 protected:
     void FormShow() override;
 
 private:
-    int Step() const;
+    // The step: the state the order moves to (DSG_SG dispatch, DYS_SG return, WC acceptance).
+    TYwActionType_Sggl Step() const;
+    // The page and check of the step.
+    int StepIndex() const;
     QWidget* DispatchPage();
 
     QStackedWidget* m_pages;
@@ -56,4 +57,5 @@ private:
     QPushButton* m_cancel;
     std::array<TSQLGenerator*, 3> m_checks{};
     std::array<TZqDateEdit*, 3> m_dates{};
+    qint64 m_order = 0; // the order's key, as the framework gave it
 };

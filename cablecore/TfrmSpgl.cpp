@@ -1,8 +1,6 @@
 #include "TfrmSpgl.h"
 
 #include "CableFormParts.h"
-#include "ControlProps.h"
-#include "FormWidgets.h"
 #include "MessageSeam.h"
 #include "TCommonWordMemo.h"
 #include "TDbError.h"
@@ -22,26 +20,20 @@ TfrmSpgl::TfrmSpgl(QWidget* parent) : TZqForm(parent)
 {
     setWindowTitle(QStringLiteral("审批"));
     // The operators are offered; another approver's name can still be typed.
-    m_spr = OperatorCombo(this, QStringLiteral("SPRW"));
-    m_spr->lineEdit()->setMaxLength(10);
-    m_date = new TZqDateEdit(this);
-    m_date->setObjectName(QStringLiteral("SP_DATEW"));
-    m_date->SetShowCheckBox(false);
-    m_date->SetDate(QDate::currentDate());
+    m_fields.approver = OperatorCombo(this, QStringLiteral("SPRW"));
+    m_fields.approver->lineEdit()->setMaxLength(10);
+    m_fields.date = new TZqDateEdit(this);
+    m_fields.date->setObjectName(QStringLiteral("SP_DATEW"));
+    m_fields.date->SetShowCheckBox(false);
+    m_fields.date->SetDate(QDate::currentDate());
     auto* opinion = new QGroupBox(QStringLiteral(" 审批意见： "), this);
-    m_spyj = new TCommonWordMemo(opinion);
-    m_spyj->setObjectName(QStringLiteral("SPYJW"));
-    ControlProps::SetHint(m_spyj, QStringLiteral("审批用语"));
+    m_fields.opinion = PhraseMemo(opinion, QStringLiteral("SPYJW"), QStringLiteral("审批用语"));
     auto* opinionLayout = new QVBoxLayout(opinion);
-    opinionLayout->addWidget(m_spyj);
-    m_spglId = HiddenEdit(this, QStringLiteral("SPGL_IDW"), QStringLiteral("0"));
-    m_spObj = HiddenEdit(this, QStringLiteral("SP_OBJW"), QString());
-    m_objId = HiddenEdit(this, QStringLiteral("OBJ_IDW"), QStringLiteral("0"));
-    m_spcc = HiddenEdit(this, QStringLiteral("SPCCW"), QStringLiteral("1"));
+    opinionLayout->addWidget(m_fields.opinion);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("审 批 人："), m_spr);
-    form->addRow(QStringLiteral("审批日期："), m_date);
+    form->addRow(QStringLiteral("审 批 人："), m_fields.approver);
+    form->addRow(QStringLiteral("审批日期："), m_fields.date);
     m_save = new QPushButton(QStringLiteral("保存[&S]"), this);
     m_cancel = new QPushButton(QStringLiteral("取消[&C]"), this);
     auto* buttons = new QDialogButtonBox(this);
@@ -65,30 +57,19 @@ TfrmSpgl::~TfrmSpgl() = default;
 
 void TfrmSpgl::SetObject(const QString& spObj, const QString& objId, const QString& spcc)
 {
-    m_spObj->setText(spObj);
-    m_objId->setText(objId);
-    m_spcc->setText(spcc);
+    m_fields.object.SP_OBJ = spObj;
+    m_fields.object.OBJ_ID = objId;
+    m_fields.object.SPCC = spcc;
 }
 
 void TfrmSpgl::Save()
 {
-    TSpglRecord record;
-    record.SPGL_ID = m_spglId->text();
-    record.SP_OBJ = m_spObj->text();
-    record.OBJ_ID = m_objId->text();
-    record.SPCC = m_spcc->text();
-    record.SPR = m_spr->currentText();
-    record.SP_DATE = m_date->Date();
-    record.SPYJ = m_spyj->toPlainText();
-    const QString why = TZqSpgl::Check(record);
-    if (!why.isEmpty()) {
-        Msg::Warn(why, QStringLiteral("提示"), this);
-        (record.SPR.trimmed().isEmpty() ? static_cast<QWidget*>(m_spr) : m_spyj)->setFocus();
+    std::optional<TSpglRecord> record = m_fields.Record(this);
+    if (!record)
         return;
-    }
     QString refusal;
     try {
-        refusal = TZqSpgl::Insert(record, m_alsoWrite);
+        refusal = TZqSpgl::Insert(*record, m_alsoWrite);
     } catch (const TDbError& e) {
         Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.ShownText(), QStringLiteral("提示"), this);
         return;
@@ -100,7 +81,7 @@ void TfrmSpgl::Save()
         reject();
         return;
     }
-    m_spglId->setText(record.SPGL_ID);
+    m_fields.object.SPGL_ID = record->SPGL_ID;
     m_saved = true;
     accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TApprovalFields.h"
 #include "TZqForm.h"
 #include "TZqSpgl.h"
 #include "cablecore_export.h"
@@ -25,22 +26,16 @@ public:
     void SetAlsoWrite(const TZqSpgl::AlsoWrite& alsoWrite) { m_alsoWrite = alsoWrite; }
     bool Saved() const { return m_saved; }
 
-    QComboBox* ApproverBox() const { return m_spr; }
-    TZqDateEdit* DateEdit() const { return m_date; }
-    TCommonWordMemo* OpinionEdit() const { return m_spyj; }
+    QComboBox* ApproverBox() const { return m_fields.approver; }
+    TZqDateEdit* DateEdit() const { return m_fields.date; }
+    TCommonWordMemo* OpinionEdit() const { return m_fields.opinion; }
     QPushButton* SaveButton() const { return m_save; }
     QPushButton* CancelButton() const { return m_cancel; }
 
 private:
     void Save();
 
-    QComboBox* m_spr;
-    TZqDateEdit* m_date;
-    TCommonWordMemo* m_spyj;
-    QLineEdit* m_spglId;
-    QLineEdit* m_spObj;
-    QLineEdit* m_objId;
-    QLineEdit* m_spcc;
+    TApprovalFields m_fields;
     QPushButton* m_save;
     QPushButton* m_cancel;
     bool m_saved = false;

@@ -17,8 +17,6 @@
 TfrmWlxlgl::TfrmWlxlgl(QWidget* parent) : TEntityManagerForm(parent)
 {
     CLBH = NamedEdit(this, QStringLiteral("CLBHW"), QString(), true);
-    WLXLGL_ID = HiddenEdit(this, QStringLiteral("WLXLGL_IDW"));
-    STATE = HiddenEdit(this, QStringLiteral("STATEW"));
     auto* header = new QHBoxLayout;
     header->addWidget(new QLabel(QStringLiteral("处理编号："), this));
     header->addWidget(CLBH);
@@ -70,23 +68,23 @@ QWidget* TfrmWlxlgl::DispatchPage()
     return page;
 }
 
-int TfrmWlxlgl::Step() const
+TLineJobState TfrmWlxlgl::Step() const
 {
+    // The module's step ("0", "1") comes as text.
     const int step = EntityManager() ? EntityManager()->Parameter.toInt() : 0;
-    return qBound(0, step, 1);
+    return static_cast<TLineJobState>(
+        qBound(int(TLineJobState::Dispatched), step, int(TLineJobState::Returned)));
 }
 
 void TfrmWlxlgl::FormShow()
 {
-    const int step = Step();
-    m_pages->setCurrentIndex(step);
-    STATE->setText(QString::number(step));
+    const TLineJobState step = Step();
+    m_pages->setCurrentIndex(int(step));
     EntityManager()->SetNumberEdit(CLBH);
-    WLXLGL_ID->setText(EntityManager()->KeyValue);
     if (FormAction() == faAdd) {
         PG_DATE->SetDate(QDate::currentDate());
         HD_DATE->SetDate(QDate::currentDate());
-    } else if (step == 1 && (!HD_DATE->Checked() || !HD_DATE->Date().isValid())) {
+    } else if (step == TLineJobState::Returned && (!HD_DATE->Checked() || !HD_DATE->Date().isValid())) {
         // A return not confirmed before has no date yet: today is the usual one.
         HD_DATE->SetDate(QDate::currentDate());
     }
@@ -94,7 +92,7 @@ void TfrmWlxlgl::FormShow()
 
 void TfrmWlxlgl::Save()
 {
-    if (!m_checks[Step()]->CheckValue())
+    if (!m_checks[int(Step())]->CheckValue())
         return;
     const auto date = [](const TZqDateEdit* edit) { return edit->Checked() ? edit->Date() : QDate(); };
     TLineJobOps::Job job;

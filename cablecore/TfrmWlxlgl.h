@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TCableStates.h"
 #include "TEntityManagerForm.h"
 #include "cablecore_export.h"
 
@@ -36,14 +37,13 @@ public:
     TCommonWordMemo* HD_REMARK;
     QComboBox* HDR;
     TZqDateEdit* HD_DATE;
-    QLineEdit* WLXLGL_ID;
-    QLineEdit* STATE;
 
 protected:
     void FormShow() override;
 
 private:
-    int Step() const;
+    // The step: the state the job moves to, which is also its page.
+    TLineJobState Step() const;
     QWidget* DispatchPage();
 
     QStackedWidget* m_pages;

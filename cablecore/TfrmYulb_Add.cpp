@@ -17,7 +17,6 @@ TfrmYulb_Add::TfrmYulb_Add(QWidget* parent) : TZqForm_Jb(parent)
     IS_USE = new QCheckBox(QStringLiteral("该类别正常使用"), this);
     IS_USE->setObjectName(QStringLiteral("IS_USEW"));
     IS_USE->setChecked(true);
-    YHLBGL_ID = HiddenEdit(this, QStringLiteral("YHLBGL_IDW"), QStringLiteral("0"));
     m_save = NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
     m_cancel = NamedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消[&E]"));
     connect(m_save, &QPushButton::clicked, this, &TfrmYulb_Add::Save);
@@ -35,14 +34,9 @@ TfrmYulb_Add::TfrmYulb_Add(QWidget* parent) : TZqForm_Jb(parent)
 
 TfrmYulb_Add::~TfrmYulb_Add() = default;
 
-void TfrmYulb_Add::FormShow()
-{
-    YHLBGL_ID->setText(DataEntity()->KeyValue);
-}
-
 void TfrmYulb_Add::Save()
 {
-    const TCategoryOps::Category value{FormAction() == raAdd, YHLBGL_ID->text().trimmed().toLongLong(),
+    const TCategoryOps::Category value{FormAction() == raAdd, DataEntity()->KeyValue.trimmed().toLongLong(),
                                        YHLB->text(), REMARK->toPlainText(), IS_USE->isChecked()};
     SaveThrough([&] { TCategoryOps::Save(value); });
 }

@@ -20,12 +20,8 @@ public:
     QLineEdit* YHLB;
     QPlainTextEdit* REMARK;
     QCheckBox* IS_USE;
-    QLineEdit* YHLBGL_ID;
     QPushButton* SaveButton() const { return m_save; }
     void Save();
-
-protected:
-    void FormShow() override;
 
 private:
     QPushButton* m_save;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TApprovalFields.h"
 #include "TZqForm.h"
 #include "cablecore_export.h"
 
@@ -26,16 +27,11 @@ public:
     void Save();
 
 private:
-    QComboBox* m_spr;
-    TZqDateEdit* m_date;
-    TCommonWordMemo* m_spyj;
-    QLineEdit* m_spglId;
-    QLineEdit* m_spObj;
-    QLineEdit* m_objId;
-    QLineEdit* m_spcc;
-    QLineEdit* m_table;
-    QLineEdit* m_keyColumn;
-    QLineEdit* m_state;
+    TApprovalFields m_fields;
+    // The object's table, key column and new state, from the calling program.
+    QString m_table;
+    QString m_keyColumn;
+    QString m_state;
     QPushButton* m_save;
     QPushButton* m_exit;
     bool m_saved = false;

@@ -4,7 +4,6 @@
 #include "CableFormParts.h"
 #include "ControlProps.h"
 #include "DataSet.h"
-#include "DateFormats.h"
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
@@ -19,6 +18,7 @@
 #include "TZqDezuYwAction.h"
 #include "TZqSerGen.h"
 #include "Tfrm_UserDj.h"
+#include "UserLookup.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -168,6 +168,7 @@ void TfrmBgywBase::ShowPanel(const std::function<QString(const QString&)>& value
 
 void TfrmBgywBase::FormShow()
 {
+    m_recordKey = DataEntity()->KeyValue.toLongLong();
     m_pages->setCurrentIndex(0);
     if (m_paid && !m_frame)
         m_frame = TFrameSf::FrameShow(m_feePage, faAdd);
@@ -190,6 +191,7 @@ void TfrmBgywBase::PickUser()
                 return;
             m_number->setText(UserText(QStringLiteral("YH_NO")));
             ShowPanel([this](const QString& f) { return UserText(f); });
+            m_pickedUser = UserText(QStringLiteral("YHGL_ID")).toLongLong();
             Picked();
         },
         this);
@@ -199,25 +201,15 @@ void TfrmBgywBase::FindByNumber()
 {
     GuardedSlot(
         [this] {
-            const QString number = m_number->text().trimmed();
-            if (number.isEmpty()) {
-                Msg::Warn(QStringLiteral("请输入用户编号！"), kHint, this);
-                m_number->setFocus();
+            const bool found = ReadUserOfNumber(m_number, m_user, this, [this] {
+                // The subscriber picked before goes: the number box now names another one.
+                m_pickedUser = 0;
+                ShowPanel([this](const QString& f) { return UserText(f); });
+            });
+            if (!found)
                 return;
-            }
-            // The view carries the maintenance fee's valid-until date the panel shows.
-            m_user->SetSQL(QStringLiteral("select * from V_DEZU_YW_YHGL where YH_NO=?"), {number});
-            m_user->Open();
-            // The subscriber picked before goes: the number box now names another one.
-            Unpicked();
-            if (m_user->IsEmpty()) {
-                ShowPanel([](const QString&) { return QString(); });
-                Msg::Warn(QStringLiteral("不存在该用户编号，请重新输入！"), kHint, this);
-                m_number->setFocus();
-                return;
-            }
-            ShowPanel([this](const QString& f) { return UserText(f); });
             // Enter takes the subscriber shown as the pick does; the save checks its state.
+            m_pickedUser = UserText(QStringLiteral("YHGL_ID")).toLongLong();
             Picked();
         },
         this);
@@ -286,10 +278,9 @@ void TfrmBgywBase::RefreshUser(qint64 user)
         this);
 }
 
-bool TfrmBgywBase::CheckUser(const QLineEdit* field)
+bool TfrmBgywBase::CheckUser(qint64 user)
 {
-    const QString key = field->text().trimmed();
-    if (!key.isEmpty() && key != QStringLiteral("0"))
+    if (user > 0)
         return true;
     Msg::Warn(QStringLiteral("请选择正确的用户资料！"), kHint, this);
     if (m_number->isVisible() || m_pages->currentIndex() == 0)
@@ -306,13 +297,10 @@ Tfrm_Btgl::Tfrm_Btgl(QWidget* parent) : TfrmBgywBase(true, QStringLiteral("YH_NO
     AddUserPanel(QStringLiteral("用户资料"),
                  {QStringLiteral("YH_NAME"), QStringLiteral("BZDZ"), QStringLiteral("YHLB"),
                   QStringLiteral("YX_DATE"), QStringLiteral("YXCS")});
-    BTKTGL_ID = HiddenEdit(page, QStringLiteral("BTKTGL_IDW"));
     BT_DATE = DateField(page, QStringLiteral("BT_DATEW"));
     BT_CS = Outlets(page, QStringLiteral("BT_CSW"), 1);
     BT_REMARK = PhraseMemo(page, QStringLiteral("BT_REMARKW"), QStringLiteral("报停说明用语"));
-    STATE = HiddenEdit(page, QStringLiteral("STATEW"), QStringLiteral("-3"));
     BT_JBR = NamedEdit(page, QStringLiteral("BT_JBRW"), QString(), true);
-    YHID_BTKT = HiddenEdit(page, QStringLiteral("YHID_BTKTW"));
     Rows()->addRow(QStringLiteral("报停日期："), BT_DATE);
     Rows()->addRow(QStringLiteral("报停插数："), BT_CS);
     Rows()->addRow(QStringLiteral("报停说明："), BT_REMARK);
@@ -325,48 +313,36 @@ Tfrm_Btgl::Tfrm_Btgl(QWidget* parent) : TfrmBgywBase(true, QStringLiteral("YH_NO
 void Tfrm_Btgl::FormShow()
 {
     TfrmBgywBase::FormShow();
-    BTKTGL_ID->setText(DataEntity()->KeyValue);
     if (FormAction() == raAdd) {
         BT_JBR->setText(CurrentOperatorName());
         BT_DATE->SetDate(QDate::currentDate());
-        STATE->setText(QStringLiteral("-3"));
     }
 }
 
 void Tfrm_Btgl::Picked()
 {
-    YHID_BTKT->setText(UserText(QStringLiteral("YHGL_ID")));
     BT_DATE->setFocus();
-}
-
-void Tfrm_Btgl::Unpicked()
-{
-    YHID_BTKT->clear();
 }
 
 bool Tfrm_Btgl::DataPageDone()
 {
-    return CheckUser(YHID_BTKT) &&
-           Passes(TChangeOps::SuspendRefusal(YHID_BTKT->text().toLongLong(), BT_CS->value()), BT_CS);
+    return CheckUser(PickedUser()) && Passes(TChangeOps::SuspendRefusal(PickedUser(), BT_CS->value()), BT_CS);
 }
 
 void Tfrm_Btgl::InitFee()
 {
-    FeeFrame()->InitShow(QStringLiteral("报停"), YHID_BTKT->text(), UserText(QStringLiteral("YHLB")),
-                         UserText(QStringLiteral("YH_NAME")), UserText(QStringLiteral("YE")));
+    FeeFrame()->InitShow(QStringLiteral("报停"), QString::number(PickedUser()),
+                         UserText(QStringLiteral("YHLB")), UserText(QStringLiteral("YH_NAME")),
+                         UserText(QStringLiteral("YE")));
 }
 
 void Tfrm_Btgl::Save()
 {
-    if (!Checked(Check()) || !CheckUser(YHID_BTKT))
+    if (!Checked(Check()) || !CheckUser(PickedUser()))
         return;
-    const TChangeOps::Suspension value{BTKTGL_ID->text().toLongLong(),
-                                       YHID_BTKT->text().toLongLong(),
-                                       BT_DATE->Date(),
-                                       BT_CS->value(),
-                                       BT_REMARK->toPlainText(),
-                                       BT_JBR->text(),
-                                       {}};
+    const TChangeOps::Suspension value{
+        RecordKey(), PickedUser(), BT_DATE->Date(), BT_CS->value(), BT_REMARK->toPlainText(), BT_JBR->text(),
+        {}};
     SavePaid(
         [&](const TFeeSaveInput& fee) {
             TChangeOps::Suspension paid = value;
@@ -392,7 +368,6 @@ Tfrm_BtKtgl::Tfrm_BtKtgl(QWidget* parent) : TfrmBgywBase(true, QStringLiteral("Y
     KT_JBR = NamedEdit(page, QStringLiteral("KT_JBRW"), QString(), true);
     KT_CS = Outlets(page, QStringLiteral("KT_CSW"), 1);
     KT_REMARK = PhraseMemo(page, QStringLiteral("KT_REMARKW"), QStringLiteral("报停开通用语"));
-    STATE = HiddenEdit(page, QStringLiteral("STATEW"), QStringLiteral("-1"));
     Rows()->addRow(QStringLiteral("申请日期："), KT_DATE);
     Rows()->addRow(QStringLiteral("经 办 人："), KT_JBR);
     Rows()->addRow(QStringLiteral("开通插数："), KT_CS);
@@ -416,7 +391,6 @@ void Tfrm_BtKtgl::FormShow()
     NumberBox()->setText(RowText(QStringLiteral("YH_NO")));
     ShowPanel([this](const QString& f) { return RowText(f); });
     KT_JBR->setText(CurrentOperatorName());
-    STATE->setText(QStringLiteral("-1"));
     KT_DATE->SetDate(QDate::currentDate());
     if (RowText(QStringLiteral("KT_CS")).isEmpty())
         KT_CS->setValue(1);
@@ -428,7 +402,7 @@ bool Tfrm_BtKtgl::DataPageDone()
 {
     // Read when the page opens: the subscriber as stored, not as the list showed him.
     RefreshUser(RowText(QStringLiteral("YHGL_ID")).toLongLong());
-    return Passes(TChangeOps::ReopenRefusal(DataEntity()->KeyValue.toLongLong()), KT_CS);
+    return Passes(TChangeOps::ReopenRefusal(RecordKey()), KT_CS);
 }
 
 void Tfrm_BtKtgl::InitFee()
@@ -442,12 +416,8 @@ void Tfrm_BtKtgl::Save()
 {
     if (!Checked(Check()))
         return;
-    const TChangeOps::Reopening value{DataEntity()->KeyValue.toLongLong(),
-                                      KT_DATE->Date(),
-                                      KT_CS->value(),
-                                      KT_REMARK->toPlainText(),
-                                      KT_JBR->text(),
-                                      {}};
+    const TChangeOps::Reopening value{
+        RecordKey(), KT_DATE->Date(), KT_CS->value(), KT_REMARK->toPlainText(), KT_JBR->text(), {}};
     SavePaid(
         [&](const TFeeSaveInput& fee) {
             TChangeOps::Reopening paid = value;
@@ -466,15 +436,11 @@ Tfrm_Zjzdgl::Tfrm_Zjzdgl(QWidget* parent) : TfrmBgywBase(true, QStringLiteral("Y
     AddUserPanel(QStringLiteral("用户资料"),
                  {QStringLiteral("YH_NAME"), QStringLiteral("BZDZ"), QStringLiteral("YHLB"),
                   QStringLiteral("YX_DATE"), QStringLiteral("YXCS")});
-    ZJZDGL_ID = HiddenEdit(page, QStringLiteral("ZJZDGL_IDW"));
     SQ_DATE = DateField(page, QStringLiteral("SQ_DATEW"));
     JBR = NamedEdit(page, QStringLiteral("JBRW"), QString(), true);
     SQR = NamedEdit(page, QStringLiteral("SQRW"));
     CS_NEW = Outlets(page, QStringLiteral("CS_NEWW"), 0);
     REMARK = PhraseMemo(page, QStringLiteral("REMARKW"), QStringLiteral("增减终端说明用语"));
-    CS_OLD = HiddenEdit(page, QStringLiteral("CS_OLDW"));
-    YHID_ZJZDGL = HiddenEdit(page, QStringLiteral("YHID_ZJZDGLW"));
-    STATE = HiddenEdit(page, QStringLiteral("STATEW"), QStringLiteral("-1"));
     Rows()->addRow(QStringLiteral("申请日期："), SQ_DATE);
     Rows()->addRow(QStringLiteral("经办人："), JBR);
     Rows()->addRow(QStringLiteral("申 请 人："), SQR);
@@ -488,7 +454,6 @@ Tfrm_Zjzdgl::Tfrm_Zjzdgl(QWidget* parent) : TfrmBgywBase(true, QStringLiteral("Y
 void Tfrm_Zjzdgl::FormShow()
 {
     TfrmBgywBase::FormShow();
-    ZJZDGL_ID->setText(DataEntity()->KeyValue);
     if (FormAction() == raAdd) {
         JBR->setText(CurrentOperatorName());
         SQ_DATE->SetDate(QDate::currentDate());
@@ -497,42 +462,30 @@ void Tfrm_Zjzdgl::FormShow()
 
 void Tfrm_Zjzdgl::Picked()
 {
-    YHID_ZJZDGL->setText(UserText(QStringLiteral("YHGL_ID")));
     SQR->setText(UserText(QStringLiteral("YH_NAME")));
     CS_NEW->setValue(UserText(QStringLiteral("BZCS")).toInt());
-    CS_OLD->setText(UserText(QStringLiteral("YXCS")));
     SQR->setFocus();
-}
-
-void Tfrm_Zjzdgl::Unpicked()
-{
-    YHID_ZJZDGL->clear();
 }
 
 bool Tfrm_Zjzdgl::DataPageDone()
 {
-    return CheckUser(YHID_ZJZDGL) &&
-           Passes(TChangeOps::UserRefusal(YHID_ZJZDGL->text().toLongLong()), NumberBox()) && Checked(Check());
+    return CheckUser(PickedUser()) && Passes(TChangeOps::UserRefusal(PickedUser()), NumberBox()) &&
+           Checked(Check());
 }
 
 void Tfrm_Zjzdgl::InitFee()
 {
-    FeeFrame()->InitShow(QStringLiteral("增减终端"), YHID_ZJZDGL->text(), UserText(QStringLiteral("YHLB")),
-                         UserText(QStringLiteral("YH_NAME")), UserText(QStringLiteral("YE")));
+    FeeFrame()->InitShow(QStringLiteral("增减终端"), QString::number(PickedUser()),
+                         UserText(QStringLiteral("YHLB")), UserText(QStringLiteral("YH_NAME")),
+                         UserText(QStringLiteral("YE")));
 }
 
 void Tfrm_Zjzdgl::Save()
 {
-    if (!Checked(Check()) || !CheckUser(YHID_ZJZDGL))
+    if (!Checked(Check()) || !CheckUser(PickedUser()))
         return;
-    const TChangeOps::OutletChange value{ZJZDGL_ID->text().toLongLong(),
-                                         YHID_ZJZDGL->text().toLongLong(),
-                                         SQ_DATE->Date(),
-                                         CS_NEW->value(),
-                                         SQR->text(),
-                                         JBR->text(),
-                                         REMARK->toPlainText(),
-                                         {}};
+    const TChangeOps::OutletChange value{RecordKey(), PickedUser(), SQ_DATE->Date(),       CS_NEW->value(),
+                                         SQR->text(), JBR->text(),  REMARK->toPlainText(), {}};
     SavePaid(
         [&](const TFeeSaveInput& fee) {
             TChangeOps::OutletChange paid = value;
@@ -544,16 +497,14 @@ void Tfrm_Zjzdgl::Save()
 
 // ---- disconnection and cancellation
 
-TfrmBgywEnd::TfrmBgywEnd(const QString& key, const QString& date, const QString& kind,
-                         const QString& kindLabel, const QString& user, const QString& phrases,
-                         bool cancellation, QWidget* parent)
+TfrmBgywEnd::TfrmBgywEnd(const QString& date, const QString& kind, const QString& kindLabel,
+                         const QString& phrases, bool cancellation, QWidget* parent)
     : TfrmBgywBase(false, QStringLiteral("YH_NOW"), parent), m_cancellation(cancellation)
 {
     QWidget* page = DataPage();
     AddUserPanel(QStringLiteral("用户资料"),
                  {QStringLiteral("YH_NAME"), QStringLiteral("BZDZ"), QStringLiteral("YHLB"),
                   QStringLiteral("YX_DATE"), QStringLiteral("YXCS")});
-    KEY = HiddenEdit(page, key + QStringLiteral("W"));
     DATE = DateField(page, date + QStringLiteral("W"));
     JBR = NamedEdit(page, QStringLiteral("JBRW"), QString(), true);
     SQR = NamedEdit(page, QStringLiteral("SQRW"));
@@ -561,8 +512,6 @@ TfrmBgywEnd::TfrmBgywEnd(const QString& key, const QString& date, const QString&
     KIND->setObjectName(kind + QStringLiteral("W"));
     ControlProps::SetHint(KIND, kindLabel);
     REMARK = PhraseMemo(page, QStringLiteral("REMARKW"), phrases);
-    STATE = HiddenEdit(page, QStringLiteral("STATEW"), QStringLiteral("-1"));
-    USER = HiddenEdit(page, user + QStringLiteral("W"));
     Rows()->addRow(QStringLiteral("申请日期："), DATE);
     Rows()->addRow(QStringLiteral("经 办 人："), JBR);
     Rows()->addRow(QStringLiteral("申 请 人："), SQR);
@@ -576,7 +525,6 @@ TfrmBgywEnd::TfrmBgywEnd(const QString& key, const QString& date, const QString&
 void TfrmBgywEnd::FormShow()
 {
     TfrmBgywBase::FormShow();
-    KEY->setText(DataEntity()->KeyValue);
     KIND->setCurrentIndex(-1);
     if (FormAction() == raAdd) {
         JBR->setText(CurrentOperatorName());
@@ -586,23 +534,17 @@ void TfrmBgywEnd::FormShow()
 
 void TfrmBgywEnd::Picked()
 {
-    USER->setText(UserText(QStringLiteral("YHGL_ID")));
     SQR->setFocus();
-}
-
-void TfrmBgywEnd::Unpicked()
-{
-    USER->clear();
 }
 
 void TfrmBgywEnd::Save()
 {
-    if (!Checked(Check()) || !CheckUser(USER))
+    if (!Checked(Check()) || !CheckUser(PickedUser()))
         return;
     const TChangeOps::EndOfService value{m_cancellation ? TChangeOps::EndKind::Cancellation
                                                         : TChangeOps::EndKind::Disconnection,
-                                         KEY->text().toLongLong(),
-                                         USER->text().toLongLong(),
+                                         RecordKey(),
+                                         PickedUser(),
                                          DATE->Date(),
                                          KIND->currentText(),
                                          SQR->text(),
@@ -612,15 +554,13 @@ void TfrmBgywEnd::Save()
 }
 
 Tfrm_Dxgl::Tfrm_Dxgl(QWidget* parent)
-    : TfrmBgywEnd(QStringLiteral("DXGL_ID"), QStringLiteral("DX_DATE"), QStringLiteral("DXLX"),
-                  QStringLiteral("断线类型"), QStringLiteral("YHID_DXGL"), QStringLiteral("断线说明用语"),
-                  false, parent)
+    : TfrmBgywEnd(QStringLiteral("DX_DATE"), QStringLiteral("DXLX"), QStringLiteral("断线类型"),
+                  QStringLiteral("断线说明用语"), false, parent)
 {}
 
 Tfrm_Xhgl::Tfrm_Xhgl(QWidget* parent)
-    : TfrmBgywEnd(QStringLiteral("XHGL_ID"), QStringLiteral("SQ_DATE"), QStringLiteral("XHLX"),
-                  QStringLiteral("消户类型"), QStringLiteral("YHID_XHGL"), QStringLiteral("消户说明用语"),
-                  true, parent)
+    : TfrmBgywEnd(QStringLiteral("SQ_DATE"), QStringLiteral("XHLX"), QStringLiteral("消户类型"),
+                  QStringLiteral("消户说明用语"), true, parent)
 {}
 
 // ---- move and transfer
@@ -633,10 +573,6 @@ TfrmYhbgBase::TfrmYhbgBase(bool transfer, QWidget* parent)
     AddUserPanel(QStringLiteral("旧用户资料"), {QStringLiteral("YH_NAME"), QStringLiteral("BZDZ"),
                                                 QStringLiteral("YHLB"), QStringLiteral("YXCS")});
     SQR = NamedEdit(page, QStringLiteral("SQRW"));
-    YHBGGL_ID = HiddenEdit(page, QStringLiteral("YHBGGL_IDW"));
-    YHID_OLD = HiddenEdit(page, QStringLiteral("YHID_OLDW"));
-    YWLX =
-        HiddenEdit(page, QStringLiteral("YWLXW"), transfer ? QStringLiteral("过户") : QStringLiteral("迁户"));
     Rows()->addRow(QStringLiteral("申 请 人："), SQR);
     auto* group = new QGroupBox(transfer ? QStringLiteral("新用户资料") : QStringLiteral("新迁户资料"), page);
     auto* fieldsPage = new QWidget(group);
@@ -661,13 +597,13 @@ TfrmYhbgBase::TfrmYhbgBase(bool transfer, QWidget* parent)
 void TfrmYhbgBase::FormShow()
 {
     TfrmBgywBase::FormShow();
-    m_fields->Show(this, QStringLiteral("-1"));
-    YHBGGL_ID->setText(CableDb().GetTbId(QStringLiteral("DEZU_YW_YHBGGL"), QStringLiteral("YHBGGL_ID")));
+    m_fields->Show(this);
+    m_changeKey =
+        CableDb().GetTbId(QStringLiteral("DEZU_YW_YHBGGL"), QStringLiteral("YHBGGL_ID")).toLongLong();
 }
 
 void TfrmYhbgBase::Picked()
 {
-    YHID_OLD->setText(UserText(QStringLiteral("YHGL_ID")));
     SQR->setText(UserText(QStringLiteral("YH_NAME")));
     const QString yhlb = UserText(QStringLiteral("YHLB"));
     if (m_fields->YHLB->findText(yhlb) < 0)
@@ -684,25 +620,19 @@ void TfrmYhbgBase::Picked()
     SQR->setFocus();
 }
 
-void TfrmYhbgBase::Unpicked()
-{
-    YHID_OLD->clear();
-}
-
 bool TfrmYhbgBase::DataPageDone()
 {
     // Everything the data page holds is checked before any money is counted.
     if (!Checked(m_newCheck))
         return false;
-    const QString area = m_fields->QYID_YHGL->text().trimmed();
-    if (area.isEmpty() || area == QStringLiteral("0")) {
+    if (m_fields->areaId <= 0) {
         Msg::Warn(QStringLiteral("请选择正确的所属区域！"), kHint, this);
         m_fields->Area->setFocus();
         return false;
     }
-    if (!CheckUser(YHID_OLD))
+    if (!CheckUser(PickedUser()))
         return false;
-    const qint64 old = YHID_OLD->text().toLongLong();
+    const qint64 old = PickedUser();
     if (!Passes(TChangeOps::UserRefusal(old), NumberBox()))
         return false;
     return Passes(TChangeOps::OwnerChangeRefusal(Value().kind, old, m_fields->BZDZ->text()), m_fields->BZDZ);
@@ -713,7 +643,7 @@ void TfrmYhbgBase::InitFee()
     // The fees belong to the new subscriber, which takes over the old one's balance.
     const QString name = m_transfer ? m_fields->YH_NAME->text() : UserText(QStringLiteral("YH_NAME"));
     FeeFrame()->InitShow(m_transfer ? QStringLiteral("过户") : QStringLiteral("迁户"),
-                         m_fields->YHGL_ID->text(), m_fields->YHLB->currentText(), name,
+                         QString::number(m_fields->userId), m_fields->YHLB->currentText(), name,
                          UserText(QStringLiteral("YE")));
 }
 
@@ -721,9 +651,9 @@ TChangeOps::OwnerChange TfrmYhbgBase::Value() const
 {
     TChangeOps::OwnerChange value;
     value.kind = m_transfer ? TChangeOps::OwnerKind::Transfer : TChangeOps::OwnerKind::Move;
-    value.changeKey = YHBGGL_ID->text().toLongLong();
-    value.oldUser = YHID_OLD->text().toLongLong();
-    value.newUser = m_fields->YHGL_ID->text().toLongLong();
+    value.changeKey = m_changeKey;
+    value.oldUser = PickedUser();
+    value.newUser = m_fields->userId;
     value.numberFlag = DataEntity()->NumberFlag;
     value.name = m_fields->YH_NAME->text();
     value.category = m_fields->YHLB->currentText();
@@ -731,7 +661,7 @@ TChangeOps::OwnerChange TfrmYhbgBase::Value() const
     value.address = m_fields->BZDZ->text();
     value.phone = m_fields->LXDH->text();
     value.outlets = m_fields->BZCS->value();
-    value.area = m_fields->QYID_YHGL->text().trimmed().toLongLong();
+    value.area = m_fields->areaId;
     value.date = m_fields->BZ_DATE->Date();
     value.remark = m_fields->REMARK->toPlainText();
     value.applicant = SQR->text();

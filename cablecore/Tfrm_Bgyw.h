@@ -65,18 +65,20 @@ protected:
     void ShowPanel(const std::function<QString(const QString&)>& value);
     void FormShow() override;
 
-    // Copies the picked subscriber (qrUser's row) into the record.
+    // Copies the picked subscriber (qrUser's row) into the record's visible fields.
     virtual void Picked() {}
-    // Forgets the picked subscriber (the number box now shows another one).
-    virtual void Unpicked() {}
     // Checks of the data page before the fee page; false after the message.
     virtual bool DataPageDone() { return true; }
     // Prepares the fee frame for the subscriber.
     virtual void InitFee() {}
     virtual void Save() = 0;
 
-    // "请选择正确的用户资料！" when the field holds no subscriber key; focus to the number box.
-    bool CheckUser(const QLineEdit* field);
+    // "请选择正确的用户资料！" when no subscriber is given; focus to the number box.
+    bool CheckUser(qint64 user);
+    // The subscriber picked (or taken by Enter in the number box); 0 when none.
+    qint64 PickedUser() const { return m_pickedUser; }
+    // The record's key drawn when the dialog opened.
+    qint64 RecordKey() const { return m_recordKey; }
     // Shows the refusal of a check of the data page (empty: none) with the focus on `focus`.
     bool Passes(const QString& refusal, QWidget* focus);
     // The save of a paid change: the fee page's input goes to `save`, the change's operation,
@@ -108,6 +110,8 @@ private:
     QHash<QString, QLabel*> m_panel;
     QFormLayout* m_panelRows = nullptr;
     TSQLGenerator* m_check;
+    qint64 m_pickedUser = 0;
+    qint64 m_recordKey = 0;
 };
 
 // Suspension of an active subscriber, with its fee.
@@ -117,18 +121,14 @@ class CABLECORE_EXPORT Tfrm_Btgl : public TfrmBgywBase
 public:
     explicit Tfrm_Btgl(QWidget* parent = nullptr);
 
-    QLineEdit* BTKTGL_ID;
     TZqDateEdit* BT_DATE;
     QSpinBox* BT_CS;
     TCommonWordMemo* BT_REMARK;
-    QLineEdit* STATE;
     QLineEdit* BT_JBR;
-    QLineEdit* YHID_BTKT;
 
 protected:
     void FormShow() override;
     void Picked() override;
-    void Unpicked() override;
     bool DataPageDone() override;
     void InitFee() override;
     void Save() override;
@@ -145,7 +145,6 @@ public:
     QLineEdit* KT_JBR;
     QSpinBox* KT_CS;
     TCommonWordMemo* KT_REMARK;
-    QLineEdit* STATE;
 
 protected:
     void FormShow() override;
@@ -164,20 +163,15 @@ class CABLECORE_EXPORT Tfrm_Zjzdgl : public TfrmBgywBase
 public:
     explicit Tfrm_Zjzdgl(QWidget* parent = nullptr);
 
-    QLineEdit* ZJZDGL_ID;
     TZqDateEdit* SQ_DATE;
     QLineEdit* JBR;
     QLineEdit* SQR;
     QSpinBox* CS_NEW;
     TCommonWordMemo* REMARK;
-    QLineEdit* CS_OLD;
-    QLineEdit* YHID_ZJZDGL;
-    QLineEdit* STATE;
 
 protected:
     void FormShow() override;
     void Picked() override;
-    void Unpicked() override;
     bool DataPageDone() override;
     void InitFee() override;
     void Save() override;
@@ -188,23 +182,19 @@ class CABLECORE_EXPORT TfrmBgywEnd : public TfrmBgywBase
 {
     Q_OBJECT
 public:
-    QLineEdit* KEY;
     TZqDateEdit* DATE;
     QLineEdit* JBR;
     QLineEdit* SQR;
     QComboBox* KIND;
     TCommonWordMemo* REMARK;
-    QLineEdit* STATE;
-    QLineEdit* USER;
 
 protected:
-    // Control names: the key, date, kind and subscriber columns; `kindLabel` names the option
-    // list and the kind in messages.
-    TfrmBgywEnd(const QString& key, const QString& date, const QString& kind, const QString& kindLabel,
-                const QString& user, const QString& phrases, bool cancellation, QWidget* parent);
+    // Control names: the date and kind columns; `kindLabel` names the option list and the
+    // kind in messages.
+    TfrmBgywEnd(const QString& date, const QString& kind, const QString& kindLabel, const QString& phrases,
+                bool cancellation, QWidget* parent);
     void FormShow() override;
     void Picked() override;
-    void Unpicked() override;
     void Save() override;
 
 private:
@@ -232,16 +222,12 @@ class CABLECORE_EXPORT TfrmYhbgBase : public TfrmBgywBase
     Q_OBJECT
 public:
     TUserDjFields* Fields() const { return m_fields; }
-    QLineEdit* YHBGGL_ID;
-    QLineEdit* YHID_OLD;
     QLineEdit* SQR;
-    QLineEdit* YWLX;
 
 protected:
     TfrmYhbgBase(bool transfer, QWidget* parent);
     void FormShow() override;
     void Picked() override;
-    void Unpicked() override;
     bool DataPageDone() override;
     void InitFee() override;
     void Save() override;
@@ -253,6 +239,7 @@ private:
     bool m_transfer;
     TUserDjFields* m_fields;
     TSQLGenerator* m_newCheck;
+    qint64 m_changeKey = 0; // the change record's key, drawn when the dialog opened
 };
 
 class CABLECORE_EXPORT Tfrm_Qhgl : public TfrmYhbgBase

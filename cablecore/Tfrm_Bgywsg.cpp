@@ -2,14 +2,10 @@
 
 #include "ControlProps.h"
 #include "DataSet.h"
-#include "MessageSeam.h"
 #include "TCommonWordMemo.h"
 #include "TSQLGenerator.h"
-#include "TZqDezuYwAction.h"
 
 #include <QLineEdit>
-
-namespace {} // namespace
 
 Tfrm_YwbgsgSq::Tfrm_YwbgsgSq(QWidget* parent) : Tfrm_BzsgSq(parent) {}
 
@@ -24,7 +20,7 @@ void Tfrm_YwbgsgSq::FormShow()
             ReadFieldAs(field, field + QStringLiteral("_NEW"));
     Tfrm_BzsgSq::FormShow();
     SGLX->setText(windowTitle());
-    OBJ_ID->setText(ListText(QStringLiteral("ObjId")));
+    m_object = ListText(QStringLiteral("ObjId")).toLongLong();
 }
 
 Tfrm_BgywSgcb::Tfrm_BgywSgcb(QWidget* parent)

@@ -4,7 +4,7 @@
 #include "cablecore_export.h"
 
 // The construction order raised on the list row's change record (its ObjId); the dialog's
-// caption is the construction type. The change record then waits for the construction (0).
+// caption is the construction type. The change record then waits for the construction (ConstructionApplied).
 class CABLECORE_EXPORT Tfrm_YwbgsgSq : public Tfrm_BzsgSq
 {
     Q_OBJECT

@@ -4,7 +4,6 @@
 #include "ControlProps.h"
 #include "DataSet.h"
 #include "FormWidgets.h"
-#include "MessageSeam.h"
 #include "TCommonWordMemo.h"
 #include "TOrderOps.h"
 #include "TSQLGenerator.h"
@@ -22,8 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kHint = QStringLiteral("提示");
 
 QString Caption(const QString& field)
 {
@@ -107,9 +104,6 @@ Tfrm_BzsgSq::Tfrm_BzsgSq(QWidget* parent)
     SQ_DATE = DateField(this, QStringLiteral("SQ_DATEW"), false);
     SQR = NamedEdit(this, QStringLiteral("SQRW"), QString(), true);
     SQ_REMARK = PhraseMemo(this, QStringLiteral("SQ_REMARKW"), QStringLiteral("施工用语"));
-    SGGL_ID = HiddenEdit(this, QStringLiteral("SGGL_IDW"));
-    OBJ_ID = HiddenEdit(this, QStringLiteral("OBJ_IDW"));
-    STATE = HiddenEdit(this, QStringLiteral("STATEW"), QStringLiteral("0"));
     auto* own = new QFormLayout;
     own->addRow(QStringLiteral("施工编号："), SG_NO);
     own->addRow(QStringLiteral("申请类型："), SGLX);
@@ -122,8 +116,8 @@ Tfrm_BzsgSq::Tfrm_BzsgSq(QWidget* parent)
 void Tfrm_BzsgSq::FormShow()
 {
     TfrmBzsgBase::FormShow();
-    OBJ_ID->setText(ListText(QStringLiteral("YHGL_ID")));
-    SGGL_ID->setText(DataEntity()->KeyValue);
+    m_object = ListText(QStringLiteral("YHGL_ID")).toLongLong();
+    m_order = DataEntity()->KeyValue.toLongLong();
     DataEntity()->SetEdit(SG_NO);
     if (FormAction() == raAdd) {
         SQR->setText(CurrentOperatorName());
@@ -133,10 +127,13 @@ void Tfrm_BzsgSq::FormShow()
 
 void Tfrm_BzsgSq::Save()
 {
-    const TOrderOps::Application value{
-        SGGL_ID->text().toLongLong(), SGLX->text(), OBJ_ID->text().toLongLong(),
-        DataEntity()->NumberFlag,     SQR->text(),  SQ_DATE->Date(),
-        SQ_REMARK->toPlainText()};
+    const TOrderOps::Application value{m_order,
+                                       SGLX->text(),
+                                       m_object,
+                                       DataEntity()->NumberFlag,
+                                       SQR->text(),
+                                       SQ_DATE->Date(),
+                                       SQ_REMARK->toPlainText()};
     QString number;
     SaveThrough([&] { number = TOrderOps::Apply(value); });
     SG_NO->setText(number);
@@ -163,8 +160,6 @@ TfrmBzsgNote::TfrmBzsgNote(bool acceptance, QWidget* parent)
     YWLX->setEnabled(false);
     YW_REMARK = PhraseMemo(this, QStringLiteral("YW_REMARKW"),
                            acceptance ? QStringLiteral("验收用语") : QStringLiteral("催办用语"));
-    SGGL_YWCL_ID = HiddenEdit(this, QStringLiteral("SGGL_YWCL_IDW"));
-    SGGLID_YWCL = HiddenEdit(this, QStringLiteral("SGGLID_YWCLW"));
     auto* own = new QFormLayout;
     own->addRow(acceptance ? QStringLiteral("验收日期：") : QStringLiteral("催办日期："), JB_DATE);
     own->addRow(acceptance ? QStringLiteral("验收人：") : QStringLiteral("催办人："), YWJBR);
@@ -181,8 +176,8 @@ TfrmBzsgNote::TfrmBzsgNote(bool acceptance, QWidget* parent)
 void TfrmBzsgNote::FormShow()
 {
     TfrmBzsgBase::FormShow();
-    SGGLID_YWCL->setText(ListText(QStringLiteral("SGGL_ID")));
-    SGGL_YWCL_ID->setText(DataEntity()->KeyValue);
+    m_order = ListText(QStringLiteral("SGGL_ID")).toLongLong();
+    m_note = DataEntity()->KeyValue.toLongLong();
     if (FormAction() != raAdd)
         return;
     JB_DATE->SetDate(QDate::currentDate());
@@ -196,12 +191,7 @@ TOrderOps::Note TfrmBzsgNote::Value() const
 {
     const auto* combo = qobject_cast<const QComboBox*>(YWJBR);
     const QString person = combo ? combo->currentText() : static_cast<const QLineEdit*>(YWJBR)->text();
-    return {SGGLID_YWCL->text().toLongLong(),
-            SGGL_YWCL_ID->text().toLongLong(),
-            JB_DATE->Date(),
-            person,
-            YW_REMARK->toPlainText(),
-            YWLX->text()};
+    return {m_order, m_note, JB_DATE->Date(), person, YW_REMARK->toPlainText(), YWLX->text()};
 }
 
 void TfrmBzsgNote::Save()

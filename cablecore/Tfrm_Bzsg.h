@@ -60,12 +60,14 @@ public:
     TZqDateEdit* SQ_DATE;
     QLineEdit* SQR;
     TCommonWordMemo* SQ_REMARK;
-    QLineEdit* SGGL_ID;
-    QLineEdit* OBJ_ID;
-    QLineEdit* STATE;
 
 protected:
     void FormShow() override;
+
+    qint64 m_object = 0; // the list row's subscriber, or the change record of a change's order
+
+private:
+    qint64 m_order = 0; // the order's key drawn when the dialog opened
 };
 
 // Urging and acceptance: a note row on the list row's construction order.
@@ -78,8 +80,6 @@ public:
     QWidget* YWJBR; // an edit when urging, a combo of the option list "验收人" when accepting
     QLineEdit* YWLX;
     TCommonWordMemo* YW_REMARK;
-    QLineEdit* SGGL_YWCL_ID;
-    QLineEdit* SGGLID_YWCL;
 
 protected:
     TfrmBzsgNote(bool acceptance, QWidget* parent);
@@ -91,6 +91,8 @@ protected:
 
 private:
     bool m_acceptance;
+    qint64 m_note = 0;  // the note's key drawn when the dialog opened
+    qint64 m_order = 0; // the list row's order
 };
 
 class CABLECORE_EXPORT Tfrm_BzsgCb : public TfrmBzsgNote

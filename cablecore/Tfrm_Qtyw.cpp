@@ -11,6 +11,7 @@
 #include "TQtywOps.h"
 #include "TZqCzy.h"
 #include "TZqSerGen.h"
+#include "UserLookup.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -18,25 +19,16 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kHint = QStringLiteral("提示");
-
-} // namespace
-
 TfrmQtywBase::TfrmQtywBase(TQtywRecords::Kind kind, QWidget* parent)
     : TZqForm_Jb(parent), m_kind(kind), m_rows(new QFormLayout), m_check(new TSQLGenerator(this))
 {
     const TQtywRecords::Table& table = TQtywRecords::Of(kind);
     m_user = new DataSet(&CableDb(), this);
     m_user->setObjectName(QStringLiteral("qrUser"));
-    m_key = HiddenEdit(this, table.key + QStringLiteral("W"), QStringLiteral("0"));
-    HiddenEdit(this, QStringLiteral("STATEW"), QStringLiteral("0"));
     m_check->SetControlOwner(this);
     m_check->Columns().Add(table.key, dtNumber, QString(), true);
     auto* layout = new QVBoxLayout(this);
     if (!table.userColumn.isEmpty()) {
-        m_userKey = HiddenEdit(this, table.userColumn + QStringLiteral("W"), QStringLiteral("0"));
         auto* group = new QGroupBox(QStringLiteral(" 用户资料 "), this);
         auto* rows = new QFormLayout(group);
         m_number = NamedEdit(group, QStringLiteral("YH_NOW"));
@@ -150,18 +142,23 @@ void TfrmQtywBase::Finish()
     FinishSetup();
 }
 
+bool TfrmQtywBase::HasUser() const
+{
+    return !TQtywRecords::Of(m_kind).userColumn.isEmpty();
+}
+
 void TfrmQtywBase::FormShow()
 {
-    m_key->setText(DataEntity()->KeyValue);
     DataEntity()->SetEdit(m_bh);
     if (FormAction() == raAdd) {
         if (m_jbr)
             m_jbr->setText(CurrentOperatorName());
         for (TZqDateEdit* date : std::as_const(m_dates))
             date->SetDate(QDate::currentDate());
-    } else if (m_userKey) {
-        m_user->SetSQL(QStringLiteral("select * from V_DEZU_YW_YHGL where YHGL_ID=?"),
-                       {m_userKey->text().trimmed().toLongLong()});
+    } else if (HasUser()) {
+        // The record's subscriber as the list row holds it.
+        m_userId = DataEntity()->ZqQuery()->Value(TQtywRecords::Of(m_kind).userColumn).toLongLong();
+        m_user->SetSQL(QStringLiteral("select * from V_DEZU_YW_YHGL where YHGL_ID=?"), {m_userId});
         m_user->Open();
         m_number->setText(UserText(QStringLiteral("YH_NO")));
         ShowUser();
@@ -200,7 +197,7 @@ void TfrmQtywBase::PickUser()
                                     TQtywRecords::UserLookupSql(m_kind)))
                 return;
             m_number->setText(UserText(QStringLiteral("YH_NO")));
-            m_userKey->setText(UserText(QStringLiteral("YHGL_ID")));
+            m_userId = UserText(QStringLiteral("YHGL_ID")).toLongLong();
             ShowUser();
             if (m_applicant) {
                 m_applicant->setText(UserText(QStringLiteral("YH_NAME")));
@@ -214,26 +211,18 @@ void TfrmQtywBase::FindByNumber()
 {
     GuardedSlot(
         [this] {
-            const QString number = m_number->text().trimmed();
-            if (number.isEmpty()) {
-                Msg::Warn(QStringLiteral("请输入用户编号！"), kHint, this);
-                m_number->setFocus();
-                return;
-            }
-            m_user->SetSQL(QStringLiteral("select * from V_DEZU_YW_YHGL where YH_NO=?"), {number});
-            m_user->Open();
-            // The subscriber shown is the one saved: one the lookup offers is taken as the lookup
-            // would take him, any other leaves no subscriber chosen.
-            const bool offered =
-                !m_user->IsEmpty() &&
-                TQtywRecords::TakesUser(m_kind, UserText(QStringLiteral("STATE")).trimmed().toInt(),
-                                        TAmountCheck::Stored(m_user->Value(QStringLiteral("YE"))));
-            m_userKey->setText(offered ? UserText(QStringLiteral("YHGL_ID")) : QStringLiteral("0"));
-            ShowUser();
-            if (m_user->IsEmpty()) {
-                Msg::Warn(QStringLiteral("不存在该用户编号，请重新输入！"), kHint, this);
-                m_number->setFocus();
-            }
+            ReadUserOfNumber(m_number, m_user, this, [this] {
+                // The subscriber shown is the one saved: one the lookup offers is taken as the
+                // lookup would take him, any other leaves no subscriber chosen.
+                const bool offered =
+                    !m_user->IsEmpty() &&
+                    TQtywRecords::TakesUser(
+                        m_kind,
+                        static_cast<TYwActionType_User>(UserText(QStringLiteral("STATE")).trimmed().toInt()),
+                        TAmountCheck::Stored(m_user->Value(QStringLiteral("YE"))));
+                m_userId = offered ? UserText(QStringLiteral("YHGL_ID")).toLongLong() : 0;
+                ShowUser();
+            });
         },
         this);
 }
@@ -248,11 +237,10 @@ void TfrmQtywBase::Save()
             value.kind = m_kind;
             value.adding = FormAction() == raAdd;
             value.key = value.adding
-                            ? m_key->text().trimmed().toLongLong()
+                            ? DataEntity()->KeyValue.trimmed().toLongLong()
                             : DataEntity()->ZqQuery()->Value(TQtywRecords::Of(m_kind).key).toLongLong();
             value.numberFlag = DataEntity()->NumberFlag;
-            if (m_userKey)
-                value.userId = m_userKey->text().trimmed().toLongLong();
+            value.userId = m_userId;
             if (!m_amount.first.isEmpty())
                 value.amount = findChild<QLineEdit*>(m_amount.first + QStringLiteral("W"))->text();
             value.maintenanceFee = m_whf && m_whf->isChecked();
@@ -279,7 +267,6 @@ void TfrmQtywBase::Save()
 
 Tfrm_Yhuigl::Tfrm_Yhuigl(QWidget* parent) : TfrmQtywBase(TQtywRecords::Yhui, parent)
 {
-    HiddenEdit(this, QStringLiteral("YHID_YHUIGLW"), QStringLiteral("0"));
     AddNumber(QStringLiteral("优惠编号："), QStringLiteral("YHUIGL_BH"));
     AddList(QStringLiteral("优惠类型："), QStringLiteral("SQYWLX"), QStringLiteral("优惠类型"));
     AddEdit(QStringLiteral("申 请 人："), QStringLiteral("SQR"));

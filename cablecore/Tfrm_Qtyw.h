@@ -71,8 +71,9 @@ private:
 
     TQtywRecords::Kind m_kind;
     QFormLayout* m_rows;
-    QLineEdit* m_key;
-    QLineEdit* m_userKey = nullptr;
+    bool HasUser() const;
+
+    qint64 m_userId = 0; // the record's subscriber: the one picked, or the stored one when editing
     QLineEdit* m_number = nullptr;
     QPushButton* m_find = nullptr;
     QPushButton* m_save;

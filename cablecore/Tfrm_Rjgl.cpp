@@ -28,7 +28,6 @@ Tfrm_Rjgl::Tfrm_Rjgl(QWidget* parent) : TZqForm_Jb(parent)
     m_hjcount = NamedEdit(this, QStringLiteral("HJCOUNTW"), QString(), true);
     m_jbr = NamedEdit(this, QStringLiteral("RJ_JBRW"), QString(), true);
     m_remark = PhraseMemo(this, QStringLiteral("REMARKW"), QStringLiteral("日结说明用语"));
-    m_key = HiddenEdit(this, QStringLiteral("RJGL_IDW"));
     m_span = new QLabel(this);
     m_span->setObjectName(QStringLiteral("lbSpan"));
     m_save = NamedButton(this, QStringLiteral("btnSave"), QStringLiteral("保存[&S]"));
@@ -53,7 +52,7 @@ Tfrm_Rjgl::~Tfrm_Rjgl() = default;
 
 void Tfrm_Rjgl::FormShow()
 {
-    m_key->setText(DataEntity()->KeyValue);
+    m_key = DataEntity()->KeyValue.toLongLong();
     if (FormAction() != raAdd)
         return;
     m_jbr->setText(CurrentOperatorName());
@@ -86,7 +85,7 @@ void Tfrm_Rjgl::Save()
         return;
     }
     TZqRjgl::Settlement value;
-    value.id = m_key->text().toLongLong();
+    value.id = m_key;
     value.day = m_date->Date();
     value.clerk = m_jbr->text();
     value.remark = m_remark->toPlainText();

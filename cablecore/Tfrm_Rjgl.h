@@ -39,7 +39,7 @@ private:
     QLineEdit* m_hjcount;
     QLineEdit* m_jbr;
     TCommonWordMemo* m_remark;
-    QLineEdit* m_key;
+    qint64 m_key = 0; // the settlement's key drawn when the dialog opened
     QLabel* m_span;
     QPushButton* m_save;
     QPushButton* m_exit;

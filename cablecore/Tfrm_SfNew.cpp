@@ -4,6 +4,7 @@
 #include "DataSet.h"
 #include "FormWidgets.h"
 #include "MessageSeam.h"
+#include "TCableStates.h"
 #include "TFeeSave.h"
 #include "TFrameSf.h"
 #include "TZqCzy.h"
@@ -77,8 +78,6 @@ Tfrm_SfNew::Tfrm_SfNew(QWidget* parent) : TZqForm_Jb(parent)
     m_date->setObjectName(QStringLiteral("SF_DATEW"));
     m_date->setEnabled(false);
     m_clerk = NamedEdit(userPage, QStringLiteral("SF_JBRW"), QString(), true);
-    m_word = HiddenEdit(userPage, QStringLiteral("YW_TYPEW"), kWord);
-    m_userId = HiddenEdit(userPage, QStringLiteral("YHGL_IDW"), QStringLiteral("0"));
     auto* own = new QFormLayout;
     own->addRow(QStringLiteral("收费日期："), m_date);
     own->addRow(QStringLiteral("经办人："), m_clerk);
@@ -133,7 +132,9 @@ void Tfrm_SfNew::Find()
         std::unique_ptr<DataSet> query(CableDb().CreateDataSet());
         TZqSerGen lookup;
         if (!lookup.ExectSerGen(query.get(), QStringLiteral("代收费资料"), QStringLiteral("YHGL_ID"),
-                                QStringLiteral("select * from V_DEZU_YW_YHGL where STATE=1 and SF_State=0")))
+                                QStringLiteral("select * from V_DEZU_YW_YHGL where STATE=%1 and SF_State=%2")
+                                    .arg(int(TYwActionType_User::YX))
+                                    .arg(int(TMaintenanceFee::Due))))
             return;
         QHash<QString, QString> row;
         for (const QString& field : NeededFields())
@@ -174,13 +175,13 @@ bool Tfrm_SfNew::Take(const QHash<QString, QString>& row)
 {
     // Only an active subscriber pays the maintenance fee; a fee already paid for this year is
     // taken again only when the clerk means it (a payment in advance).
-    if (row.value(QStringLiteral("STATE")) != QStringLiteral("1")) {
+    if (row.value(QStringLiteral("STATE")) != QString::number(int(TYwActionType_User::YX))) {
         Msg::Warn(
             QStringLiteral("该用户不是正常状态（%1），不能收取维护费！").arg(row.value(QStringLiteral("ZT"))),
             kHint, this);
         return false;
     }
-    if (row.value(QStringLiteral("SF_State")) == QStringLiteral("1") &&
+    if (row.value(QStringLiteral("SF_State")) == QString::number(int(TMaintenanceFee::Paid)) &&
         Msg::Ask(QStringLiteral("该用户%1年的维护费已经缴纳，是否继续收取？")
                      .arg(row.value(QStringLiteral("LAST_SFYEAR"))),
                  kHint, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes)
@@ -193,7 +194,7 @@ void Tfrm_SfNew::Show(const QHash<QString, QString>& row)
 {
     m_takenNo = row.value(QStringLiteral("YH_NO"));
     m_yhNo->setText(m_takenNo);
-    m_userId->setText(row.value(QStringLiteral("YHGL_ID")));
+    m_userId = row.value(QStringLiteral("YHGL_ID")).toLongLong();
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
         it.value()->setText(row.value(it.key()));
     m_yhlb = row.value(QStringLiteral("YHLB"));
@@ -205,8 +206,8 @@ void Tfrm_SfNew::Show(const QHash<QString, QString>& row)
 void Tfrm_SfNew::Refresh()
 {
     try {
-        const auto query = CableDb().Query(QStringLiteral("select * from V_DEZU_YW_YHGL where YHGL_ID=?"),
-                                           {m_userId->text().trimmed().toLongLong()});
+        const auto query =
+            CableDb().Query(QStringLiteral("select * from V_DEZU_YW_YHGL where YHGL_ID=?"), {m_userId});
         if (!query->next())
             return;
         QHash<QString, QString> row;
@@ -214,7 +215,7 @@ void Tfrm_SfNew::Refresh()
             row.insert(field, query->value(field).toString());
         Show(row);
         if (m_pages->currentIndex() == 1)
-            m_frame->InitShow(kWord, m_userId->text().trimmed(), m_yhlb, m_name, m_balance);
+            m_frame->InitShow(kWord, QString::number(m_userId), m_yhlb, m_name, m_balance);
     } catch (const std::exception& e) {
         Msg::Error(QString::fromUtf8(e.what()), QStringLiteral("错误"), this);
     }
@@ -239,8 +240,7 @@ void Tfrm_SfNew::Next()
         if (m_yhNo->text().trimmed() != m_takenNo)
             return;
     }
-    const QString key = m_userId->text().trimmed();
-    if (key.isEmpty() || key == QStringLiteral("0")) {
+    if (m_userId <= 0) {
         Msg::Warn(QStringLiteral("请选择正确的用户资料！"), kHint, this);
         m_yhNo->setFocus();
         return;
@@ -248,7 +248,7 @@ void Tfrm_SfNew::Next()
     m_pages->setCurrentIndex(1);
     m_prior->setEnabled(true);
     m_next->setText(QStringLiteral("保存[&S]"));
-    m_frame->InitShow(kWord, key, m_yhlb, m_name, m_balance);
+    m_frame->InitShow(kWord, QString::number(m_userId), m_yhlb, m_name, m_balance);
 }
 
 void Tfrm_SfNew::Save()

@@ -26,7 +26,8 @@ public:
 
     TFrameSf* FeeFrame() const { return m_frame; }
     QLineEdit* NumberEdit() const { return m_yhNo; }
-    QLineEdit* UserKey() const { return m_userId; }
+    // The subscriber taken; 0 none.
+    qint64 UserId() const { return m_userId; }
     QPushButton* FindButton() const { return m_find; }
     QPushButton* PriorButton() const { return m_prior; }
     QPushButton* NextButton() const { return m_next; }
@@ -61,8 +62,7 @@ private:
     QHash<QString, QLabel*> m_values;
     TZqDateEdit* m_date;
     QLineEdit* m_clerk;
-    QLineEdit* m_word;
-    QLineEdit* m_userId;
+    qint64 m_userId = 0;
     QString m_takenNo;
     QString m_yhlb;
     QString m_name;

@@ -6,6 +6,7 @@
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
+#include "TCableStates.h"
 #include "TCommonWordMemo.h"
 #include "TDBAction.h"
 #include "TFrameSf.h"
@@ -70,10 +71,6 @@ TUserDjFields::TUserDjFields(QWidget* page, bool dateEditable)
     REMARK->setObjectName(QStringLiteral("REMARKW"));
     ControlProps::SetHint(REMARK, QStringLiteral("用户登记说明用语"));
     JBR = NamedEdit(page, QStringLiteral("JBRw"), QString(), true);
-    YHGL_ID = HiddenEdit(page, QStringLiteral("YHGL_IDW"), QString());
-    QYID_YHGL = HiddenEdit(page, QStringLiteral("QYID_YHGLW"), QStringLiteral("0"));
-    STATE = HiddenEdit(page, QStringLiteral("STATEW"), QString());
-    YXCS = HiddenEdit(page, QStringLiteral("YXCSW"), QStringLiteral("0"));
     Tree = new TZqTvTree(this);
     Tree->SetZqTvTreeType(QStringLiteral("AREA"));
     Tree->SetZqTvTmp(AreaTree);
@@ -109,13 +106,11 @@ TUserDjFields::TUserDjFields(QWidget* page, bool dateEditable)
     });
 }
 
-void TUserDjFields::Show(TZqForm_Jb* form, const QString& state)
+void TUserDjFields::Show(TZqForm_Jb* form)
 {
     TZq_DataEntity_Jb* entity = form->DataEntity();
     Area->ResetTreeView();
-    if (form->FormAction() != raEdit)
-        STATE->setText(state);
-    YHGL_ID->setText(entity->KeyValue);
+    userId = entity->KeyValue.trimmed().toLongLong();
     entity->SetEdit(YH_NO);
     const QString current = YHLB->currentText();
     YHLB->clear();
@@ -132,7 +127,7 @@ void TUserDjFields::Show(TZqForm_Jb* form, const QString& state)
 
 void TUserDjFields::AreaChosen()
 {
-    QYID_YHGL->setText(Tree->GetTvId());
+    areaId = Tree->GetTvId().trimmed().toLongLong();
     if (BZDZ->text().trimmed().isEmpty())
         BZDZ->setText(Area->text());
 }
@@ -140,10 +135,10 @@ void TUserDjFields::AreaChosen()
 TRegistrationInput TUserDjFields::Input() const
 {
     TRegistrationInput input;
-    input.userId = YHGL_ID->text().trimmed().toLongLong();
+    input.userId = userId;
     input.name = YH_NAME->text();
     input.address = BZDZ->text();
-    input.areaId = QYID_YHGL->text().trimmed().toLongLong();
+    input.areaId = areaId;
     input.date = BZ_DATE->Checked() ? BZ_DATE->Date() : QDate();
     input.idCard = SFZHM->text();
     input.category = YHLB->currentText();
@@ -186,7 +181,7 @@ bool TUserDjFields::Register(TZqForm_Jb* form, TRegistrationInput input, TFrameS
         return false;
     YH_NO->setText(done.number);
     TellStoredNumber(shown, done.number, form);
-    YHGL_ID->setText(QString::number(done.userId));
+    userId = done.userId;
     form->DataEntity()->KeyValue = QString::number(done.userId);
     if (frame && done.fee)
         frame->Saved(*done.fee);
@@ -205,7 +200,6 @@ Tfrm_UserDj::Tfrm_UserDj(QWidget* parent) : TZqForm_Jb(parent)
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     auto* userPage = new QWidget(m_pages);
     m_fields = new TUserDjFields(userPage, false);
-    m_yhuiId = HiddenEdit(userPage, QStringLiteral("YhuiIdW"), QStringLiteral("0"));
     m_feePage = new QWidget(m_pages);
     m_feePage->setObjectName(QStringLiteral("TabSheet2"));
     m_feePage->setWindowTitle(QStringLiteral("收费项目"));
@@ -238,7 +232,7 @@ Tfrm_UserDj::~Tfrm_UserDj() = default;
 
 void Tfrm_UserDj::FormShow()
 {
-    m_fields->Show(this, QStringLiteral("-3"));
+    m_fields->Show(this);
     m_pages->setCurrentIndex(0);
     if (!m_frame)
         m_frame = TFrameSf::FrameShow(m_feePage, faAdd);
@@ -270,8 +264,8 @@ void Tfrm_UserDj::Next()
     m_prior->setEnabled(true);
     m_next->setText(QStringLiteral("保存[&S]"));
     // A new subscriber has no balance yet.
-    m_frame->InitShow(QStringLiteral("报装"), m_fields->YHGL_ID->text(), m_fields->YHLB->currentText(),
-                      m_fields->YH_NAME->text(), QStringLiteral("0"));
+    m_frame->InitShow(QStringLiteral("报装"), QString::number(m_fields->userId),
+                      m_fields->YHLB->currentText(), m_fields->YH_NAME->text(), QStringLiteral("0"));
 }
 
 void Tfrm_UserDj::PickDiscount()
@@ -281,14 +275,16 @@ void Tfrm_UserDj::PickDiscount()
         TZqSerGen lookup;
         // Only an approved discount that no subscriber has used yet is offered.
         if (!lookup.ExectSerGen(query.get(), QStringLiteral("优惠申请"), QStringLiteral("YHUIGL_ID"),
-                                QStringLiteral("select * from DEZU_YW_YHUIGL where STATE=1")))
+                                QStringLiteral("select * from DEZU_YW_YHUIGL where STATE=%1")
+                                    .arg(int(TRecordState::Approved))))
             return;
-        const QString why = TRegistration::DiscountRefusal(query->Value(QStringLiteral("STATE")).toInt());
+        const QString why = TRegistration::DiscountRefusal(
+            static_cast<TRecordState>(query->Value(QStringLiteral("STATE")).toInt()));
         if (!why.isEmpty()) {
             Msg::Warn(why, kHint, this);
             return;
         }
-        m_yhuiId->setText(query->Value(QStringLiteral("YHUIGL_ID")).toString());
+        m_discountId = query->Value(QStringLiteral("YHUIGL_ID")).toLongLong();
     } catch (const std::exception& e) {
         Msg::Error(QString::fromUtf8(e.what()), QStringLiteral("错误"), this);
     }
@@ -299,7 +295,7 @@ void Tfrm_UserDj::Save()
     if (!m_fields->CheckValue() || !m_fields->CheckRequired())
         return;
     TRegistrationInput input = m_fields->Input();
-    input.discountId = m_yhuiId->text().trimmed().toLongLong();
+    input.discountId = m_discountId;
     m_fields->Register(this, input, m_frame);
 }
 
@@ -328,7 +324,7 @@ Tfrm_UserOld::~Tfrm_UserOld() = default;
 
 void Tfrm_UserOld::FormShow()
 {
-    m_fields->Show(this, QStringLiteral("1"));
+    m_fields->Show(this);
 }
 
 void Tfrm_UserOld::Save()

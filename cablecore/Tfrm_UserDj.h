@@ -28,7 +28,7 @@ public:
     TUserDjFields(QWidget* page, bool dateEditable);
 
     // The area tree, key, number edit, category list and, on add, clerk and date.
-    void Show(TZqForm_Jb* form, const QString& state);
+    void Show(TZqForm_Jb* form);
     // The registration as the fields stand.
     TRegistrationInput Input() const;
     // The required fields (name, area, address); false after the message, with the focus in
@@ -52,11 +52,9 @@ public:
     QSpinBox* BZCS;
     TCommonWordMemo* REMARK;
     QLineEdit* JBR;
-    QLineEdit* YHGL_ID;
-    QLineEdit* QYID_YHGL;
-    QLineEdit* STATE;
-    QLineEdit* YXCS;
     TZqTvTree* Tree;
+    qint64 userId = 0; // the subscriber's key: drawn when the dialog opened, the stored one after
+    qint64 areaId = 0; // the area node chosen; 0 none
 
 private:
     void AreaChosen();
@@ -76,7 +74,6 @@ public:
     TUserDjFields* Fields() const { return m_fields; }
     TFrameSf* FeeFrame() const { return m_frame; }
     QStackedWidget* Pages() const { return m_pages; }
-    QLineEdit* YhuiId() const { return m_yhuiId; }
     QPushButton* PriorButton() const { return m_prior; }
     QPushButton* NextButton() const { return m_next; }
     QPushButton* ExitButton() const { return m_exit; }
@@ -97,7 +94,7 @@ private:
     QStackedWidget* m_pages;
     QWidget* m_feePage;
     TFrameSf* m_frame = nullptr;
-    QLineEdit* m_yhuiId;
+    qint64 m_discountId = 0; // the discount application picked; 0 none
     QPushButton* m_prior;
     QPushButton* m_next;
     QPushButton* m_exit;

@@ -17,13 +17,9 @@ using TOpsCheck::Date;
 using TOpsCheck::Refuse;
 
 using U = TYwActionType_User;
+using C = TChangeState;
 
 const QString kNoUser = QStringLiteral("请选择正确的用户资料！");
-
-int Value(U state)
-{
-    return TZqDezuYwAction::StateValue(state);
-}
 
 void CheckOutlets(int outlets, int minimum, const QString& field)
 {
@@ -60,10 +56,10 @@ QString UserRefusal(qint64 user)
 {
     if (user <= 0)
         return kNoUser;
-    const std::optional<int> state = TZqDezuYwAction::UserState(user);
+    const std::optional<U> state = TZqDezuYwAction::UserState(user);
     if (!state)
         return QStringLiteral("不存在该用户编号，请重新输入！");
-    if (*state != Value(U::YX))
+    if (*state != U::YX)
         return QStringLiteral("该用户不是有效用户，不能办理此项业务！");
     return QString();
 }
@@ -92,22 +88,22 @@ QString OwnerChangeRefusal(OwnerKind kind, qint64 oldUser, const QString& addres
 
 QString ReopenRefusal(qint64 suspension)
 {
-    const std::optional<int> record =
+    const std::optional<C> record =
         TZqDezuYwAction::BgywState(QStringLiteral("报停办理施工"), QString::number(suspension));
     if (!record)
         return QStringLiteral("该报停资料不存在，不能开通！");
-    if (*record == -1)
+    if (*record == C::Applied)
         return QStringLiteral("该报停已经开通，不能重复开通！");
-    if (*record == 0)
+    if (*record == C::ConstructionApplied)
         return QStringLiteral("该报停施工尚未验收，不能开通！");
     const qint64 user =
         CableDb()
             .Scalar(QStringLiteral("select YHID_BTKT from DEZU_YW_BTKTGL where BTKTGL_ID=?"), {suspension})
             .toLongLong();
-    const std::optional<int> state = TZqDezuYwAction::UserState(user);
+    const std::optional<U> state = TZqDezuYwAction::UserState(user);
     // A suspension whose construction was not applied for yet has left its subscriber active.
-    const bool stillActive = *record == -3 && state && *state == Value(U::YX);
-    if (!state || (*state != Value(U::BT) && !stillActive))
+    const bool stillActive = *record == C::SuspensionApplied && state && *state == U::YX;
+    if (!state || (*state != U::BT && !stillActive))
         return QStringLiteral("该用户不是报停用户，不能开通！");
     return QString();
 }
@@ -121,9 +117,10 @@ std::optional<TFeeSaveResult> Suspend(const Suspension& value)
     const QString clerk = TOpsCheck::Text(value.clerk, QStringLiteral("经办人"), 30, true);
     const QString remark = TOpsCheck::Text(value.remark, QStringLiteral("报停说明"), 250);
     const qint64 key = NewKey(value.key, QStringLiteral("DEZU_YW_BTKTGL"), QStringLiteral("BTKTGL_ID"));
-    CableDb().Run(QStringLiteral("insert into DEZU_YW_BTKTGL (BTKTGL_ID,YHID_BTKT,BT_DATE,BT_CS,BT_JBR,"
-                                 "BT_REMARK,STATE) values (?,?,?,?,?,?,-3)"),
-                  {key, value.user, Date(value.date), value.outlets, clerk, remark});
+    CableDb().Run(
+        QStringLiteral("insert into DEZU_YW_BTKTGL (BTKTGL_ID,YHID_BTKT,BT_DATE,BT_CS,BT_JBR,"
+                       "BT_REMARK,STATE) values (?,?,?,?,?,?,?)"),
+        {key, value.user, Date(value.date), value.outlets, clerk, remark, int(C::SuspensionApplied)});
     // The subscriber becomes suspended when the suspension's construction is accepted.
     std::optional<TFeeSaveResult> fee = SaveFee(value.fee, value.user, QStringLiteral("报停"));
     transaction.Commit();
@@ -147,9 +144,9 @@ Reopened Reopen(const Reopening& value)
         throw TRefusal(QStringLiteral("开通插数不能大于报停插数（%1）！").arg(suspended));
     const QString clerk = TOpsCheck::Text(value.clerk, QStringLiteral("经办人"), 50, true);
     const QString remark = TOpsCheck::Text(value.remark, QStringLiteral("附加说明"), 250);
-    CableDb().Run(QStringLiteral("update DEZU_YW_BTKTGL set KT_DATE=?,KT_CS=?,KT_JBR=?,KT_REMARK=?,STATE=-1 "
+    CableDb().Run(QStringLiteral("update DEZU_YW_BTKTGL set KT_DATE=?,KT_CS=?,KT_JBR=?,KT_REMARK=?,STATE=? "
                                  "where BTKTGL_ID=?"),
-                  {Date(value.date), value.outlets, clerk, remark, value.suspension});
+                  {Date(value.date), value.outlets, clerk, remark, int(C::Applied), value.suspension});
     TZqDezuYwAction::UpdateUserState(U::YX, QString::number(user));
     Reopened done{user, SaveFee(value.fee, user, QStringLiteral("报停开通"))};
     transaction.Commit();
@@ -167,9 +164,9 @@ std::optional<TFeeSaveResult> ChangeOutlets(const OutletChange& value)
     const qint64 key = NewKey(value.key, QStringLiteral("DEZU_YW_ZJZDGL"), QStringLiteral("ZJZDGL_ID"));
     CableDb().Run(
         QStringLiteral("insert into DEZU_YW_ZJZDGL (ZJZDGL_ID,YHID_ZJZDGL,CS_OLD,CS_NEW,SQ_DATE,SQR,"
-                       "JBR,REMARK,STATE) values (?,?,?,?,?,?,?,?,-1)"),
+                       "JBR,REMARK,STATE) values (?,?,?,?,?,?,?,?,?)"),
         {key, value.user, UserOutlets(value.user), value.outletsAfter, Date(value.date), applicant, clerk,
-         remark});
+         remark, int(C::Applied)});
     std::optional<TFeeSaveResult> fee = SaveFee(value.fee, value.user, QStringLiteral("增减终端"));
     transaction.Commit();
     return fee;
@@ -191,10 +188,10 @@ void EndService(const EndOfService& value)
     const QString sql =
         cancellation
             ? QStringLiteral("insert into DEZU_YW_XHGL (XHGL_ID,YHID_XHGL,XHLX,SQ_DATE,SQR,JBR,REMARK,STATE) "
-                             "values (?,?,?,?,?,?,?,-1)")
+                             "values (?,?,?,?,?,?,?,?)")
             : QStringLiteral("insert into DEZU_YW_DXGL (DXGL_ID,YHID_DXGL,DXLX,DX_DATE,SQR,JBR,REMARK,STATE) "
-                             "values (?,?,?,?,?,?,?,-1)");
-    CableDb().Run(sql, {key, value.user, type, Date(value.date), applicant, clerk, remark});
+                             "values (?,?,?,?,?,?,?,?)");
+    CableDb().Run(sql, {key, value.user, type, Date(value.date), applicant, clerk, remark, int(C::Applied)});
     TZqDezuYwAction::UpdateUserState(cancellation ? U::XHZX : U::DXZX, QString::number(value.user));
     transaction.Commit();
 }
@@ -233,26 +230,27 @@ OwnerChangeResult ChangeOwner(const OwnerChange& value)
                                  "YXCS,QYID_YHGL,BZ_DATE,JBR,REMARK,STATE,YE) "
                                  "values (?,?,?,?,?,?,?,?,0,?,?,?,?,?,?)"),
                   {newUser, number, name, category.trimmed(), identity.trimmed(), address,
-                   value.phone.trimmed(), value.outlets, value.area, date, clerk, remark, Value(U::SGZ),
+                   value.phone.trimmed(), value.outlets, value.area, date, clerk, remark, int(U::SGZ),
                    carried.ToString()});
     const qint64 change =
         NewKey(value.changeKey, QStringLiteral("DEZU_YW_YHBGGL"), QStringLiteral("YHBGGL_ID"));
     CableDb().Run(
         QStringLiteral("insert into DEZU_YW_YHBGGL (YHBGGL_ID,YWLX,STATE,YHID_NEW,YHID_OLD,SQ_DATE,SQR,"
-                       "JBR,BG_REMARK) values (?,?,-1,?,?,?,?,?,?)"),
-        {change, transfer ? QStringLiteral("过户") : QStringLiteral("迁户"), newUser, value.oldUser, date,
-         applicant, clerk, remark});
+                       "JBR,BG_REMARK) values (?,?,?,?,?,?,?,?,?)"),
+        {change, transfer ? QStringLiteral("过户") : QStringLiteral("迁户"), int(C::Applied), newUser,
+         value.oldUser, date, applicant, clerk, remark});
     TZqDezuYwAction::UpdateUserState(transfer ? U::GHZX : U::QHZX, QString::number(value.oldUser));
     // The balance moves as stored now; the fee below refuses when the page showed another.
     CableDb().Run(QStringLiteral("update DEZU_YW_YHGL set YE=0 where YHGL_ID=?"), {value.oldUser});
     // Money still waiting for its approval follows the balance: approved later, it reaches the
     // subscriber who holds the account now.
+    const int recorded = int(TRecordState::Recorded);
     CableDb().Run(QStringLiteral("update DEZU_YW_YSKGL set YHID_YSKGL=? where YHID_YSKGL=? and "
-                                 "coalesce(STATE,0)=0"),
-                  {newUser, value.oldUser});
+                                 "coalesce(STATE,?)=?"),
+                  {newUser, value.oldUser, recorded, recorded});
     CableDb().Run(
-        QStringLiteral("update DEZU_YW_TKGL set YHID_TKGL=? where YHID_TKGL=? and coalesce(STATE,0)=0"),
-        {newUser, value.oldUser});
+        QStringLiteral("update DEZU_YW_TKGL set YHID_TKGL=? where YHID_TKGL=? and coalesce(STATE,?)=?"),
+        {newUser, value.oldUser, recorded, recorded});
     OwnerChangeResult done{
         newUser, number, carried,
         SaveFee(value.fee, newUser, transfer ? QStringLiteral("过户") : QStringLiteral("迁户"))};

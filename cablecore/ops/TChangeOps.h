@@ -34,8 +34,8 @@ struct Suspension
     QString clerk;
     std::optional<TFeeSaveInput> fee; // the fee page's; its subscriber and business are set here
 };
-// The record waits (-3) for its construction; the subscriber stays active (1) until that
-// construction is accepted, which suspends him (2).
+// The record waits (SuspensionApplied) for its construction; the subscriber stays active (YX)
+// until that construction is accepted, which suspends him (BT).
 CABLEOPS_EXPORT std::optional<TFeeSaveResult> Suspend(const Suspension& value);
 
 struct Reopening
@@ -66,7 +66,7 @@ struct OutletChange
     QString remark;
     std::optional<TFeeSaveInput> fee;
 };
-// Records the change (-1); the new count takes effect with its accepted construction.
+// Records the change (Applied); the new count takes effect with its accepted construction.
 CABLEOPS_EXPORT std::optional<TFeeSaveResult> ChangeOutlets(const OutletChange& value);
 
 enum class EndKind { Disconnection, Cancellation };
@@ -81,8 +81,8 @@ struct EndOfService
     QString clerk;
     QString remark;
 };
-// Records the change (-1) and moves the subscriber at once: disconnected (5) or cancellation
-// applied (7).
+// Records the change (Applied) and moves the subscriber at once: disconnected (DXZX) or
+// cancellation applied (XHZX).
 CABLEOPS_EXPORT void EndService(const EndOfService& value);
 
 enum class OwnerKind { Move, Transfer };
@@ -116,8 +116,8 @@ struct OwnerChangeResult
 // Why the change may not be made with what its data page holds (the old subscriber, the new
 // address); empty when it may.
 CABLEOPS_EXPORT QString OwnerChangeRefusal(OwnerKind kind, qint64 oldUser, const QString& address);
-// Writes the new subscriber (-1, a new number), the change record (-1), marks the old one moved
-// (3) or transferred (4), and carries over to the new one the old one's stored balance and the
+// Writes the new subscriber (SGZ, a new number), the change record (Applied), marks the old one
+// moved (QHZX) or transferred (GHZX), and carries over to the new one the old one's stored balance and the
 // prepayments and refunds still waiting for approval, so that an approval after the change
 // lands where the balance is.
 CABLEOPS_EXPORT OwnerChangeResult ChangeOwner(const OwnerChange& value);

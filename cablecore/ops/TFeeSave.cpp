@@ -3,6 +3,7 @@
 #include "CableDb.h"
 #include "DateFormats.h"
 #include "TAmountCheck.h"
+#include "TCableStates.h"
 #include "TDbTransaction.h"
 #include "TDialect.h"
 #include "TRefusal.h"
@@ -81,15 +82,15 @@ TFeeSaveResult TFeeSave::Run(const TFeeSaveInput& input)
         db.Run(QStringLiteral(
                    "insert into DEZU_YW_SFJJ (SFJJ_ID,SFID_SFJJ,YHID_SFJJ,XH_SFJJ,SFXM_SFJJ,JJDW_SFJJ,"
                    "JJBZ_SFJJ,YSJE,JMJE,JMYJ,SFBM,YWLB,JJ_JBR,SF_FLAG) "
-                   "values (?,?,?,?,?,?,?,?,?,?,?,?,?,0)"),
+                   "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                {key, result.feeRecordId, input.userId, ++xh, item.name.trimmed().left(30), item.unit,
                 item.standard, item.ysje.ToString(), item.jmje.ToString(), item.jmyj, item.sfbm, input.ywlb,
-                item.clerk.isEmpty() ? input.clerk : item.clerk});
+                item.clerk.isEmpty() ? input.clerk : item.clerk, int(TFeeItemFlag::Open)});
     }
     db.Run(QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SFFS,SF_JBR,SF_DATE,"
                           "KP_FLAG,Yw_Type) values (?,?,?,?,?,?,?,?)"),
            {result.feeRecordId, input.userId, amounts.feeAmount.ToString(), input.sffs, input.clerk, day,
-            input.invoice ? 1 : 0, input.ywlb});
+            int(input.invoice ? TInvoicedFlag::Issued : TInvoicedFlag::None), input.ywlb});
     if (input.invoice) {
         // Checked under the write lock: an invoice number is used once.
         const QString refusal = TZqFpgl::NumberRefusal(input.invoiceNo);
@@ -99,9 +100,9 @@ TFeeSaveResult TFeeSave::Run(const TFeeSaveInput& input)
             db.GetDialect()->GetID(QStringLiteral("FPGL_ID"), QStringLiteral("DEZU_YW_FPGL")).toLongLong();
         db.Run(QStringLiteral(
                    "insert into DEZU_YW_FPGL (FPGL_ID,OBJ_TYPE,OBJ_ID,FP_NO,KPJE,KP_DATE,CPR,YX_FLAG) "
-                   "values (?,?,?,?,?,?,?,1)"),
+                   "values (?,?,?,?,?,?,?,?)"),
                {result.invoiceId, input.ywlb, result.feeRecordId, input.invoiceNo.trimmed(),
-                input.invoiceAmount.ToString(), day, input.payer});
+                input.invoiceAmount.ToString(), day, input.payer, int(TInvoiceValidFlag::Valid)});
     }
     if (change != Money())
         db.Run(QStringLiteral("update DEZU_YW_YHGL set YE=round(coalesce(YE,0)+?,2) where YHGL_ID=?"),
@@ -135,9 +136,9 @@ TFeeSaveResult TFeeSave::CollectMaintenance(const TFeeSaveInput& input, const QS
         state = row->value(0);
         stateText = row->value(1).toString();
         paidYear = row->value(2).isNull() ? QString() : row->value(2).toString();
-        paid = row->value(3).toInt() == 1;
+        paid = static_cast<TMaintenanceFee>(row->value(3).toInt()) == TMaintenanceFee::Paid;
     }
-    if (state.isNull() || state.toInt() != 1)
+    if (state.isNull() || static_cast<TYwActionType_User>(state.toInt()) != TYwActionType_User::YX)
         throw TRefusal(QStringLiteral("该用户不是正常状态（%1），不能收取维护费！").arg(stateText));
     // Asked when the page was filled; a year paid since then is told, and a second save agrees.
     if (paid && paidYear != paidYearSeen.trimmed())

@@ -1,20 +1,21 @@
 #pragma once
 
+#include "TCableStates.h"
 #include "cableops_export.h"
 
 #include <QDate>
 #include <QString>
 
-// The network-line jobs (DEZU_YW_WLXLGL): dispatched (0), then returned (1). Refusals are
+// The network-line jobs (DEZU_YW_WLXLGL): dispatched, then returned (TLineJobState). Refusals are
 // TRefusal with the system's message.
 namespace TLineJobOps {
 
 struct Job
 {
     bool adding = true;
-    qint64 id = 0;      // the job's key; a new job draws one when 0
-    int step = 0;       // 0 the dispatch data, 1 the return
-    QString numberFlag; // the numbering rule of a new job's number
+    qint64 id = 0;                                  // the job's key; a new job draws one when 0
+    TLineJobState step = TLineJobState::Dispatched; // the dispatch data, or the return
+    QString numberFlag;                             // the numbering rule of a new job's number
     // Dispatch
     QString type;
     QString place;

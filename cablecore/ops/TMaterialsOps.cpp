@@ -3,6 +3,7 @@
 #include "CableDb.h"
 #include "DataSet.h"
 #include "TAmountCheck.h"
+#include "TCableStates.h"
 #include "TDbTransaction.h"
 #include "TOpsCheck.h"
 #include "TQcRules.h"
@@ -141,14 +142,14 @@ void DeleteSupplier(qint64 id)
 
 namespace {
 
-// The stored state of the application: 0 applied, 1 approved; refused when it is gone.
-int PlanState(qint64 id)
+// The stored state of the application; refused when it is gone.
+TQcState PlanState(qint64 id)
 {
     const QVariant state =
         CableDb().Scalar(QStringLiteral("select STATE from DEZU_QC_BUYPLAN where BuyPlan_ID=?"), {id});
     if (!state.isValid())
         throw TRefusal(kGone);
-    return state.toInt();
+    return static_cast<TQcState>(state.toInt());
 }
 
 } // namespace
@@ -173,11 +174,11 @@ PlanSaved SavePlan(const PlanApplication& value)
     if (value.adding) {
         saved.id = KeyOf(true, value.id, QStringLiteral("BuyPlan_ID"), QStringLiteral("DEZU_QC_BUYPLAN"));
         if (!value.numberFlag.trimmed().isEmpty())
-            saved.number = TQcRules::IssueNumber(value.numberFlag.trimmed());
+            saved.number = TOpsCheck::DocumentNumber(value.numberFlag.trimmed());
         // Applied, not approved: no approver and no approval date yet.
         columns << QStringLiteral("PlanBh") << QStringLiteral("STATE");
-        values << saved.number << 0;
-    } else if (PlanState(value.id) != 0) {
+        values << saved.number << int(TQcState::Open);
+    } else if (PlanState(value.id) != TQcState::Open) {
         throw TRefusal(QStringLiteral("该单已审核，不能修改！"));
     }
     TQcRules::WriteRow(QStringLiteral("DEZU_QC_BUYPLAN"), QStringLiteral("BuyPlan_ID"), saved.id,
@@ -193,10 +194,10 @@ void ApprovePlan(const PlanApproval& value)
     const QString approver = TOpsCheck::Text(value.approver, QStringLiteral("审批人"), 50, true);
     const QString date = TQcRules::RequiredDate(value.date, QStringLiteral("审批日期"));
     const QString opinion = TOpsCheck::Text(value.opinion, QStringLiteral("审批意见"), 250, true);
-    if (PlanState(value.id) != 0)
+    if (PlanState(value.id) != TQcState::Open)
         throw TRefusal(QStringLiteral("对不起，该单已审核！"));
-    db.Run(QStringLiteral("update DEZU_QC_BUYPLAN set STATE=1,SPR=?,SP_DATE=?,SPYJ=? where BuyPlan_ID=?"),
-           {approver, date, opinion, value.id});
+    db.Run(QStringLiteral("update DEZU_QC_BUYPLAN set STATE=?,SPR=?,SP_DATE=?,SPYJ=? where BuyPlan_ID=?"),
+           {int(TQcState::Audited), approver, date, opinion, value.id});
     transaction.Commit();
 }
 
@@ -204,14 +205,14 @@ bool PlanApproved(qint64 id)
 {
     return CableDb()
                .Scalar(QStringLiteral("select STATE from DEZU_QC_BUYPLAN where BuyPlan_ID=?"), {id})
-               .toInt() == 1;
+               .toInt() == int(TQcState::Audited);
 }
 
 void DeletePlan(qint64 id)
 {
     TDBAction& db = CableDb();
     TDbTransaction transaction(&db);
-    if (PlanState(id) != 0)
+    if (PlanState(id) != TQcState::Open)
         throw TRefusal(QStringLiteral("该单已审核，不能删除！"));
     db.Run(QStringLiteral("delete from DEZU_QC_BUYPLAN where BuyPlan_ID=?"), {id});
     transaction.Commit();

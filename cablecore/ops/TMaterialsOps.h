@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TCableStates.h"
 #include "cableops_export.h"
 
 #include <QDate>
@@ -71,7 +72,7 @@ struct PlanSaved
     qint64 id = 0;
     QString number; // the number drawn for a new application
 };
-// Saves an application (state 0, not yet approved); an approved one is not changed.
+// Saves an application (open, not yet approved); an approved one is not changed.
 CABLEOPS_EXPORT PlanSaved SavePlan(const PlanApplication& value);
 
 struct PlanApproval
@@ -81,7 +82,7 @@ struct PlanApproval
     QDate date;
     QString opinion;
 };
-// Approves an open application: state 1 with the approver, the date and the opinion.
+// Approves an open application: audited, with the approver, the date and the opinion.
 CABLEOPS_EXPORT void ApprovePlan(const PlanApproval& value);
 // Whether the application is approved as stored now.
 CABLEOPS_EXPORT bool PlanApproved(qint64 id);

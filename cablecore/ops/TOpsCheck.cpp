@@ -2,7 +2,9 @@
 
 #include "CableDb.h"
 #include "DateFormats.h"
+#include "TCableStates.h"
 #include "TColumnRules.h"
+#include "TNumbering.h"
 #include "TRefusal.h"
 #include "TZqBhgl.h"
 
@@ -40,11 +42,11 @@ QString Date(const QDate& date)
 QString AddressRefusal(const QString& address, qint64 except)
 {
     const QString text = address.trimmed();
-    // States 3 and 4: moved out, transferred away.
+    // A subscriber moved out or transferred away has left the address.
     if (CableDb()
             .Scalar(QStringLiteral("select count(*) from DEZU_YW_YHGL where BZDZ=? and YHGL_ID<>? and "
-                                   "coalesce(STATE,0) not in (3,4)"),
-                    {text, except})
+                                   "(STATE is null or STATE not in (?,?))"),
+                    {text, except, int(TYwActionType_User::QHZX), int(TYwActionType_User::GHZX)})
             .toLongLong() > 0)
         return QStringLiteral("对不起，已存在〖%1〗的资料!").arg(text);
     return QString();
@@ -55,6 +57,11 @@ QString Number(const QString& flag)
     if (flag.isEmpty())
         return QString();
     return TZqBhgl().IssueBH(flag);
+}
+
+QString DocumentNumber(const QString& flag)
+{
+    return TNumbering().IssueNumber(flag);
 }
 
 } // namespace TOpsCheck

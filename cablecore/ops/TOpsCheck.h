@@ -25,8 +25,12 @@ CABLEOPS_EXPORT QString Date(const QDate& date);
 // when it can.
 CABLEOPS_EXPORT QString AddressRefusal(const QString& address, qint64 except = 0);
 
-// A new code of the code-numbering rule, issued inside the caller's transaction; refused
-// ("没有指定编号表") when the rule does not exist. Empty without a rule's flag.
+// The one place the core takes a new number, inside the caller's transaction under the rule's
+// lock. Number: a code of the code-numbering rule (subscribers, orders, other business); refused
+// ("没有指定编号表") when the rule does not exist, empty without a rule's flag. DocumentNumber:
+// a number of the document numbering rule (materials, network-line jobs); refused when no rule
+// of the flag exists.
 CABLEOPS_EXPORT QString Number(const QString& flag);
+CABLEOPS_EXPORT QString DocumentNumber(const QString& flag);
 
 } // namespace TOpsCheck

@@ -24,7 +24,7 @@ struct Order
     bool found = false;
     QString sglx;
     qint64 object = 0;
-    int state = 0;
+    S state = S::DPG_SG;
 
     bool Installation() const { return sglx == kInstallation; }
 };
@@ -39,15 +39,10 @@ Order ReadOrder(qint64 key)
         order.found = true;
         order.sglx = row.FieldByName(QStringLiteral("SGLX")).AsString().trimmed();
         order.object = row.FieldByName(QStringLiteral("OBJ_ID")).AsInteger();
-        order.state = row.FieldByName(QStringLiteral("STATE")).AsInteger();
+        order.state = static_cast<S>(row.FieldByName(QStringLiteral("STATE")).AsInteger());
     }
     row.Close();
     return order;
-}
-
-int Value(S state)
-{
-    return TZqDezuYwAction::StateValue(state);
 }
 
 // An installation's subscriber follows its order up to active; a subscriber already past the
@@ -57,8 +52,8 @@ void MoveInstallUser(const Order& order, U state)
     if (!order.Installation() || order.object <= 0)
         return;
     const int moved =
-        CableDb().ExecuteSQL(QStringLiteral("update DEZU_YW_YHGL set STATE=? where YHGL_ID=? and STATE<1"),
-                             {TZqDezuYwAction::StateValue(state), order.object});
+        CableDb().ExecuteSQL(QStringLiteral("update DEZU_YW_YHGL set STATE=? where YHGL_ID=? and STATE<?"),
+                             {int(state), order.object, int(U::YX)});
     if (moved > 0 && state == U::YX) // with the accepted installation its outlets take effect
         TZqDezuYwAction::UpdateUserYxcsInstalled(QString::number(order.object));
 }
@@ -84,7 +79,7 @@ QString RefusedText()
     return kRefused;
 }
 
-void Cancel(qint64 key, int step)
+void Cancel(qint64 key, S step)
 {
     TDbTransaction transaction(&CableDb());
     const Order order = ReadOrder(key);
@@ -98,31 +93,33 @@ void Cancel(qint64 key, int step)
     transaction.Commit();
 }
 
-bool StepAllowed(int orderState, int step)
+bool StepAllowed(S orderState, S step)
 {
     // An urged order (from before urging kept the step) waits for its dispatch.
-    const int state = orderState == Value(S::SGCB) ? Value(S::DPG_SG) : orderState;
-    return state == step || state == step - 1;
+    const int state = int(orderState == S::SGCB ? S::DPG_SG : orderState);
+    return state == int(step) || state == int(step) - 1;
 }
 
 QString ApplyRefusal(const QString& sglx, qint64 object)
 {
     if (sglx == kInstallation) {
-        const std::optional<int> state = TZqDezuYwAction::UserState(object);
+        const std::optional<U> state = TZqDezuYwAction::UserState(object);
         if (!state)
             return QStringLiteral("该用户资料不存在，不能申请报装施工！");
-        if (*state != TZqDezuYwAction::StateValue(U::DPG))
+        if (*state != U::DPG)
             return QStringLiteral("该用户已经申请过报装施工，不能重复申请！");
         return QString();
     }
-    const std::optional<int> state = TZqDezuYwAction::BgywState(sglx, QString::number(object));
+    const std::optional<TChangeState> state = TZqDezuYwAction::BgywState(sglx, QString::number(object));
     if (!state)
         return QStringLiteral("该变更资料不存在，不能申请施工！");
-    // A suspension waits at -3; at -1 it has been reopened. Every other change waits at -1.
-    const int waiting = sglx == QStringLiteral("报停办理施工") ? -3 : -1;
+    // A suspension waits at its application; once applied (reopening) it has been reopened.
+    // Every other change waits at its application.
+    const TChangeState waiting =
+        sglx == QStringLiteral("报停办理施工") ? TChangeState::SuspensionApplied : TChangeState::Applied;
     if (*state == waiting)
         return QString();
-    if (*state == -1)
+    if (*state == TChangeState::Applied)
         return QStringLiteral("该报停已经开通，不能申请施工！");
     return QStringLiteral("该变更业务已经申请施工，不能重复申请！");
 }
@@ -142,7 +139,7 @@ QString Apply(const Application& value)
     CableDb().Run(
         QStringLiteral("insert into DEZU_YW_SGGL (SGGL_ID,SG_NO,SGLX,OBJ_ID,STATE,SQR,SQ_DATE,SQ_REMARK) "
                        "values (?,?,?,?,?,?,?,?)"),
-        {key, number, sglx, value.object, Value(S::DPG_SG), applicant, Date(value.date), remark});
+        {key, number, sglx, value.object, int(S::DPG_SG), applicant, Date(value.date), remark});
     if (sglx == kInstallation)
         TZqDezuYwAction::UpdateUserState(U::DSG, QString::number(value.object));
     else
@@ -156,7 +153,7 @@ QString UrgeRefusal(qint64 order)
     const Order stored = ReadOrder(order);
     if (!stored.found)
         return kRefused;
-    if (stored.state == Value(S::WC))
+    if (stored.state == S::WC)
         return stored.Installation() ? QStringLiteral("该报装施工已经验收，不能催办！")
                                      : QStringLiteral("该施工已经验收，不能催办！");
     return QString();
@@ -167,7 +164,7 @@ QString AcceptRefusal(qint64 order)
     const Order stored = ReadOrder(order);
     if (!stored.found)
         return kRefused;
-    if (stored.state == Value(S::WC))
+    if (stored.state == S::WC)
         return stored.Installation() ? QStringLiteral("该报装施工已经验收，不能重复验收！")
                                      : QStringLiteral("该施工已经验收，不能重复验收！");
     return QString();
@@ -191,7 +188,7 @@ void Accept(const Note& value, bool correction)
 {
     TDbTransaction transaction(&CableDb());
     const Order order = ReadOrder(value.order);
-    const bool completed = order.found && order.state == Value(S::WC);
+    const bool completed = order.found && order.state == S::WC;
     if (!correction || !order.found)
         Refuse(AcceptRefusal(value.order));
     const QString remark = TOpsCheck::Text(value.remark, QStringLiteral("验收说明"), 250);
@@ -215,28 +212,29 @@ void Accept(const Note& value, bool correction)
 
 namespace {
 
-void FieldStep(const Field& value, int step)
+void FieldStep(const Field& value, S step)
 {
     TDbTransaction transaction(&CableDb());
     const Order order = ReadOrder(value.order);
     if (!order.found || !StepAllowed(order.state, step))
         throw TRefusal(kRefused);
+    const bool dispatch = step == S::DSG_SG;
     const QString date = Date(value.date);
     const QString remark = TOpsCheck::Text(
-        value.remark, step == 1 ? QStringLiteral("派工说明") : QStringLiteral("回单说明"), 250, step == 2);
-    if (step == 1) {
+        value.remark, dispatch ? QStringLiteral("派工说明") : QStringLiteral("回单说明"), 250, !dispatch);
+    if (dispatch) {
         const QString team = TOpsCheck::Text(value.team, QStringLiteral("施工团队"), 50);
         const QString worker = TOpsCheck::Text(value.person, QStringLiteral("施工人"), 30, true);
         const QString clerk = TOpsCheck::Text(value.clerk, QStringLiteral("派工人"), 30, true);
         CableDb().Run(QStringLiteral("update DEZU_YW_SGGL set SG_TEAM=?,SGR=?,PGJBR=?,PG_DATE=?,SG_REMARK=?,"
                                      "STATE=? where SGGL_ID=?"),
-                      {team, worker, clerk, date, remark, Value(S::DSG_SG), value.order});
+                      {team, worker, clerk, date, remark, int(S::DSG_SG), value.order});
         MoveInstallUser(order, U::SGZ);
     } else {
         const QString person = TOpsCheck::Text(value.person, QStringLiteral("回单人"), 30, true);
         CableDb().Run(
             QStringLiteral("update DEZU_YW_SGGL set HD_REMARK=?,HDR=?,HD_DATE=?,STATE=? where SGGL_ID=?"),
-            {remark, person, date, Value(S::DYS_SG), value.order});
+            {remark, person, date, int(S::DYS_SG), value.order});
         MoveInstallUser(order, U::DYS);
     }
     transaction.Commit();
@@ -246,12 +244,12 @@ void FieldStep(const Field& value, int step)
 
 void Dispatch(const Field& value)
 {
-    FieldStep(value, 1);
+    FieldStep(value, S::DSG_SG);
 }
 
 void Return(const Field& value)
 {
-    FieldStep(value, 2);
+    FieldStep(value, S::DYS_SG);
 }
 
 } // namespace TOrderOps

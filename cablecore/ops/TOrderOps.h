@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TCableStates.h"
 #include "cableops_export.h"
 
 #include <QDate>
@@ -23,8 +24,8 @@ struct Application
     QDate date;
     QString remark;
 };
-// Writes the order (0) with its new number, which it gives back, and moves its object: an
-// installation's subscriber to -2, a change record to 0.
+// Writes the order (DPG_SG) with its new number, which it gives back, and moves its object: an
+// installation's subscriber to DSG, a change record to ConstructionApplied.
 CABLEOPS_EXPORT QString Apply(const Application& value);
 // Why an order of the type may not be raised on the object now; empty when it may.
 CABLEOPS_EXPORT QString ApplyRefusal(const QString& sglx, qint64 object);
@@ -46,7 +47,7 @@ CABLEOPS_EXPORT QString UrgeRefusal(qint64 order);
 CABLEOPS_EXPORT QString AcceptRefusal(qint64 order);
 
 // Accepts the order by any road: the order's acceptance columns, a note, the order completed
-// (3) and its effect (an installation's subscriber active with its outlets; a change completed
+// (WC) and its effect (an installation's subscriber active with its outlets; a change completed
 // as its type says). `correction`: an accepted order's acceptance data is written again,
 // without its effect a second time; otherwise a completed order is refused.
 CABLEOPS_EXPORT void Accept(const Note& value, bool correction = false);
@@ -60,18 +61,19 @@ struct Field
     QString clerk;  // the dispatcher (dispatch only)
     QString remark;
 };
-// The order is dispatched (1) or returned (2); an installation's subscriber follows (-1, 0).
-// A step may be taken again while the order stands at it; an order urged before (-1) is
+// The order is dispatched or returned; an installation's subscriber follows (SGZ, DYS).
+// A step may be taken again while the order stands at it; an order urged before (SGCB) is
 // dispatched like one never urged.
 CABLEOPS_EXPORT void Dispatch(const Field& value);
 CABLEOPS_EXPORT void Return(const Field& value);
-// True when the step (1 dispatch, 2 return, 3 acceptance) may be taken at the order's state.
-CABLEOPS_EXPORT bool StepAllowed(int orderState, int step);
+// True when the step may be taken at the order's state. A step is the state it leads to:
+// DSG_SG dispatch, DYS_SG return, WC acceptance.
+CABLEOPS_EXPORT bool StepAllowed(TYwActionType_Sggl orderState, TYwActionType_Sggl step);
 // The refusal of a step the order's state does not allow.
 CABLEOPS_EXPORT QString RefusedText();
 
 // Deletes an installation order not yet past the step with its notes; its subscriber can be
-// applied for again (-3). A change's order has no way back to its application and is refused.
-CABLEOPS_EXPORT void Cancel(qint64 order, int step);
+// applied for again (DPG). A change's order has no way back to its application and is refused.
+CABLEOPS_EXPORT void Cancel(qint64 order, TYwActionType_Sggl step);
 
 } // namespace TOrderOps

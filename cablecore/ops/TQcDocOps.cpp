@@ -129,28 +129,28 @@ TQcSaved Head(const TQcDocKind& kind, bool adding, qint64 id)
     if (adding) {
         if (saved.id <= 0)
             saved.id = TQcRules::NewKey(kind.headKey, kind.headTable);
-        saved.number = TQcRules::IssueNumber(kind.numberFlag);
+        saved.number = TOpsCheck::DocumentNumber(kind.numberFlag);
         return saved;
     }
-    const int state = StoredState(kind, id);
-    if (state < 0)
+    const std::optional<TQcState> state = StoredState(kind, id);
+    if (!state)
         throw TRefusal(kDeleted);
-    if (state != 0)
+    if (*state != TQcState::Open)
         throw TRefusal(AuditedText());
     return saved;
 }
 
-// Writes the head (a new one with its number and state 0) and the lines.
+// Writes the head (a new one with its number, open) and the lines.
 TQcSaved WriteDocument(const TQcDocKind& kind, bool adding, qint64 id, QStringList columns, SqlParams values,
                        const QList<CheckedLine>& lines)
 {
     const TQcSaved saved = Head(kind, adding, id);
     if (adding) {
         columns << kind.numberField << QStringLiteral("STATE");
-        values << saved.number << 0;
+        values << saved.number << int(TQcState::Open);
     }
     TQcRules::WriteRow(kind.headTable, kind.headKey, saved.id, adding, columns, values,
-                       QStringLiteral("STATE=0"));
+                       QStringLiteral("STATE=%1").arg(int(TQcState::Open)));
     WriteLines(kind, saved.id, lines);
     return saved;
 }
@@ -235,27 +235,29 @@ TQcSaved SaveStockOut(const TQcStockOut& value)
 
 QString OpenRefusal(const TQcDocKind& kind, qint64 id)
 {
-    const int state = StoredState(kind, id);
-    if (state < 0)
+    const std::optional<TQcState> state = StoredState(kind, id);
+    if (!state)
         return kDeleted;
-    return state != 0 ? AuditedText() : QString();
+    return *state != TQcState::Open ? AuditedText() : QString();
 }
 
-int StoredState(const TQcDocKind& kind, qint64 id)
+std::optional<TQcState> StoredState(const TQcDocKind& kind, qint64 id)
 {
     const QVariant state = CableDb().Scalar(
         QStringLiteral("select STATE from %1 where %2=?").arg(kind.headTable, kind.headKey), {id});
-    return state.isValid() ? state.toInt() : -1;
+    if (!state.isValid())
+        return std::nullopt;
+    return static_cast<TQcState>(state.toInt());
 }
 
 bool Delete(const TQcDocKind& kind, qint64 id)
 {
     TDBAction& db = CableDb();
     TDbTransaction transaction(&db);
-    const int state = StoredState(kind, id);
-    if (state < 0)
+    const std::optional<TQcState> state = StoredState(kind, id);
+    if (!state)
         return false;
-    if (state != 0)
+    if (*state != TQcState::Open)
         throw TRefusal(AuditedText());
     db.Run(QStringLiteral("delete from %1 where %2=?").arg(kind.detailTable, kind.detailMaster), {id});
     db.Run(QStringLiteral("delete from %1 where %2=?").arg(kind.headTable, kind.headKey), {id});
@@ -270,14 +272,14 @@ void Audit(const TQcDocKind& kind, const TQcAudit& value)
     const QString approver = TOpsCheck::Text(value.approver, QStringLiteral("审批人"), 50, true);
     const QString date = TQcRules::RequiredDate(value.date, QStringLiteral("审批日期"));
     const QString opinion = TOpsCheck::Text(value.opinion, QStringLiteral("审批意见"), 250, true);
-    const int state = StoredState(kind, value.id);
-    if (state < 0)
+    const std::optional<TQcState> state = StoredState(kind, value.id);
+    if (!state)
         throw TRefusal(kDeleted);
-    if (state != 0)
+    if (*state != TQcState::Open)
         throw TRefusal(AuditedText());
-    db.Run(QStringLiteral("update %1 set STATE=1, SPR=?, SP_DATE=?, SPYJ=? where %2=?")
+    db.Run(QStringLiteral("update %1 set STATE=?, SPR=?, SP_DATE=?, SPYJ=? where %2=?")
                .arg(kind.headTable, kind.headKey),
-           {approver, date, opinion, value.id});
+           {int(TQcState::Audited), approver, date, opinion, value.id});
     transaction.Commit();
 }
 
@@ -299,13 +301,14 @@ std::optional<Money> LinesAmount(const QList<TQcLine>& lines)
 
 namespace {
 
-// The state column of a history: its words are bound, so the statement reads the same on every
-// engine; the key is the statement's last parameter.
-const QString kStateWords = QStringLiteral("case m.STATE when 1 then ? else ? end as ZT");
+// The state column of a history: its state and words are bound, so the statement reads the
+// same on every engine; the key is the statement's last parameter.
+const QString kStateWords = QStringLiteral("case m.STATE when ? then ? else ? end as ZT");
 
 SqlStatement History(const QString& sql, qint64 key)
 {
-    return {sql.arg(kStateWords), {QStringLiteral("已审核"), QStringLiteral("未审核"), key}};
+    return {sql.arg(kStateWords),
+            {int(TQcState::Audited), QStringLiteral("已审核"), QStringLiteral("未审核"), key}};
 }
 
 } // namespace

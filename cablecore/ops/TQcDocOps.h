@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Money.h"
+#include "TCableStates.h"
 #include "cableops_export.h"
 
 #include <QDate>
@@ -100,8 +101,8 @@ CABLEOPS_EXPORT void Audit(const TQcDocKind& kind, const TQcAudit& value);
 // Why a window may not open the listed document for a change or an audit, as stored now
 // (deleted or audited on another workstation); empty when it may.
 CABLEOPS_EXPORT QString OpenRefusal(const TQcDocKind& kind, qint64 id);
-// The stored state of the document: 0 open, 1 audited, -1 when there is none.
-CABLEOPS_EXPORT int StoredState(const TQcDocKind& kind, qint64 id);
+// The stored state of the document; nothing when there is none.
+CABLEOPS_EXPORT std::optional<TQcState> StoredState(const TQcDocKind& kind, qint64 id);
 
 // What the stock-in lines come to (each quantity times its unit price); lines whose figures
 // are not numbers count nothing. None when the sum leaves the range of an amount.

@@ -3,7 +3,6 @@
 #include "CableDb.h"
 #include "DateFormats.h"
 #include "TDialect.h"
-#include "TNumbering.h"
 #include "TRefusal.h"
 
 #include <QRegularExpression>
@@ -37,11 +36,6 @@ QString RequiredDate(const QDate& date, const QString& field)
     if (!date.isValid())
         throw TRefusal(QStringLiteral("对不起，【") + field + QStringLiteral("】不能为空！"));
     return DateFormats::DateText(date);
-}
-
-QString IssueNumber(const QString& flag)
-{
-    return TNumbering().IssueNumber(flag);
 }
 
 qint64 NewKey(const QString& keyField, const QString& table)

@@ -24,9 +24,6 @@ std::optional<Money> Amount(const QString& text);
 QVariant DateValue(const QDate& date);
 // A date that must be given, as stored; refused naming the field when it is missing.
 QString RequiredDate(const QDate& date, const QString& field);
-// The next number of the document numbering rule, issued under its lock inside the caller's
-// transaction; refused when no rule of the flag exists.
-QString IssueNumber(const QString& flag);
 // A new key of the table, drawn inside the caller's transaction.
 qint64 NewKey(const QString& keyField, const QString& table);
 // Writes the columns of a new row under its key, or of the row of the key (when `condition`

@@ -121,7 +121,7 @@ void CheckUser(const Record& value, const TQtywRecords::Table& table)
 {
     const QString refused = QStringLiteral("请选择正确的用户资料！");
     TOpsCheck::Key(value.userId, refused);
-    const std::optional<int> state = TZqDezuYwAction::UserState(value.userId);
+    const std::optional<TYwActionType_User> state = TZqDezuYwAction::UserState(value.userId);
     if (!state)
         throw TRefusal(refused);
     // A record already kept for a subscriber stays his; a new one is only for an active one, or
@@ -196,7 +196,7 @@ Saved Save(const Record& value)
         if (saved.key <= 0)
             saved.key = db.GetTbId(table.table, table.key).toLongLong();
         columns << table.key << shape.number << QStringLiteral("STATE");
-        values << saved.key << saved.number << 0;
+        values << saved.key << saved.number << int(TRecordState::Recorded);
         db.Run(QStringLiteral("insert into %1 (%2) values (%3)")
                    .arg(table.table, columns.join(u','),
                         QStringList(columns.size(), QStringLiteral("?")).join(u',')),
@@ -205,9 +205,9 @@ Saved Save(const Record& value)
         QStringList sets;
         for (const QString& c : columns)
             sets << c + QStringLiteral("=?");
-        values << value.key;
+        values << value.key << int(TRecordState::Recorded) << int(TRecordState::Recorded);
         // Only while still unapproved: an approval on another workstation wins.
-        if (db.Run(QStringLiteral("update %1 set %2 where %3=? and coalesce(STATE,0)=0")
+        if (db.Run(QStringLiteral("update %1 set %2 where %3=? and coalesce(STATE,?)=?")
                        .arg(table.table, sets.join(u','), table.key),
                    values) != 1)
             throw TRefusal(QStringLiteral("该资料已审核，不能修改！"));
@@ -222,8 +222,8 @@ void Delete(TQtywRecords::Kind kind, qint64 key)
     TDbTransaction transaction(&db);
     const TQtywRecords::Table& table = TQtywRecords::Of(kind);
     TOpsCheck::Refuse(TQtywRecords::ChangeRefusal(kind, key, QStringLiteral("删除")));
-    db.Run(QStringLiteral("delete from %1 where %2=? and coalesce(STATE,0)=0").arg(table.table, table.key),
-           {key});
+    db.Run(QStringLiteral("delete from %1 where %2=? and coalesce(STATE,?)=?").arg(table.table, table.key),
+           {key, int(TRecordState::Recorded), int(TRecordState::Recorded)});
     transaction.Commit();
 }
 

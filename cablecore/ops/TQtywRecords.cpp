@@ -50,9 +50,10 @@ std::optional<Money> StoredMoney(const QVariant& value)
 
 // The subscriber moved out or transferred away keeps no balance: the approval names the one
 // who holds the account now.
-QString SuccessorRefusal(qint64 user, int state)
+QString SuccessorRefusal(qint64 user, TYwActionType_User state)
 {
-    const QString change = state == 3 ? QStringLiteral("迁户") : QStringLiteral("过户");
+    const QString change =
+        state == TYwActionType_User::QHZX ? QStringLiteral("迁户") : QStringLiteral("过户");
     const auto row = CableDb().Query(
         QStringLiteral("select y.YH_NO, y.YH_NAME from DEZU_YW_YHBGGL g join DEZU_YW_YHGL y on "
                        "y.YHGL_ID=g.YHID_NEW where g.YHID_OLD=? order by g.YHBGGL_ID desc"),
@@ -84,34 +85,35 @@ std::optional<TQtywRecords::Kind> TQtywRecords::ByTable(const QString& table)
     return std::nullopt;
 }
 
-bool TQtywRecords::TakesUser(Kind kind, int state, Money balance)
+bool TQtywRecords::TakesUser(Kind kind, TYwActionType_User state, Money balance)
 {
-    return state == 1 || (kind == Tk && balance > Money());
+    return state == TYwActionType_User::YX || (kind == Tk && balance > Money());
 }
 
 QString TQtywRecords::UserLookupSql(Kind kind)
 {
-    if (kind == Tk)
-        return QStringLiteral("select * from V_DEZU_YW_YHGL where STATE=1 or YE>0");
-    return QStringLiteral("select * from V_DEZU_YW_YHGL where STATE=1");
+    // A lookup statement runs without parameters: the state is written from the enum.
+    const QString active =
+        QStringLiteral("select * from V_DEZU_YW_YHGL where STATE=%1").arg(int(TYwActionType_User::YX));
+    return kind == Tk ? active + QStringLiteral(" or YE>0") : active;
 }
 
-std::optional<int> TQtywRecords::State(Kind kind, qint64 key)
+std::optional<TRecordState> TQtywRecords::State(Kind kind, qint64 key)
 {
     const Table& t = Of(kind);
     const QVariant state =
         CableDb().Scalar(QStringLiteral("select STATE from %1 where %2=?").arg(t.table, t.key), {key});
     if (!state.isValid())
         return std::nullopt;
-    return state.isNull() ? 0 : state.toInt();
+    return state.isNull() ? TRecordState::Recorded : static_cast<TRecordState>(state.toInt());
 }
 
 QString TQtywRecords::ChangeRefusal(Kind kind, qint64 key, const QString& verb)
 {
-    const std::optional<int> state = State(kind, key);
-    if (!state || *state == 0)
+    const std::optional<TRecordState> state = State(kind, key);
+    if (!state || *state == TRecordState::Recorded)
         return QString();
-    if (kind == Yhui && *state == 2)
+    if (kind == Yhui && *state == TRecordState::Used)
         return QStringLiteral("该优惠申请已经使用，不能") + verb + QStringLiteral("！");
     return QStringLiteral("该资料已审核，不能") + verb + QStringLiteral("！");
 }
@@ -128,8 +130,8 @@ QString TQtywRecords::BalanceRefusal(const Table& t, qint64 key, qint64* userId,
         return QStringLiteral("该资料已不存在！");
     if (row->value(2).isNull())
         return QStringLiteral("该资料没有对应的用户资料，不能审核！");
-    const int state = row->value(4).toInt();
-    if (state == 3 || state == 4)
+    const auto state = static_cast<TYwActionType_User>(row->value(4).toInt());
+    if (state == TYwActionType_User::QHZX || state == TYwActionType_User::GHZX)
         return SuccessorRefusal(row->value(2).toLongLong(), state);
     const std::optional<Money> stored = StoredMoney(row->value(1));
     if (!stored || *stored <= Money() || *stored > TAmountCheck::kLargest)
@@ -147,10 +149,10 @@ QString TQtywRecords::BalanceRefusal(const Table& t, qint64 key, qint64* userId,
 
 QString TQtywRecords::ApprovalRefusal(Kind kind, qint64 key)
 {
-    const std::optional<int> state = State(kind, key);
+    const std::optional<TRecordState> state = State(kind, key);
     if (!state)
         return QStringLiteral("该资料已不存在！");
-    if (*state != 0)
+    if (*state != TRecordState::Recorded)
         return kApproved;
     if (!MovesBalance(kind))
         return QString();
@@ -169,8 +171,9 @@ void TQtywRecords::Approve(Kind kind, qint64 key)
     if (!refusal.isEmpty())
         throw TRefusal(refusal);
     const Table& t = Of(kind);
-    if (db.Run(QStringLiteral("update %1 set STATE=1 where %2=? and coalesce(STATE,0)=0").arg(t.table, t.key),
-               {key}) != 1)
+    const int recorded = int(TRecordState::Recorded);
+    if (db.Run(QStringLiteral("update %1 set STATE=? where %2=? and coalesce(STATE,?)=?").arg(t.table, t.key),
+               {int(TRecordState::Approved), key, recorded, recorded}) != 1)
         throw TRefusal(kApproved);
     if (MovesBalance(kind)) {
         qint64 userId = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Money.h"
+#include "TCableStates.h"
 #include "cableops_export.h"
 
 #include <QString>
@@ -8,7 +9,7 @@
 #include <optional>
 
 // The five kinds of other business and what an approval does to them: the record moves from
-// recorded (0) to approved (1) once; an approved prepayment is added to the subscriber's
+// recorded to approved once; an approved prepayment is added to the subscriber's
 // balance and an approved refund taken from it. Approved records are no longer changed.
 class CABLEOPS_EXPORT TQtywRecords
 {
@@ -34,19 +35,19 @@ public:
 
     // Whether a new record of the kind may name a subscriber in that state with that balance:
     // an active one, and for a refund also one no longer active whose balance is still his.
-    static bool TakesUser(Kind kind, int state, Money balance);
+    static bool TakesUser(Kind kind, TYwActionType_User state, Money balance);
     // The lookup of the subscribers that a new record of the kind may name.
     static QString UserLookupSql(Kind kind);
 
     // The record's state as stored now; nothing when the record is gone.
-    static std::optional<int> State(Kind kind, qint64 key);
+    static std::optional<TRecordState> State(Kind kind, qint64 key);
     // Why the record may not be changed any more (`verb`: "修改", "删除"); empty when it may.
     static QString ChangeRefusal(Kind kind, qint64 key, const QString& verb);
     // Why the record cannot be approved now; empty when it can.
     static QString ApprovalRefusal(Kind kind, qint64 key);
     // The approval's writes, in one transaction (a savepoint of the caller's): the state becomes
-    // 1 (only from 0) and a prepayment is added to the subscriber's balance, a refund taken from
-    // it. Raises TRefusal when the record cannot be approved; nothing is written then.
+    // Approved (only from Recorded) and a prepayment is added to the subscriber's balance, a refund taken
+    // from it. Raises TRefusal when the record cannot be approved; nothing is written then.
     static void Approve(Kind kind, qint64 key);
 
 private:

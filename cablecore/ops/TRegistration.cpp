@@ -27,14 +27,18 @@ void TRegistration::Check(const TRegistrationInput& input)
     Required(input.address, QStringLiteral("报装地址"));
 }
 
-QString TRegistration::DiscountRefusal(int state)
+QString TRegistration::DiscountRefusal(std::optional<TRecordState> state)
 {
-    if (state == 1)
+    if (!state)
+        return QStringLiteral("该优惠申请已不存在！");
+    switch (*state) {
+    case TRecordState::Approved:
         return QString();
-    if (state == 2)
+    case TRecordState::Used:
         return QStringLiteral("该优惠申请已经使用，不能再次使用！");
-    if (state == 0)
+    case TRecordState::Recorded:
         return QStringLiteral("该优惠申请尚未审核，不能使用！");
+    }
     return QStringLiteral("该优惠申请已不存在！");
 }
 
@@ -72,7 +76,8 @@ TRegistered TRegistration::Register(const TRegistrationInput& input)
                "insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,BZDZ,SFZHM,LXDH,YHLB,BZCS,YXCS,BZ_DATE,"
                "QYID_YHGL,JBR,STATE,YE,REMARK) values (?,?,?,?,?,?,?,?,?,?,?,?,?,0,?)"),
            {done.userId, done.number, name, address, idCard, phone, category, input.outlets,
-            input.legacy ? input.outlets : 0, date, input.areaId, clerk, input.legacy ? 1 : -3, remark});
+            input.legacy ? input.outlets : 0, date, input.areaId, clerk,
+            int(input.legacy ? TYwActionType_User::YX : TYwActionType_User::DPG), remark});
     TRegistrationInput rest = input;
     rest.userId = done.userId;
     if (input.legacy) {
@@ -104,13 +109,13 @@ std::optional<TFeeSaveResult> TRegistration::Complete(const TRegistrationInput& 
     if (input.discountId > 0) {
         const QVariant state = db.Scalar(QStringLiteral("select STATE from DEZU_YW_YHUIGL where YHUIGL_ID=?"),
                                          {input.discountId});
-        const QString why = DiscountRefusal(state.isValid() ? state.toInt() : -1);
+        const QString why = DiscountRefusal(
+            state.isValid() ? std::optional(static_cast<TRecordState>(state.toInt())) : std::nullopt);
         if (!why.isEmpty())
             throw TRefusal(why);
-        if (db.Run(QStringLiteral(
-                       "update DEZU_YW_YHUIGL set STATE=2,YHID_YHUIGL=? where YHUIGL_ID=? and STATE=1"),
-                   {input.userId, input.discountId}) != 1)
-            throw TRefusal(DiscountRefusal(2));
+        if (!TZqDezuYwAction::UpdateYhuisqWc(QString::number(input.discountId),
+                                             QString::number(input.userId)))
+            throw TRefusal(DiscountRefusal(TRecordState::Used));
     }
     std::optional<TFeeSaveResult> fee;
     if (input.fee) {
@@ -129,7 +134,7 @@ QString TRegistration::CancelRefusal(qint64 userId)
         db.Scalar(QStringLiteral("select STATE from DEZU_YW_YHGL where YHGL_ID=?"), {userId});
     if (!state.isValid())
         return QStringLiteral("该用户资料已不存在！");
-    if (state.toInt() != -3)
+    if (static_cast<TYwActionType_User>(state.toInt()) != TYwActionType_User::DPG)
         return QStringLiteral("该用户已经申请报装施工，不能取消申请！");
     // Settled money stays in the records the settlement added up.
     if (db.Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD where YHID_SFRECORD=? and "
@@ -147,7 +152,8 @@ void TRegistration::Cancel(qint64 userId)
     // Checked in the transaction: the construction may have been applied for, or the day
     // settled, meanwhile.
     TOpsCheck::Refuse(CancelRefusal(userId));
-    if (db.Run(QStringLiteral("delete from DEZU_YW_YHGL where YHGL_ID=? and STATE=-3"), {userId}) != 1)
+    if (db.Run(QStringLiteral("delete from DEZU_YW_YHGL where YHGL_ID=? and STATE=?"),
+               {userId, int(TYwActionType_User::DPG)}) != 1)
         throw TRefusal(QStringLiteral("该用户已经申请报装施工，不能取消申请！"));
     const QString word = QStringLiteral("报装");
     const QVariant record = db.Scalar(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TCableStates.h"
 #include "TFeeSave.h"
 #include "cableops_export.h"
 
@@ -27,7 +28,7 @@ struct CABLEOPS_EXPORT TRegistrationInput
     QString remark;
     QString clerk;
     // Connected before the system: active from the start with every outlet in effect, and no
-    // fee. Otherwise registered (-3) with no outlet in effect before the acceptance.
+    // fee. Otherwise registered (DPG) with no outlet in effect before the acceptance.
     bool legacy = false;
 };
 
@@ -64,7 +65,7 @@ public:
     // again, in one transaction. Refused (CancelRefusal, read again in the transaction) when
     // the subscriber is no longer awaiting it or its fee is settled.
     static void Cancel(qint64 userId);
-    // Why a discount application in the state cannot serve a registration (-1: gone); empty
-    // when it can.
-    static QString DiscountRefusal(int state);
+    // Why a discount application in the state cannot serve a registration (nothing: gone);
+    // empty when it can.
+    static QString DiscountRefusal(std::optional<TRecordState> state);
 };

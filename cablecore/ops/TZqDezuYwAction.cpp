@@ -34,11 +34,11 @@ const ChangeKind* FindChangeKind(const QString& sglx)
     return nullptr;
 }
 
-void SetChangeState(const ChangeKind& kind, int state, qint64 bgId)
+void SetChangeState(const ChangeKind& kind, TChangeState state, qint64 bgId)
 {
     CableDb().ExecuteSQL(QStringLiteral("update %1 set STATE=? where %2=?")
                              .arg(QLatin1String(kind.table), QLatin1String(kind.key)),
-                         {state, bgId});
+                         {int(state), bgId});
 }
 
 QString AmountText(const QString& amount)
@@ -51,72 +51,26 @@ QString AmountText(const QString& amount)
 
 } // namespace
 
-int TZqDezuYwAction::StateValue(TYwActionType_User state)
-{
-    switch (state) {
-    case TYwActionType_User::DPG:
-        return -3;
-    case TYwActionType_User::DSG:
-        return -2;
-    case TYwActionType_User::SGZ:
-        return -1;
-    case TYwActionType_User::DYS:
-        return 0;
-    case TYwActionType_User::YX:
-        return 1;
-    case TYwActionType_User::BT:
-        return 2;
-    case TYwActionType_User::QHZX:
-        return 3;
-    case TYwActionType_User::GHZX:
-        return 4;
-    case TYwActionType_User::QZZX:
-        return 6;
-    case TYwActionType_User::DXZX:
-        return 5;
-    case TYwActionType_User::XHZX:
-        return 7;
-    }
-    throw TDbError(QStringLiteral("未知的用户状态。"));
-}
-
-int TZqDezuYwAction::StateValue(TYwActionType_Sggl state)
-{
-    switch (state) {
-    case TYwActionType_Sggl::SGCB:
-        return -1;
-    case TYwActionType_Sggl::DPG_SG:
-        return 0;
-    case TYwActionType_Sggl::DSG_SG:
-        return 1;
-    case TYwActionType_Sggl::DYS_SG:
-        return 2;
-    case TYwActionType_Sggl::WC:
-        return 3;
-    }
-    throw TDbError(QStringLiteral("未知的施工状态。"));
-}
-
 namespace {
 
-std::optional<int> StoredInt(const QVariant& value)
+template <typename State> std::optional<State> StoredState(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
-    return value.toInt();
+    return static_cast<State>(value.toInt());
 }
 
 } // namespace
 
-std::optional<int> TZqDezuYwAction::UserState(qint64 userId)
+std::optional<TYwActionType_User> TZqDezuYwAction::UserState(qint64 userId)
 {
-    return StoredInt(
+    return StoredState<TYwActionType_User>(
         CableDb().Scalar(QStringLiteral("select STATE from DEZU_YW_YHGL where YHGL_ID=?"), {userId}));
 }
 
-std::optional<int> TZqDezuYwAction::SgglState(qint64 sgglId)
+std::optional<TYwActionType_Sggl> TZqDezuYwAction::SgglState(qint64 sgglId)
 {
-    return StoredInt(
+    return StoredState<TYwActionType_Sggl>(
         CableDb().Scalar(QStringLiteral("select STATE from DEZU_YW_SGGL where SGGL_ID=?"), {sgglId}));
 }
 
@@ -132,13 +86,13 @@ qint64 TZqDezuYwAction::Key(const QString& text)
 void TZqDezuYwAction::UpdateUserState(TYwActionType_User state, const QString& userId)
 {
     CableDb().ExecuteSQL(QStringLiteral("update DEZU_YW_YHGL set STATE=? where YHGL_ID=?"),
-                         {StateValue(state), Key(userId)});
+                         {int(state), Key(userId)});
 }
 
 void TZqDezuYwAction::UpdateSgglState(TYwActionType_Sggl state, const QString& sgglId)
 {
     CableDb().ExecuteSQL(QStringLiteral("update DEZU_YW_SGGL set STATE=? where SGGL_ID=?"),
-                         {StateValue(state), Key(sgglId)});
+                         {int(state), Key(sgglId)});
 }
 
 bool TZqDezuYwAction::UpdateBgywState(const QString& sglx, const QString& bgId)
@@ -146,21 +100,19 @@ bool TZqDezuYwAction::UpdateBgywState(const QString& sglx, const QString& bgId)
     const ChangeKind* kind = FindChangeKind(sglx);
     if (!kind)
         return false;
-    SetChangeState(*kind, 0, Key(bgId));
+    SetChangeState(*kind, TChangeState::ConstructionApplied, Key(bgId));
     return true;
 }
 
-std::optional<int> TZqDezuYwAction::BgywState(const QString& sglx, const QString& bgId)
+std::optional<TChangeState> TZqDezuYwAction::BgywState(const QString& sglx, const QString& bgId)
 {
     const ChangeKind* kind = FindChangeKind(sglx);
     if (!kind)
         return std::nullopt;
-    const QVariant state = CableDb().Scalar(QStringLiteral("select STATE from %1 where %2=?")
-                                                .arg(QLatin1String(kind->table), QLatin1String(kind->key)),
-                                            {Key(bgId)});
-    if (!state.isValid() || state.isNull())
-        return std::nullopt;
-    return state.toInt();
+    return StoredState<TChangeState>(
+        CableDb().Scalar(QStringLiteral("select STATE from %1 where %2=?")
+                             .arg(QLatin1String(kind->table), QLatin1String(kind->key)),
+                         {Key(bgId)}));
 }
 
 bool TZqDezuYwAction::UpdateSgysOfObjState(const QString& sgglId)
@@ -172,7 +124,7 @@ bool TZqDezuYwAction::UpdateSgysOfObjState(const QString& sgglId)
     order.Open();
     // Completing twice would move subscribers back that have moved on since.
     if (order.IsEmpty() || order.FieldByName(QStringLiteral("STATE")).AsString() ==
-                               QString::number(StateValue(TYwActionType_Sggl::WC))) {
+                               QString::number(int(TYwActionType_Sggl::WC))) {
         transaction.Commit();
         return false;
     }
@@ -187,7 +139,7 @@ bool TZqDezuYwAction::UpdateSgysOfObjState(const QString& sgglId)
         return true;
     }
     const qint64 bgId = Key(objId);
-    SetChangeState(*kind, 1, bgId);
+    SetChangeState(*kind, TChangeState::Done, bgId);
     DataSet change(&CableDb(), nullptr);
     change.SetSQL(QStringLiteral("select * from %1 where %2=?")
                       .arg(QLatin1String(kind->table), QLatin1String(kind->key)),
@@ -249,18 +201,19 @@ bool TZqDezuYwAction::UpdateYhuisqWc(const QString& yhuiId, const QString& userI
 {
     return CableDb().ExecuteSQL(
                QStringLiteral(
-                   "update DEZU_YW_YHUIGL set STATE=2,YHID_YHUIGL=? where YHUIGL_ID=? and STATE=1"),
-               {Key(userId), Key(yhuiId)}) == 1;
+                   "update DEZU_YW_YHUIGL set STATE=?,YHID_YHUIGL=? where YHUIGL_ID=? and STATE=?"),
+               {int(TRecordState::Used), Key(userId), Key(yhuiId), int(TRecordState::Approved)}) == 1;
 }
 
 void TZqDezuYwAction::ReturnYhuisq(const QString& userId)
 {
     CableDb().ExecuteSQL(
-        QStringLiteral("update DEZU_YW_YHUIGL set STATE=1,YHID_YHUIGL=0 where YHID_YHUIGL=? and STATE=2"),
-        {Key(userId)});
+        QStringLiteral("update DEZU_YW_YHUIGL set STATE=?,YHID_YHUIGL=0 where YHID_YHUIGL=? and STATE=?"),
+        {int(TRecordState::Approved), Key(userId), int(TRecordState::Used)});
 }
 
 QString TZqDezuYwAction::GetYxUserDataSql()
 {
-    return QStringLiteral("select * from V_DEZU_YW_YHGL where STATE=1");
+    // A lookup statement runs without parameters: the state is written from the enum.
+    return QStringLiteral("select * from V_DEZU_YW_YHGL where STATE=%1").arg(int(TYwActionType_User::YX));
 }

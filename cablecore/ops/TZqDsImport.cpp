@@ -3,6 +3,7 @@
 #include "CableDb.h"
 #include "DateFormats.h"
 #include "TAmountCheck.h"
+#include "TCableStates.h"
 #include "TDbTransaction.h"
 #include "TDialect.h"
 #include "TRefusal.h"
@@ -114,7 +115,7 @@ bool TZqDsImport::Check(QList<Row>& rows, const QDate& today, const Progress& pr
         } else {
             row.userId = user->value(0).toLongLong();
             row.yhlb = user->value(2).toString();
-            if (user->value(3).toInt() != 1)
+            if (static_cast<TYwActionType_User>(user->value(3).toInt()) != TYwActionType_User::YX)
                 faults << QStringLiteral("用户不是正常状态");
             if (user->value(1).toString().trimmed() != row.yhName)
                 faults << QStringLiteral("用户名称与档案不符");
@@ -179,13 +180,14 @@ TZqDsImport::Outcome TZqDsImport::Save(QList<Row>& rows, const QString& clerk, b
         const QString date = DateFormats::DateText(row.date);
         db.Run(
             QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SFFS,SF_JBR,SF_DATE,"
-                           "KP_FLAG,Yw_Type) values (?,?,?,?,?,?,0,?)"),
-            {record, row.userId, row.amount.ToString(), kWay, clerk, date, kWord});
+                           "KP_FLAG,Yw_Type) values (?,?,?,?,?,?,?,?)"),
+            {record, row.userId, row.amount.ToString(), kWay, clerk, date, int(TInvoicedFlag::None), kWord});
         db.Run(QStringLiteral(
                    "insert into DEZU_YW_SFJJ (SFJJ_ID,SFID_SFJJ,YHID_SFJJ,XH_SFJJ,SFXM_SFJJ,YSJE,JMJE,"
-                   "YWLB,JJ_JBR,SF_FLAG) values (?,?,?,1,?,?,0,?,?,0)"),
+                   "YWLB,JJ_JBR,SF_FLAG) values (?,?,?,1,?,?,0,?,?,?)"),
                {db.GetTbId(QStringLiteral("DEZU_YW_SFJJ"), QStringLiteral("SFJJ_ID")).toLongLong(), record,
-                row.userId, QStringLiteral("代收维护费"), row.amount.ToString(), kWord, clerk});
+                row.userId, QStringLiteral("代收维护费"), row.amount.ToString(), kWord, clerk,
+                int(TFeeItemFlag::Open)});
         ++outcome.imported;
     }
     if (!Tick(progress, total, total))

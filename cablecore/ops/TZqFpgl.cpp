@@ -4,6 +4,7 @@
 #include "DateFormats.h"
 #include "Money.h"
 #include "TAmountCheck.h"
+#include "TCableStates.h"
 #include "TDbTransaction.h"
 #include "TOpsCheck.h"
 #include "TRefusal.h"
@@ -28,10 +29,10 @@ QString TZqFpgl::IssueRefusal(qint64 sfrecordId)
     if (!flag.isValid())
         return QStringLiteral("该收费记录已经不存在！");
     const bool invoiced =
-        flag.toInt() == 1 ||
+        static_cast<TInvoicedFlag>(flag.toInt()) == TInvoicedFlag::Issued ||
         CableDb()
-                .Scalar(QStringLiteral("select count(*) from DEZU_YW_FPGL where OBJ_ID=? and YX_FLAG=1"),
-                        {sfrecordId})
+                .Scalar(QStringLiteral("select count(*) from DEZU_YW_FPGL where OBJ_ID=? and YX_FLAG=?"),
+                        {sfrecordId, int(TInvoiceValidFlag::Valid)})
                 .toLongLong() > 0;
     return invoiced ? QStringLiteral("对不起，该收费记录已经开票！") : QString();
 }
@@ -59,12 +60,14 @@ qint64 TZqFpgl::Issue(const Invoice& value)
         id = db.GetTbId(QStringLiteral("DEZU_YW_FPGL"), QStringLiteral("FPGL_ID")).toLongLong();
     db.Run(QStringLiteral(
                "insert into DEZU_YW_FPGL (FPGL_ID,OBJ_TYPE,OBJ_ID,FP_NO,KPJE,KP_DATE,CPR,YX_FLAG,REMARK) "
-               "values (?,?,?,?,?,?,?,1,?)"),
+               "values (?,?,?,?,?,?,?,?,?)"),
            {id, objType, value.sfrecordId, value.fpNo.trimmed(), amount->ToString(),
-            value.date.isValid() ? QVariant(DateFormats::DateText(value.date)) : QVariant(), holder, remark});
+            value.date.isValid() ? QVariant(DateFormats::DateText(value.date)) : QVariant(), holder,
+            int(TInvoiceValidFlag::Valid), remark});
+    const int none = int(TInvoicedFlag::None);
     if (db.Run(QStringLiteral(
-                   "update DEZU_YW_SFRECORD set KP_FLAG=1 where SFRECORD_ID=? and coalesce(KP_FLAG,0)=0"),
-               {value.sfrecordId}) != 1)
+                   "update DEZU_YW_SFRECORD set KP_FLAG=? where SFRECORD_ID=? and coalesce(KP_FLAG,?)=?"),
+               {int(TInvoicedFlag::Issued), value.sfrecordId, none, none}) != 1)
         throw TRefusal(QStringLiteral("对不起，该收费记录已经开票！"));
     transaction.Commit();
     return id;
@@ -78,8 +81,9 @@ void TZqFpgl::Delete(qint64 fpglId)
         db.Scalar(QStringLiteral("select OBJ_ID from DEZU_YW_FPGL where FPGL_ID=?"), {fpglId});
     db.Run(QStringLiteral("delete from DEZU_YW_FPGL where FPGL_ID=?"), {fpglId});
     if (record.isValid() && !record.isNull())
-        db.Run(QStringLiteral("update DEZU_YW_SFRECORD set KP_FLAG=0 where SFRECORD_ID=? and not exists "
-                              "(select 1 from DEZU_YW_FPGL where OBJ_ID=? and YX_FLAG=1)"),
-               {record.toLongLong(), record.toLongLong()});
+        db.Run(QStringLiteral("update DEZU_YW_SFRECORD set KP_FLAG=? where SFRECORD_ID=? and not exists "
+                              "(select 1 from DEZU_YW_FPGL where OBJ_ID=? and YX_FLAG=?)"),
+               {int(TInvoicedFlag::None), record.toLongLong(), record.toLongLong(),
+                int(TInvoiceValidFlag::Valid)});
     transaction.Commit();
 }

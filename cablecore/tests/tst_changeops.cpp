@@ -532,7 +532,8 @@ void tst_changeops::urgedOrderStaysWorkable()
     QCOMPARE(UserState(user), -1);
     TOrderOps::Return({order, QDate::currentDate(), {}, QStringLiteral("张三"), {}, QStringLiteral("好")});
     QCOMPARE(UserState(user), 0);
-    QCOMPARE(RefusalOf([&] { TOrderOps::Cancel(order, 1); }), TOrderOps::RefusedText());
+    QCOMPARE(RefusalOf([&] { TOrderOps::Cancel(order, TYwActionType_Sggl::DSG_SG); }),
+             TOrderOps::RefusedText());
 }
 
 void tst_changeops::areaRules()

@@ -6,6 +6,7 @@
 #include "TDialect.h"
 #include "TQcDocOps.h"
 #include "TZqCzy.h"
+#include "TZqDBGrid.h"
 #include "TZqDezuGoods.h"
 #include "TestDatabase.h"
 #include "TestWindows.h"
@@ -160,6 +161,7 @@ private slots:
     void goodsFiguresRefused_data();
     void goodsFiguresRefused();
     void historiesShowTheDocuments();
+    void stockInLineDialogKeepsGoodsAndSupplier();
 
 private:
     void OpenList(const QString& sql);
@@ -779,6 +781,56 @@ void tst_materials::historiesShowTheDocuments()
 
     // Stock figures are what the goods dialog holds: documents leave them alone.
     QCOMPARE(Scalar(QStringLiteral("select sum(Kc_Num) from DEZU_QC_GOODS")).toInt(), 20);
+}
+
+void tst_materials::stockInLineDialogKeepsGoodsAndSupplier()
+{
+    // A line added through its dialog carries the goods chosen; opened again, the document shows
+    // its supplier and the line dialog its goods.
+    OpenList(Kind(QStringLiteral("stock-in")).list);
+    Run(
+        [](QDialog* d) {
+            if (auto* line = qobject_cast<TfrmInMain_Add*>(d)) {
+                line->cbGoods->setCurrentIndex(line->cbGoods->findText(QStringLiteral("G02 放大器")));
+                line->In_Num->clear();
+                QTest::keyClicks(line->In_Num, QStringLiteral("3"));
+                QTest::mouseClick(line->findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+                return line->result();
+            }
+            auto* form = qobject_cast<TfrmInMain*>(d);
+            form->cbGys->setCurrentIndex(form->cbGys->findText(QStringLiteral("东方线缆")));
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnAdd")), Qt::LeftButton);
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+            return form->result();
+        },
+        [&] { m_app->ExectInMain(QStringLiteral("添加入库单")); });
+    QVERIFY2(m_db->Messages().shown.isEmpty(), qPrintable(m_db->Messages().LastText()));
+    QCOMPARE(Scalar(QStringLiteral("select GOODS_ID || '/' || In_Num from DEZU_QC_IN_DETAIL")).toString(),
+             QStringLiteral("2/3"));
+    QCOMPARE(Scalar(QStringLiteral("select GYSID from DEZU_QC_IN_MAIN")).toInt(), 7);
+
+    QString supplierShown;
+    QString goodsShown;
+    Run(
+        [&](QDialog* d) {
+            if (auto* line = qobject_cast<TfrmInMain_Add*>(d)) {
+                goodsShown = line->cbGoods->currentText();
+                QTest::mouseClick(line->findChild<QPushButton*>(QStringLiteral("btnQuit")), Qt::LeftButton);
+                return line->result();
+            }
+            auto* form = qobject_cast<TfrmInMain*>(d);
+            supplierShown = form->cbGys->currentText();
+            // The clerk clicks the line, then "修改[&E]".
+            TZqDBGrid* grid = form->LineGrid();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(grid->model()->index(0, 1)).center());
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnEdit")), Qt::LeftButton);
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnQuit")), Qt::LeftButton);
+            return form->result();
+        },
+        [&] { m_app->ExectInMain(QStringLiteral("修改入库单")); });
+    QCOMPARE(supplierShown, QStringLiteral("东方线缆"));
+    QCOMPARE(goodsShown, QStringLiteral("G02 放大器"));
 }
 
 int main(int argc, char** argv)

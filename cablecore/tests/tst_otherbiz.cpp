@@ -69,7 +69,7 @@ QString Balance()
 
 int State(Kind kind)
 {
-    return TQtywRecords::State(kind, 7).value_or(-9);
+    return int(TQtywRecords::State(kind, 7).value_or(TRecordState(-9)));
 }
 
 int Approvals()

@@ -7,6 +7,7 @@
 #include "TZqDBGrid.h"
 #include "TZqDezuBgyw.h"
 #include "TZqDezuSfApp.h"
+#include "TZqDezuYwAction.h"
 #include "TZqPro_Fun.h"
 #include "TZqTree.h"
 #include "TestDatabase.h"
@@ -133,7 +134,7 @@ qint64 tst_svcchange::AddUser(int state, const QString& balance)
 
 int tst_svcchange::UserState(qint64 user) const
 {
-    return TZqDezuSfApp::UserState(QString::number(user)).value_or(-99);
+    return int(TZqDezuYwAction::UserState(user).value_or(TYwActionType_User(-99)));
 }
 
 std::unique_ptr<DataSet> tst_svcchange::List(const QString& command)

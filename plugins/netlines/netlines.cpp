@@ -1,4 +1,5 @@
 // Plug-in "网络线路管理": network-line jobs.
+#include "TCableStates.h"
 #include "TModuleComponent.h"
 #include "TPluginHost.h"
 #include "TStateGuard.h"
@@ -15,7 +16,8 @@ TZqDezuSgyw& App(TZqModuleFrame& frame)
 // A job whose return is confirmed is refused with `refusal`; an empty list does nothing.
 void Guarded(TZqModuleFrame& frame, const QString& refusal, TFormEntityAction action)
 {
-    UnlessConfirmed(frame, refusal, [&] { App(frame).ExectWlxlgl(action, QStringLiteral("0")); });
+    UnlessConfirmed(frame, TLineJobState::Returned, refusal,
+                    [&] { App(frame).ExectWlxlgl(action, QStringLiteral("0")); });
 }
 
 // The action list.

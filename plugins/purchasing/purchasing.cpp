@@ -1,4 +1,5 @@
 // Plug-in "器材采购管理": materials purchase applications.
+#include "TCableStates.h"
 #include "TModuleComponent.h"
 #include "TPluginHost.h"
 #include "TStateGuard.h"
@@ -15,7 +16,8 @@ TZqDezuGoods& App(TZqModuleFrame& frame)
 // An approved application is refused with `refusal`; an empty list does nothing.
 void Guarded(TZqModuleFrame& frame, const QString& refusal, TFormEntityAction action)
 {
-    UnlessConfirmed(frame, refusal, [&] { App(frame).ExectInPlan(action, QStringLiteral("0")); });
+    UnlessConfirmed(frame, TQcState::Audited, refusal,
+                    [&] { App(frame).ExectInPlan(action, QStringLiteral("0")); });
 }
 
 // The action list.

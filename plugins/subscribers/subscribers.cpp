@@ -1,5 +1,6 @@
 // Plug-in "用户档案管理": subscriber records.
 #include "MessageSeam.h"
+#include "TCableStates.h"
 #include "TPluginHost.h"
 #include "TSubscriberRules.h"
 #include "TZqDataChange.h"
@@ -28,7 +29,8 @@ void ChangeData(TZqModuleFrame& frame)
 
 void ExplainRestore(TZqModuleFrame& frame)
 {
-    const bool active = frame.CurrentText(QStringLiteral("STATE")).trimmed() == QLatin1String("1");
+    const bool active =
+        frame.CurrentText(QStringLiteral("STATE")).trimmed() == QString::number(int(TYwActionType_User::YX));
     Msg::Info(active ? QStringLiteral("该用户没有注销，不需要注销恢复。")
                      : QStringLiteral("注销恢复暂不能在本系统办理。"),
               QStringLiteral("提示"), &frame);

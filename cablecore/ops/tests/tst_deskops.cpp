@@ -252,13 +252,13 @@ void tst_deskops::lineJob()
         id = TLineJobOps::Save(job).id;
         job.adding = false;
         job.id = id;
-        job.step = 1;
+        job.step = TLineJobState::Returned;
         job.returnRemark = QStringLiteral("已修复");
         job.returnedBy = QStringLiteral("赵工");
         job.returnDate = QDate::currentDate();
         TLineJobOps::Save(job);
     }
-    job.step = step;
+    job.step = static_cast<TLineJobState>(step);
     job.handler = handler;
     job.returnRemark = QStringLiteral("已修复");
     job.returnedBy = returnedBy;

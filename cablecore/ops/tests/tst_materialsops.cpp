@@ -507,7 +507,7 @@ void tst_materialsops::documentsSavedAuditedDeleted()
     in.lines[0].model = QStringLiteral(" 四分支 ");
     const TQcSaved first = TQcDocOps::SaveStockIn(in);
     QVERIFY(first.number.startsWith(QStringLiteral("RK")));
-    QCOMPARE(TQcDocOps::StoredState(inKind, first.id), 0);
+    QVERIFY(TQcDocOps::StoredState(inKind, first.id) == TQcState::Open);
     // The lines carry the goods' code and name as stored, the model as typed.
     QCOMPARE(Scalar(QStringLiteral(
                         "select group_concat(GoodsNo || ':' || GoodsName || ':' || coalesce(Depart, '') || "

@@ -231,9 +231,9 @@ void tst_qtywops::refundOfAStrandedBalance()
     };
     QCOMPARE(offered(TQtywRecords::Tk), (QList<qint64>{1, 3}));
     QCOMPARE(offered(TQtywRecords::Ysk), QList<qint64>{1});
-    QVERIFY(TQtywRecords::TakesUser(TQtywRecords::Tk, 5, Money::FromFen(1)));
-    QVERIFY(!TQtywRecords::TakesUser(TQtywRecords::Tk, 5, Money()));
-    QVERIFY(!TQtywRecords::TakesUser(TQtywRecords::Tzf, 5, Money::FromFen(3300)));
+    QVERIFY(TQtywRecords::TakesUser(TQtywRecords::Tk, TYwActionType_User::DXZX, Money::FromFen(1)));
+    QVERIFY(!TQtywRecords::TakesUser(TQtywRecords::Tk, TYwActionType_User::DXZX, Money()));
+    QVERIFY(!TQtywRecords::TakesUser(TQtywRecords::Tzf, TYwActionType_User::DXZX, Money::FromFen(3300)));
 
     TQtywOps::Record r = Filled(TQtywRecords::Tk);
     r.userId = 3;
