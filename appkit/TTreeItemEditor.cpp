@@ -26,12 +26,6 @@ TTreeItemEditor::TTreeItemEditor(QDialog* dialog) : QObject(dialog), m_dialog(di
     m_remark = new QPlainTextEdit(dialog);
     m_remark->setObjectName(QStringLiteral("sBzW"));
     m_remark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_parentId = new QLineEdit(dialog);
-    m_parentId->setObjectName(QStringLiteral("ParentIdW"));
-    m_parentId->hide();
-    m_meId = new QLineEdit(QStringLiteral("0"), dialog);
-    m_meId->setObjectName(QStringLiteral("MeIdW"));
-    m_meId->hide();
     m_save = new QPushButton(QStringLiteral("保存[&S]"), dialog);
     m_save->setObjectName(QStringLiteral("btnSave"));
     m_save->setAutoDefault(false);
@@ -63,8 +57,8 @@ void TTreeItemEditor::Prepare(TZqTree* tree, const QString& parentId, const QStr
     m_tree = tree;
     m_actType = actType;
     m_saved = false;
-    m_parentId->setText(parentId);
-    m_meId->setText(meId);
+    m_parentId = parentId;
+    m_meId = meId;
     // The title says what the dialog does to which tree.
     const bool area = tree && tree->ZqTreeType().compare(QLatin1String("AREA"), Qt::CaseInsensitive) == 0;
     m_dialog->setWindowTitle(
@@ -92,8 +86,7 @@ void TTreeItemEditor::Save()
         return;
     }
     try {
-        m_tree->SaveItem(m_actType, m_meId->text(), m_parentId->text(), m_noteName->text(),
-                         m_remark->toPlainText());
+        m_tree->SaveItem(m_actType, m_meId, m_parentId, m_noteName->text(), m_remark->toPlainText());
     } catch (const TRefusal& refused) {
         Msg::Warn(refused.Message(), QStringLiteral("提示"), m_dialog);
         m_noteName->setFocus();

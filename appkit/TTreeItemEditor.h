@@ -26,8 +26,6 @@ public:
 
     QLineEdit* NoteName() const { return m_noteName; }
     QPlainTextEdit* Remark() const { return m_remark; }
-    QLineEdit* ParentId() const { return m_parentId; }
-    QLineEdit* MeId() const { return m_meId; }
     QPushButton* SaveButton() const { return m_save; }
     QPushButton* CancelButton() const { return m_cancel; }
 
@@ -44,8 +42,9 @@ private:
     bool m_saved = false;
     QLineEdit* m_noteName;
     QPlainTextEdit* m_remark;
-    QLineEdit* m_parentId;
-    QLineEdit* m_meId;
+    // The keys of the node's parent and of the node itself.
+    QString m_parentId;
+    QString m_meId = QStringLiteral("0");
     QPushButton* m_save;
     QPushButton* m_cancel;
 };

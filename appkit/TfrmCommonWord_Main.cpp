@@ -174,19 +174,13 @@ void TfrmCommonWord_Main::DeletePhrase()
 TfrmCommonWord_Add::TfrmCommonWord_Add(const QString& caption, const QString& type, DataSet* list,
                                        QWidget* parent)
     : TZqForm(parent), m_listSource(list), m_phrase(new TCommonWordMemo(this)), m_order(new QSpinBox(this)),
-      m_type(new QLineEdit(this)), m_id(new QLineEdit(this)), m_generator(new TSQLGenerator(this))
+      m_type(type), m_generator(new TSQLGenerator(this))
 {
     setWindowTitle(caption);
     m_phrase->setObjectName(QStringLiteral("CommonWordW"));
     m_order->setObjectName(QStringLiteral("CommonWord_OrderW"));
     m_order->setRange(1, 1000);
     m_order->setValue(1);
-    m_type->setObjectName(QStringLiteral("CommonWord_TypeW"));
-    m_type->setText(type);
-    m_type->hide();
-    m_id->setObjectName(QStringLiteral("CommonWord_IDW"));
-    m_id->setText(QStringLiteral("0"));
-    m_id->hide();
     // The stored column holds 250 characters.
     connect(m_phrase, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = m_phrase->toPlainText();
@@ -224,6 +218,9 @@ TfrmCommonWord_Add::TfrmCommonWord_Add(const QString& caption, const QString& ty
         m_generator->SetUpdateKind(ukModify);
         m_generator->SetDataSet(m_listSource);
         m_generator->ToControl();
+        // The phrase keeps its own key and type.
+        m_id = m_generator->Columns().ValueOf(QStringLiteral("CommonWord_ID")).toLongLong();
+        m_type = m_generator->Columns().ValueOf(QStringLiteral("CommonWord_Type"));
     }
     FinishSetup();
 }
@@ -238,12 +235,12 @@ bool TfrmCommonWord_Add::EditMode() const
 bool TfrmCommonWord_Add::Confirm()
 {
     TCommonWordRecord phrase;
-    phrase.Key = EditMode() ? m_id->text().toLongLong() : 0;
-    phrase.Type = m_type->text();
+    phrase.Key = EditMode() ? m_id : 0;
+    phrase.Type = m_type;
     phrase.Word = m_phrase->toPlainText();
     phrase.Order = m_order->value();
     try {
-        m_id->setText(QString::number(TCommonWords::Save(GConnection(), phrase)));
+        m_id = TCommonWords::Save(GConnection(), phrase);
     } catch (const TRefusal& e) {
         Msg::Warn(e.Message(), QStringLiteral("提示"), this);
         return false;

@@ -67,7 +67,8 @@ private:
     DataSet* m_listSource;
     TCommonWordMemo* m_phrase;
     QSpinBox* m_order;
-    QLineEdit* m_type;
-    QLineEdit* m_id;
+    // The phrase's type and key (0 until it is stored).
+    QString m_type;
+    qint64 m_id = 0;
     TSQLGenerator* m_generator;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TColumnRules.h"
 #include "TDataType.h"
 #include "datakit_export.h"
 
@@ -85,6 +86,20 @@ public:
             if (item->Name().compare(name, Qt::CaseInsensitive) == 0)
                 return item.get();
         return nullptr;
+    }
+    // Gives a column the dialog fills itself and shows nowhere (key, state, owner, a date) its
+    // value; the statement writes it as the column's type writes any value. A column the table
+    // lacks is passed over. Such a column has no control, so reading the controls keeps it.
+    void SetFixedValue(const QString& name, const QVariant& value)
+    {
+        if (Item* item = ByName(name))
+            item->SetValue(TColumnRules::FixedText(value));
+    }
+    // The column's value as loaded or set; empty when the table lacks the column.
+    QString ValueOf(const QString& name) const
+    {
+        const Item* item = ByName(name);
+        return item ? item->Value() : QString();
     }
     void Delete(int index) { m_items.erase(m_items.begin() + index); }
     void Clear() { m_items.clear(); }

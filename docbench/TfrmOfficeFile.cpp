@@ -4,6 +4,7 @@
 #include "GuardedSlot.h"
 #include "OfficeFormParts.h"
 #include "TDBAction.h"
+#include "TSQLGenerator.h"
 #include "TZqCzy.h"
 #include "TZqDateEdit.h"
 
@@ -22,8 +23,6 @@ TfrmOfficeFile::TfrmOfficeFile(QWidget* parent) : TEntityManagerForm(parent)
     m_drafter = NamedEdit(this, QStringLiteral("Create_JbrW"));
     m_date = new TZqDateEdit(this);
     m_date->setObjectName(QStringLiteral("Create_DateW"));
-    m_key = HiddenEdit(this, QStringLiteral("OfficeFileIdW"));
-    m_typeId = HiddenEdit(this, QStringLiteral("ofTypeIdW"));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("文档模版："), m_type);
@@ -56,12 +55,11 @@ TfrmOfficeFile::~TfrmOfficeFile() = default;
 
 void TfrmOfficeFile::FormShow()
 {
-    m_key->setText(EntityManager()->KeyValue);
     if (FormAction() == faEdit) {
         GuardedSlot([this] {
             const QString name = CurDBAction->ExecuteString(
                 QStringLiteral("select opName from Zq_Jb_OfficePara where OfficeParaId=?"),
-                {m_typeId->text()});
+                {SQLGenerator()->Columns().ValueOf(QStringLiteral("ofTypeId"))});
             const QSignalBlocker quiet(m_type);
             m_type->setCurrentIndex(m_type->findText(name));
         });
@@ -77,9 +75,12 @@ void TfrmOfficeFile::FormShow()
 void TfrmOfficeFile::TypeChosen()
 {
     GuardedSlot([this] {
-        m_typeId->setText(CurDBAction->ExecuteString(
-            QStringLiteral("select OfficeParaId from Zq_Jb_OfficePara where opName=? order by OfficeParaId"),
-            {m_type->currentText()}));
+        SQLGenerator()->Columns().SetFixedValue(
+            QStringLiteral("ofTypeId"),
+            CurDBAction->ExecuteString(
+                QStringLiteral(
+                    "select OfficeParaId from Zq_Jb_OfficePara where opName=? order by OfficeParaId"),
+                {m_type->currentText()}));
     });
 }
 

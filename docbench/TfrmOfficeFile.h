@@ -31,7 +31,5 @@ private:
     TCommonWordMemo* m_remark;
     QLineEdit* m_drafter;
     TZqDateEdit* m_date;
-    QLineEdit* m_key;
-    QLineEdit* m_typeId;
     TSQLGenerator* m_check;
 };

@@ -7,6 +7,7 @@
 #include "TBlobField.h"
 #include "TDBAction.h"
 #include "TOfficeDocStore.h"
+#include "TSQLGenerator.h"
 #include "TZqCzy.h"
 #include "TZqOfficeDocument.h"
 
@@ -20,8 +21,6 @@
 TfrmStencil::TfrmStencil(QWidget* parent) : TEntityManagerForm(parent)
 {
     setWindowTitle(QStringLiteral("模版管理"));
-    m_key = HiddenEdit(this, QStringLiteral("OfficeParaIdW"));
-    m_jbr = HiddenEdit(this, QStringLiteral("op_JbrW"));
     m_file = NamedEdit(this, QStringLiteral("edFile"), QString(), true);
     auto* choose = NamedButton(this, QStringLiteral("btnChoose"), QStringLiteral("选择"));
     connect(choose, &QPushButton::clicked, this, &TfrmStencil::ChooseFile);
@@ -63,9 +62,8 @@ TfrmStencil::~TfrmStencil() = default;
 
 void TfrmStencil::FormShow()
 {
-    m_key->setText(EntityManager()->KeyValue);
     if (FormAction() == faAdd)
-        m_jbr->setText(CurrentOperatorName());
+        SQLGenerator()->Columns().SetFixedValue(QStringLiteral("op_Jbr"), CurrentOperatorName());
 }
 
 void TfrmStencil::ChooseFile()

@@ -23,8 +23,6 @@ private:
     void ChooseFile();
     bool StoreFile();
 
-    QLineEdit* m_key;
-    QLineEdit* m_jbr;
     QLineEdit* m_file;
     TSQLGenerator* m_check;
 };

@@ -69,7 +69,6 @@ std::array<QPushButton*, 4> MoveButtons(QWidget* parent, const QString& prefix)
 TfrmGetEmpId::TfrmGetEmpId(TZqOaSendObj* sendObj, QWidget* parent) : TZqForm(parent), m_sendObj(sendObj)
 {
     setWindowTitle(QStringLiteral("选择对象"));
-    m_kind = HiddenEdit(this, QStringLiteral("edKind"));
     m_all = new QRadioButton(QStringLiteral("全体人员"), this);
     m_departments = new QRadioButton(QStringLiteral("指定部门"), this);
     m_employees = new QRadioButton(QStringLiteral("指定人员"), this);
@@ -112,7 +111,7 @@ TfrmGetEmpId::~TfrmGetEmpId() = default;
 
 void TfrmGetEmpId::SetKind(const QString& kind)
 {
-    m_kind->setText(kind);
+    m_kind = kind;
 }
 
 QWidget* TfrmGetEmpId::AllPage()

@@ -23,7 +23,9 @@ public:
     explicit TfrmGetEmpId(TZqOaSendObj* sendObj, QWidget* parent = nullptr);
     ~TfrmGetEmpId() override;
 
+    // The kind of entry the recipients are chosen for (NBSMS, NOTICE, NEWS).
     void SetKind(const QString& kind);
+    QString Kind() const { return m_kind; }
     QString Tips() const { return m_tips; }
     QStringList Ids() const { return m_ids; }
 
@@ -42,7 +44,7 @@ private:
     void Confirm();
 
     TZqOaSendObj* m_sendObj;
-    QLineEdit* m_kind;
+    QString m_kind;
     QRadioButton* m_all;
     QRadioButton* m_departments;
     QRadioButton* m_employees;

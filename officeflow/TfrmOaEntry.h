@@ -3,17 +3,15 @@
 #include "TEntityManagerForm.h"
 #include "officeflow_export.h"
 
-class QLineEdit;
 class TZqOaApp;
 
-// The base of the information-entry dialogs: the hidden key shows the entity manager's key and
-// a new entry's sender is the current employee.
+// The base of the information-entry dialogs: a new entry's sender is the current employee.
 class OFFICEFLOW_EXPORT TfrmOaEntry : public TEntityManagerForm
 {
     Q_OBJECT
 public:
     // `app` answers who the current employee is; the dialog owns it.
-    TfrmOaEntry(const QString& keyField, TZqOaApp* app, QWidget* parent = nullptr);
+    explicit TfrmOaEntry(TZqOaApp* app, QWidget* parent = nullptr);
     ~TfrmOaEntry() override;
 
 protected:
@@ -24,6 +22,4 @@ protected:
 
 private:
     TZqOaApp* m_app;
-    QLineEdit* m_key;
-    QLineEdit* m_sender;
 };

@@ -1,10 +1,10 @@
 #include "TfrmOaMessage.h"
 
-#include "DateFormats.h"
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
 #include "OaFormParts.h"
 #include "TCommonWordMemo.h"
+#include "TSQLGenerator.h"
 #include "TZqOaSendObj.h"
 
 #include <QCheckBox>
@@ -12,12 +12,10 @@
 #include <QDateTime>
 #include <QFormLayout>
 
-TfrmOaMessage::TfrmOaMessage(const QString& objType, const QString& keyField, QWidget* parent)
-    : TfrmOaEntry(keyField, new TZqOaSendObj, parent), m_objType(objType),
-      m_sendObj(static_cast<TZqOaSendObj*>(App())), m_fields(new QFormLayout)
+TfrmOaMessage::TfrmOaMessage(const QString& objType, QWidget* parent)
+    : TfrmOaEntry(new TZqOaSendObj, parent), m_objType(objType), m_sendObj(static_cast<TZqOaSendObj*>(App())),
+      m_fields(new QFormLayout)
 {
-    HiddenEdit(this, QStringLiteral("StateW"), QStringLiteral("1"));
-    m_time = HiddenEdit(this, QStringLiteral("Send_TimeW"));
     m_ids = new QComboBox(this);
     m_ids->setObjectName(QStringLiteral("cbIds"));
     m_ids->hide();
@@ -40,8 +38,11 @@ void TfrmOaMessage::EntryShow()
     m_sendObj->SetQuery(EntityManager()->DataSet());
     OaRequireColumns(this, {{QStringLiteral("JsrInfo"), QStringLiteral("接收对象")},
                             {QStringLiteral("sTitle"), QStringLiteral("标题")}});
-    if (FormAction() == faAdd)
-        m_time->setText(DateFormats::DateTimeText(QDateTime::currentDateTime()));
+    if (FormAction() == faAdd) {
+        TSQLColumns& columns = SQLGenerator()->Columns();
+        columns.SetFixedValue(QStringLiteral("State"), 1);
+        columns.SetFixedValue(QStringLiteral("Send_Time"), QDateTime::currentDateTime());
+    }
 }
 
 void TfrmOaMessage::ChooseRecipients()
@@ -61,8 +62,7 @@ bool TfrmOaMessage::DoFollowUpWrites()
     return true;
 }
 
-TfrmNbSms::TfrmNbSms(QWidget* parent)
-    : TfrmOaMessage(QStringLiteral("NBSMS"), QStringLiteral("NbSms_Id"), parent)
+TfrmNbSms::TfrmNbSms(QWidget* parent) : TfrmOaMessage(QStringLiteral("NBSMS"), parent)
 {
     Fields()->addRow(QStringLiteral("信息标题："),
                      OaListCombo(this, QStringLiteral("sTitleW"), QStringLiteral("信息标题")));
@@ -71,8 +71,7 @@ TfrmNbSms::TfrmNbSms(QWidget* parent)
     FinishSetup();
 }
 
-TfrmNotice::TfrmNotice(QWidget* parent)
-    : TfrmOaMessage(QStringLiteral("NOTICE"), QStringLiteral("Notice_Id"), parent)
+TfrmNotice::TfrmNotice(QWidget* parent) : TfrmOaMessage(QStringLiteral("NOTICE"), parent)
 {
     Fields()->addRow(QStringLiteral("通知标题："),
                      OaListCombo(this, QStringLiteral("sTitleW"), QStringLiteral("通知标题")));
@@ -83,7 +82,7 @@ TfrmNotice::TfrmNotice(QWidget* parent)
     FinishSetup();
 }
 
-TfrmNews::TfrmNews(QWidget* parent) : TfrmOaMessage(QStringLiteral("NEWS"), QStringLiteral("News_Id"), parent)
+TfrmNews::TfrmNews(QWidget* parent) : TfrmOaMessage(QStringLiteral("NEWS"), parent)
 {
     Fields()->addRow(QStringLiteral("新闻标题："),
                      OaListCombo(this, QStringLiteral("sTitleW"), QStringLiteral("新闻标题")));

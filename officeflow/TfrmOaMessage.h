@@ -14,7 +14,7 @@ class OFFICEFLOW_EXPORT TfrmOaMessage : public TfrmOaEntry
 {
     Q_OBJECT
 public:
-    TfrmOaMessage(const QString& objType, const QString& keyField, QWidget* parent = nullptr);
+    explicit TfrmOaMessage(const QString& objType, QWidget* parent = nullptr);
     ~TfrmOaMessage() override;
 
     QString ObjType() const { return m_objType; }
@@ -32,7 +32,6 @@ private:
     QString m_objType;
     TZqOaSendObj* m_sendObj;
     QFormLayout* m_fields;
-    QLineEdit* m_time;
     QLineEdit* m_recipients;
     QComboBox* m_ids;
 };

@@ -10,7 +10,7 @@
 #include <QDate>
 #include <QFormLayout>
 
-TfrmScheme::TfrmScheme(QWidget* parent) : TfrmOaEntry(QStringLiteral("Scheme_Id"), new TZqOaApp, parent)
+TfrmScheme::TfrmScheme(QWidget* parent) : TfrmOaEntry(new TZqOaApp, parent)
 {
     m_date = new TZqDateEdit(this);
     m_date->setObjectName(QStringLiteral("Scheme_DateW"));

@@ -9,7 +9,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 
-TfrmTxBook::TfrmTxBook(QWidget* parent) : TfrmOaEntry(QStringLiteral("TxBook_Id"), new TZqOaApp, parent)
+TfrmTxBook::TfrmTxBook(QWidget* parent) : TfrmOaEntry(new TZqOaApp, parent)
 {
     auto* shared = new QCheckBox(QStringLiteral("设置未公共通讯簿"), this);
     shared->setObjectName(QStringLiteral("StateW"));

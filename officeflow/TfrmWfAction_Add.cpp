@@ -6,6 +6,7 @@
 #include "MessageSeam.h"
 #include "OaFormParts.h"
 #include "TADOCachedControl.h"
+#include "TSQLGenerator.h"
 #include "TZqOaWrokFlow.h"
 #include "TZqSerGen.h"
 
@@ -18,10 +19,6 @@
 TfrmWfAction_Add::TfrmWfAction_Add(QWidget* parent)
     : TEntityManagerForm(parent), m_handlers(new TADOCachedControl(this))
 {
-    m_key = HiddenEdit(this, QStringLiteral("Process_Actions_IdW"));
-    m_process = HiddenEdit(this, QStringLiteral("ProcessIdW"));
-    m_xh = HiddenEdit(this, QStringLiteral("XhW"));
-    m_flag = HiddenEdit(this, QStringLiteral("OrAnd_FlagW"));
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("cbAction"));
     m_type->addItems({TZqOaWrokFlow::AndFlag(), TZqOaWrokFlow::OrFlag()});
@@ -47,17 +44,17 @@ TfrmWfAction_Add::~TfrmWfAction_Add() = default;
 void TfrmWfAction_Add::FormShow()
 {
     TEntityManager* manager = EntityManager();
-    m_key->setText(manager->KeyValue);
-    m_process->setText(manager->Parameter);
+    TSQLColumns& columns = SQLGenerator()->Columns();
+    columns.SetFixedValue(QStringLiteral("ProcessId"), manager->Parameter);
     OaRequireColumns(this, {{QStringLiteral("aName"), QStringLiteral("步骤名称")}});
     if (FormAction() == faAdd) {
         m_type->setCurrentText(TZqOaWrokFlow::AndFlag());
         const QString last = manager->Connection()->ExecuteString(
             QStringLiteral("select max(Xh) from OA_WF_Process_Actions where ProcessId=?"),
             {manager->Parameter});
-        m_xh->setText(QString::number(last.isEmpty() ? 1 : int(last.toDouble()) + 1));
+        columns.SetFixedValue(QStringLiteral("Xh"), last.isEmpty() ? 1 : int(last.toDouble()) + 1);
     } else {
-        m_type->setCurrentText(m_flag->text().trimmed());
+        m_type->setCurrentText(columns.ValueOf(QStringLiteral("OrAnd_Flag")).trimmed());
     }
     m_handlers->InitData(
         manager->KeyValue, QStringLiteral("OA_WF_Process_Actions_Exr"),
@@ -100,7 +97,7 @@ void TfrmWfAction_Add::Save()
         Msg::Info(QStringLiteral("请选择经办人!"), QStringLiteral("提示"), this);
         return;
     }
-    m_flag->setText(m_type->currentText());
+    SQLGenerator()->Columns().SetFixedValue(QStringLiteral("OrAnd_Flag"), m_type->currentText());
     if (Submit())
         accept();
 }

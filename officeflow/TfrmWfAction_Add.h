@@ -4,7 +4,6 @@
 #include "officeflow_export.h"
 
 class QComboBox;
-class QLineEdit;
 class QTableView;
 class TADOCachedControl;
 
@@ -29,10 +28,6 @@ private:
     void DeleteHandler();
     void Save();
 
-    QLineEdit* m_key;
-    QLineEdit* m_process;
-    QLineEdit* m_xh;
-    QLineEdit* m_flag;
     QComboBox* m_type;
     TADOCachedControl* m_handlers;
     QTableView* m_grid;

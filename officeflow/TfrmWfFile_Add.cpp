@@ -13,7 +13,6 @@
 
 TfrmWfFile_Add::TfrmWfFile_Add(const Kind& kind, QWidget* parent) : TEntityManagerForm(parent), m_kind(kind)
 {
-    m_key = HiddenEdit(this, kind.keyField + QStringLiteral("W"));
     m_file = NamedEdit(this, QStringLiteral("edFile"));
     QPushButton* browse = NamedButton(this, QStringLiteral("btnFile"), QStringLiteral("..."));
     connect(browse, &QPushButton::clicked, this, &TfrmWfFile_Add::ChooseFile);
@@ -33,7 +32,6 @@ TfrmWfFile_Add::~TfrmWfFile_Add() = default;
 
 void TfrmWfFile_Add::FormShow()
 {
-    m_key->setText(EntityManager()->KeyValue);
     OaRequireColumns(this, {{QStringLiteral("sName"), QStringLiteral("名称")}});
 }
 
@@ -72,13 +70,13 @@ bool TfrmWfFile_Add::DoFollowUpWrites()
 }
 
 TfrmWfSeal_Add::TfrmWfSeal_Add(QWidget* parent)
-    : TfrmWfFile_Add({QStringLiteral("App_SealId"), QStringLiteral("sSeal"),
-                      QStringLiteral("印章文件 (*.esp)"), QStringLiteral("对不起，请选择印章文件！")},
+    : TfrmWfFile_Add({QStringLiteral("sSeal"), QStringLiteral("印章文件 (*.esp)"),
+                      QStringLiteral("对不起，请选择印章文件！")},
                      parent)
 {}
 
 TfrmWfFileModel_Add::TfrmWfFileModel_Add(QWidget* parent)
-    : TfrmWfFile_Add({QStringLiteral("App_FileModelId"), QStringLiteral("sFile"),
-                      QStringLiteral("模板文件 (*.doc)"), QStringLiteral("对不起，请选择模板文件！")},
+    : TfrmWfFile_Add({QStringLiteral("sFile"), QStringLiteral("模板文件 (*.doc)"),
+                      QStringLiteral("对不起，请选择模板文件！")},
                      parent)
 {}

@@ -13,7 +13,6 @@ class OFFICEFLOW_EXPORT TfrmWfFile_Add : public TEntityManagerForm
 public:
     struct Kind
     {
-        QString keyField;
         QString blobField;
         QString filter;
         QString missingFile;
@@ -31,7 +30,6 @@ private:
     void Save();
 
     Kind m_kind;
-    QLineEdit* m_key;
     QLineEdit* m_file;
 };
 

@@ -4,6 +4,7 @@
 #include "FormWidgets.h"
 #include "OaFormParts.h"
 #include "TCommonWordMemo.h"
+#include "TSQLGenerator.h"
 #include "TZqADOConnection.h"
 #include "TZqOaWrokFlow.h"
 
@@ -15,9 +16,6 @@
 TfrmWfProcess_Add::TfrmWfProcess_Add(TZqOaWrokFlow* workflow, QWidget* parent)
     : TEntityManagerForm(parent), m_workflow(workflow)
 {
-    m_key = HiddenEdit(this, QStringLiteral("Wf_Process_IdW"));
-    HiddenEdit(this, QStringLiteral("stateW"), QStringLiteral("1"));
-    m_template = HiddenEdit(this, QStringLiteral("TempFile_IdW"), QStringLiteral("0"));
     m_templates = new QComboBox(this);
     m_templates->setObjectName(QStringLiteral("cbFileModel"));
     auto* fields = new QFormLayout;
@@ -28,7 +26,8 @@ TfrmWfProcess_Add::TfrmWfProcess_Add(TZqOaWrokFlow* workflow, QWidget* parent)
     OaDialogButtons(this, fields);
     connect(m_templates, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            m_template->setText(m_templates->itemData(index).toString());
+            SQLGenerator()->Columns().SetFixedValue(QStringLiteral("TempFile_Id"),
+                                                    m_templates->itemData(index));
     });
     FinishSetup();
 }
@@ -39,8 +38,13 @@ void TfrmWfProcess_Add::FormShow()
 {
     // A process without a name cannot be told apart when a task picks one.
     OaRequireColumns(this, {{QStringLiteral("pName"), QStringLiteral("流程名称")}});
-    m_key->setText(EntityManager()->KeyValue);
-    const QString chosen = m_template->text().trimmed();
+    TSQLColumns& columns = SQLGenerator()->Columns();
+    if (FormAction() == faAdd) {
+        columns.SetFixedValue(QStringLiteral("state"), 1);
+        // No template chosen is template 0.
+        columns.SetFixedValue(QStringLiteral("TempFile_Id"), 0);
+    }
+    const QString chosen = columns.ValueOf(QStringLiteral("TempFile_Id")).trimmed();
     std::unique_ptr<DataSet> rows(m_workflow->Connection()->SelectDataSet(QStringLiteral(
         "select App_FileModelId,sName from Officeflow_FileModel order by sType,App_FileModelId")));
     const QSignalBlocker quiet(m_templates);

@@ -4,7 +4,6 @@
 #include "officeflow_export.h"
 
 class QComboBox;
-class QLineEdit;
 class TCommonWordMemo;
 class TZqOaWrokFlow;
 
@@ -23,7 +22,5 @@ protected:
 
 private:
     TZqOaWrokFlow* m_workflow;
-    QLineEdit* m_key;
-    QLineEdit* m_template;
     QComboBox* m_templates;
 };

@@ -1,11 +1,11 @@
 #include "TfrmWfTask.h"
 
 #include "DataSet.h"
-#include "DateFormats.h"
 #include "FormWidgets.h"
 #include "OaFormParts.h"
 #include "TCommonWordMemo.h"
 #include "TOfficeFlowOps.h"
+#include "TSQLGenerator.h"
 #include "TZqADOConnection.h"
 #include "TZqOaWrokFlow.h"
 
@@ -18,11 +18,6 @@
 TfrmWfTask::TfrmWfTask(TZqOaWrokFlow* workflow, QWidget* parent)
     : TEntityManagerForm(parent), m_workflow(workflow)
 {
-    m_key = HiddenEdit(this, QStringLiteral("Wf_Task_IdW"));
-    HiddenEdit(this, QStringLiteral("StateW"), QStringLiteral("1"));
-    m_sender = HiddenEdit(this, QStringLiteral("SendJbr_IdW"));
-    m_process = HiddenEdit(this, QStringLiteral("ProcessIdW"));
-    m_date = HiddenEdit(this, QStringLiteral("Sq_DateW"));
     m_processes = new QComboBox(this);
     m_processes->setObjectName(QStringLiteral("cbProcess"));
     auto* fields = new QFormLayout;
@@ -33,7 +28,8 @@ TfrmWfTask::TfrmWfTask(TZqOaWrokFlow* workflow, QWidget* parent)
     OaDialogButtons(this, fields);
     connect(m_processes, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            m_process->setText(m_processes->itemData(index).toString());
+            SQLGenerator()->Columns().SetFixedValue(QStringLiteral("ProcessId"),
+                                                    m_processes->itemData(index));
     });
     resize(440, 320);
     FinishSetup();
@@ -43,14 +39,15 @@ TfrmWfTask::~TfrmWfTask() = default;
 
 void TfrmWfTask::FormShow()
 {
-    m_key->setText(EntityManager()->KeyValue);
     OaRequireColumns(this, {{QStringLiteral("ProcessId"), QStringLiteral("流程")},
                             {QStringLiteral("tName"), QStringLiteral("申请标题")}});
+    TSQLColumns& columns = SQLGenerator()->Columns();
     if (FormAction() == faAdd) {
-        m_date->setText(DateFormats::DateText(QDate::currentDate()));
-        m_sender->setText(m_workflow->GetCurEmployeeId());
+        columns.SetFixedValue(QStringLiteral("State"), 1);
+        columns.SetFixedValue(QStringLiteral("Sq_Date"), QDate::currentDate());
+        columns.SetFixedValue(QStringLiteral("SendJbr_Id"), m_workflow->GetCurEmployeeId());
     }
-    const QString chosen = m_process->text().trimmed();
+    const QString chosen = columns.ValueOf(QStringLiteral("ProcessId")).trimmed();
     std::unique_ptr<DataSet> rows(m_workflow->Connection()->SelectDataSet(
         QStringLiteral("select Wf_Process_Id,pName from OA_WF_Process order by Wf_Process_Id")));
     const QSignalBlocker quiet(m_processes);

@@ -4,7 +4,6 @@
 #include "officeflow_export.h"
 
 class QComboBox;
-class QLineEdit;
 class TZqOaWrokFlow;
 
 // A task (a document to draw up) on a process: a new task gets the process's template as its
@@ -24,9 +23,5 @@ protected:
 
 private:
     TZqOaWrokFlow* m_workflow;
-    QLineEdit* m_key;
-    QLineEdit* m_process;
-    QLineEdit* m_sender;
-    QLineEdit* m_date;
     QComboBox* m_processes;
 };

@@ -6,13 +6,25 @@
 #include "TDbTransaction.h"
 #include "TEntityStore.h"
 #include "TRefusal.h"
+#include "TSQLControl.h"
 #include "TZqADOConnection.h"
 
 #include <QDebug>
 
 #include <exception>
 
-// Pieces of the entity dialogs' saves (basic-data framework and entity manager).
+// Pieces the entity dialogs of the three frameworks share (basic-data dialogs, business-record
+// dialogs, entity manager).
+
+// Binds the dialog's controls to the columns of `table` as the data set `rows` lists them (an
+// empty read gives the columns), typed by the table's declared columns.
+inline void BindColumns(TSQLControl* control, DataSet* rows, const QString& table)
+{
+    control->SetTgDataSet(rows);
+    control->SetTableName(table);
+    control->GetDatasetFields();
+    control->SetAllWinControl();
+}
 
 // "对不起,数据保存失败!" with the cause; the failing statement goes to the log only. A refusal
 // of the save is shown as it stands.
@@ -31,18 +43,28 @@ inline void SaveFailedMessage(const std::exception& error, const QString& statem
     Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + detail, QStringLiteral("提示"));
 }
 
-// Writes the record's statement, then the follow-up writes, and commits; a follow-up that
-// refuses rolls the whole save back and gives false. Errors pass to the caller.
-template <typename FollowUps>
-bool WriteRecord(TZqADOConnection* connection, TDbTransaction& transaction, const SqlStatement& statement,
-                 QString& statementText, FollowUps&& followUps)
+// Saves a record in one transaction (a savepoint inside the caller's): `prepare` runs first
+// under the transaction's write lock (duplicate check, number), then the statement `build`
+// gives is written and the follow-up writes run; a follow-up that answers false undoes the
+// whole save. A failure is shown after the rollback. True when committed.
+template <typename Prepare, typename Build, typename FollowUps>
+bool SaveRecord(TZqADOConnection* connection, Prepare&& prepare, Build&& build, FollowUps&& followUps)
 {
-    statementText = statement.Text;
-    TEntityStore::Write(connection, statement);
-    if (!followUps()) {
-        transaction.Rollback();
-        return false;
+    QString statementText;
+    try {
+        TDbTransaction transaction(connection);
+        prepare();
+        const SqlStatement statement = build();
+        statementText = statement.Text;
+        TEntityStore::Write(connection, statement);
+        if (!followUps()) {
+            transaction.Rollback();
+            return false;
+        }
+        transaction.Commit();
+        return true;
+    } catch (const std::exception& e) {
+        SaveFailedMessage(e, statementText);
     }
-    transaction.Commit();
-    return true;
+    return false;
 }

@@ -25,24 +25,7 @@ int TEntityManager::CreateEntityManager(TFormEntityAction action, const QString&
     manager.SetCaption(caption);
     manager.Parameter = parameter;
     manager.m_masterDataSet = masterDataSet;
-    if (manager.GetIniParams()) {
-        switch (action) {
-        case faAdd:
-            manager.Add();
-            break;
-        case faEdit:
-            manager.Edit();
-            break;
-        case faDelete:
-            manager.Delete();
-            break;
-        case faSelect:
-            break;
-        }
-    }
-    bool ok = false;
-    const int key = manager.KeyValue.toInt(&ok);
-    return ok ? key : 1;
+    return TEntityParams::RunCall(manager, action, [&] { manager.Add(); });
 }
 
 void TEntityManager::SetNumberEdit(QLineEdit* edit)
@@ -88,11 +71,8 @@ void TEntityManager::Edit()
 
 void TEntityManager::Delete()
 {
-    if (!m_dataSet || !m_dataSet->Active() || m_dataSet->IsEmpty())
+    if (!DeleteListedRow(m_connection->GetConnection(), m_dataSet, DeleteMessage, TableName, KeyField))
         return;
-    if (Msg::Ask(DeleteMessage, QStringLiteral("提示")) != QMessageBox::Yes)
-        return;
-    TEntityStore::Delete(m_connection->GetConnection(), TableName, KeyField, m_dataSet->Value(KeyField));
     m_dataSet->Close();
     m_dataSet->Open();
 }

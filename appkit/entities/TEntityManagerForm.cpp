@@ -123,10 +123,8 @@ bool TEntityManagerForm::Submit(const FollowUp& followUp)
         return false;
     const bool adding = m_formAction == faAdd;
     const bool numbering = adding && m_numbering && manager->NumberEdit();
-    QString statementText;
-    try {
-        TZqADOConnection* connection = manager->Connection()->GetConnection();
-        TDbTransaction transaction(connection);
+    TZqADOConnection* connection = manager->Connection()->GetConnection();
+    const auto prepare = [&] {
         // Checked under the transaction's write lock, before a number is drawn, so that a refused
         // save uses no number and two saves of one value cannot both pass.
         if (!manager->SameField.isEmpty()) {
@@ -155,12 +153,11 @@ bool TEntityManagerForm::Submit(const FollowUp& followUp)
             if (TSQLColumnItem* key = m_generator->ColumnByName(manager->KeyField))
                 key->SetValue(manager->KeyValue);
         }
-        if (WriteRecord(connection, transaction, m_generator->GetSQL(), statementText,
-                        [&] { return DoFollowUpWrites() && (!followUp || followUp()); }))
-            return true;
-    } catch (const std::exception& e) {
-        SaveFailedMessage(e, statementText);
-    }
+    };
+    if (SaveRecord(
+            connection, prepare, [this] { return m_generator->GetSQL(); },
+            [&] { return DoFollowUpWrites() && (!followUp || followUp()); }))
+        return true;
     if (numbering)
         ShowPreview();
     return false;

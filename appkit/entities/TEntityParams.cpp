@@ -1,6 +1,8 @@
 #include "TEntityParams.h"
 
+#include "DataSet.h"
 #include "MessageSeam.h"
+#include "TEntityStore.h"
 #include "TIniFile.h"
 #include "TZqADOConnection.h"
 
@@ -27,5 +29,17 @@ bool TEntityParams::Read(const QString& iniFile, const QString& caption)
                   QStringLiteral("提示"));
         return false;
     }
+    return true;
+}
+
+bool DeleteListedRow(TZqADOConnection* connection, DataSet* list, const QString& question,
+                     const QString& table, const QString& keyField)
+{
+    // An empty list would delete nothing; no statement is built for it.
+    if (!list || !list->Active() || list->IsEmpty())
+        return false;
+    if (Msg::Ask(question, QStringLiteral("提示")) != QMessageBox::Yes)
+        return false;
+    TEntityStore::Delete(connection, table, keyField, list->Value(keyField));
     return true;
 }

@@ -50,10 +50,7 @@ bool TZqForm_Jb::DoShow()
             QStringLiteral("select * from %1 where %2=0").arg(entity->TableName, entity->KeyField));
         if (!columns->Active())
             return false;
-        m_sqlControl->SetTgDataSet(columns);
-        m_sqlControl->SetTableName(entity->TableName);
-        m_sqlControl->GetDatasetFields();
-        m_sqlControl->SetAllWinControl();
+        BindColumns(m_sqlControl, columns, entity->TableName);
         if (m_formAction == raEdit) {
             m_sqlControl->SetActionType(AtUpdate);
             m_sqlControl->SetTgDataSet(entity->ZqQuery());
@@ -109,9 +106,7 @@ bool TZqForm_Jb::Submit(const FollowUp& followUp)
         return false;
     const bool adding = m_formAction == raAdd;
     const bool numbering = adding && entity->BhEdit() && !entity->NumberFlag.isEmpty();
-    QString statementText;
-    try {
-        TDbTransaction transaction(CurDBAction);
+    const auto prepare = [&] {
         // Checked inside the transaction, which holds the write lock, so that two saves of one
         // value cannot both pass.
         if (!entity->SameField.isEmpty()) {
@@ -122,19 +117,17 @@ bool TZqForm_Jb::Submit(const FollowUp& followUp)
                 TEntityStore::RefuseDuplicate(CurDBAction, entity->TableName, entity->SameField,
                                               entity->CheckSameValue);
         }
-        if (numbering) {
+        if (numbering)
             entity->BhEdit()->setText(m_bhgl->IssueBH(entity->NumberFlag));
-        }
         if (m_formAction == raEdit)
             m_sqlControl->SetConditionExp(entity->KeyField + QStringLiteral("=?"),
                                           {entity->ZqQuery()->Value(entity->KeyField)});
         DoBeforGetSQL();
-        if (WriteRecord(CurDBAction, transaction, m_sqlControl->GetSQL(), statementText,
-                        [&] { return DoFollowUpWrites() && (!followUp || followUp()); }))
-            return true;
-    } catch (const std::exception& e) {
-        SaveFailedMessage(e, statementText);
-    }
+    };
+    if (SaveRecord(
+            CurDBAction, prepare, [this] { return m_sqlControl->GetSQL(); },
+            [&] { return DoFollowUpWrites() && (!followUp || followUp()); }))
+        return true;
     if (numbering)
         ShowPreview();
     return false;

@@ -1,6 +1,7 @@
 #include "TZqYwForm.h"
 
 #include "ControlHelpers.h"
+#include "EntitySave.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TControlValue.h"
@@ -49,10 +50,7 @@ bool TZqYwForm::DoShow()
         SetComboboxItems(this);
         DataSet* columns = entity->GetQuery(
             QStringLiteral("select * from %1 where %2=0").arg(entity->TableName, entity->KeyField));
-        m_sqlControl->SetTgDataSet(columns);
-        m_sqlControl->SetTableName(entity->TableName);
-        m_sqlControl->GetDatasetFields();
-        m_sqlControl->SetAllWinControl();
+        BindColumns(m_sqlControl, columns, entity->TableName);
         if (!entity->MasterTableName.isEmpty())
             BindMaster();
         if (m_formAction == raEdit) {
@@ -83,10 +81,7 @@ void TZqYwForm::BindMaster()
         const bool editing = m_formAction == raEdit && list && list->Active() && !list->IsEmpty();
         target = entity->GetQuery(sql, {editing ? list->Value(entity->MasterField) : QVariant(0)});
     }
-    m_masterControl->SetTgDataSet(target);
-    m_masterControl->SetTableName(entity->MasterTableName);
-    m_masterControl->GetDatasetFields();
-    m_masterControl->SetAllWinControl();
+    BindColumns(m_masterControl, target, entity->MasterTableName);
     if (target->Active() && !target->IsEmpty())
         m_masterControl->InitUpdateData();
 }

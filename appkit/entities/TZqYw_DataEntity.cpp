@@ -29,27 +29,12 @@ int TZqYw_DataEntity::CreateYWDataEntity_Cs(DataSet* query, const TZqYwFormClass
     entity.FormClass = formClass;
     entity.SetCaption(caption);
     entity.CsValue = cs;
-    if (entity.GetIniParams()) {
-        switch (action) {
-        case raAdd:
-            if (entity.MasterTableName.isEmpty())
-                entity.Add();
-            else
-                entity.Add(dataSet);
-            break;
-        case raEdit:
-            entity.Edit();
-            break;
-        case raDelete:
-            entity.Delete();
-            break;
-        case raSelect:
-            break;
-        }
-    }
-    bool ok = false;
-    const int key = entity.KeyValue.toInt(&ok);
-    return ok ? key : 1;
+    return TEntityParams::RunCall(entity, action, [&] {
+        if (entity.MasterTableName.isEmpty())
+            entity.Add();
+        else
+            entity.Add(dataSet);
+    });
 }
 
 void TZqYw_DataEntity::SetQuery(DataSet* query)
@@ -106,12 +91,7 @@ void TZqYw_DataEntity::Edit()
 
 void TZqYw_DataEntity::Delete()
 {
-    // An empty list would delete nothing; no statement is built for it.
-    if (!m_query || !m_query->Active() || m_query->IsEmpty())
-        return;
-    if (Msg::Ask(DeleteMessage, QStringLiteral("提示")) != QMessageBox::Yes)
-        return;
-    TEntityStore::Delete(CurDBAction, TableName, KeyField, m_query->Value(KeyField));
+    DeleteListedRow(CurDBAction, m_query, DeleteMessage, TableName, KeyField);
 }
 
 DataSet* TZqYw_DataEntity::GetQuery(const QString& sql, const SqlParams& params)

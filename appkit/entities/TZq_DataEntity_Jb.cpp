@@ -24,24 +24,7 @@ int TZq_DataEntity_Jb::CreateYWDataEntity(DataSet* query, const TZqForm_JbClass&
     entity.FormClass = formClass;
     entity.SetCaption(caption);
     entity.CsTmp = csTmp;
-    if (entity.GetIniParams()) {
-        switch (action) {
-        case raAdd:
-            entity.Add();
-            break;
-        case raEdit:
-            entity.Edit();
-            break;
-        case raDelete:
-            entity.Delete();
-            break;
-        case raSelect:
-            break;
-        }
-    }
-    bool ok = false;
-    const int key = entity.KeyValue.toInt(&ok);
-    return ok ? key : 1;
+    return TEntityParams::RunCall(entity, action, [&] { entity.Add(); });
 }
 
 void TZq_DataEntity_Jb::DeleteYWDataEntity(DataSet* query, const QString& caption,
@@ -116,11 +99,8 @@ void TZq_DataEntity_Jb::Edit()
 
 void TZq_DataEntity_Jb::Delete()
 {
-    if (!m_query || !m_query->Active() || m_query->IsEmpty())
+    if (!DeleteListedRow(CurDBAction, m_query, DeleteMessage, TableName, KeyField))
         return;
-    if (Msg::Ask(DeleteMessage, QStringLiteral("提示")) != QMessageBox::Yes)
-        return;
-    TEntityStore::Delete(CurDBAction, TableName, KeyField, m_query->Value(KeyField));
     ReopenList();
 }
 

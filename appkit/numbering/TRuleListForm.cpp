@@ -4,6 +4,9 @@
 #include "DataSetModel.h"
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
+#include "MessageSeam.h"
+#include "TDbError.h"
+#include "TRefusal.h"
 
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -61,4 +64,19 @@ void TRuleListForm::closeEvent(QCloseEvent* event)
 {
     m_rules->Close();
     TZqForm::closeEvent(event);
+}
+
+bool RunRuleSave(QWidget* editor, const std::function<bool()>& save,
+                 const std::function<void(const TRefusal&)>& refused)
+{
+    try {
+        return save();
+    } catch (const TRefusal& e) {
+        Msg::Warn(e.Message(), QStringLiteral("提示"), editor);
+        if (refused)
+            refused(e);
+    } catch (const TDbError& e) {
+        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.Message(), QStringLiteral("提示"), editor);
+    }
+    return false;
 }

@@ -3,9 +3,18 @@
 #include "TZqForm.h"
 #include "appnumbering_export.h"
 
+#include <functional>
+
 class DataSet;
 class DataSetModel;
 class QTableView;
+class TRefusal;
+
+// Runs a rule editor's save (its checks, its question, its write; false when the operator
+// declined): a refusal is shown as it stands and then handed to `refused`, a database error is
+// shown as a failed save. True when saved.
+APPNUMBERING_EXPORT bool RunRuleSave(QWidget* editor, const std::function<bool()>& save,
+                                     const std::function<void(const TRefusal&)>& refused = {});
 
 // The list of a numbering engine's rules: the name and description of every rule, "添加",
 // "修改" (and a double-click) and "退出[&E]". The rules are read when the list is shown and

@@ -206,7 +206,7 @@ bool TfrmBhgl_SetBh::Save()
     rule.After = m_hx->text();
     rule.Flag = m_flag->text();
     rule.Start = m_start->value();
-    try {
+    const bool saved = RunRuleSave(this, [&] {
         // A rule is found by its flag: an empty flag or one another rule holds could never be issued.
         TNumberingRules::CheckCode(rule);
         const QString next = Preview(m_start->value() + 1);
@@ -217,13 +217,10 @@ bool TfrmBhgl_SetBh::Save()
                           QStringLiteral("提示"), this))
             return false;
         TNumberingRules::SaveCode(rule);
-    } catch (const TRefusal& e) {
-        Msg::Warn(e.Message(), QStringLiteral("提示"), this);
+        return true;
+    });
+    if (!saved)
         return false;
-    } catch (const TDbError& e) {
-        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.Message(), QStringLiteral("提示"), this);
-        return false;
-    }
     accept();
     return true;
 }

@@ -214,14 +214,19 @@ void TfrmNumbering_Set::UseDateClicked()
     m_dateGroup->setEnabled(m_useDate->isChecked());
 }
 
-QString TfrmNumbering_Set::SampleNumber() const
+QStringList TfrmNumbering_Set::SampleParts() const
 {
     const QString date =
         m_useDate->isChecked() ? TNumbering::FormatDate(TZqBhgl::Today(), m_dateFormat->text()) : QString();
     const QString serial = m_patchery->isChecked()
                                ? TNumbering::GetZeroNumber(m_length->value(), m_last->value())
                                : QString::number(m_last->value());
-    return m_prefix->text() + date + serial + m_postfix->text();
+    return {m_prefix->text(), date, serial, m_postfix->text()};
+}
+
+QString TfrmNumbering_Set::SampleNumber() const
+{
+    return SampleParts().join(QString());
 }
 
 void TfrmNumbering_Set::TogglePreview()
@@ -233,12 +238,7 @@ void TfrmNumbering_Set::TogglePreview()
     }
     const QStringList titles{QStringLiteral("前缀"), QStringLiteral("日期"), QStringLiteral("流水号"),
                              QStringLiteral("后缀")};
-    const QString date =
-        m_useDate->isChecked() ? TNumbering::FormatDate(TZqBhgl::Today(), m_dateFormat->text()) : QString();
-    const QString serial = m_patchery->isChecked()
-                               ? TNumbering::GetZeroNumber(m_length->value(), m_last->value())
-                               : QString::number(m_last->value());
-    const QStringList parts{m_prefix->text(), date, serial, m_postfix->text()};
+    const QStringList parts = SampleParts();
     for (int column = 0; column < 4; ++column) {
         m_preview->setItem(0, column, new QTableWidgetItem(titles[column]));
         m_preview->setItem(1, column, new QTableWidgetItem(parts[column]));
@@ -277,7 +277,7 @@ bool TfrmNumbering_Set::Save()
     const QString table = m_numbering->TableName();
     const QString keyField = m_numbering->KeyField();
     // A rule is found by its flag: an empty flag or one another rule holds could never be issued.
-    try {
+    const auto save = [&] {
         TNumberingRules::Check(connection, table, keyField, rule);
         if (!Msg::Confirm(QStringLiteral("您所设置的编号格式为【") + SampleNumber() +
                               QStringLiteral("】，您是否同意？"),
@@ -285,14 +285,13 @@ bool TfrmNumbering_Set::Save()
             return false;
         TNumberingRules::Save(connection, table, keyField, rule,
                               rule.Key.isNull() ? QVariant(m_numbering->GetID()) : QVariant());
-    } catch (const TRefusal& e) {
-        Msg::Warn(e.Message(), QStringLiteral("提示"), this);
+        return true;
+    };
+    const bool saved = RunRuleSave(this, save, [this](const TRefusal& e) {
         (e.Message().contains(QStringLiteral("日期格式")) ? m_dateFormat : m_flag)->setFocus();
+    });
+    if (!saved)
         return false;
-    } catch (const TDbError& e) {
-        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + e.Message(), QStringLiteral("提示"), this);
-        return false;
-    }
     accept();
     return true;
 }

@@ -52,6 +52,8 @@ public:
     bool EditMode() const { return m_editMode; }
     // Prefix + date + serial + postfix as the controls stand.
     QString SampleNumber() const;
+    // The sample number's prefix, date, serial and postfix.
+    QStringList SampleParts() const;
     // "保存[&S]": checks, asks, writes the rule and closes; false when refused.
     bool Save();
 

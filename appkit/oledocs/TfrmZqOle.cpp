@@ -54,7 +54,6 @@ TfrmZqOle::TfrmZqOle(TZqOle* ole, QWidget* parent)
     m_date->SetDate(QDate::currentDate());
     m_remark = new QPlainTextEdit(brief);
     m_remark->setObjectName(QStringLiteral("OleSmW"));
-    m_extension = HiddenEdit(brief, QStringLiteral("ExtensionW"));
     auto* form = new QFormLayout(brief);
     form->addRow(QStringLiteral("编 制 人："), m_jbr);
     form->addRow(QStringLiteral("合同类型："), m_type);
@@ -82,7 +81,6 @@ TfrmZqOle::TfrmZqOle(TZqOle* ole, QWidget* parent)
     auto* cancel = NamedButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消[&C]"));
     connect(save, &QPushButton::clicked, this, [this] { GuardedSlot([this] { Save(); }, this); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    m_id = HiddenEdit(this, QStringLiteral("Ole_IdW"), QStringLiteral("0"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
@@ -97,8 +95,9 @@ TfrmZqOle::TfrmZqOle(TZqOle* ole, QWidget* parent)
     columns.Add(QStringLiteral("Jbr"), dtString);
     columns.Add(QStringLiteral("Jb_date"), dtDate);
     columns.Add(QStringLiteral("OleSm"), dtString);
-    columns.Add(QStringLiteral("Zx_Flag"), dtNumber)->SetValue(QStringLiteral("1"));
+    columns.Add(QStringLiteral("Zx_Flag"), dtNumber);
     columns.Add(QStringLiteral("Extension"), dtString);
+    columns.SetFixedValue(QStringLiteral("Zx_Flag"), 1);
     m_sqlOle->SetActionType(AtInsert);
     m_sqlOle->SetCondition(true);
     m_sqlOle->SetAllWinControl();
@@ -155,7 +154,9 @@ void TfrmZqOle::ImportFile()
     }
     m_fileName = file;
     m_path->setText(file);
-    m_extension->setText(info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix());
+    m_sqlOle->ColnFields().SetFixedValue(QStringLiteral("Extension"),
+                                         info.suffix().isEmpty() ? QString()
+                                                                 : QStringLiteral(".") + info.suffix());
     m_oleMain->LoadFile(file);
 }
 
@@ -184,7 +185,8 @@ bool TfrmZqOle::WriteRecord()
                 throw TRefusal(e.ShownText());
             }
         } else {
-            m_id->setText(CurDBAction->GetTbId(kTable, QStringLiteral("Ole_Id")));
+            m_sqlOle->ColnFields().SetFixedValue(QStringLiteral("Ole_Id"),
+                                                 CurDBAction->GetTbId(kTable, QStringLiteral("Ole_Id")));
         }
         TEntityStore::Write(CurDBAction, m_sqlOle->GetSQL());
         transaction.Commit();

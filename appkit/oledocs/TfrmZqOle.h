@@ -50,8 +50,6 @@ private:
     QLineEdit* m_name;
     TZqDateEdit* m_date;
     QPlainTextEdit* m_remark;
-    QLineEdit* m_extension;
-    QLineEdit* m_id;
     QLabel* m_path;
     TOleView* m_oleMain;
 };

@@ -7,6 +7,7 @@
 #include "MessageSeam.h"
 #include "TOptionLists.h"
 #include "TRefusal.h"
+#include "TSQLGenerator.h"
 #include "TfrmOptionList_Main.h"
 
 #include <QComboBox>
@@ -93,8 +94,7 @@ void TfrmOptionList::Save()
 
 TfrmOptionItem::TfrmOptionItem(QWidget* parent)
     : TEntityManagerForm(parent), m_name(NamedEdit(this, QStringLiteral("OptionItem_NameW"))),
-      m_order(new QSpinBox(this)),
-      m_listId(HiddenEdit(this, QStringLiteral("OptionList_IDW"), QStringLiteral("0")))
+      m_order(new QSpinBox(this))
 {
     m_name->setMaxLength(100);
     QLineEdit* value = NamedEdit(this, QStringLiteral("OptionItem_ValueW"));
@@ -116,10 +116,12 @@ TfrmOptionItem::~TfrmOptionItem() = default;
 void TfrmOptionItem::FormShow()
 {
     EntityManager()->SetNumberEdit(nullptr);
-    if (FormAction() != faAdd)
+    if (FormAction() != faAdd) {
+        m_listId = SQLGenerator()->Columns().ValueOf(QStringLiteral("OptionList_ID")).toLongLong();
         return;
+    }
     if (DataSet* list = EntityManager()->MasterDataSet(); list && list->Active() && !list->IsEmpty())
-        m_listId->setText(list->Value(QStringLiteral("OptionList_ID")).toString());
+        m_listId = list->Value(QStringLiteral("OptionList_ID")).toLongLong();
     m_order->setValue(EntityManager()->Parameter.toInt());
 }
 
@@ -127,7 +129,7 @@ void TfrmOptionItem::Save()
 {
     TOptionItemRecord item;
     item.Key = FormAction() == faEdit ? EntityManager()->KeyValue.toLongLong() : 0;
-    item.ListKey = m_listId->text().toLongLong();
+    item.ListKey = m_listId;
     item.Name = m_name->text();
     item.Value = findChild<QLineEdit*>(QStringLiteral("OptionItem_ValueW"))->text();
     item.Order = m_order->value();

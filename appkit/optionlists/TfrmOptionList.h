@@ -43,5 +43,6 @@ private:
 
     QLineEdit* m_name;
     QSpinBox* m_order;
-    QLineEdit* m_listId;
+    // The list the item belongs to.
+    qint64 m_listId = 0;
 };

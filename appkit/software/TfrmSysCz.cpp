@@ -76,8 +76,7 @@ TfrmSysCz::TfrmSysCz(QWidget* parent)
       m_type(new QComboBox(this)), m_groups(checkList(this, QStringLiteral("CheckListBox1"))),
       m_items(checkList(this, QStringLiteral("clbXm"))), m_lm(NamedEdit(this, QStringLiteral("edLm"))),
       m_xm(NamedEdit(this, QStringLiteral("edXm"))), m_cbLm(new QComboBox(this)), m_pic(new QSpinBox(this)),
-      m_image(new QLabel(this)), m_pnPic(new QWidget(this)),
-      m_edType(HiddenEdit(this, QStringLiteral("edType"), "0"))
+      m_image(new QLabel(this)), m_pnPic(new QWidget(this))
 {
     setObjectName(QStringLiteral("frmSysCz"));
     setWindowTitle(QStringLiteral("参数设置"));
@@ -224,9 +223,9 @@ TfrmSysCz::TfrmSysCz(QWidget* parent)
     }
     connect(m_mm, &QLineEdit::returnPressed, this, &TfrmSysCz::OnAccess);
     connect(m_type, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_edType->setText(QString::number(qMax(0, index)));
+        m_itemType = qMax(0, index);
         m_pnPic->setVisible(index <= 0);
-        GetXmList(m_edType->text());
+        GetXmList(Type());
     });
     connect(m_groups, &QListWidget::itemClicked, this, &TfrmSysCz::OnGroupChosen);
     connect(m_items, &QListWidget::itemClicked, this, &TfrmSysCz::OnItemChosen);
@@ -255,7 +254,7 @@ bool TfrmSysCz::eventFilter(QObject* watched, QEvent* event)
 
 QString TfrmSysCz::Type() const
 {
-    return m_edType->text();
+    return QString::number(m_itemType);
 }
 
 QString TfrmSysCz::Group() const

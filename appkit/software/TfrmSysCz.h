@@ -71,7 +71,8 @@ private:
     QStackedWidget* m_notebook;
     QListWidget* m_icons;
     QWidget* m_pnPic;
-    QLineEdit* m_edType;
+    // The kind of items shown: 0 navigation, 1 statistics.
+    int m_itemType = 0;
     Flags m_lmFlags;
     Flags m_xmFlags;
 };

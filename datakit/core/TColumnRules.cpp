@@ -131,3 +131,19 @@ QVariant TColumnRules::ControlParam(const QString& value, TDataType type, const 
         return NumberParam(value, false, msg);
     return DateParam(value, type, msg);
 }
+
+QString TColumnRules::FixedText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return DateFormats::DateText(value.toDate());
+    case QMetaType::QDateTime:
+        return DateFormats::DateTimeText(value.toDateTime());
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return value.toString();
+    }
+}

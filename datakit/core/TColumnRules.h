@@ -53,6 +53,10 @@ public:
     // empty or null dates bind NULL. Raises TConvertError as GeneratorParam.
     static QVariant ControlParam(const QString& value, TDataType type, const QString& msg);
 
+    // The column text of a value a dialog sets itself: dates and times in their fixed forms,
+    // true/false as 1/0 (a check box's text), numbers in digits; an invalid or null value is empty.
+    static QString FixedText(const QVariant& value);
+
 private:
     static QVariant NumberParam(const QString& value, bool nullWordIsNull, const QString& msg);
     static QVariant DateParam(const QString& value, TDataType type, const QString& msg);

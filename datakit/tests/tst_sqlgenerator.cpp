@@ -115,6 +115,7 @@ private slots:
     void unconvertibleValueRaises();
     void columnsFromDeclaredTypes();
     void roundTrip();
+    void fixedValuesWithoutControls();
     void updateStoresEmptyAsNull();
     void shortDateShownAsThatDate();
     void shortTextThatIsNoDateShowsToday();
@@ -451,6 +452,65 @@ void TestSqlGenerator::roundTrip()
     QCOMPARE(shown.kind->currentText(), QStringLiteral("郊区"));
     QCOMPARE(shown.note->toPlainText(), QStringLiteral("第一行\n第二行"));
     QCOMPARE(reader->ColumnByName(QStringLiteral("ID"))->Value(), QStringLiteral("7"));
+}
+
+// Keys, states and dates a dialog sets itself travel in the columns, not in hidden controls:
+// written as typed values of the column's kind, kept through the checks' reading of the
+// controls, and on an edit kept as loaded.
+void TestSqlGenerator::fixedValuesWithoutControls()
+{
+    TestDatabase t;
+    QVERIFY_SQL(t.Db().ExecuteSQL(kCreateTable));
+    QWidget window;
+    auto* name = new QLineEdit(QStringLiteral("张三"), &window);
+    name->setObjectName(QStringLiteral("NAMEW"));
+    DataSet rows;
+    rows.SetConnection(&t.Db());
+    rows.SetSQL(QStringLiteral("select * from TST_GEN where ID=0"));
+    QVERIFY_SQL(rows.Open());
+    const auto bound = [&] {
+        auto generator = std::make_unique<TSQLGenerator>(&window);
+        generator->SetTableName(QStringLiteral("TST_GEN"));
+        generator->SetDataSet(&rows);
+        generator->GetDataSetFields();
+        generator->SetAllControl();
+        return generator;
+    };
+    const auto generator = bound();
+    TSQLColumns& columns = generator->Columns();
+    columns.SetFixedValue(QStringLiteral("id"), qint64(7));
+    columns.SetFixedValue(QStringLiteral("Qty"), 3);
+    columns.SetFixedValue(QStringLiteral("DAY"), QDate(2024, 3, 5));
+    columns.SetFixedValue(QStringLiteral("PAY_TIME"), QDateTime(QDate(2024, 3, 6), QTime(14, 5, 9)));
+    columns.SetFixedValue(QStringLiteral("FLAG"), true);
+    columns.SetFixedValue(QStringLiteral("KIND"), QStringLiteral("郊区"));
+    columns.SetFixedValue(QStringLiteral("AMOUNT"), QVariant());
+    columns.SetFixedValue(QStringLiteral("NO_SUCH"), 1);
+    QCOMPARE(columns.ValueOf(QStringLiteral("NO_SUCH")), QString());
+    QCOMPARE(columns.ValueOf(QStringLiteral("day")), QStringLiteral("2024-03-05"));
+    QVERIFY_SQL(QVERIFY(save(t.Db(), *generator, QString())));
+    const QString select = QStringLiteral(
+        "select ID, NAME, AMOUNT, QTY, DAY, PAY_TIME, FLAG, KIND, typeof(QTY), typeof(AMOUNT) from TST_GEN");
+    QCOMPARE(
+        StoredRow(t.Db(), select),
+        QStringLiteral("7 | 张三 | NULL | 3 | 2024-03-05 | 2024-03-06 14:05:09 | 1 | 郊区 | integer | null"));
+
+    DataSet stored;
+    stored.SetConnection(&t.Db());
+    stored.SetSQL(QStringLiteral("select * from TST_GEN where ID=?"), {7});
+    QVERIFY_SQL(stored.Open());
+    const auto editor = bound();
+    editor->SetDataSet(&stored);
+    editor->SetUpdateKind(ukModify);
+    QVERIFY_SQL(editor->ToControl());
+    QCOMPARE(editor->Columns().ValueOf(QStringLiteral("KIND")), QStringLiteral("郊区"));
+    name->setText(QStringLiteral("李四"));
+    editor->Columns().SetFixedValue(QStringLiteral("QTY"), 4);
+    editor->SetConditionExp(QStringLiteral("ID=?"), {7});
+    QVERIFY_SQL(QVERIFY(save(t.Db(), *editor, QString())));
+    QCOMPARE(
+        StoredRow(t.Db(), select),
+        QStringLiteral("7 | 李四 | NULL | 4 | 2024-03-05 | 2024-03-06 14:05:09 | 1 | 郊区 | integer | null"));
 }
 
 void TestSqlGenerator::updateStoresEmptyAsNull()

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -82,6 +83,13 @@ private slots:
         const QVariant key = list.Value(what.key);
         QCOMPARE(list.Value(field.chopped(1)).toString(), QStringLiteral("年检安排"));
         QCOMPARE(list.Value(QStringLiteral("SendJbr_Id")).toString(), QStringLiteral("104"));
+        if (sent) {
+            // A message is in use from the time it was sent.
+            QCOMPARE(list.Value(QStringLiteral("State")).toInt(), 1);
+            QVERIFY(QDateTime::fromString(list.Value(QStringLiteral("Send_Time")).toString(),
+                                          QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                        .isValid());
+        }
         QCOMPARE(data.Count("select group_concat(ReaderId) from OA_SendToObjList where ObjType=? and ObjId=?",
                             {what.objType, key}),
                  sent ? QStringLiteral("102,103") : QString());

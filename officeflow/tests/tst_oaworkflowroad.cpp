@@ -6,6 +6,7 @@
 #include "UserEvents.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QTest>
 
 // A clerk sets up a document template and a three-step process ("与", "或", "与") in the
@@ -91,6 +92,10 @@ void tst_oaworkflowroad::taskThroughThreeSteps()
     QCOMPARE(data.Count("select group_concat(aName || Xh || OrAnd_Flag, ' ') from "
                         "(select * from OA_WF_Process_Actions order by Xh)"),
              QStringLiteral("会签1与 审核2或 签发3与"));
+    // A new process is in use and keeps the template chosen.
+    QCOMPARE(data.Count("select state || ':' || (TempFile_Id = (select max(App_FileModelId) from "
+                        "Officeflow_FileModel)) from OA_WF_Process"),
+             QStringLiteral("1:1"));
 
     DataSet tasks;
     tasks.SetSQL(QStringLiteral("select * from OA_WF_Task order by Wf_Task_Id"));
@@ -107,6 +112,9 @@ void tst_oaworkflowroad::taskThroughThreeSteps()
     QCOMPARE(tasks.RecordCount(), 1);
     const QVariant task = tasks.Value(QStringLiteral("Wf_Task_Id"));
     QCOMPARE(tasks.Value(QStringLiteral("SendJbr_Id")).toString(), QStringLiteral("104"));
+    // A new task is in use, applied for today.
+    QCOMPARE(data.Count("select State || ' ' || Sq_Date from OA_WF_Task"),
+             QStringLiteral("1 ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     QCOMPARE(data.Db()
                  .Scalar(QStringLiteral("select tFile from OA_WF_Task where Wf_Task_Id=?"), {task})
                  .toByteArray(),

@@ -7,6 +7,7 @@
 #include "TDBAction.h"
 #include "TFeeStandards.h"
 #include "TJbDialogButtons.h"
+#include "TSQLControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,10 +29,6 @@ TfrmFz_Add::TfrmFz_Add(QWidget* parent) : TZqForm_Jb(parent)
     m_formula->setMaximumHeight(60);
     m_all = new QCheckBox(QStringLiteral("该业务所有用户类别使用该标准"), this);
     m_all->setObjectName(QStringLiteral("cbAll"));
-    m_key = HiddenEdit(this, QStringLiteral("YWSFFZGL_IDW"), QStringLiteral("0"));
-    m_yhlbId = HiddenEdit(this, QStringLiteral("YHLBID_FZW"), QStringLiteral("0"));
-    m_ywlbId = HiddenEdit(this, QStringLiteral("YWLBID_FZW"), QStringLiteral("0"));
-    m_sfbzId = HiddenEdit(this, QStringLiteral("SFBZID_FZW"), QStringLiteral("0"));
 
     // Which business and category the standard belongs to.
     m_business = new QLabel(this);
@@ -63,25 +60,27 @@ void TfrmFz_Add::FormShow()
     m_item->addItems(CurDBAction->GetDbFileValueToItems(QStringLiteral("DEZU_JB_SFBZ"),
                                                         QStringLiteral("XMMC"), QString()));
     if (FormAction() == raEdit) {
-        m_item->setCurrentIndex(m_item->findText(
-            CurDBAction->GetFileValue(QStringLiteral("DEZU_JB_SFBZ"), QStringLiteral("XMMC"),
-                                      QStringLiteral("where SFBZ_ID=?"), {m_sfbzId->text().toLongLong()})));
+        const TColnFields& stored = SQLControl()->ColnFields();
+        m_yhlbId = stored.ValueOf(QStringLiteral("YHLBID_FZ")).toLongLong();
+        m_ywlbId = stored.ValueOf(QStringLiteral("YWLBID_FZ")).toLongLong();
+        m_sfbzId = stored.ValueOf(QStringLiteral("SFBZID_FZ")).toLongLong();
+        m_item->setCurrentIndex(
+            m_item->findText(CurDBAction->GetFileValue(QStringLiteral("DEZU_JB_SFBZ"), QStringLiteral("XMMC"),
+                                                       QStringLiteral("where SFBZ_ID=?"), {m_sfbzId})));
         if (const auto amount = TFeeStandards::ParseAmount(m_amount->text()))
             m_amount->setText(amount->ToString());
     } else {
         m_item->setCurrentIndex(-1);
         const QString ids = DataEntity()->CsTmp;
         const qsizetype split = ids.indexOf(u'_');
-        m_yhlbId->setText(split < 0 ? ids : ids.left(split));
-        m_ywlbId->setText(split < 0 ? QString() : ids.mid(split + 1));
+        m_yhlbId = (split < 0 ? ids : ids.left(split)).toLongLong();
+        m_ywlbId = split < 0 ? 0 : ids.mid(split + 1).toLongLong();
     }
     m_formula->setEnabled(m_byFormula->isChecked());
     m_business->setText(CurDBAction->GetFileValue(QStringLiteral("DEZU_JB_YWLBGL"), QStringLiteral("YWLB"),
-                                                  QStringLiteral("where YWLBGL_ID=?"),
-                                                  {m_ywlbId->text().toLongLong()}));
+                                                  QStringLiteral("where YWLBGL_ID=?"), {m_ywlbId}));
     m_category->setText(CurDBAction->GetFileValue(QStringLiteral("DEZU_JB_YHLBGL"), QStringLiteral("YHLB"),
-                                                  QStringLiteral("where YHLBGL_ID=?"),
-                                                  {m_yhlbId->text().toLongLong()}));
+                                                  QStringLiteral("where YHLBGL_ID=?"), {m_yhlbId}));
 }
 
 void TfrmFz_Add::ItemChosen()
@@ -92,7 +91,7 @@ void TfrmFz_Add::ItemChosen()
     if (row->IsEmpty())
         return;
     m_amount->setText(Money::FromDouble(row->Value(QStringLiteral("SFBZ")).toDouble()).ToString());
-    m_sfbzId->setText(row->Value(QStringLiteral("SFBZ_ID")).toString());
+    m_sfbzId = row->Value(QStringLiteral("SFBZ_ID")).toLongLong();
 }
 
 void TfrmFz_Add::Save()
@@ -111,8 +110,8 @@ void TfrmFz_Add::Save()
     }
     const TFeeStandards::Standard value{FormAction() == raAdd,
                                         DataEntity()->KeyValue.toLongLong(),
-                                        m_ywlbId->text().toLongLong(),
-                                        m_yhlbId->text().toLongLong(),
+                                        m_ywlbId,
+                                        m_yhlbId,
                                         m_item->currentIndex() < 0 ? QString() : m_item->currentText(),
                                         m_amount->text(),
                                         m_byFormula->isChecked(),
@@ -127,8 +126,8 @@ bool TfrmFz_Add::SaveToAllCategories(Money amount)
                  this) != QMessageBox::Yes)
         return false;
     try {
-        TFeeStandards::AddBzToAllYhlb(m_ywlbId->text().toLongLong(), m_sfbzId->text().toLongLong(), amount,
-                                      m_byFormula->isChecked(), m_formula->toPlainText());
+        TFeeStandards::AddBzToAllYhlb(m_ywlbId, m_sfbzId, amount, m_byFormula->isChecked(),
+                                      m_formula->toPlainText());
         return true;
     } catch (const std::exception& e) {
         Msg::Error(QStringLiteral("对不起,数据保存失败!\n") + ErrorText(e), QStringLiteral("提示"), this);

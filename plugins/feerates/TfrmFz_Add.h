@@ -33,8 +33,8 @@ private:
     QCheckBox* m_byFormula;
     QPlainTextEdit* m_formula;
     QCheckBox* m_all;
-    QLineEdit* m_key;
-    QLineEdit* m_yhlbId;
-    QLineEdit* m_ywlbId;
-    QLineEdit* m_sfbzId;
+    // The category, business type and fee item of the standard.
+    qint64 m_yhlbId = 0;
+    qint64 m_ywlbId = 0;
+    qint64 m_sfbzId = 0;
 };

@@ -42,7 +42,6 @@ TfrmSfbz_Add::TfrmSfbz_Add(QWidget* parent) : TZqForm_Jb(parent)
     flags->addWidget(CheckedBox(this, QStringLiteral("IS_QFYHLBW"), QStringLiteral("区分用户类别")));
     flags->addWidget(CheckedBox(this, QStringLiteral("JS_FLAGW"), QStringLiteral("公式计算")));
     form->addRow(QString(), flags);
-    HiddenEdit(this, QStringLiteral("SFBZ_IDW"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(JbDialogButtons(this, [this] { Save(); }));

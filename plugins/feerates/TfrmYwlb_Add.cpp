@@ -18,7 +18,6 @@ TfrmYwlb_Add::TfrmYwlb_Add(QWidget* parent) : TZqForm_Jb(parent)
     form->addRow(QString(), CheckedBox(this, QStringLiteral("USE_FLAGW"), QStringLiteral("该类别正常使用")));
     form->addRow(QString(),
                  CheckedBox(this, QStringLiteral("IS_FYQFYHLBW"), QStringLiteral("收费区分用户类别")));
-    HiddenEdit(this, QStringLiteral("YWLBGL_IDW"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(JbDialogButtons(this, [this] { Save(); }));
