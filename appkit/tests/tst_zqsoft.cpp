@@ -3,6 +3,7 @@
 #include "TUtils.h"
 #include "TZqSoft.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "TextCodec.h"
 
 #include <QFile>
@@ -88,6 +89,7 @@ class TestZqSoft : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup();
     void navigationLayout_data();
     void navigationLayout();
     void droppedGroupKeepsItsSection();
@@ -97,6 +99,11 @@ private slots:
     void statisticsTree();
     void statisticsTreeEmpty();
 };
+
+void TestZqSoft::cleanup()
+{
+    QVERIFY_NO_WINDOW_LEFT();
+}
 
 void TestZqSoft::navigationLayout_data()
 {
