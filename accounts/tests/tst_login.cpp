@@ -9,6 +9,7 @@
 #include "TZqEncrypt.h"
 #include "TestAdmin.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmFlash.h"
 #include "TfrmLogin.h"
@@ -187,9 +188,9 @@ int TestLogin::AddRight(const QString& code, const QString& title, int operation
 void TestLogin::Grant(int operatorSn, int rightSn)
 {
     const QString sn = m_db->Db().GetTbId(QStringLiteral("ZQ_SYS_CZYQXMX"), QStringLiteral("SN_CZYQXMX"));
-    m_db->Db().ExecuteSQL(
+    QVERIFY_SQL(m_db->Db().ExecuteSQL(
         QStringLiteral("insert into ZQ_SYS_CZYQXMX (SN_CZYQXMX, SNCZY, SNQX) values (?,?,?)"),
-        {sn.toInt(), operatorSn, rightSn});
+        {sn.toInt(), operatorSn, rightSn}));
 }
 
 bool TestLogin::DialogLogin(const DialogInput& input, bool splash)
@@ -420,7 +421,7 @@ void TestLogin::failedSecondLoginKeepsFirstOperator()
 void TestLogin::databaseErrorKeepsOperator()
 {
     QVERIFY(m_czy->Login(QStringLiteral("张三"), QStringLiteral("zs123")));
-    m_db->Db().ExecuteSQL(QStringLiteral("alter table ZQ_SYS_QX rename to ZQ_SYS_QX_AWAY"));
+    QVERIFY_SQL(m_db->Db().ExecuteSQL(QStringLiteral("alter table ZQ_SYS_QX rename to ZQ_SYS_QX_AWAY")));
     m_db->Messages().Clear();
     QVERIFY(!m_czy->Login(QStringLiteral("admin"), QStringLiteral("907140")));
     QCOMPARE(m_db->Messages().shown.size(), 1);
@@ -590,14 +591,15 @@ void TestLogin::logSizeCheck()
     QFETCH(bool, answerYes);
     QFETCH(bool, asked);
     QFETCH(QString, who);
-    m_db->Db().Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
-                                  "values (50, 'ZQ', '收费员', 'x', 2)"));
+    QVERIFY_SQL(m_db->Db().Run(
+        QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                       "values (50, 'ZQ', '收费员', 'x', 2)")));
     SignInOperator(who);
-    m_db->Db().ExecuteSQL(
+    QVERIFY_SQL(m_db->Db().ExecuteSQL(
         QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
                        "insert into Zq_Sys_Log (Log_Id, Lname, Ldate, Ltime, Lsm) "
                        "select i, 'x', '2024-01-01', '2024-01-01 08:00:00', '登录系统' from n"),
-        {rows});
+        {rows}));
     m_db->Messages().answers << (answerYes ? QMessageBox::Yes : QMessageBox::No);
     m_czy->CheckLogRedord();
     if (!asked) {
@@ -695,8 +697,8 @@ void TestLogin::prefillOnlyWhatOpensTheOperator()
     // The installed password is offered while it opens the administrator ...
     QCOMPARE(prefilled(), QStringLiteral("907140"));
     // ... and no more once he has his own.
-    m_db->Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? where CZYNAME='admin'"),
-                   {TPasswordHash::Hash(QStringLiteral("mine"))});
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? where CZYNAME='admin'"),
+                               {TPasswordHash::Hash(QStringLiteral("mine"))}));
     QCOMPARE(prefilled(), QString());
 
     // A remembered password is offered while it opens its operator, and is taken away when
@@ -710,8 +712,8 @@ void TestLogin::prefillOnlyWhatOpensTheOperator()
     name->lineEdit()->selectAll();
     QTest::keyClicks(name->lineEdit(), QStringLiteral("admin"));
     QCOMPARE(password->text(), QString());
-    m_db->Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? where CZYNAME=?"),
-                   {TPasswordHash::Hash(QStringLiteral("changed")), QStringLiteral("张三")});
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? where CZYNAME=?"),
+                               {TPasswordHash::Hash(QStringLiteral("changed")), QStringLiteral("张三")}));
     QCOMPARE(prefilled(), QString());
 }
 

@@ -7,6 +7,7 @@
 #include "TRightsCatalogue.h"
 #include "TZqCzy.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmCzyMain.h"
 #include "TfrmCzyPwGl.h"
@@ -413,13 +414,14 @@ void TestOperators::namesUniqueInDatabase()
 
 void TestOperators::logViewerFilterAndPurge()
 {
-    m_db->Db().ExecuteSQL(QStringLiteral("delete from Zq_Sys_Log"));
+    QVERIFY_SQL(m_db->Db().ExecuteSQL(QStringLiteral("delete from Zq_Sys_Log")));
     int id = 100;
     for (const QString& date : {QStringLiteral("2026-01-01"), QStringLiteral("2026-01-02"),
                                 QStringLiteral("2026-01-02"), QStringLiteral("2026-01-05")})
-        m_db->Db().ExecuteSQL(QStringLiteral("insert into Zq_Sys_Log (Log_Id, Lname, Ldate, Ltime, Lsm) "
-                                             "values (?,'admin',?,?,'登录系统')"),
-                              {id++, date, date + QStringLiteral(" 08:00:00")});
+        QVERIFY_SQL(
+            m_db->Db().ExecuteSQL(QStringLiteral("insert into Zq_Sys_Log (Log_Id, Lname, Ldate, Ltime, Lsm) "
+                                                 "values (?,'admin',?,?,'登录系统')"),
+                                  {id++, date, date + QStringLiteral(" 08:00:00")}));
     auto& seam = m_db->Messages();
     int firstDateRows = -1;
     int rangeRows = -1;

@@ -10,6 +10,7 @@
 #include "TRoleNavigation.h"
 #include "TestAdmin.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 
 #include <QTest>
 
@@ -34,18 +35,21 @@ namespace {
 // after he signed in.
 void addPeople(TDBAction& db)
 {
-    db.Run(
-        QStringLiteral("insert into ZQS_APP_ROLE (ROLE_ID, SYS_FLAG, ROLE_NAME) values (5,'ZQ','收费员')"));
-    db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
-                          "values (50,'ZQ','clerk','x',5), (51,'ZQ','demoted','x',0)"));
-    db.Run(QStringLiteral("insert into Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, UseFlag) "
-                          "values (9001,0,0,'收费业务',null,1), (9002,0,0,'收费','收费业务',1), "
-                          "(9003,1,0,'报停管理',null,1)"));
-    db.Run(
+    QVERIFY_SQL(db.Run(
+        QStringLiteral("insert into ZQS_APP_ROLE (ROLE_ID, SYS_FLAG, ROLE_NAME) values (5,'ZQ','收费员')")));
+    QVERIFY_SQL(
+        db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                              "values (50,'ZQ','clerk','x',5), (51,'ZQ','demoted','x',0)")));
+    QVERIFY_SQL(db.Run(
+        QStringLiteral("insert into Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, UseFlag) "
+                       "values (9001,0,0,'收费业务',null,1), (9002,0,0,'收费','收费业务',1), "
+                       "(9003,1,0,'报停管理',null,1)")));
+    QVERIFY_SQL(db.Run(
         QStringLiteral("insert into Zq_Db_PuFlag (Sys_PuFlag_Id, PuFlag, PuValue, Fz_Flag, CanEdit) values "
-                       "(8001,'LOCKED','1','SYS',0), (8002,'OPEN','1','SYS',1)"));
-    db.Run(QStringLiteral("insert into Zq_Sys_Parameter_Role (prId, prType, prXh, RoleId, ItemGroup, sItem) "
-                          "values (1,0,0,5,'收费业务','收费')"));
+                       "(8001,'LOCKED','1','SYS',0), (8002,'OPEN','1','SYS',1)")));
+    QVERIFY_SQL(db.Run(
+        QStringLiteral("insert into Zq_Sys_Parameter_Role (prId, prType, prXh, RoleId, ItemGroup, sItem) "
+                       "values (1,0,0,5,'收费业务','收费')")));
 }
 
 QString snapshot(TDBAction& db)
@@ -368,7 +372,7 @@ void TestAdminOps::refusalsWriteNothing()
     addPeople(t.Db());
     SignInOperator(who);
     if (who == QStringLiteral("demoted"))
-        t.Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYCLASS=5 where SN_CZY=51"));
+        QVERIFY_SQL(t.Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYCLASS=5 where SN_CZY=51")));
     const QString before = snapshot(t.Db());
     const QString answer = act();
     QVERIFY2(answer.contains(refusal), qPrintable(answer));
@@ -444,7 +448,7 @@ void TestAdminOps::roleNavigationReplacesTheLayout()
              QStringLiteral("0收费业务:收费,0收费业务:退费,4报停管理:报停申请"));
 
     // Once nobody carries the role, it goes with its rights and its navigation.
-    t.Db().Run(QStringLiteral("delete from ZQ_SYS_CZY where CZYCLASS=5"));
+    QVERIFY_SQL(t.Db().Run(QStringLiteral("delete from ZQ_SYS_CZY where CZYCLASS=5")));
     QVERIFY(TOperatorAdmin::DeleteRole(5).ok);
     QCOMPARE(
         t.Db().Scalar(QStringLiteral("select count(*) from Zq_Sys_Parameter_Role where RoleId=5")).toInt(),

@@ -6,6 +6,7 @@
 #include "TestAdmin.h"
 #include "TestDatabase.h"
 #include "TestRefusal.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmBhgl_Main.h"
 
@@ -35,10 +36,11 @@ void insertRule(TDBAction& db, const QString& flag, const RuleRow& r, const QStr
                 const QString& hx = QStringLiteral("B"))
 {
     const QString id = db.GetTbId(QStringLiteral("Zq_Db_BhData"), QStringLiteral("BhData_Id"));
-    db.Run(QStringLiteral(
-               "insert into Zq_Db_BhData (BhData_Id,Lx,strYear,strMonth,strDate,BHLength,Mc,Mcsm,Qx,Hx,"
-               "Bh_flag,Ls_num,Now_num) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-           {id, r.lx, r.year, r.month, r.day, r.width, flag, QString(), qx, hx, flag, r.lsNum, r.lsNum});
+    QVERIFY_SQL(
+        db.Run(QStringLiteral(
+                   "insert into Zq_Db_BhData (BhData_Id,Lx,strYear,strMonth,strDate,BHLength,Mc,Mcsm,Qx,Hx,"
+                   "Bh_flag,Ls_num,Now_num) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+               {id, r.lx, r.year, r.month, r.day, r.width, flag, QString(), qx, hx, flag, r.lsNum, r.lsNum}));
 }
 
 QVariant stored(TDBAction& db, const QString& flag, const QString& column)
@@ -63,7 +65,7 @@ struct RuleDatabase : TestDatabase
 {
     RuleDatabase()
     {
-        Db().Run(QStringLiteral("delete from Zq_Db_BhData"));
+        QVERIFY_SQL(Db().Run(QStringLiteral("delete from Zq_Db_BhData")));
         SignInOperator();
     }
 };
@@ -268,7 +270,7 @@ private slots:
         TDBAction other;
         other.SetConnectionString(TestDatabase::ConnectionString());
         other.Open();
-        other.Run(QStringLiteral("PRAGMA busy_timeout=0"));
+        QVERIFY_SQL(other.Run(QStringLiteral("PRAGMA busy_timeout=0")));
 
         const auto restore = qScopeGuard([&folder] { CurDBAction = &folder.Db(); });
         TZqBhgl first;

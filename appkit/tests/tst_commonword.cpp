@@ -4,6 +4,7 @@
 #include "TCommonWordMemo.h"
 #include "TDBAction.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmCommonWord_Main.h"
 
@@ -20,9 +21,10 @@ const QString kType = QStringLiteral("测试用语");
 
 void insertPhrase(TDBAction& db, int id, const QString& type, const QString& phrase, int order)
 {
-    db.Run(QStringLiteral("insert into ZQS_APP_CommonWord (CommonWord_ID, CommonWord_Type, CommonWord, "
-                          "CommonWord_Order) values (?,?,?,?)"),
-           {id, type, phrase, order});
+    QVERIFY_SQL(
+        db.Run(QStringLiteral("insert into ZQS_APP_CommonWord (CommonWord_ID, CommonWord_Type, CommonWord, "
+                              "CommonWord_Order) values (?,?,?,?)"),
+               {id, type, phrase, order}));
 }
 
 // Checks the picker's rows given by text and leaves it by `finish`.

@@ -15,6 +15,7 @@
 #include "TZqSoft.h"
 #include "TestAdmin.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmCzyMain.h"
 #include "TfrmCzyQxMain.h"
@@ -42,8 +43,9 @@ int Lines(TDBAction& db)
 void AddLines(TDBAction& db, int count)
 {
     for (int i = 1; i <= count; ++i)
-        db.Run(QStringLiteral("insert into DEZU_YW_WLXLGL (WLXLGL_ID, CLBH, CLDZ) values (?, ?, ?)"),
-               {i, QStringLiteral("XL%1").arg(i), QStringLiteral("地址$%1").arg(i)});
+        QVERIFY_SQL(
+            db.Run(QStringLiteral("insert into DEZU_YW_WLXLGL (WLXLGL_ID, CLBH, CLDZ) values (?, ?, ?)"),
+                   {i, QStringLiteral("XL%1").arg(i), QStringLiteral("地址$%1").arg(i)}));
 }
 
 } // namespace
@@ -161,7 +163,7 @@ void TestDataAdmin::initialisationToolPasswordAndGroups()
         QStringLiteral("[选项]\n网络线路资料=\n坏的组=\n[网络线路资料]\n1=delete from DEZU_YW_WLXLGL\n"
                        "[坏的组]\n1=delete from Zq_Sys_Log\n2=delete from No_Such_Table\n")
             .toUtf8());
-    t.Db().Run(QStringLiteral("insert into Zq_Sys_Log (Lsm) values ('kept')"));
+    QVERIFY_SQL(t.Db().Run(QStringLiteral("insert into Zq_Sys_Log (Lsm) values ('kept')")));
     const int logRows = t.Db().Scalar(QStringLiteral("select count(*) from Zq_Sys_Log")).toInt();
     TfrmInitDataTool tool;
     tool.show();
@@ -266,14 +268,15 @@ void TestDataAdmin::databaseRestoreChecksTheFileBeforeAsking()
 void TestDataAdmin::backupAndRestoreReadTheRightAgain()
 {
     TestDatabase t;
-    t.Db().Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
-                              "values (51, 'ZQ', '老管理员', 'x', 0)"));
+    QVERIFY_SQL(
+        t.Db().Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                                  "values (51, 'ZQ', '老管理员', 'x', 0)")));
     SignInOperator(QStringLiteral("老管理员"));
     for (const QString& mode : {QStringLiteral("B"), QStringLiteral("R")}) {
         TfrmDBackUp_Server dialog(mode);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        t.Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYCLASS=2 where SN_CZY=51"));
+        QVERIFY_SQL(t.Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYCLASS=2 where SN_CZY=51")));
         t.Messages().Clear();
         if (mode == QStringLiteral("R"))
             t.Messages().answers << QMessageBox::Yes;
@@ -284,7 +287,7 @@ void TestDataAdmin::backupAndRestoreReadTheRightAgain()
         QCOMPARE(t.Messages().LastText(), QStringLiteral("对不起，您没有权限进行该操作！"));
         QVERIFY(!QDir(t.FilePath(QStringLiteral("backup"))).exists() ||
                 QDir(t.FilePath(QStringLiteral("backup"))).isEmpty());
-        t.Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYCLASS=0 where SN_CZY=51"));
+        QVERIFY_SQL(t.Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYCLASS=0 where SN_CZY=51")));
     }
 }
 
@@ -294,10 +297,12 @@ void TestDataAdmin::administratorEntriesRefuseOthers()
 {
     TestDatabase t;
     TDBAction& db = t.Db();
-    db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
-                          "values (50, 'ZQ', '收费员', 'x', 2), (51, 'ZQ', '老管理员', 'x', 0)"));
-    db.Run(QStringLiteral("insert into Zq_Sys_Log (Log_Id, Lname, Ldate, Ltime, Lsm) "
-                          "values (1, 'admin', '2024-01-02', '2024-01-02 08:00:00', '登录系统')"));
+    QVERIFY_SQL(
+        db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                              "values (50, 'ZQ', '收费员', 'x', 2), (51, 'ZQ', '老管理员', 'x', 0)")));
+    QVERIFY_SQL(
+        db.Run(QStringLiteral("insert into Zq_Sys_Log (Log_Id, Lname, Ldate, Ltime, Lsm) "
+                              "values (1, 'admin', '2024-01-02', '2024-01-02 08:00:00', '登录系统')")));
     const QList<QPair<QString, std::function<void()>>> entries = {
         {"backup", [] { TZqDataAdmin().BackOrReaData_Server(QStringLiteral("B")); }},
         {"restore", [] { TZqDataAdmin().BackOrReaData_Server(QStringLiteral("R")); }},

@@ -4,6 +4,7 @@
 #include "TZqDataChange.h"
 #include "TestDatabase.h"
 #include "TestRefusal.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmDataChange.h"
 #include "UserEvents.h"
@@ -27,9 +28,9 @@ struct Subscriber : TestDatabase
 {
     Subscriber()
     {
-        Db().Run(
+        QVERIFY_SQL(Db().Run(
             QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, LXDH, BZCS, BZ_DATE, STATE) "
-                           "values (5, '000001', '张三', '123', 2, '2024-01-01', 1)"));
+                           "values (5, '000001', '张三', '123', 2, '2024-01-01', 1)")));
     }
     QString Value(const QString& column)
     {
@@ -183,13 +184,15 @@ private slots:
         QCOMPARE(f.Value(QStringLiteral("YH_NAME")), QStringLiteral("张三"));
 
         // The audit row cannot be written: the value is not changed either.
-        f.Db().Run(QStringLiteral("alter table Zq_Db_DataChange rename to Zq_Db_DataChange_Old"));
+        QVERIFY_SQL(
+            f.Db().Run(QStringLiteral("alter table Zq_Db_DataChange rename to Zq_Db_DataChange_Old")));
         QVERIFY_THROWS_EXCEPTION(TDbError,
                                  dc.SaveChange(changeOf(QStringLiteral("姓名"), QStringLiteral("李四"))));
         QCOMPARE(f.Value(QStringLiteral("YH_NAME")), QStringLiteral("张三"));
 
         // A record that is gone is not "changed".
-        f.Db().Run(QStringLiteral("alter table Zq_Db_DataChange_Old rename to Zq_Db_DataChange"));
+        QVERIFY_SQL(
+            f.Db().Run(QStringLiteral("alter table Zq_Db_DataChange_Old rename to Zq_Db_DataChange")));
         dc.SetKeyValue(QStringLiteral("6"));
         QCOMPARE(
             RefusalOf([&dc] { dc.SaveChange(changeOf(QStringLiteral("姓名"), QStringLiteral("李四"))); }),

@@ -4,6 +4,7 @@
 #include "TXlsWorkbook.h"
 #include "TestAdmin.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmDataMng.h"
 #include "UserEvents.h"
@@ -252,7 +253,7 @@ void TestDataImport::importsTheSheetShown()
     TestDatabase t;
     TDBAction& db = t.Db();
     SignInOperator();
-    db.Run(QStringLiteral("insert into DEZU_QC_GOODS (GOODS_ID, gNAME) values (70, '旧器材')"));
+    QVERIFY_SQL(db.Run(QStringLiteral("insert into DEZU_QC_GOODS (GOODS_ID, gNAME) values (70, '旧器材')")));
     ImportWindow w;
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
     QVERIFY2(w.Open(t.Messages(), QStringLiteral("器材资料")), w.ui.Why());
@@ -268,9 +269,11 @@ void TestDataImport::importsTheSheetShown()
 
     // Emptying the goods first while a stock-in names one of them: refused before any cell, and
     // the goods stay.
-    db.Run(QStringLiteral("insert into DEZU_QC_IN_MAIN (IN_MAIN_ID, IN_NO, STATE) values (5, 'RK005', 1)"));
-    db.Run(QStringLiteral("insert into DEZU_QC_IN_DETAIL (IN_DETAIL_ID, INMAIN_ID, GOODS_ID, In_Num) "
-                          "values (1, 5, 70, 3)"));
+    QVERIFY_SQL(db.Run(
+        QStringLiteral("insert into DEZU_QC_IN_MAIN (IN_MAIN_ID, IN_NO, STATE) values (5, 'RK005', 1)")));
+    QVERIFY_SQL(
+        db.Run(QStringLiteral("insert into DEZU_QC_IN_DETAIL (IN_DETAIL_ID, INMAIN_ID, GOODS_ID, In_Num) "
+                              "values (1, 5, 70, 3)")));
     QVERIFY2(w.ui.ClickCheckBox(QStringLiteral("cbClear")), w.ui.Why());
     t.Messages().answers << QMessageBox::Yes;
     QVERIFY2(w.ui.Click(QStringLiteral("导入[&I]")), w.ui.Why());
@@ -278,7 +281,7 @@ void TestDataImport::importsTheSheetShown()
                  "表DEZU_QC_GOODS的资料正被入库单“RK005”引用（DEZU_QC_IN_DETAIL），不能清除原有的数据")),
              qPrintable(t.Messages().LastText()));
     QCOMPARE(Count(db, QStringLiteral("DEZU_QC_GOODS")), 1);
-    db.Run(QStringLiteral("delete from DEZU_QC_IN_DETAIL"));
+    QVERIFY_SQL(db.Run(QStringLiteral("delete from DEZU_QC_IN_DETAIL")));
 
     // The same rows with a number there: emptying the table first is the operator's choice.
     const TDataImport import =
@@ -319,7 +322,8 @@ void TestDataImport::everyCellAndUniqueValueIsCheckedFirst()
     TestDatabase t;
     TDBAction& db = t.Db();
     SignInOperator();
-    db.Run(QStringLiteral("insert into DEZU_QC_GOODS (GOODS_ID, gNo, gNAME) values (70, 'qc900', '旧器材')"));
+    QVERIFY_SQL(db.Run(
+        QStringLiteral("insert into DEZU_QC_GOODS (GOODS_ID, gNo, gNAME) values (70, 'qc900', '旧器材')")));
     const TDataImport import =
         TDataImport::Load(t.FilePath(QStringLiteral("Sys/DataAmin.ini")), QStringLiteral("器材资料"));
     try {
@@ -359,12 +363,14 @@ void TestDataImport::referredRowsAreNotEmptied()
     TestDatabase t;
     TDBAction& db = t.Db();
     SignInOperator();
-    db.Run(QStringLiteral("insert into DEZU_QC_GOODS (GOODS_ID, gNo, gNAME) values (70, 'QC070', '旧器材')"));
-    db.Run(QStringLiteral("insert into DEZU_QC_GYS (GYS_ID, GYSName) values (4, '老供应商')"));
-    db.Run(QStringLiteral("insert into DEZU_QC_IN_MAIN (IN_MAIN_ID, IN_NO, STATE) values (5, 'RK005', 1)"));
-    db.Run(
-        QStringLiteral("insert into DEZU_QC_OUT_MAIN (OUT_MAIN_ID, OUT_NO, STATE) values (6, 'CK006', 1)"));
-    db.Run(referrer);
+    QVERIFY_SQL(db.Run(
+        QStringLiteral("insert into DEZU_QC_GOODS (GOODS_ID, gNo, gNAME) values (70, 'QC070', '旧器材')")));
+    QVERIFY_SQL(db.Run(QStringLiteral("insert into DEZU_QC_GYS (GYS_ID, GYSName) values (4, '老供应商')")));
+    QVERIFY_SQL(db.Run(
+        QStringLiteral("insert into DEZU_QC_IN_MAIN (IN_MAIN_ID, IN_NO, STATE) values (5, 'RK005', 1)")));
+    QVERIFY_SQL(db.Run(
+        QStringLiteral("insert into DEZU_QC_OUT_MAIN (OUT_MAIN_ID, OUT_NO, STATE) values (6, 'CK006', 1)")));
+    QVERIFY_SQL(db.Run(referrer));
     const TDataImport import = TDataImport::Load(t.FilePath(QStringLiteral("Sys/DataAmin.ini")), type);
     const QList<QVariantList> suppliers{{"供应商名称", "联系电话", "传真", "联系地址", "联系人"},
                                         {"广电器材公司", "", "", "", ""}};
@@ -386,8 +392,9 @@ void TestDataImport::onlyAnAdministratorImports()
 {
     TestDatabase t;
     TDBAction& db = t.Db();
-    db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
-                          "values (50, 'ZQ', '收费员', 'x', 2)"));
+    QVERIFY_SQL(
+        db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                              "values (50, 'ZQ', '收费员', 'x', 2)")));
     SignInOperator(QStringLiteral("收费员"));
     const TDataImport import =
         TDataImport::Load(t.FilePath(QStringLiteral("Sys/DataAmin.ini")), QStringLiteral("器材资料"));
@@ -399,7 +406,7 @@ void TestDataImport::refusedSheetsWriteNothing()
 {
     TestDatabase t;
     TDBAction& db = t.Db();
-    db.Run(QStringLiteral("insert into DEZU_QC_GYS (GYS_ID, GYSName) values (1, '老供应商')"));
+    QVERIFY_SQL(db.Run(QStringLiteral("insert into DEZU_QC_GYS (GYS_ID, GYSName) values (1, '老供应商')")));
     const int categories = Count(db, QStringLiteral("DEZU_JB_YHLBGL"));
     QVERIFY(categories > 0);
     SignInOperator();
@@ -415,8 +422,8 @@ void TestDataImport::refusedSheetsWriteNothing()
     QCOMPARE(Count(db, QStringLiteral("DEZU_QC_GYS")), 1);
 
     // Emptying the categories that subscribers carry is refused, naming one of them.
-    db.Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, YHLB) "
-                          "select 900, 'YH900', '王五', min(YHLB) from DEZU_JB_YHLBGL"));
+    QVERIFY_SQL(db.Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, YHLB) "
+                                      "select 900, 'YH900', '王五', min(YHLB) from DEZU_JB_YHLBGL")));
     QVERIFY2(w.ui.PickFromCombo(QStringLiteral("cbType"), QStringLiteral("用户类别")), w.ui.Why());
     QCOMPARE(w.RowsShown(), 2);
     QVERIFY2(w.ui.ClickCheckBox(QStringLiteral("cbClear")), w.ui.Why());

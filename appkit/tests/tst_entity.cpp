@@ -5,6 +5,7 @@
 #include "TZqForm_Jb.h"
 #include "TZq_DataEntity_Jb.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 
 #include <QApplication>
@@ -62,20 +63,24 @@ struct Fixture : TestDatabase
     Fixture()
     {
         WriteFile(QStringLiteral("Sys/EntityParams.ini"), kParams);
-        Db().Run(QStringLiteral("create table TST_ENTITY (E_ID INTEGER PRIMARY KEY, CODE VARCHAR(20), "
-                                "NAME VARCHAR(20) COLLATE NOCASE, NOTE VARCHAR(50) CHECK (NOTE <> 'bad'))"));
-        Db().Run(QStringLiteral("create table TST_FOLLOW (F_ID INTEGER PRIMARY KEY, E_ID INTEGER)"));
-        Db().Run(QStringLiteral("delete from Zq_Db_BhData"));
-        Db().Run(QStringLiteral("insert into Zq_Db_BhData (BhData_Id,Lx,strYear,strMonth,strDate,BHLength,Qx,"
-                                "Bh_flag,Ls_num,Now_num) values (1,1,'','','',3,'T',?,4,4)"),
-                 {QStringLiteral("TSTBH")});
+        QVERIFY_SQL(Db().Run(
+            QStringLiteral("create table TST_ENTITY (E_ID INTEGER PRIMARY KEY, CODE VARCHAR(20), "
+                           "NAME VARCHAR(20) COLLATE NOCASE, NOTE VARCHAR(50) CHECK (NOTE <> 'bad'))")));
+        QVERIFY_SQL(
+            Db().Run(QStringLiteral("create table TST_FOLLOW (F_ID INTEGER PRIMARY KEY, E_ID INTEGER)")));
+        QVERIFY_SQL(Db().Run(QStringLiteral("delete from Zq_Db_BhData")));
+        QVERIFY_SQL(Db().Run(
+            QStringLiteral("insert into Zq_Db_BhData (BhData_Id,Lx,strYear,strMonth,strDate,BHLength,Qx,"
+                           "Bh_flag,Ls_num,Now_num) values (1,1,'','','',3,'T',?,4,4)"),
+            {QStringLiteral("TSTBH")}));
         list.SetConnection(&Db());
         list.SetSQL(QStringLiteral("select * from TST_ENTITY order by E_ID"));
         list.Open();
     }
     void addRows()
     {
-        Db().Run(QStringLiteral("insert into TST_ENTITY values (1,'T001','甲',''), (2,'T002','乙','')"));
+        QVERIFY_SQL(
+            Db().Run(QStringLiteral("insert into TST_ENTITY values (1,'T001','甲',''), (2,'T002','乙','')")));
         list.Close();
         list.Open();
     }

@@ -4,6 +4,7 @@
 #include "TEntityManager.h"
 #include "TEntityManagerForm.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "UserEvents.h"
 
@@ -79,13 +80,14 @@ struct ContractDatabase : TestDatabase
 
     ContractDatabase()
     {
-        Db().Run(QStringLiteral("create table Tst_Contract (Contract_ID INTEGER NOT NULL PRIMARY KEY, "
-                                "CONTRACT_NO VARCHAR(20), NAME VARCHAR(50) COLLATE NOCASE)"));
-        Db().Run(QStringLiteral("create table Tst_Log (Note VARCHAR(20))"));
-        Db().Run(
+        QVERIFY_SQL(
+            Db().Run(QStringLiteral("create table Tst_Contract (Contract_ID INTEGER NOT NULL PRIMARY KEY, "
+                                    "CONTRACT_NO VARCHAR(20), NAME VARCHAR(50) COLLATE NOCASE)")));
+        QVERIFY_SQL(Db().Run(QStringLiteral("create table Tst_Log (Note VARCHAR(20))")));
+        QVERIFY_SQL(Db().Run(
             QStringLiteral("insert into ZQS_APP_Numbering (Numbering_ID, Numbering_Flag, Numbering_Prefix, "
                            "DateFormatString, Numbering_Cycle, LastNumber, NumberLength, Patchery) "
-                           "values (900, 'HT', 'HT', '', 0, 0, 4, 1)"));
+                           "values (900, 'HT', 'HT', '', 0, 0, 4, 1)")));
         WriteFile(
             QStringLiteral("Config/EntityParams.ini"),
             QStringLiteral("[合同管理]\n表名=Tst_Contract\n主键=Contract_ID\n删除提示=删除该合同?\n"

@@ -1,6 +1,7 @@
 #include "TDBAction.h"
 #include "TestAdmin.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmSysCz.h"
 #include "UserEvents.h"
@@ -79,9 +80,9 @@ void TestNavItems::groupAddRenameDelete()
     QCOMPARE(db.Messages().LastText(), QStringLiteral("已有相同的项."));
 
     // Renaming a group moves its items, of either type.
-    db.Db().ExecuteSQL(
+    QVERIFY_SQL(db.Db().ExecuteSQL(
         QStringLiteral("insert into Zq_Sys_Parameter (pId, ItemType, ItemName, ItemSection) values "
-                       "(9001, 0, '甲', '新栏目'), (9002, 1, '乙', '新栏目')"));
+                       "(9001, 0, '甲', '新栏目'), (9002, 1, '乙', '新栏目')")));
     chooseEntry(groups, QStringLiteral("新栏目"));
     UserEvents::ClickButton(&form, QStringLiteral("btnLmEdit"));
     UserEvents::TypeInto(&form, QStringLiteral("edLm"), QStringLiteral("改名栏目"));

@@ -9,6 +9,7 @@
 #include "TestAdmin.h"
 #include "TestDatabase.h"
 #include "TestRefusal.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmNumbering_Main.h"
 #include "UserEvents.h"
@@ -40,12 +41,12 @@ void insertRule(TDBAction& db, const QString& flag, const Rule& r)
 {
     const QString id =
         db.GetDialect()->GetID(QStringLiteral("Numbering_ID"), QStringLiteral("ZQS_APP_Numbering"));
-    db.Run(
+    QVERIFY_SQL(db.Run(
         QStringLiteral("insert into ZQS_APP_Numbering (Numbering_ID, Numbering_Flag, Numbering_Name, "
                        "Numbering_Prefix, Numbering_Postfix, DateFormatString, Numbering_Cycle, LastNumber, "
                        "NumberLength, Patchery, LastDate, ResetDate) values (?,?,?,?,?,?,?,?,?,?,?,?)"),
         {id, flag, flag, r.prefix, QStringLiteral("-X"), r.dateFormat, r.cycle, r.lastNumber, r.width,
-         r.patchery ? 1 : 0, r.resetDate, r.resetDate});
+         r.patchery ? 1 : 0, r.resetDate, r.resetDate}));
 }
 
 QVariant stored(TDBAction& db, const QString& flag, const QString& column)
@@ -230,7 +231,8 @@ private slots:
     void twoProcessesNeverShareANumber()
     {
         TestDatabase folder;
-        folder.Db().Run(QStringLiteral("create table Tst_Doc (DocNo VARCHAR(20) NOT NULL UNIQUE)"));
+        QVERIFY_SQL(
+            folder.Db().Run(QStringLiteral("create table Tst_Doc (DocNo VARCHAR(20) NOT NULL UNIQUE)")));
         insertRule(folder.Db(), QStringLiteral("DOC"),
                    {QStringLiteral("D"), QStringLiteral("yymmdd"), 3, 0, 6, true, QString()});
         QList<QProcess*> children;

@@ -5,6 +5,7 @@
 #include "TZqOle.h"
 #include "TestDatabase.h"
 #include "TestPictures.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "UserEvents.h"
 
@@ -134,8 +135,8 @@ void tst_oledocs::addedWithoutAttachmentThenAttachedWhenEditing()
 // and the dialog stays with nothing stored.
 void tst_oledocs::refusedFiles()
 {
-    CurDBAction->ExecuteSQL(QStringLiteral(
-        "insert into Jb_OleData (Ole_Id, OleName, Jb_date, Zx_Flag) values (1, 'x', '2026-01-02', 1)"));
+    QVERIFY_SQL(CurDBAction->ExecuteSQL(QStringLiteral(
+        "insert into Jb_OleData (Ole_Id, OleName, Jb_date, Zx_Flag) values (1, 'x', '2026-01-02', 1)")));
     const QString big = m_db->FilePath(QStringLiteral("big.doc"));
     {
         QFile file(big);
@@ -166,10 +167,10 @@ void tst_oledocs::refusedFiles()
 void tst_oledocs::documentsShownOrOpened()
 {
     const QByteArray doc("\xD0\xCF\x11\xE0 a word document");
-    CurDBAction->ExecuteSQL(
+    QVERIFY_SQL(CurDBAction->ExecuteSQL(
         QStringLiteral("insert into Jb_OleData (Ole_Id, Extension, OleBlob) values "
                        "(1, '.jpg', ?), (2, '.doc', ?), (3, '../../x', ?), (4, '.doc', NULL)"),
-        {EncodedPicture(SamplePicture(30, 20)), doc, doc});
+        {EncodedPicture(SamplePicture(30, 20)), doc, doc}));
     m_list->Open();
     TOleView view;
     m_list->First();

@@ -7,6 +7,7 @@
 #include "TOptionList.h"
 #include "TestAdmin.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmOptionList.h"
 #include "TfrmOptionList_Main.h"
@@ -109,15 +110,17 @@ void tst_optionlist::downloadWritesItemsInOrderAndKeepsOtherSections()
 {
     TestDatabase db;
     TDBAction& d = db.Db();
-    d.Run(QStringLiteral("insert into ZQS_APP_OptionList (OptionList_ID, OptionList_Name, OptionList_Group) "
-                         "values (100, '测试类型', '测试')"));
-    d.Run(QStringLiteral("insert into ZQS_APP_OptionList (OptionList_ID, OptionList_Name, OptionList_Group) "
-                         "values (101, '空列表', '测试')"));
+    QVERIFY_SQL(d.Run(
+        QStringLiteral("insert into ZQS_APP_OptionList (OptionList_ID, OptionList_Name, OptionList_Group) "
+                       "values (100, '测试类型', '测试')")));
+    QVERIFY_SQL(d.Run(
+        QStringLiteral("insert into ZQS_APP_OptionList (OptionList_ID, OptionList_Name, OptionList_Group) "
+                       "values (101, '空列表', '测试')")));
     const QStringList names{QStringLiteral("丙"), QStringLiteral("甲"), QStringLiteral("乙")};
     const int order[] = {2, 0, 1};
     for (int i = 0; i < 3; ++i)
-        d.Run(QStringLiteral("insert into ZQS_APP_OptionItem values (?, 100, ?, ?, ?)"),
-              {200 + i, names[i], QStringLiteral("v") + QString::number(order[i]), order[i]});
+        QVERIFY_SQL(d.Run(QStringLiteral("insert into ZQS_APP_OptionItem values (?, 100, ?, ?, ?)"),
+                          {200 + i, names[i], QStringLiteral("v") + QString::number(order[i]), order[i]}));
 
     TOptionList list;
     QVERIFY(list.DownloadOptionList());

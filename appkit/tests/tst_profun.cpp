@@ -12,6 +12,7 @@
 #include "TZqGridLayout.h"
 #include "TZqPro_Fun.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmEgFmt.h"
 
@@ -42,16 +43,19 @@ void loginRole(TestDatabase& db, TZqCzy& czy, int role, const QString& rightCode
         return;
     }
     const int sn = db.Db().GetTbId(QStringLiteral("ZQ_SYS_CZY"), QStringLiteral("SN_CZY")).toInt();
-    db.Db().Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
-                               "values (?, 'ZQ', ?, ?, ?)"),
-                {sn, QStringLiteral("操作员"), TPasswordHash::Hash(QStringLiteral("pw")), role});
+    QVERIFY_SQL(db.Db().Run(
+        QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                       "values (?, 'ZQ', ?, ?, ?)"),
+        {sn, QStringLiteral("操作员"), TPasswordHash::Hash(QStringLiteral("pw")), role}));
     if (!rightCode.isEmpty()) {
         const int qx = db.Db().GetTbId(QStringLiteral("ZQ_SYS_QX"), QStringLiteral("SN_QX")).toInt();
-        db.Db().Run(QStringLiteral("insert into ZQ_SYS_QX (SN_QX, ZQXTFLAG, QXMC, QX_FLAG, QXCZ, QxJb) "
-                                   "values (?, 'ZQ', '列表', ?, ?, 2)"),
-                    {qx, rightCode, operation});
-        db.Db().Run(QStringLiteral("insert into ZQ_SYS_CZYQXMX (SN_CZYQXMX, SNCZY, SNQX) values (?, ?, ?)"),
-                    {qx, sn, qx});
+        QVERIFY_SQL(
+            db.Db().Run(QStringLiteral("insert into ZQ_SYS_QX (SN_QX, ZQXTFLAG, QXMC, QX_FLAG, QXCZ, QxJb) "
+                                       "values (?, 'ZQ', '列表', ?, ?, 2)"),
+                        {qx, rightCode, operation}));
+        QVERIFY_SQL(db.Db().Run(
+            QStringLiteral("insert into ZQ_SYS_CZYQXMX (SN_CZYQXMX, SNCZY, SNQX) values (?, ?, ?)"),
+            {qx, sn, qx}));
     }
     QVERIFY(czy.Login(QStringLiteral("操作员"), QStringLiteral("pw")));
 }

@@ -2,6 +2,7 @@
 #include "TZqDBGrid.h"
 #include "TZqPuFlag.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmData_Warn.h"
 #include "TmxOutlookBarPro.h"
@@ -14,12 +15,14 @@ namespace {
 
 void AddSubscriber(TDBAction& db, int id, const QString& no, int state, const QString& lastFee)
 {
-    db.Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE) values (?, ?, ?, ?)"),
-           {id, no, QStringLiteral("用户") + no, state});
+    QVERIFY_SQL(db.Run(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE) values (?, ?, ?, ?)"),
+        {id, no, QStringLiteral("用户") + no, state}));
     if (!lastFee.isEmpty())
-        db.Run(QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID, YHID_SFRECORD, Yw_Type, SF_DATE) "
-                              "values (?, ?, '收取维护费', ?)"),
-               {id, id, lastFee});
+        QVERIFY_SQL(db.Run(
+            QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID, YHID_SFRECORD, Yw_Type, SF_DATE) "
+                           "values (?, ?, '收取维护费', ?)"),
+            {id, id, lastFee}));
 }
 
 QString Shown(TZqDBGrid* grid)

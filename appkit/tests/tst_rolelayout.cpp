@@ -5,6 +5,7 @@
 #include "TZqCzy.h"
 #include "TZqSoft.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmSysParameter_Role.h"
 #include "UserEvents.h"
@@ -61,11 +62,12 @@ Fixture::Fixture()
 
 void addTeller(TDBAction& db)
 {
-    db.ExecuteSQL(
-        QStringLiteral("insert into ZQS_APP_ROLE (ROLE_ID, SYS_FLAG, ROLE_NAME) values (5,'ZQ','收费员')"));
-    db.ExecuteSQL(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
-                                 "values (50,'ZQ','teller',?,5)"),
-                  {TPasswordHash::Hash(QStringLiteral("t1"))});
+    QVERIFY_SQL(db.ExecuteSQL(
+        QStringLiteral("insert into ZQS_APP_ROLE (ROLE_ID, SYS_FLAG, ROLE_NAME) values (5,'ZQ','收费员')")));
+    QVERIFY_SQL(db.ExecuteSQL(
+        QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                       "values (50,'ZQ','teller',?,5)"),
+        {TPasswordHash::Hash(QStringLiteral("t1"))}));
 }
 
 } // namespace

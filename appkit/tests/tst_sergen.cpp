@@ -6,6 +6,7 @@
 #include "TZqSearchPanel.h"
 #include "TZqSerGen.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmSerGen.h"
 
@@ -26,14 +27,15 @@ namespace {
 // Goods to pick from and the detail table that receives them.
 void makeTables(TDBAction& db, int goods)
 {
-    db.Run(QStringLiteral(
-        "create table T_GOODS (GOODS_ID INTEGER PRIMARY KEY, GNO VARCHAR(20), GNAME VARCHAR(20))"));
-    db.Run(
+    QVERIFY_SQL(db.Run(QStringLiteral(
+        "create table T_GOODS (GOODS_ID INTEGER PRIMARY KEY, GNO VARCHAR(20), GNAME VARCHAR(20))")));
+    QVERIFY_SQL(db.Run(
         QStringLiteral("create table T_DETAIL (DETAIL_ID INTEGER PRIMARY KEY, MAIN_ID INTEGER, XH INTEGER, "
-                       "GOODS_ID INTEGER, GNO VARCHAR(20), NOTE VARCHAR(20), KIND VARCHAR(10))"));
+                       "GOODS_ID INTEGER, GNO VARCHAR(20), NOTE VARCHAR(20), KIND VARCHAR(10))")));
     for (int i = 1; i <= goods; ++i)
-        db.Run(QStringLiteral("insert into T_GOODS values (?,?,?)"),
-               {i, QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("器材%1").arg(i)});
+        QVERIFY_SQL(db.Run(
+            QStringLiteral("insert into T_GOODS values (?,?,?)"),
+            {i, QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("器材%1").arg(i)}));
 }
 
 void writeMapping(TestDatabase& folder, const QString& flag)
@@ -117,8 +119,8 @@ private slots:
     void activeSubscriberLookupShowsTitlesAndSearchFields()
     {
         TestDatabase folder;
-        folder.Db().Run(QStringLiteral(
-            "insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE) values (1, 'A1', '张三', 1)"));
+        QVERIFY_SQL(folder.Db().Run(QStringLiteral(
+            "insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE) values (1, 'A1', '张三', 1)")));
         std::unique_ptr<DataSet> query(folder.Db().CreateDataSet());
         QStringList titles;
         QStringList fields;
@@ -177,14 +179,14 @@ private slots:
         TestDatabase folder;
         TDBAction& db = folder.Db();
         // Two subscribers offered (U1, U2) and one suspended (U10) that a search must not find.
-        db.Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE) values "
-                              "(1,'U1','张三',1),(2,'U2','李四',1),(3,'U10','王五',2)"));
-        db.Run(QStringLiteral("insert into DEZU_YW_YHUIGL (YHUIGL_ID,YHUIGL_BH,SQR,STATE) values "
-                              "(1,'YH1','张三',0),(2,'YH2','李四',1)"));
-        db.Run(QStringLiteral(
-            "insert into DEZU_QC_GOODS (GOODS_ID,gNo,gNAME) values (1,'G1','接头'),(2,'G2','线缆')"));
-        db.Run(QStringLiteral(
-            "insert into OFFICEFLOW_Employee (Employee_ID,eNAME) values (1,'张工'),(2,'李工')"));
+        QVERIFY_SQL(db.Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE) values "
+                                          "(1,'U1','张三',1),(2,'U2','李四',1),(3,'U10','王五',2)")));
+        QVERIFY_SQL(db.Run(QStringLiteral("insert into DEZU_YW_YHUIGL (YHUIGL_ID,YHUIGL_BH,SQR,STATE) values "
+                                          "(1,'YH1','张三',0),(2,'YH2','李四',1)")));
+        QVERIFY_SQL(db.Run(QStringLiteral(
+            "insert into DEZU_QC_GOODS (GOODS_ID,gNo,gNAME) values (1,'G1','接头'),(2,'G2','线缆')")));
+        QVERIFY_SQL(db.Run(QStringLiteral(
+            "insert into OFFICEFLOW_Employee (Employee_ID,eNAME) values (1,'张工'),(2,'李工')")));
 
         std::unique_ptr<DataSet> query(db.CreateDataSet());
         QStringList raw;
@@ -304,7 +306,7 @@ private slots:
                 column(chosen, QStringLiteral("DETAIL_ID"))[1]);
 
         // Either filter pair is enough: a row whose name equals a chosen row's number.
-        folder.Db().Run(QStringLiteral("update T_GOODS set GNAME='G002' where GOODS_ID=5"));
+        QVERIFY_SQL(folder.Db().Run(QStringLiteral("update T_GOODS set GNAME='G002' where GOODS_ID=5")));
         auto other = goodsWhere(folder.Db(), QStringLiteral("where GOODS_ID=5"));
         QVERIFY(logic.IsChosen(*other));
 

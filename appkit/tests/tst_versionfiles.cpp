@@ -4,6 +4,7 @@
 #include "TVersionFiles.h"
 #include "TestAdmin.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmTgUpdate.h"
 #include "UserEvents.h"
@@ -145,9 +146,9 @@ void TestVersionFiles::isUpDate()
     TVersionFiles::ImportUpgradeFile(upgradeFile(t, QStringLiteral("u.gup")),
                                      QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
     QVERIFY(TVersionFiles::IsUpDate(QStringLiteral("pc1")));
-    t.Db().Run(
+    QVERIFY_SQL(t.Db().Run(
         QStringLiteral("insert into Zq_Sys_UpDate (ZqUpDateId, UdType, UdItem, UdItemValue, UdDateTime) "
-                       "values (9, '软件升级', '更新用户', 'pc1', '2026-12-01 09:00:00')"));
+                       "values (9, '软件升级', '更新用户', 'pc1', '2026-12-01 09:00:00')")));
     QVERIFY(!TVersionFiles::IsUpDate(QStringLiteral("pc1")));
     QVERIFY(TVersionFiles::IsUpDate(QStringLiteral("pc2")));
 }
@@ -165,8 +166,9 @@ void TestVersionFiles::onlyAnUpgradeFileIsStored()
         QCOMPARE(Items(t.Db()).size(), 0);
     }
     // A clerk stores nothing either.
-    t.Db().Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
-                              "values (50, 'ZQ', '收费员', 'x', 2)"));
+    QVERIFY_SQL(
+        t.Db().Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                                  "values (50, 'ZQ', '收费员', 'x', 2)")));
     SignInOperator(QStringLiteral("收费员"));
     QVERIFY_THROWS_EXCEPTION(TRefusal,
                              TVersionFiles::ImportUpgradeFile(t.FilePath(QStringLiteral("whole.gup"))));

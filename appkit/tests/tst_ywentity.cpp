@@ -7,6 +7,7 @@
 #include "TZqYwForm.h"
 #include "TZqYw_DataEntity.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "UserEvents.h"
 
@@ -65,11 +66,12 @@ struct RepairDatabase : TestDatabase
 {
     RepairDatabase()
     {
-        Db().Run(QStringLiteral("create table Tst_Master (M_ID INTEGER PRIMARY KEY, M_NAME VARCHAR(50))"));
-        Db().Run(QStringLiteral(
+        QVERIFY_SQL(Db().Run(
+            QStringLiteral("create table Tst_Master (M_ID INTEGER PRIMARY KEY, M_NAME VARCHAR(50))")));
+        QVERIFY_SQL(Db().Run(QStringLiteral(
             "create table Tst_Repair (R_ID INTEGER PRIMARY KEY, M_ID INTEGER, R_NOTE VARCHAR(50), "
-            "R_XH INTEGER)"));
-        Db().Run(QStringLiteral("insert into Tst_Master values (7, '东街机房')"));
+            "R_XH INTEGER)")));
+        QVERIFY_SQL(Db().Run(QStringLiteral("insert into Tst_Master values (7, '东街机房')")));
         TIniFile ini(FilePath(QStringLiteral("Sys/EntityParams.ini")));
         ini.WriteString(kCaption, QStringLiteral("表名"), QStringLiteral("Tst_Repair"));
         ini.WriteString(kCaption, QStringLiteral("主键"), QStringLiteral("R_ID"));
@@ -164,7 +166,8 @@ void tst_ywentity::setDataXlNumbersInListOrder()
 {
     RepairDatabase db;
     for (int key : {40, 10, 30, 20})
-        db.Db().Run(QStringLiteral("insert into Tst_Repair (R_ID, M_ID, R_XH) values (?, 7, 0)"), {key});
+        QVERIFY_SQL(
+            db.Db().Run(QStringLiteral("insert into Tst_Repair (R_ID, M_ID, R_XH) values (?, 7, 0)"), {key}));
     std::unique_ptr<DataSet> list(
         db.Db().SelectDataSet(QStringLiteral("select * from Tst_Repair order by R_ID desc")));
     TZqYw_DataEntity::SetDataXl(list.get(), QStringLiteral("Tst_Repair"), QStringLiteral("R_XH"),

@@ -3,6 +3,8 @@
 #include "TUtils.h"
 #include "TZqSoft.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
+#include "TestWindows.h"
 #include "TextCodec.h"
 
 #include <QFile>
@@ -16,7 +18,7 @@ void run(TDBAction& db, const QString& statements)
 {
     for (const QString& sql : statements.split(u';', Qt::SkipEmptyParts)) {
         if (!sql.trimmed().isEmpty())
-            db.Run(sql);
+            QVERIFY_SQL(db.Run(sql));
     }
 }
 
@@ -39,10 +41,11 @@ void insertNavigation(TDBAction& db, const QStringList& rows)
             value = icon.isEmpty() ? QVariant() : QVariant(icon.toInt());
             name = name.section(u'=', 0, 0);
         }
-        db.Run(QStringLiteral(
-                   "INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, "
-                   "UseFlag) VALUES (?, ?, 0, ?, ?, ?, ?)"),
-               {pId--, iXh++, name, section.isEmpty() ? QVariant() : section, value, off ? 0 : 1});
+        QVERIFY_SQL(
+            db.Run(QStringLiteral(
+                       "INSERT INTO Zq_Sys_Parameter (pId, iXh, ItemType, ItemName, ItemSection, ItemValue, "
+                       "UseFlag) VALUES (?, ?, 0, ?, ?, ?, ?)"),
+                   {pId--, iXh++, name, section.isEmpty() ? QVariant() : section, value, off ? 0 : 1}));
     }
 }
 
@@ -52,11 +55,11 @@ void insertRoleLayout(TDBAction& db, const QStringList& rows)
     int prId = 1;
     for (const QString& row : rows) {
         const QStringList parts = row.split(u':');
-        db.Run(
+        QVERIFY_SQL(db.Run(
             QStringLiteral("INSERT INTO Zq_Sys_Parameter_Role (prId, prType, prXh, RoleId, ItemGroup, sItem) "
                            "VALUES (?, 0, ?, ?, ?, ?)"),
             {prId++, parts[1].toInt(), parts[0].toInt(), parts[2].section(u'/', 0, 0),
-             parts[2].section(u'/', 1)});
+             parts[2].section(u'/', 1)}));
     }
 }
 
@@ -88,6 +91,7 @@ class TestZqSoft : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup();
     void navigationLayout_data();
     void navigationLayout();
     void droppedGroupKeepsItsSection();
@@ -97,6 +101,11 @@ private slots:
     void statisticsTree();
     void statisticsTreeEmpty();
 };
+
+void TestZqSoft::cleanup()
+{
+    QVERIFY_NO_WINDOW_LEFT();
+}
 
 void TestZqSoft::navigationLayout_data()
 {
@@ -135,9 +144,9 @@ void TestZqSoft::navigationLayout()
     insertNavigation(db.Db(), kNavigation);
     insertRoleLayout(db.Db(), roleRows);
     if (czyClass != QStringLiteral("none")) {
-        db.Db().Run(
+        QVERIFY_SQL(db.Db().Run(
             QStringLiteral("INSERT INTO ZQ_SYS_CZY (SN_CZY, CZYNAME, CZYCLASS) VALUES (900, '测试员', ?)"),
-            {czyClass.isEmpty() ? QVariant() : QVariant(czyClass.toInt())});
+            {czyClass.isEmpty() ? QVariant() : QVariant(czyClass.toInt())}));
     }
 
     TZqSoft soft;
@@ -152,14 +161,15 @@ void TestZqSoft::droppedGroupKeepsItsSection()
 {
     TestDatabase db;
     insertNavigation(db.Db(), kNavigation);
-    db.Db().Run(QStringLiteral("INSERT INTO ZQ_SYS_CZY (SN_CZY, CZYNAME, CZYCLASS) VALUES (7, '甲', 3)"));
+    QVERIFY_SQL(db.Db().Run(
+        QStringLiteral("INSERT INTO ZQ_SYS_CZY (SN_CZY, CZYNAME, CZYCLASS) VALUES (7, '甲', 3)")));
     insertRoleLayout(db.Db(), {QStringLiteral("3:0:甲组/报装"), QStringLiteral("3:1:乙组/入库")});
 
     TZqSoft soft;
     soft.DowmLoadOutLookParameter(QStringLiteral("7"));
     QCOMPARE(navigationInFile(), QStringLiteral("甲组[报装=3] 乙组[入库=7]"));
 
-    db.Db().Run(QStringLiteral("DELETE FROM Zq_Sys_Parameter_Role WHERE ItemGroup='乙组'"));
+    QVERIFY_SQL(db.Db().Run(QStringLiteral("DELETE FROM Zq_Sys_Parameter_Role WHERE ItemGroup='乙组'")));
     soft.DowmLoadOutLookParameter(QStringLiteral("7"));
     QCOMPARE(navigationInFile(), QStringLiteral("甲组[报装=3]"));
     TIniFile ini(TUtils::MainIni());
@@ -222,7 +232,7 @@ void TestZqSoft::softwareInformation()
     QCOMPARE(soft.SoftName(), QStringLiteral("有线电视业务管理系统"));
     QCOMPARE(soft.SoftVersion(), QStringLiteral("2.0"));
 
-    db.Db().Run(QStringLiteral("DELETE FROM Zq_Sys_SoftAbout WHERE Zx_Flag=0"));
+    QVERIFY_SQL(db.Db().Run(QStringLiteral("DELETE FROM Zq_Sys_SoftAbout WHERE Zx_Flag=0")));
     soft.InitSoftImformation();
     QVERIFY(soft.SoftName().isEmpty());
     QVERIFY(soft.SoftVersion().isEmpty());
@@ -258,7 +268,7 @@ void TestZqSoft::statisticsTree()
 void TestZqSoft::statisticsTreeEmpty()
 {
     TestDatabase db;
-    db.Db().Run(QStringLiteral("DELETE FROM Zq_Sys_Parameter WHERE ItemType=1"));
+    QVERIFY_SQL(db.Db().Run(QStringLiteral("DELETE FROM Zq_Sys_Parameter WHERE ItemType=1")));
     QTreeWidget tree;
     TZqSoft soft;
     QVERIFY(soft.DowmTjbbParameter(&tree));

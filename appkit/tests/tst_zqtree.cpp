@@ -4,6 +4,7 @@
 #include "TZqTree.h"
 #include "TestDatabase.h"
 #include "TestRefusal.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmTreeItem.h"
 #include "UserEvents.h"
@@ -20,8 +21,9 @@ namespace {
 
 void addRow(TDBAction& db, qint64 id, qint64 parent, const QString& name, const QString& flag = QString())
 {
-    db.Run(QStringLiteral("insert into Jb_Tree (MeId,ParentId,NoteName,sBz,TreeFlag) values (?,?,?,?,?)"),
-           {id, parent, name, QString(), flag});
+    QVERIFY_SQL(
+        db.Run(QStringLiteral("insert into Jb_Tree (MeId,ParentId,NoteName,sBz,TreeFlag) values (?,?,?,?,?)"),
+               {id, parent, name, QString(), flag}));
 }
 
 QTreeWidgetItem* findNode(QTreeWidget& tree, qint64 id)

@@ -85,19 +85,21 @@ QMap<QString, QStringList> declaredObjects(const QStringList& statements)
 
 void addSubscriber(TZqADOConnection& db, int id, int state)
 {
-    db.Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, BZDZ, YHLB, BZCS, STATE) "
-                          "values (?, ?, ?, ?, '一般户', 1, ?)"),
-           {id, QStringLiteral("YH%1").arg(id, 5, 10, QLatin1Char('0')), QStringLiteral("用户%1").arg(id),
-            QStringLiteral("本市幸福路%1号").arg(id), state});
+    QVERIFY_SQL(
+        db.Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, BZDZ, YHLB, BZCS, STATE) "
+                              "values (?, ?, ?, ?, '一般户', 1, ?)"),
+               {id, QStringLiteral("YH%1").arg(id, 5, 10, QLatin1Char('0')), QStringLiteral("用户%1").arg(id),
+                QStringLiteral("本市幸福路%1号").arg(id), state}));
 }
 
 void addFee(TZqADOConnection& db, int id, int subscriber, const QString& business, const QDate& date,
             const QString& amount)
 {
-    db.Run(QStringLiteral(
-               "insert into DEZU_YW_SFRECORD (SFRECORD_ID, YHID_SFRECORD, SFJE, SFFS, SF_DATE, Yw_Type) "
-               "values (?, ?, ?, '现金', ?, ?)"),
-           {id, subscriber, amount, date.toString(QStringLiteral("yyyy-MM-dd")), business});
+    QVERIFY_SQL(
+        db.Run(QStringLiteral(
+                   "insert into DEZU_YW_SFRECORD (SFRECORD_ID, YHID_SFRECORD, SFJE, SFFS, SF_DATE, Yw_Type) "
+                   "values (?, ?, ?, '现金', ?, ?)"),
+               {id, subscriber, amount, date.toString(QStringLiteral("yyyy-MM-dd")), business}));
 }
 
 } // namespace
@@ -350,9 +352,10 @@ namespace {
 // Subscriber `to` replaced `from` by a move or a transfer.
 void addChange(TZqADOConnection& db, int id, int from, int to)
 {
-    db.Run(QStringLiteral("insert into DEZU_YW_YHBGGL (YHBGGL_ID, YWLX, STATE, YHID_OLD, YHID_NEW) "
-                          "values (?, ?, 1, ?, ?)"),
-           {id, id % 2 ? QStringLiteral("迁户") : QStringLiteral("过户"), from, to});
+    QVERIFY_SQL(
+        db.Run(QStringLiteral("insert into DEZU_YW_YHBGGL (YHBGGL_ID, YWLX, STATE, YHID_OLD, YHID_NEW) "
+                              "values (?, ?, 1, ?, ?)"),
+               {id, id % 2 ? QStringLiteral("迁户") : QStringLiteral("过户"), from, to}));
 }
 
 QStringList feePosition(TZqADOConnection& db, int subscriber)

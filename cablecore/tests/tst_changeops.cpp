@@ -15,6 +15,7 @@
 #include "TZqSpgl.h"
 #include "TestDatabase.h"
 #include "TestRefusal.h"
+#include "TestSql.h"
 #include "TestWorkstation.h"
 
 #include <QCoreApplication>
@@ -294,8 +295,10 @@ void tst_changeops::dataPageChecks()
     QFETCH(QString, input);
     QFETCH(QString, refusal);
     const qint64 user = AddUser(state);
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set BZDZ='南街9号' where YHGL_ID=?"), {AddUser(1)});
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set BZDZ='西街3号' where YHGL_ID=?"), {AddUser(3)});
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set BZDZ='南街9号' where YHGL_ID=?"),
+                               {AddUser(1)}));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set BZDZ='西街3号' where YHGL_ID=?"),
+                               {AddUser(3)}));
     // What 下一步 asks before the fee page opens; the operation asks it again.
     const QString answer = change == QStringLiteral("suspend")
                                ? TChangeOps::SuspendRefusal(user, input.toInt())
@@ -312,9 +315,9 @@ void tst_changeops::reopeningOutletsAndClerk()
     TChangeOps::Suspend({7, user, QDate::currentDate(), 2, QString(), QStringLiteral("admin")});
     // Suspended once the suspension's construction is accepted.
     QCOMPARE(UserState(user), 1);
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_SGGL (SGGL_ID, SGLX, OBJ_ID, STATE) "
-                                  "values (70, '报停办理施工', 7, 0)"));
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_BTKTGL set STATE=0 where BTKTGL_ID=7"));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("insert into DEZU_YW_SGGL (SGGL_ID, SGLX, OBJ_ID, STATE) "
+                                              "values (70, '报停办理施工', 7, 0)")));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_BTKTGL set STATE=0 where BTKTGL_ID=7")));
     QVERIFY(TZqDezuYwAction::UpdateSgysOfObjState(QStringLiteral("70")));
     QCOMPARE(UserState(user), 2);
     QCOMPARE(RefusalOf([&] {
@@ -343,7 +346,7 @@ void tst_changeops::transferCarriesTheStoredBalance()
 {
     // A window showed 80; a prepayment approved since left 100 stored: 100 moves.
     const qint64 user = AddUser(1, 2, QStringLiteral("80"));
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YE=100 where YHGL_ID=?"), {user});
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YE=100 where YHGL_ID=?"), {user}));
     TChangeOps::OwnerChange value = Transfer(user);
     const TChangeOps::OwnerChangeResult result = TChangeOps::ChangeOwner(value);
     QCOMPARE(result.carried.ToString(), QStringLiteral("100.00"));
@@ -376,9 +379,9 @@ void tst_changeops::transferBesideAPrepaymentApproval()
     QList<qint64> users;
     for (int i = 0; i < kTransfers; ++i) {
         users << AddUser(1, 2, QStringLiteral("80"));
-        m_db->Db().Run(
+        QVERIFY_SQL(m_db->Db().Run(
             QStringLiteral("insert into DEZU_YW_YSKGL (YSKGL_ID,YHID_YSKGL,YSKJE,STATE) values (?,?,20,0)"),
-            {500 + i, users.last()});
+            {500 + i, users.last()}));
     }
     auto* other = new QProcess(this);
     other->start(QCoreApplication::applicationFilePath(),
@@ -402,17 +405,17 @@ void tst_changeops::feeValidityFollowsTheMove()
 {
     const qint64 user = AddUser(1);
     const QString year = QString::number(QDate::currentDate().year());
-    m_db->Db().Run(
+    QVERIFY_SQL(m_db->Db().Run(
         QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SF_DATE,Yw_Type) "
                        "values (1,?,120,?,'收取维护费')"),
-        {user, year + QStringLiteral("-01-05")});
+        {user, year + QStringLiteral("-01-05")}));
     TChangeOps::OwnerChange move = Transfer(user);
     move.kind = TChangeOps::OwnerKind::Move;
     TChangeOps::ChangeOwner(move);
     const qint64 moved =
         Scalar(QStringLiteral("select YHID_NEW from DEZU_YW_YHBGGL where YHID_OLD=?"), {user}).toLongLong();
     // Moved again: the fee paid two subscribers back still counts.
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=1 where YHGL_ID=?"), {moved});
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=1 where YHGL_ID=?"), {moved}));
     TChangeOps::ChangeOwner(Transfer(moved));
     const qint64 last =
         Scalar(QStringLiteral("select YHID_NEW from DEZU_YW_YHBGGL where YHID_OLD=?"), {moved}).toLongLong();
@@ -472,7 +475,8 @@ void tst_changeops::acceptanceRecordedAlikeByEveryRoad()
 {
     // The note roads (installation, change) and the order dialog's correction give one result.
     const qint64 installUser = AddUser(0, 3);
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YXCS=0 where YHGL_ID=?"), {installUser});
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YXCS=0 where YHGL_ID=?"), {installUser}));
     const qint64 install = AddOrder(QStringLiteral("报装施工"), installUser, 2);
     const qint64 cut = AddUser(1);
     TChangeOps::EndService({TChangeOps::EndKind::Disconnection, 9, cut, QDate::currentDate(),
@@ -503,7 +507,8 @@ void tst_changeops::acceptanceRecordedAlikeByEveryRoad()
                  TOrderOps::Accept({install, 0, day, QStringLiteral("王工"), QString(), {}});
              }),
              QStringLiteral("该报装施工已经验收，不能重复验收！"));
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=2 where YHGL_ID=?"), {installUser});
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=2 where YHGL_ID=?"), {installUser}));
     TOrderOps::Accept({install, 0, day.addDays(1), QStringLiteral("李工"), QStringLiteral("复验"), {}}, true);
     QCOMPARE(
         Scalar(QStringLiteral("select YSR || '|' || YS_DATE from DEZU_YW_SGGL where SGGL_ID=?"), {install})
@@ -617,7 +622,7 @@ void tst_changeops::subscriberCorrections()
     QFETCH(QString, value);
     QFETCH(QString, refusal);
     const qint64 user = AddUser(1);
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set LXDH='555' where YHGL_ID=?"), {user});
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set LXDH='555' where YHGL_ID=?"), {user}));
     TZqDataChange change;
     change.SetObjType(QStringLiteral("用户资料变更"));
     change.SetKeyValue(QString::number(user));
@@ -667,7 +672,8 @@ void tst_changeops::approvalTextsKeepTheirLength()
 
 void tst_changeops::supplierNamesAreUnique()
 {
-    m_db->Db().Run(QStringLiteral("insert into DEZU_QC_GYS (GYS_ID,GYSName) values (1,'东方线缆')"));
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("insert into DEZU_QC_GYS (GYS_ID,GYSName) values (1,'东方线缆')")));
     // Saved again under its own name, it is no duplicate of itself.
     QCOMPARE(RefusalOf([] {
                  TMaterialsOps::SaveSupplier({false, 1, QStringLiteral("东方线缆")});

@@ -7,6 +7,7 @@
 #include "TZqDsImport.h"
 #include "TZqRjgl.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TextCodec.h"
 #include "TfrmDsgl.h"
@@ -48,17 +49,18 @@ QString Text(const QString& sql, const SqlParams& params = {})
 // A subscriber: key, number, name, state, category, balance.
 void AddUser(qint64 id, const QString& no, const QString& name, int state, const QString& balance = "0")
 {
-    CurDBAction->Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,YHLB,YE,BZDZ) "
-                                    "values (?,?,?,?,'一般户',?,?)"),
-                     {id, no, name, state, balance, QStringLiteral("地址%1").arg(id)});
+    QVERIFY_SQL(
+        CurDBAction->Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,YHLB,YE,BZDZ) "
+                                        "values (?,?,?,?,'一般户',?,?)"),
+                         {id, no, name, state, balance, QStringLiteral("地址%1").arg(id)}));
 }
 
 void AddFee(qint64 id, const QString& amount, const QString& date, int kpFlag = 0)
 {
-    CurDBAction->Run(
+    QVERIFY_SQL(CurDBAction->Run(
         QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SF_DATE,KP_FLAG,"
                        "Yw_Type) values (?,1,?,?,?,'收取维护费')"),
-        {id, amount, date, kpFlag});
+        {id, amount, date, kpFlag}));
 }
 
 } // namespace
@@ -169,7 +171,7 @@ void tst_feedesk::refusedSaveThenCorrected()
         QVERIFY2(ui.Type(QStringLiteral("edSsje"), QStringLiteral("160")), ui.Why());
         QVERIFY2(ui.ClickCheckBox(QStringLiteral("cbKpbz")), ui.Why());
         // Another workstation uses the balance meanwhile.
-        CurDBAction->Run(QStringLiteral("update DEZU_YW_YHGL set YE=0 where YHGL_ID=1"));
+        QVERIFY_SQL(CurDBAction->Run(QStringLiteral("update DEZU_YW_YHGL set YE=0 where YHGL_ID=1")));
         QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
         shownAfterRefusal = {Seam().LastText(), ui.Find<QLabel>(QStringLiteral("lbScye"))->text(),
                              ui.Find<QLineEdit>(QStringLiteral("edSjys"))->text(),
@@ -231,13 +233,15 @@ void tst_feedesk::feePaidBeforeFiveMoves()
 {
     for (int id = 11; id <= 16; ++id)
         AddUser(id, QStringLiteral("M%1").arg(id - 10), QStringLiteral("王五"), id < 16 ? 3 + id % 2 : 1);
-    CurDBAction->Run(QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SF_DATE,"
-                                    "Yw_Type) values (1,11,180,?,'收取维护费')"),
-                     {kToday});
+    QVERIFY_SQL(CurDBAction->Run(
+        QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SF_DATE,"
+                       "Yw_Type) values (1,11,180,?,'收取维护费')"),
+        {kToday}));
     for (int id = 11; id < 16; ++id)
-        CurDBAction->Run(QStringLiteral("insert into DEZU_YW_YHBGGL (YHBGGL_ID,YWLX,STATE,YHID_OLD,YHID_NEW) "
-                                        "values (?,?,1,?,?)"),
-                         {id, id % 2 ? QStringLiteral("迁户") : QStringLiteral("过户"), id, id + 1});
+        QVERIFY_SQL(CurDBAction->Run(
+            QStringLiteral("insert into DEZU_YW_YHBGGL (YHBGGL_ID,YWLX,STATE,YHID_OLD,YHID_NEW) "
+                           "values (?,?,1,?,?)"),
+            {id, id % 2 ? QStringLiteral("迁户") : QStringLiteral("过户"), id, id + 1}));
     const QString year = QString::number(QDate::currentDate().year());
 
     auto list = List(kFees);
@@ -325,8 +329,9 @@ void tst_feedesk::settlementRefusals()
     QCOMPARE(Scalar("select count(*) from DEZU_YW_RJGL").toInt(), 0);
 
     // A second settlement of the date does not open.
-    CurDBAction->Run(
-        QStringLiteral("insert into DEZU_YW_RJGL (RJGL_ID,RJ_DATE,HJCOUNT,HJJE) values (7,?,0,0)"), {kToday});
+    QVERIFY_SQL(CurDBAction->Run(
+        QStringLiteral("insert into DEZU_YW_RJGL (RJGL_ID,RJ_DATE,HJCOUNT,HJJE) values (7,?,0,0)"),
+        {kToday}));
     Seam().Clear();
     m_app->WhfRjgl(raAdd);
     QCOMPARE(Seam().LastText(), QStringLiteral("对不起，已存在当前日期的日结资料。"));
@@ -337,9 +342,9 @@ void tst_feedesk::invoiceIssueAndDelete()
 {
     AddFee(1, QStringLiteral("180"), kToday);
     AddFee(2, QStringLiteral("90"), kToday, 1);
-    CurDBAction->Run(
+    QVERIFY_SQL(CurDBAction->Run(
         QStringLiteral("insert into DEZU_YW_FPGL (FPGL_ID,OBJ_ID,OBJ_TYPE,FP_NO,KPJE,YX_FLAG) values "
-                       "(100,2,'收取维护费','FP-A',90,1)"));
+                       "(100,2,'收取维护费','FP-A',90,1)")));
     auto fees = List(kFees);
     QString number;
     Seam().dialogHandler = [&](QDialog* d) {

@@ -7,6 +7,7 @@
 #include "TZqDBGrid.h"
 #include "TZqDezuSfxm.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmSfxm_Add.h"
 #include "UserEvents.h"
@@ -128,9 +129,10 @@ void tst_feeframe::cleanup()
 
 void tst_feeframe::AddUser(qint64 id, const QString& category, const QString& balance)
 {
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, YHLB, STATE, YE) "
-                                  "values (?, ?, ?, ?, 1, ?)"),
-                   {id, QStringLiteral("U%1").arg(id), QStringLiteral("用户%1").arg(id), category, balance});
+    QVERIFY_SQL(m_db->Db().Run(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, YHLB, STATE, YE) "
+                       "values (?, ?, ?, ?, 1, ?)"),
+        {id, QStringLiteral("U%1").arg(id), QStringLiteral("用户%1").arg(id), category, balance}));
 }
 
 TFrameSf* tst_feeframe::MakeFrame()
@@ -198,8 +200,8 @@ void tst_feeframe::save()
     QFETCH(QString, kpje);
     QFETCH(QString, refusal);
 
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YE=? where YHGL_ID=1"),
-                   {Money::Parse(balance) ? balance : QStringLiteral("0")});
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YE=? where YHGL_ID=1"),
+                               {Money::Parse(balance) ? balance : QStringLiteral("0")}));
     TFrameSf* frame = MakeFrame();
     frame->InitShow(kMaintenance, QStringLiteral("1"), kNoStandards, QStringLiteral("用户1"), balance);
     QCOMPARE(frame->Sfxm()->Count(), 0);
@@ -578,8 +580,8 @@ void tst_feeframe::failedWriteLeavesNothing()
     frame->KeepChangeBox()->setChecked(true);
     frame->InvoiceNoEdit()->setText(QStringLiteral("FP1"));
     // The invoice, written after the items and the fee record, cannot be stored.
-    m_db->Db().Run(QStringLiteral("create trigger no_invoice before insert on DEZU_YW_FPGL "
-                                  "begin select raise(abort, 'invoice refused'); end"));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("create trigger no_invoice before insert on DEZU_YW_FPGL "
+                                              "begin select raise(abort, 'invoice refused'); end")));
     const QStringList before = Footprint();
     QVERIFY(!frame->SaveData());
     QVERIFY(m_db->Messages().LastText().startsWith(QStringLiteral("对不起,数据保存失败!")));
@@ -587,7 +589,7 @@ void tst_feeframe::failedWriteLeavesNothing()
     QCOMPARE(m_db->Db().TransactionDepth(), 0);
 
     // Once the cause is gone the same frame saves everything.
-    m_db->Db().Run(QStringLiteral("drop trigger no_invoice"));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("drop trigger no_invoice")));
     QVERIFY(frame->SaveData());
     QCOMPARE(Count(QStringLiteral("select count(*) from DEZU_YW_SFJJ")), 2);
     QCOMPARE(Amount(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=1")), QStringLiteral("50.00"));

@@ -10,6 +10,7 @@
 #include "TZqDezuSfApp.h"
 #include "TZqTvTree.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmSerGen.h"
 #include "TfrmTreeItem.h"
@@ -197,7 +198,7 @@ void tst_installation::Fill(Tfrm_UserDj* form, const Registration& r)
 
 void tst_installation::registrationSavesSubscriberNumberFeesAndInvoice()
 {
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHUIGL (YHUIGL_ID,STATE) values (1,1)"));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHUIGL (YHUIGL_ID,STATE) values (1,1)")));
     auto list = List(kNewUsers);
     Register({});
     QVERIFY2(m_db->Messages().shown.isEmpty(), qPrintable(m_db->Messages().LastText()));
@@ -308,8 +309,8 @@ void tst_installation::registrationRefused()
     QFETCH(QString, address);
     QFETCH(QString, paid);
     QFETCH(QString, message);
-    m_db->Db().Run(
-        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,BZDZ,STATE) values (900,'OLD','东街8号',1)"));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral(
+        "insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,BZDZ,STATE) values (900,'OLD','东街8号',1)")));
     auto list = List(kNewUsers);
     const QStringList before = Footprint();
     Registration r;
@@ -353,7 +354,8 @@ void tst_installation::backAndForwardSeedsTheFeesAgain()
 
 void tst_installation::discountIsUsedOnce()
 {
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHUIGL (YHUIGL_ID,STATE) values (1,1),(2,1)"));
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHUIGL (YHUIGL_ID,STATE) values (1,1),(2,1)")));
     auto list = List(kNewUsers);
     Registration r;
     r.discount = 2;
@@ -412,9 +414,10 @@ void tst_installation::deleteApplication()
 
 void tst_installation::deleteApplicationWithoutFeeRecord()
 {
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,STATE) values (7,'A7',-3)"));
-    m_db->Db().Run(QStringLiteral(
-        "insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,Yw_Type) values (1,7,'收取维护费')"));
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,STATE) values (7,'A7',-3)")));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral(
+        "insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,Yw_Type) values (1,7,'收取维护费')")));
     auto list = List(kNewUsers);
     m_db->Messages().answers = {QMessageBox::Yes};
     m_app->UserBzGl(raDelete);
@@ -424,7 +427,8 @@ void tst_installation::deleteApplicationWithoutFeeRecord()
 
 void tst_installation::deleteRefusedAfterApplication()
 {
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,STATE) values (7,'A7',-2)"));
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,STATE) values (7,'A7',-2)")));
     auto list = List(QStringLiteral("select * from V_DEZU_YW_YHGL"));
     m_db->Messages().answers = {QMessageBox::Yes};
     m_app->UserBzGl(raDelete);
@@ -605,10 +609,10 @@ void tst_installation::areaTreeOfTheBusinessCore()
     m_db->Messages().dialogHandler = nullptr;
 
     // An area with a subscriber in it is not deleted, and nobody is asked.
-    m_db->Db().Run(
+    QVERIFY_SQL(m_db->Db().Run(
         QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,QYID_YHGL,STATE) values (900,'U900',?,1)"),
-        {m_area});
-    m_db->Db().Run(QStringLiteral("delete from DEZU_Jb_Tree where ParentId=?"), {m_area});
+        {m_area}));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("delete from DEZU_Jb_Tree where ParentId=?"), {m_area}));
     tree.GetTreeData();
     m_db->Messages().Clear();
     QVERIFY(!tree.DelTvItem(QString::number(m_area)));

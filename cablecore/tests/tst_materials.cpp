@@ -9,6 +9,7 @@
 #include "TZqDBGrid.h"
 #include "TZqDezuGoods.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TestWorkstation.h"
 #include "TfrmGoods.h"
@@ -40,15 +41,16 @@ QVariant Scalar(const QString& sql, const SqlParams& params = {})
 
 void AddSupplier(qint64 id, const QString& name)
 {
-    CurDBAction->Run(QStringLiteral("insert into DEZU_QC_GYS (GYS_ID, GYSName) values (?, ?)"), {id, name});
+    QVERIFY_SQL(CurDBAction->Run(QStringLiteral("insert into DEZU_QC_GYS (GYS_ID, GYSName) values (?, ?)"),
+                                 {id, name}));
 }
 
 void AddGoods(qint64 id, const QString& code, const QString& name)
 {
-    CurDBAction->Run(
+    QVERIFY_SQL(CurDBAction->Run(
         QStringLiteral("insert into DEZU_QC_GOODS (GOODS_ID, gNo, gNAME, gModel, Kc_Num, gPrice) "
                        "values (?, ?, ?, ?, 10, 5)"),
-        {id, code, name, QStringLiteral("型号") + code});
+        {id, code, name, QStringLiteral("型号") + code}));
 }
 
 // What a clerk does in a document dialog: the head field and the lines (goods, quantity, price).
@@ -324,10 +326,10 @@ void tst_materials::documentLifeCycle()
     QCOMPARE(Scalar(lineCount, {key}).toInt(), 2);
 
     // Audited since the list was read: the stored state decides.
-    CurDBAction->Run(QStringLiteral("update %1 set STATE=0").arg(k.headTable));
+    QVERIFY_SQL(CurDBAction->Run(QStringLiteral("update %1 set STATE=0").arg(k.headTable)));
     m_list->Close();
     m_list->Open();
-    CurDBAction->Run(QStringLiteral("update %1 set STATE=1").arg(k.headTable));
+    QVERIFY_SQL(CurDBAction->Run(QStringLiteral("update %1 set STATE=1").arg(k.headTable)));
     Run([](QDialog* d) { return FillDocument(d, {}); }, [&] { call(k.editCaption); });
     QCOMPARE(seam.LastText(), TQcDocOps::AuditedText());
     Run(counting, remove);
@@ -335,7 +337,7 @@ void tst_materials::documentLifeCycle()
     QCOMPARE(Scalar(lineCount, {key}).toInt(), 2);
 
     // Open again: the delete takes lines and head.
-    CurDBAction->Run(QStringLiteral("update %1 set STATE=0").arg(k.headTable));
+    QVERIFY_SQL(CurDBAction->Run(QStringLiteral("update %1 set STATE=0").arg(k.headTable)));
     m_list->Close();
     m_list->Open();
     Run(counting, remove);
@@ -378,13 +380,13 @@ void tst_materials::documentDeletedElsewhereIsRefusedAsItOpens()
             m_app->ExectOutSh();
     };
     for (const std::function<void()>& open : {std::function<void()>(edit), std::function<void()>(audit)}) {
-        CurDBAction->Run(
-            QStringLiteral("insert into %1 (%2, STATE) values (40, 0)").arg(k.headTable, k.keyField));
+        QVERIFY_SQL(CurDBAction->Run(
+            QStringLiteral("insert into %1 (%2, STATE) values (40, 0)").arg(k.headTable, k.keyField)));
         if (!k.stockIn)
-            CurDBAction->Run(QStringLiteral("update DEZU_QC_OUT_MAIN set OUT_TYPE=?"), {type});
+            QVERIFY_SQL(CurDBAction->Run(QStringLiteral("update DEZU_QC_OUT_MAIN set OUT_TYPE=?"), {type}));
         OpenList(k.list);
         QCOMPARE(m_list->RecordCount(), 1);
-        CurDBAction->Run(QStringLiteral("delete from %1").arg(k.headTable));
+        QVERIFY_SQL(CurDBAction->Run(QStringLiteral("delete from %1").arg(k.headTable)));
         Run(counting, open);
         QCOMPARE(m_db->Messages().LastText(), QStringLiteral("对不起，该单已被删除！"));
         QVERIFY(m_list->IsEmpty());
@@ -392,10 +394,10 @@ void tst_materials::documentDeletedElsewhereIsRefusedAsItOpens()
     QCOMPARE(opened, 0);
 
     // Deleted while its audit window is open: the save says so and the window closes.
-    CurDBAction->Run(
-        QStringLiteral("insert into %1 (%2, STATE) values (41, 0)").arg(k.headTable, k.keyField));
+    QVERIFY_SQL(CurDBAction->Run(
+        QStringLiteral("insert into %1 (%2, STATE) values (41, 0)").arg(k.headTable, k.keyField)));
     if (!k.stockIn)
-        CurDBAction->Run(QStringLiteral("update DEZU_QC_OUT_MAIN set OUT_TYPE=?"), {type});
+        QVERIFY_SQL(CurDBAction->Run(QStringLiteral("update DEZU_QC_OUT_MAIN set OUT_TYPE=?"), {type}));
     OpenList(k.list);
     bool closed = false;
     Run(
@@ -412,10 +414,10 @@ void tst_materials::documentDeletedElsewhereIsRefusedAsItOpens()
     QVERIFY(m_list->IsEmpty());
 
     // The same while its change window is open.
-    CurDBAction->Run(
-        QStringLiteral("insert into %1 (%2, STATE) values (42, 0)").arg(k.headTable, k.keyField));
+    QVERIFY_SQL(CurDBAction->Run(
+        QStringLiteral("insert into %1 (%2, STATE) values (42, 0)").arg(k.headTable, k.keyField)));
     if (!k.stockIn)
-        CurDBAction->Run(QStringLiteral("update DEZU_QC_OUT_MAIN set OUT_TYPE=?"), {type});
+        QVERIFY_SQL(CurDBAction->Run(QStringLiteral("update DEZU_QC_OUT_MAIN set OUT_TYPE=?"), {type}));
     OpenList(k.list);
     closed = false;
     Run(
@@ -488,8 +490,8 @@ void tst_materials::badLinesWriteNothing()
 
 void tst_materials::failingLineWriteLeavesNothing()
 {
-    CurDBAction->Run(QStringLiteral("create trigger no_lines before insert on DEZU_QC_IN_DETAIL "
-                                    "begin select raise(abort, 'locked'); end"));
+    QVERIFY_SQL(CurDBAction->Run(QStringLiteral("create trigger no_lines before insert on DEZU_QC_IN_DETAIL "
+                                                "begin select raise(abort, 'locked'); end")));
     auto& seam = m_db->Messages();
     QString shownNumber;
     Run(
@@ -620,7 +622,7 @@ void tst_materials::purchaseApplicationApprovedOnce()
                                  QStringLiteral("该单已审核，不能删除！")}));
 
     // Approved by someone else while the dialog was open: the save writes nothing.
-    CurDBAction->Run(QStringLiteral("update DEZU_QC_BUYPLAN set STATE=0, SPYJ=''"));
+    QVERIFY_SQL(CurDBAction->Run(QStringLiteral("update DEZU_QC_BUYPLAN set STATE=0, SPYJ=''")));
     m_list->Close();
     m_list->Open();
     Run(
@@ -676,7 +678,7 @@ void tst_materials::goodsAndSupplierRules()
     seam.shown.clear();
     Run(supplier(QStringLiteral("西方线缆")), [&] { m_app->ExectGysgl(faAdd); });
     QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
-    CurDBAction->Run(QStringLiteral("delete from DEZU_QC_GYS where GYSName='西方线缆'"));
+    QVERIFY_SQL(CurDBAction->Run(QStringLiteral("delete from DEZU_QC_GYS where GYSName='西方线缆'")));
 
     // Goods named by a document, and a supplier named by goods or a stock-in, stay.
     OpenList(QStringLiteral("select * from DEZU_QC_IN_MAIN"));

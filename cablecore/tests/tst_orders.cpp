@@ -6,6 +6,7 @@
 #include "TZqDezuSfApp.h"
 #include "TZqDezuSgyw.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmSgyw.h"
 #include "TfrmWlxlgl.h"
@@ -39,18 +40,18 @@ int OrderState(qint64 order)
 
 void AddUser(qint64 id, int state)
 {
-    CurDBAction->ExecuteSQL(
+    QVERIFY_SQL(CurDBAction->ExecuteSQL(
         QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE, YE, BZCS, "
                        "YXCS) values (?, ?, ?, ?, 0, 1, 1)"),
-        {id, QStringLiteral("U%1").arg(id), QStringLiteral("用户%1").arg(id), state});
+        {id, QStringLiteral("U%1").arg(id), QStringLiteral("用户%1").arg(id), state}));
 }
 
 void AddOrder(qint64 id, const QString& type, qint64 objId, int state)
 {
-    CurDBAction->ExecuteSQL(
+    QVERIFY_SQL(CurDBAction->ExecuteSQL(
         QStringLiteral(
             "insert into DEZU_YW_SGGL (SGGL_ID, SG_NO, SGLX, OBJ_ID, STATE) values (?, ?, ?, ?, ?)"),
-        {id, QStringLiteral("SG%1").arg(id), type, objId, state});
+        {id, QStringLiteral("SG%1").arg(id), type, objId, state}));
 }
 
 // Fills the active page's required fields as given and presses save.
@@ -176,7 +177,8 @@ void tst_orders::stepCheck()
 void tst_orders::installationOrderThroughItsSteps()
 {
     AddUser(1, -2);
-    CurDBAction->ExecuteSQL(QStringLiteral("update DEZU_YW_YHGL set BZCS=3, YXCS=0 where YHGL_ID=1"));
+    QVERIFY_SQL(
+        CurDBAction->ExecuteSQL(QStringLiteral("update DEZU_YW_YHGL set BZCS=3, YXCS=0 where YHGL_ID=1")));
     AddOrder(7, QStringLiteral("报装施工"), 1, 0);
     auto& seam = m_db->Messages();
 
@@ -201,7 +203,7 @@ void tst_orders::installationOrderThroughItsSteps()
     QCOMPARE(Scalar(QStringLiteral("select YXCS from DEZU_YW_YHGL where YHGL_ID=1")).toInt(), 3);
 
     // Accepting again leaves a subscriber alone who has moved on since (suspended here).
-    CurDBAction->ExecuteSQL(QStringLiteral("update DEZU_YW_YHGL set STATE=2 where YHGL_ID=1"));
+    QVERIFY_SQL(CurDBAction->ExecuteSQL(QStringLiteral("update DEZU_YW_YHGL set STATE=2 where YHGL_ID=1")));
     Step(7, raEdit, QStringLiteral("3"));
     QCOMPARE(OrderState(7), 3);
     QCOMPARE(UserState(1), 2);
@@ -212,8 +214,8 @@ void tst_orders::changeOrderCompletesTheChangeRecord()
     // The change record's key is also the key of an unrelated subscriber.
     AddUser(5, 1);
     AddUser(9, 1);
-    CurDBAction->ExecuteSQL(QStringLiteral(
-        "insert into DEZU_YW_BTKTGL (BTKTGL_ID, YHID_BTKT, BT_CS, STATE) values (5, 9, 1, 0)"));
+    QVERIFY_SQL(CurDBAction->ExecuteSQL(QStringLiteral(
+        "insert into DEZU_YW_BTKTGL (BTKTGL_ID, YHID_BTKT, BT_CS, STATE) values (5, 9, 1, 0)")));
     AddOrder(8, QStringLiteral("报停办理施工"), 5, 0);
     m_db->Messages().dialogHandler = [](QDialog* d) { return FillAndSave(d); };
 
@@ -234,8 +236,9 @@ void tst_orders::failedSubscriberUpdateLeavesTheOrder()
 {
     AddUser(1, -2);
     AddOrder(7, QStringLiteral("报装施工"), 1, 0);
-    CurDBAction->ExecuteSQL(QStringLiteral("create trigger no_moves before update on DEZU_YW_YHGL "
-                                           "begin select raise(abort, 'locked'); end"));
+    QVERIFY_SQL(
+        CurDBAction->ExecuteSQL(QStringLiteral("create trigger no_moves before update on DEZU_YW_YHGL "
+                                               "begin select raise(abort, 'locked'); end")));
     bool stillOpen = false;
     m_db->Messages().dialogHandler = [&](QDialog* d) {
         const int result = FillAndSave(d);
@@ -316,7 +319,8 @@ void tst_orders::networkLineJob()
     QCOMPARE(jobs.Value(QStringLiteral("CLBH")).toString(), number);
 
     // Without the numbering rule the dialog does not open and the message names the rule.
-    CurDBAction->ExecuteSQL(QStringLiteral("delete from ZQS_APP_Numbering where Numbering_Flag='WLXL_CLBH'"));
+    QVERIFY_SQL(CurDBAction->ExecuteSQL(
+        QStringLiteral("delete from ZQS_APP_Numbering where Numbering_Flag='WLXL_CLBH'")));
     page = -1;
     m_app->ExectWlxlgl(faAdd, QStringLiteral("0"));
     QCOMPARE(page, -1);

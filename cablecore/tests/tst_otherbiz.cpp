@@ -14,6 +14,7 @@
 #include "TZqDezuYwAction.h"
 #include "TestDatabase.h"
 #include "TestRefusal.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmSerGen.h"
 #include "TfrmSpgl.h"
@@ -57,8 +58,8 @@ void AddRecord(Kind kind, int state, const QString& amount)
     QStringList marks;
     for (int i = 0; i < values.size(); ++i)
         marks << QStringLiteral("?");
-    CurDBAction->Run(
-        QStringLiteral("insert into %1 (%2) values (%3)").arg(t.table, columns, marks.join(u',')), values);
+    QVERIFY_SQL(CurDBAction->Run(
+        QStringLiteral("insert into %1 (%2) values (%3)").arg(t.table, columns, marks.join(u',')), values));
 }
 
 QString Balance()
@@ -117,8 +118,9 @@ void tst_otherbiz::init()
     m_db = std::make_unique<TestDatabase>();
     m_czy = std::make_unique<TZqCzy>();
     QVERIFY(LogInAdministrator(*m_czy));
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,YHLB,STATE,YE) values "
-                                  "(1,'A1','张三','一般户',1,20)"));
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,YHLB,STATE,YE) values "
+                                      "(1,'A1','张三','一般户',1,20)")));
     m_app = std::make_unique<TZqDezuQtyw>();
 }
 
@@ -348,8 +350,9 @@ void tst_otherbiz::strandedBalanceTypedByNumber()
 {
     QFETCH(int, kind);
     QFETCH(QString, message);
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,YHLB,STATE,YE) values "
-                                  "(2,'A2','李四','一般户',5,33)"));
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,YHLB,STATE,YE) values "
+                                      "(2,'A2','李四','一般户',5,33)")));
     const TQtywRecords::Table& table = TQtywRecords::Of(Kind(kind));
     auto list = List(Kind(kind));
     m_db->Messages().dialogHandler = [&](QDialog* d) {
@@ -379,26 +382,29 @@ void tst_otherbiz::strandedBalanceTypedByNumber()
 // gives it back with the subscriber and its fees gone, all in one transaction.
 void tst_otherbiz::discountLifeCycle()
 {
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHUIGL (YHUIGL_ID,STATE) values (1,0),(2,1)"));
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,STATE) values (5,'A5',-3)"));
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHUIGL (YHUIGL_ID,STATE) values (1,0),(2,1)")));
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,STATE) values (5,'A5',-3)")));
     QVERIFY(!TZqDezuYwAction::UpdateYhuisqWc(QStringLiteral("1"), QStringLiteral("5"))); // not approved
     QVERIFY(TZqDezuYwAction::UpdateYhuisqWc(QStringLiteral("2"), QStringLiteral("5")));
     QVERIFY(!TZqDezuYwAction::UpdateYhuisqWc(QStringLiteral("2"), QStringLiteral("1"))); // used
     QCOMPARE(Scalar(QStringLiteral("select group_concat(STATE || ':' || YHID_YHUIGL) from DEZU_YW_YHUIGL"))
                  .toString(),
              QStringLiteral("0:0,2:5"));
-    m_db->Db().Run(QStringLiteral(
-        "insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,Yw_Type,SFJE) values (3,5,'报装',100)"));
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_SFJJ (SFJJ_ID,SFID_SFJJ,YHID_SFJJ) values (4,3,5)"));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral(
+        "insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,Yw_Type,SFJE) values (3,5,'报装',100)")));
+    QVERIFY_SQL(m_db->Db().Run(
+        QStringLiteral("insert into DEZU_YW_SFJJ (SFJJ_ID,SFID_SFJJ,YHID_SFJJ) values (4,3,5)")));
 
     // A registration sent to construction meanwhile is not cancelled; nothing changes.
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=-2 where YHGL_ID=5"));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=-2 where YHGL_ID=5")));
     QCOMPARE(RefusalOf([] { TRegistration::Cancel(5); }),
              QStringLiteral("该用户已经申请报装施工，不能取消申请！"));
     QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_YHUIGL where YHUIGL_ID=2")).toInt(), 2);
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFJJ")).toInt(), 1);
 
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=-3 where YHGL_ID=5"));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=-3 where YHGL_ID=5")));
     QCOMPARE(RefusalOf([] { TRegistration::Cancel(5); }), QString());
     QCOMPARE(Scalar(QStringLiteral("select group_concat(STATE || ':' || YHID_YHUIGL) from DEZU_YW_YHUIGL"))
                  .toString(),
@@ -429,7 +435,8 @@ void tst_otherbiz::genericApproval()
     QFETCH(QString, column);
     QFETCH(int, rows);
     QFETCH(int, state);
-    m_db->Db().Run(QStringLiteral("insert into DEZU_QC_BUYPLAN (BuyPlan_ID,STATE) values (3,0),(4,0)"));
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("insert into DEZU_QC_BUYPLAN (BuyPlan_ID,STATE) values (3,0),(4,0)")));
     QString title;
     m_db->Messages().dialogHandler = [&title](QDialog* d) {
         auto* form = qobject_cast<TfrmZhSp*>(d);
@@ -469,14 +476,14 @@ void tst_otherbiz::categoryInUseIsNotDeleted()
     QCOMPARE(m_db->Messages().LastText(), QStringLiteral("已有用户属于用户类别〖一般户〗，不能删除！"));
 
     // The installed categories all have fee standards.
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YHLB='单位户'"));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YHLB='单位户'")));
     m_db->Messages().answers = {QMessageBox::Yes};
     jbzl.Jbzl_Yhlb(raDelete);
     QCOMPARE(m_db->Messages().LastText(), QStringLiteral("用户类别〖一般户〗已设有收费标准，不能删除！"));
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_JB_YHLBGL where YHLB='一般户'")).toInt(), 1);
 
-    m_db->Db().Run(QStringLiteral("delete from DEZU_JB_YWSFFZGL where YHLBID_FZ=?"),
-                   {list->Value(QStringLiteral("YHLBGL_ID"))});
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("delete from DEZU_JB_YWSFFZGL where YHLBID_FZ=?"),
+                               {list->Value(QStringLiteral("YHLBGL_ID"))}));
     m_db->Messages().answers = {QMessageBox::Yes};
     jbzl.Jbzl_Yhlb(raDelete);
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_JB_YHLBGL where YHLB='一般户'")).toInt(), 0);
@@ -518,8 +525,8 @@ void tst_otherbiz::categoryNameIsUnique()
 // missing does not appear, and nothing selected reads "0".
 void tst_otherbiz::areaTree()
 {
-    m_db->Db().Run(QStringLiteral("insert into Jb_AreaTree (meid,ParentId,NoteName) values "
-                                  "(20,1,'东区'),(21,20,'东街'),(30,99,'无上级')"));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("insert into Jb_AreaTree (meid,ParentId,NoteName) values "
+                                              "(20,1,'东区'),(21,20,'东街'),(30,99,'无上级')")));
     QTreeWidget view;
     TZqDezuArea area;
     area.SetZqTvArea(&view);

@@ -2,6 +2,7 @@
 #include "TZqDBImage.h"
 #include "TestDatabase.h"
 #include "TestPictures.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmXxzl.h"
 #include "UserEvents.h"
@@ -35,9 +36,9 @@ private:
 void tst_subscriberphoto::init()
 {
     m_db = std::make_unique<TestDatabase>();
-    m_db->Db().Run(
+    QVERIFY_SQL(m_db->Db().Run(
         QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, YHLB, STATE, YE, BZCS, YXCS) "
-                       "values (1, 'U1', '用户1', '一般户', 1, 0, 1, 1)"));
+                       "values (1, 'U1', '用户1', '一般户', 1, 0, 1, 1)")));
 }
 
 QSize tst_subscriberphoto::ShowDetail(const std::function<void(UserEvents&)>& steps)

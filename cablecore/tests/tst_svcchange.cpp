@@ -11,6 +11,7 @@
 #include "TZqPro_Fun.h"
 #include "TZqTree.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmSerGen.h"
 #include "Tfrm_Bgyw.h"
@@ -245,9 +246,9 @@ void tst_svcchange::changes()
     m_pick = user;
     const bool reopening = startState == 2;
     if (reopening)
-        m_db->Db().Run(
+        QVERIFY_SQL(m_db->Db().Run(
             QStringLiteral("insert into DEZU_YW_BTKTGL (BTKTGL_ID,YHID_BTKT,STATE) values (50,?,-3)"),
-            {user});
+            {user}));
     auto list = List(command);
     Run([&] { Start(command, reopening); }, [&](TfrmBgywBase* form) { FillAndSave(form); });
     QVERIFY2(m_db->Messages().shown.isEmpty(), qPrintable(m_db->Messages().LastText()));
@@ -307,8 +308,8 @@ void tst_svcchange::failingMoveWritesNothing()
     const qint64 user = AddUser(1, QStringLiteral("80"));
     m_pick = user;
     // The change record cannot be written: the new subscriber written before it must go too.
-    m_db->Db().Run(QStringLiteral("create trigger FailMove before insert on DEZU_YW_YHBGGL begin "
-                                  "select raise(abort, 'forced'); end"));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("create trigger FailMove before insert on DEZU_YW_YHBGGL begin "
+                                              "select raise(abort, 'forced'); end")));
     auto list = List(QStringLiteral("迁户管理"));
     const QStringList before = Footprint();
     bool stayedOpen = false;
@@ -472,7 +473,8 @@ void tst_svcchange::badInput()
                 QString number = input.mid(6);
                 if (number == QStringLiteral("own")) {
                     number = QStringLiteral("U%1").arg(user);
-                    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=2 where YHGL_ID=?"), {user});
+                    QVERIFY_SQL(m_db->Db().Run(
+                        QStringLiteral("update DEZU_YW_YHGL set STATE=2 where YHGL_ID=?"), {user}));
                 } else {
                     form->NumberBox()->setText(number);
                     QTest::keyClick(form->NumberBox(), Qt::Key_Return);
@@ -509,7 +511,8 @@ void tst_svcchange::badInput()
                 form->NextButton()->click();
             } else if (input == QStringLiteral("stale")) {
                 form->FindButton()->click();
-                m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=2 where YHGL_ID=?"), {user});
+                QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=2 where YHGL_ID=?"),
+                                           {user}));
                 FillAndSave(form, false);
             }
             stayedOpen = form->result() != QDialog::Accepted;
@@ -530,17 +533,17 @@ void tst_svcchange::stepRefusals()
 {
     // Reopening: only a suspended subscriber, not twice, not while its construction is open.
     const qint64 user = AddUser(2);
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_BTKTGL (BTKTGL_ID,YHID_BTKT,STATE) values (7,?,-3)"),
-                   {user});
+    QVERIFY_SQL(m_db->Db().Run(
+        QStringLiteral("insert into DEZU_YW_BTKTGL (BTKTGL_ID,YHID_BTKT,STATE) values (7,?,-3)"), {user}));
     QCOMPARE(TZqDezuBgyw::KtRefusal(QStringLiteral("7")), QString());
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_BTKTGL set STATE=0"));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_BTKTGL set STATE=0")));
     QCOMPARE(TZqDezuBgyw::KtRefusal(QStringLiteral("7")), QStringLiteral("该报停施工尚未验收，不能开通！"));
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_BTKTGL set STATE=-1"));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_BTKTGL set STATE=-1")));
     QCOMPARE(TZqDezuBgyw::KtRefusal(QStringLiteral("7")), QStringLiteral("该报停已经开通，不能重复开通！"));
     QCOMPARE(TZqDezuBgyw::SqRefusal(QStringLiteral("报停办理施工"), QStringLiteral("7")),
              QStringLiteral("该报停已经开通，不能申请施工！"));
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_BTKTGL set STATE=1"));
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=1"));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_BTKTGL set STATE=1")));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=1")));
     QCOMPARE(TZqDezuBgyw::KtRefusal(QStringLiteral("7")), QStringLiteral("该用户不是报停用户，不能开通！"));
     QCOMPARE(TZqDezuBgyw::SqRefusal(QStringLiteral("装修施工"), QStringLiteral("7")),
              QStringLiteral("该变更资料不存在，不能申请施工！"));
@@ -581,7 +584,8 @@ void tst_svcchange::nextStepChecksTheDataPage()
                         emit f->AreaTree->itemClicked(*it, 0);
                     }
                 // Another workstation transfers him meanwhile.
-                m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=4 where YHGL_ID=?"), {user});
+                QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=4 where YHGL_ID=?"),
+                                           {user}));
             }
             form->NextButton()->click();
             page = form->Pages()->currentIndex();

@@ -10,6 +10,7 @@
 #include "TZqCzy.h"
 #include "TestDatabase.h"
 #include "TestRefusal.h"
+#include "TestSql.h"
 #include "TestWorkstation.h"
 
 #include <QCoreApplication>
@@ -279,9 +280,9 @@ void tst_workstations::feeOnASubscriberTransferredMeanwhile()
 void tst_workstations::approvalAfterTheTransfer()
 {
     const qint64 user = AddUser(1, QStringLiteral("30"));
-    m_db->Db().Run(
+    QVERIFY_SQL(m_db->Db().Run(
         QStringLiteral("insert into DEZU_YW_YSKGL (YSKGL_ID,YHID_YSKGL,YSKJE,STATE) values (7,?,20,0)"),
-        {user});
+        {user}));
     OtherStation other(m_db->DatabaseFile(), QStringLiteral("--approve"), 7);
     QCOMPARE(other.Line(), QStringLiteral("ready"));
 
@@ -296,9 +297,9 @@ void tst_workstations::approvalAfterTheTransfer()
 
     // A record left on the closed subscriber (stored before transfers carried them) names the
     // new one instead of landing where no page can use it.
-    m_db->Db().Run(
+    QVERIFY_SQL(m_db->Db().Run(
         QStringLiteral("insert into DEZU_YW_YSKGL (YSKGL_ID,YHID_YSKGL,YSKJE,STATE) values (8,?,5,0)"),
-        {user});
+        {user}));
     QCOMPARE(RefusalOf([] { TQtywRecords::Approve(TQtywRecords::Ysk, 8); }),
              QStringLiteral("该用户已过户为新用户〖%1 新户主〗，不能审核！请为新用户重新办理。")
                  .arg(moved.newNumber));

@@ -12,6 +12,7 @@
 #include "TZqGridLayout.h"
 #include "TZqSpgl.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmSfxm_Add.h"
 #include "TfrmSpgl.h"
@@ -98,17 +99,17 @@ void tst_ywaction::cleanup()
 
 void tst_ywaction::AddUser(int id, int state, const QString& balance)
 {
-    m_db->Db().Run(
+    QVERIFY_SQL(m_db->Db().Run(
         QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, YHLB, STATE, YE, BZCS, YXCS) "
                        "values (?, ?, ?, '一般户', ?, ?, 1, 1)"),
-        {id, QStringLiteral("U%1").arg(id), QStringLiteral("用户%1").arg(id), state, balance});
+        {id, QStringLiteral("U%1").arg(id), QStringLiteral("用户%1").arg(id), state, balance}));
 }
 
 void tst_ywaction::AddOrder(int id, const QString& sglx, int objId, int state)
 {
-    m_db->Db().Run(
+    QVERIFY_SQL(m_db->Db().Run(
         QStringLiteral("insert into DEZU_YW_SGGL (SGGL_ID, SG_NO, SGLX, OBJ_ID, STATE) values (?,?,?,?,?)"),
-        {id, QStringLiteral("SG%1").arg(id), sglx, objId, state});
+        {id, QStringLiteral("SG%1").arg(id), sglx, objId, state}));
 }
 
 void tst_ywaction::userState_data()
@@ -189,7 +190,8 @@ void tst_ywaction::constructionApplied()
     QFETCH(QString, sglx);
     QFETCH(QString, table);
     QFETCH(QString, key);
-    m_db->Db().Run(QStringLiteral("insert into %1 (%2, STATE) values (7, -1), (8, -1)").arg(table, key));
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("insert into %1 (%2, STATE) values (7, -1), (8, -1)").arg(table, key)));
     QVERIFY(TZqDezuYwAction::UpdateBgywState(sglx, QStringLiteral("7")));
     QCOMPARE(Value(QStringLiteral("select STATE from %1 where %2=7").arg(table, key)).toInt(), 0);
     QCOMPARE(Value(QStringLiteral("select STATE from %1 where %2=8").arg(table, key)).toInt(), -1);
@@ -251,7 +253,7 @@ void tst_ywaction::constructionCompleted()
     AddUser(1, sglx == QStringLiteral("报装施工") ? 7 : 1); // 7: any state the order must not touch
     AddUser(2, -1);
     if (!insert.isEmpty())
-        m_db->Db().Run(insert);
+        QVERIFY_SQL(m_db->Db().Run(insert));
     AddOrder(9, sglx, sglx == QStringLiteral("报装施工") ? 1 : 30);
 
     QVERIFY(TZqDezuYwAction::UpdateSgysOfObjState(QStringLiteral("9")));
@@ -265,7 +267,7 @@ void tst_ywaction::constructionCompleted()
              sglx == QStringLiteral("增减终端施工") ? QStringLiteral("3/3") : QStringLiteral("1/1"));
 
     // A second completion changes nothing, even after the subscribers moved on.
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=-3"));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=-3")));
     QVERIFY(!TZqDezuYwAction::UpdateSgysOfObjState(QStringLiteral("9")));
     QCOMPARE(UserState(1), -3);
     QCOMPARE(UserState(2), -3);
@@ -279,14 +281,16 @@ void tst_ywaction::transferMovesOldSubscriberFirst()
 {
     AddUser(1, 1);
     AddUser(2, -1);
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHBGGL (YHBGGL_ID, YWLX, YHID_OLD, YHID_NEW, STATE) "
-                                  "values (30, '过户', 1, 2, 0)"));
+    QVERIFY_SQL(m_db->Db().Run(
+        QStringLiteral("insert into DEZU_YW_YHBGGL (YHBGGL_ID, YWLX, YHID_OLD, YHID_NEW, STATE) "
+                       "values (30, '过户', 1, 2, 0)")));
     AddOrder(9, QStringLiteral("过户办理施工"), 30);
     // Records the order in which subscriber rows change.
-    m_db->Db().Run(QStringLiteral("create table moves (n INTEGER PRIMARY KEY, id INTEGER, state INTEGER)"));
-    m_db->Db().Run(
+    QVERIFY_SQL(m_db->Db().Run(
+        QStringLiteral("create table moves (n INTEGER PRIMARY KEY, id INTEGER, state INTEGER)")));
+    QVERIFY_SQL(m_db->Db().Run(
         QStringLiteral("create trigger record_move after update of STATE on DEZU_YW_YHGL "
-                       "begin insert into moves (id, state) values (new.YHGL_ID, new.STATE); end"));
+                       "begin insert into moves (id, state) values (new.YHGL_ID, new.STATE); end")));
     QVERIFY(TZqDezuYwAction::UpdateSgysOfObjState(QStringLiteral("9")));
     QCOMPARE(Value(QStringLiteral(
                        "select group_concat(id || ':' || state, ' ') from (select * from moves order by n)"))
@@ -296,11 +300,13 @@ void tst_ywaction::transferMovesOldSubscriberFirst()
     // A failure part-way leaves the order and the change record as they were.
     AddUser(3, 1);
     AddUser(4, -1);
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHBGGL (YHBGGL_ID, YWLX, YHID_OLD, YHID_NEW, STATE) "
-                                  "values (31, '迁户', 3, 4, 0)"));
+    QVERIFY_SQL(m_db->Db().Run(
+        QStringLiteral("insert into DEZU_YW_YHBGGL (YHBGGL_ID, YWLX, YHID_OLD, YHID_NEW, STATE) "
+                       "values (31, '迁户', 3, 4, 0)")));
     AddOrder(10, QStringLiteral("迁户办理施工"), 31);
-    m_db->Db().Run(QStringLiteral("create trigger refuse_new before update of STATE on DEZU_YW_YHGL "
-                                  "when new.YHGL_ID = 4 begin select raise(abort, 'refused'); end"));
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("create trigger refuse_new before update of STATE on DEZU_YW_YHGL "
+                                      "when new.YHGL_ID = 4 begin select raise(abort, 'refused'); end")));
     QVERIFY_THROWS_EXCEPTION(TDbError, TZqDezuYwAction::UpdateSgysOfObjState(QStringLiteral("10")));
     QCOMPARE(OrderState(10), 2);
     QCOMPARE(Value(QStringLiteral("select STATE from DEZU_YW_YHBGGL where YHBGGL_ID=31")).toInt(), 0);
@@ -338,7 +344,8 @@ void tst_ywaction::otherUpdates()
     QCOMPARE(Value(QStringLiteral("select BZCS || '/' || YXCS from DEZU_YW_YHGL where YHGL_ID=1")).toString(),
              QStringLiteral("3/3"));
 
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHUIGL (YHUIGL_ID, STATE) values (4, 1)"));
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHUIGL (YHUIGL_ID, STATE) values (4, 1)")));
     TZqDezuYwAction::UpdateYhuisqWc(QStringLiteral("4"), QStringLiteral("1"));
     QCOMPARE(Value(QStringLiteral("select STATE || '/' || YHID_YHUIGL from DEZU_YW_YHUIGL")).toString(),
              QStringLiteral("2/1"));
@@ -433,14 +440,14 @@ void tst_ywaction::approvalCancelled()
 void tst_ywaction::detailWindow()
 {
     AddUser(1, 1, QStringLiteral("20.5"));
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set REMARK='二楼' where YHGL_ID=1"));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set REMARK='二楼' where YHGL_ID=1")));
     AddUser(2, 1);
-    m_db->Db().Run(QStringLiteral(
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral(
         "insert into DEZU_YW_SFRECORD (SFRECORD_ID, YHID_SFRECORD, SFJE, SF_DATE, Yw_Type) "
         "values (1, 1, 180, '2026-01-05', '收取维护费'), (2, 2, 180, '2026-01-05', '收取维护费'), "
-        "(3, 1, 350, '2025-06-01', '报装')"));
-    m_db->Db().Run(QStringLiteral(
-        "insert into DEZU_YW_DXGL (DXGL_ID, YHID_DXGL, DXLX, STATE) values (1, 1, '欠费', -1)"));
+        "(3, 1, 350, '2025-06-01', '报装')")));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral(
+        "insert into DEZU_YW_DXGL (DXGL_ID, YHID_DXGL, DXLX, STATE) values (1, 1, '欠费', -1)")));
 
     // The shipped layouts title both grids' columns, each over a field of its view.
     TfrmXxzl window;

@@ -3,6 +3,7 @@
 #include "TADOCachedForm.h"
 #include "TDbTransaction.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 
 #include <QAbstractItemModelTester>
@@ -76,11 +77,12 @@ struct Fixture : TestDatabase
     TADOCachedControl rows;
     Fixture()
     {
-        Db().Run(
+        QVERIFY_SQL(Db().Run(
             QStringLiteral("create table TST_DETAIL (D_ID INTEGER PRIMARY KEY, M_ID INTEGER, XH INTEGER, "
-                           "NAME VARCHAR(20), AMOUNT NUMERIC(12,2) CHECK (AMOUNT >= 0))"));
-        Db().Run(QStringLiteral("insert into TST_DETAIL values (1, 7, 1, '甲', 1), (2, 7, 2, '乙', 2), "
-                                "(3, 8, 1, '别的', 3)"));
+                           "NAME VARCHAR(20), AMOUNT NUMERIC(12,2) CHECK (AMOUNT >= 0))")));
+        QVERIFY_SQL(
+            Db().Run(QStringLiteral("insert into TST_DETAIL values (1, 7, 1, '甲', 1), (2, 7, 2, '乙', 2), "
+                                    "(3, 8, 1, '别的', 3)")));
         rows.SetXhFileName(QStringLiteral("XH"));
         rows.InitData(QStringLiteral("7"), QStringLiteral("TST_DETAIL"), QStringLiteral("D_ID"), kSelect,
                       {7});
@@ -217,8 +219,8 @@ private slots:
         f.rows.SetValue(QStringLiteral("NAME"), QStringLiteral("乙改"));
         auto save = [&f](bool fail) {
             TDbTransaction transaction;
-            f.Db().Run(
-                QStringLiteral("insert into TST_DETAIL (D_ID, M_ID, XH, NAME) values (100, 9, 1, '主')"));
+            QVERIFY_SQL(f.Db().Run(
+                QStringLiteral("insert into TST_DETAIL (D_ID, M_ID, XH, NAME) values (100, 9, 1, '主')")));
             f.rows.ApplyUpdates();
             if (fail)
                 throw TDbError(QStringLiteral("票据写入失败"));

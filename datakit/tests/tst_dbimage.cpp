@@ -5,6 +5,7 @@
 #include "TZqDBImage.h"
 #include "TestDatabase.h"
 #include "TestPictures.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 
 #include <QClipboard>
@@ -156,8 +157,9 @@ void tst_dbimage::refusedFiles()
     } else if (content != "missing") {
         m_db->WriteFile(QStringLiteral("photo.jpg"), content);
     }
-    CurDBAction->ExecuteSQL(QStringLiteral("insert into DEZU_YW_YHZP (YHGL_ID, YHZP) values (3, ?)"),
-                            {EncodedPicture(SamplePicture(5, 5), "JPEG")});
+    QVERIFY_SQL(
+        CurDBAction->ExecuteSQL(QStringLiteral("insert into DEZU_YW_YHZP (YHGL_ID, YHZP) values (3, ?)"),
+                                {EncodedPicture(SamplePicture(5, 5), "JPEG")}));
     auto rows = PhotoRow(3);
     TZqDBImage image;
     image.SetDataField(QStringLiteral("YHZP"));
@@ -175,7 +177,7 @@ void tst_dbimage::refusedFiles()
 // A null blob shows an empty picture; a field that is no blob shows nothing and is never written.
 void tst_dbimage::emptyNullAndOtherFields()
 {
-    CurDBAction->ExecuteSQL(QStringLiteral("insert into DEZU_YW_YHZP (YHGL_ID) values (4)"));
+    QVERIFY_SQL(CurDBAction->ExecuteSQL(QStringLiteral("insert into DEZU_YW_YHZP (YHGL_ID) values (4)")));
     auto rows = PhotoRow(4);
     TZqDBImage image;
     image.SetDataField(QStringLiteral("YHZP"));
@@ -192,8 +194,8 @@ void tst_dbimage::emptyNullAndOtherFields()
     QCOMPARE(CurDBAction->Scalar(QStringLiteral("select YHGL_ID from DEZU_YW_YHZP")).toInt(), 4);
 
     // Without AutoDisplay nothing is read until asked for.
-    CurDBAction->ExecuteSQL(QStringLiteral("update DEZU_YW_YHZP set YHZP=?"),
-                            {EncodedPicture(SamplePicture(9, 6), "JPEG")});
+    QVERIFY_SQL(CurDBAction->ExecuteSQL(QStringLiteral("update DEZU_YW_YHZP set YHZP=?"),
+                                        {EncodedPicture(SamplePicture(9, 6), "JPEG")}));
     image.SetAutoDisplay(false);
     image.SetDataField(QStringLiteral("YHZP"));
     rows->Reopen();
@@ -204,8 +206,9 @@ void tst_dbimage::emptyNullAndOtherFields()
 
 void tst_dbimage::damagedPictureShowsNone()
 {
-    CurDBAction->ExecuteSQL(QStringLiteral("insert into DEZU_YW_YHZP (YHGL_ID, YHZP) values (5, ?)"),
-                            {QByteArray("\xFF\xD8\xFF damaged")});
+    QVERIFY_SQL(
+        CurDBAction->ExecuteSQL(QStringLiteral("insert into DEZU_YW_YHZP (YHGL_ID, YHZP) values (5, ?)"),
+                                {QByteArray("\xFF\xD8\xFF damaged")}));
     auto rows = PhotoRow(5);
     TZqDBImage image;
     image.SetDataField(QStringLiteral("YHZP"));

@@ -3,6 +3,7 @@
 #include "TMSearchCondition.h"
 #include "TZqSearch.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmMSearch.h"
 #include "UserEvents.h"
@@ -51,14 +52,15 @@ struct PeopleDatabase : TestDatabase
 {
     PeopleDatabase()
     {
-        Db().Run(QStringLiteral("create table Tst_People (P_ID INTEGER PRIMARY KEY, NAME VARCHAR(50), "
-                                "AGE INTEGER, BORN DATE)"));
+        QVERIFY_SQL(
+            Db().Run(QStringLiteral("create table Tst_People (P_ID INTEGER PRIMARY KEY, NAME VARCHAR(50), "
+                                    "AGE INTEGER, BORN DATE)")));
         const QStringList people{"1|王一|20|2004-03-01", "2|王二|35|1989-07-15", "3|李三|35|1989-01-02",
                                  "4|O'Neil|50|1974-12-31", "5|赵五|62|1962-06-06"};
         for (const QString& p : people) {
             const QStringList v = p.split(u'|');
-            Db().Run(QStringLiteral("insert into Tst_People values (?,?,?,?)"),
-                     {v[0].toInt(), v[1], v[2].toInt(), v[3]});
+            QVERIFY_SQL(Db().Run(QStringLiteral("insert into Tst_People values (?,?,?,?)"),
+                                 {v[0].toInt(), v[1], v[2].toInt(), v[3]}));
         }
         WriteFile(QStringLiteral("Sys/MainSearch.ini"),
                   QStringLiteral("[数据库定义]\n用户=Tst_People\n[用户]\n姓名=NAME$STRING\n年龄=AGE$NUMBER\n"

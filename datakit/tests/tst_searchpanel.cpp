@@ -9,6 +9,7 @@
 #include "TZqDBGrid.h"
 #include "TZqSearchPanel.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TextCodec.h"
 #include "TfrmSearchSet.h"
@@ -80,8 +81,9 @@ struct SearchFixture : TestDatabase
     SearchFixture()
     {
         WriteFile(QStringLiteral("Config/Search.ini"), kSearchIni);
-        Db().ExecuteSQL(QStringLiteral("create table T_SEARCH (YHBH VARCHAR(20), YHMC VARCHAR(40), "
-                                       "JE NUMERIC(12,2), RQ DATE, BZ VARCHAR(40))"));
+        QVERIFY_SQL(
+            Db().ExecuteSQL(QStringLiteral("create table T_SEARCH (YHBH VARCHAR(20), YHMC VARCHAR(40), "
+                                           "JE NUMERIC(12,2), RQ DATE, BZ VARCHAR(40))")));
         const QList<QVariantList> rows{
             {QStringLiteral("U1"), QStringLiteral("张三"), 10.5, QStringLiteral("2024-03-01")},
             {QStringLiteral("U2"), QStringLiteral("张四"), 20, QStringLiteral("2024-03-15")},
@@ -89,8 +91,8 @@ struct SearchFixture : TestDatabase
             {QStringLiteral("U4"), QStringLiteral("李五"), 40, QStringLiteral("2024-05-01")},
         };
         for (const QVariantList& row : rows)
-            Db().ExecuteSQL(QStringLiteral("insert into T_SEARCH (YHBH, YHMC, JE, RQ) values (?, ?, ?, ?)"),
-                            row);
+            QVERIFY_SQL(Db().ExecuteSQL(
+                QStringLiteral("insert into T_SEARCH (YHBH, YHMC, JE, RQ) values (?, ?, ?, ?)"), row));
         panel.SetSearchResult(&result);
         result.SetConnection(&Db());
     }
@@ -533,23 +535,27 @@ void TestSearchPanel::prefixSearchKeepsItsRows()
     QFETCH(QString, typed);
     QFETCH(bool, fuzzy);
     TestDatabase db;
-    db.Db().ExecuteSQL(
+    QVERIFY_SQL(db.Db().ExecuteSQL(
         QStringLiteral("create table P_NAME (ID INTEGER PRIMARY KEY, NC VARCHAR(20) COLLATE NOCASE, "
-                       "NB VARCHAR(20))"));
-    db.Db().ExecuteSQL(QStringLiteral("create index IX_P_NC on P_NAME(NC)"));
-    db.Db().ExecuteSQL(QStringLiteral("create table P_FEE (FID INTEGER PRIMARY KEY, PID INTEGER)"));
-    db.Db().ExecuteSQL(QStringLiteral("create view V_P_FEE as select f.FID, p.NC, p.NB from P_FEE f "
-                                      "left join P_NAME p on p.ID = f.PID"));
+                       "NB VARCHAR(20))")));
+    QVERIFY_SQL(db.Db().ExecuteSQL(QStringLiteral("create index IX_P_NC on P_NAME(NC)")));
+    QVERIFY_SQL(
+        db.Db().ExecuteSQL(QStringLiteral("create table P_FEE (FID INTEGER PRIMARY KEY, PID INTEGER)")));
+    QVERIFY_SQL(
+        db.Db().ExecuteSQL(QStringLiteral("create view V_P_FEE as select f.FID, p.NC, p.NB from P_FEE f "
+                                          "left join P_NAME p on p.ID = f.PID")));
     const QStringList values{"ab",    "AB",  "Abc", "aBx", "a%b",  "a%",      "abc%",   "50%",
                              "500",   "a_c", "abc", "a_",  "ax",   "O'Brien", "o'neil", "x\\y",
                              "x\\",   "xy",  "[a]", "a",   "张三", "张三丰",  "张",     "Äpfel",
                              "äpfel", "zz",  "Zz",  "",    "b",    "zzz"};
     for (int i = 0; i < values.size(); ++i) {
-        db.Db().ExecuteSQL(QStringLiteral("insert into P_NAME (ID, NC, NB) values (?, ?, ?)"),
-                           {i + 1, values.at(i), values.at(i)});
-        db.Db().ExecuteSQL(QStringLiteral("insert into P_FEE (FID, PID) values (?, ?)"), {i + 1, i + 1});
+        QVERIFY_SQL(db.Db().ExecuteSQL(QStringLiteral("insert into P_NAME (ID, NC, NB) values (?, ?, ?)"),
+                                       {i + 1, values.at(i), values.at(i)}));
+        QVERIFY_SQL(
+            db.Db().ExecuteSQL(QStringLiteral("insert into P_FEE (FID, PID) values (?, ?)"), {i + 1, i + 1}));
     }
-    db.Db().ExecuteSQL(QStringLiteral("insert into P_FEE (FID, PID) values (?, ?)"), {999, 999}); // no name
+    QVERIFY_SQL(db.Db().ExecuteSQL(QStringLiteral("insert into P_FEE (FID, PID) values (?, ?)"),
+                                   {999, 999})); // no name
 
     // LIKE folds the case of ASCII letters only.
     auto fold = [](const QString& text) {
@@ -604,21 +610,22 @@ void TestSearchPanel::countAndSumsEqualPlainStatements()
 {
     QFETCH(QString, sql);
     TestDatabase db;
-    db.Db().ExecuteSQL(
-        QStringLiteral("create table C_NAME (ID INTEGER PRIMARY KEY, NAME VARCHAR(20) COLLATE NOCASE)"));
-    db.Db().ExecuteSQL(
-        QStringLiteral("create table C_FEE (ID INTEGER PRIMARY KEY, NID INTEGER, JE NUMERIC(12,2))"));
-    db.Db().ExecuteSQL(QStringLiteral("create table C_NOTE (FID INTEGER, NOTE VARCHAR(20))"));
-    db.Db().ExecuteSQL(QStringLiteral("create view V_C_FEE as select f.*, n.NAME from C_FEE f "
-                                      "left join C_NAME n on n.ID = f.NID"));
-    db.Db().ExecuteSQL(
+    QVERIFY_SQL(db.Db().ExecuteSQL(
+        QStringLiteral("create table C_NAME (ID INTEGER PRIMARY KEY, NAME VARCHAR(20) COLLATE NOCASE)")));
+    QVERIFY_SQL(db.Db().ExecuteSQL(
+        QStringLiteral("create table C_FEE (ID INTEGER PRIMARY KEY, NID INTEGER, JE NUMERIC(12,2))")));
+    QVERIFY_SQL(db.Db().ExecuteSQL(QStringLiteral("create table C_NOTE (FID INTEGER, NOTE VARCHAR(20))")));
+    QVERIFY_SQL(db.Db().ExecuteSQL(QStringLiteral("create view V_C_FEE as select f.*, n.NAME from C_FEE f "
+                                                  "left join C_NAME n on n.ID = f.NID")));
+    QVERIFY_SQL(db.Db().ExecuteSQL(
         QStringLiteral("insert into C_NAME with recursive k(i) as (select 1 union all select i + 1 "
-                       "from k where i < 300) select i, 'n' || i from k"));
-    db.Db().ExecuteSQL(
+                       "from k where i < 300) select i, 'n' || i from k")));
+    QVERIFY_SQL(db.Db().ExecuteSQL(
         QStringLiteral("insert into C_FEE with recursive k(i) as (select 1 union all select i + 1 "
-                       "from k where i < 2000) select i, i % 350, (i % 97) / 4.0 from k"));
-    db.Db().ExecuteSQL(QStringLiteral("insert into C_NOTE select ID, 'a' from C_FEE where ID % 3 = 0 "
-                                      "union all select ID, 'b' from C_FEE where ID % 6 = 0"));
+                       "from k where i < 2000) select i, i % 350, (i % 97) / 4.0 from k")));
+    QVERIFY_SQL(
+        db.Db().ExecuteSQL(QStringLiteral("insert into C_NOTE select ID, 'a' from C_FEE where ID % 3 = 0 "
+                                          "union all select ID, 'b' from C_FEE where ID % 6 = 0")));
     const qint64 count = db.Db().Scalar(QStringLiteral("select count(*) from (") + sql + u')').toLongLong();
     const qint64 fen =
         db.Db()
@@ -674,13 +681,13 @@ void TestSearchPanel::gridOverLongList()
 {
     TestDatabase db;
     constexpr int kRows = 200000;
-    db.Db().ExecuteSQL(
-        QStringLiteral("create table T_LONG (ID INTEGER, YHMC VARCHAR(20), JE NUMERIC(12,2))"));
+    QVERIFY_SQL(db.Db().ExecuteSQL(
+        QStringLiteral("create table T_LONG (ID INTEGER, YHMC VARCHAR(20), JE NUMERIC(12,2))")));
     // 0.01, 0.02, ..., 0.99, 0.00 repeating: many values that double arithmetic cannot add exactly.
-    db.Db().ExecuteSQL(QStringLiteral("insert into T_LONG (ID, YHMC, JE) with recursive n(i) as "
-                                      "(select 1 union all select i + 1 from n where i < ?) "
-                                      "select i, 'U' || i, (i % 100) / 100.0 from n"),
-                       {kRows});
+    QVERIFY_SQL(db.Db().ExecuteSQL(QStringLiteral("insert into T_LONG (ID, YHMC, JE) with recursive n(i) as "
+                                                  "(select 1 union all select i + 1 from n where i < ?) "
+                                                  "select i, 'U' || i, (i % 100) / 100.0 from n"),
+                                   {kRows}));
     const qint64 expectedFen = qint64(kRows / 100) * (99 * 100 / 2);
 
     const SqlStatement list{QStringLiteral("select * from T_LONG where ID > ? order by ID"), {0}};
@@ -736,8 +743,9 @@ QTEST_MAIN(TestSearchPanel)
 void TestSearchPanel::searchRunsBesideTheWindow()
 {
     auto f = std::make_unique<SearchFixture>();
-    f->Db().ExecuteSQL(QStringLiteral("create view T_SLOW as with recursive c(x) as (select 1 union all "
-                                      "select x + 1 from c) select 'U' || x as YHMC from c"));
+    QVERIFY_SQL(
+        f->Db().ExecuteSQL(QStringLiteral("create view T_SLOW as with recursive c(x) as (select 1 union all "
+                                          "select x + 1 from c) select 'U' || x as YHMC from c")));
     f->panel.SetTableName(QStringLiteral("慢查询"));
     f->panel.Init();
     QSignalSpy searched(&f->panel, &TZqSearchPanel::OnSearch);

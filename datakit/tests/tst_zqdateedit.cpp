@@ -1,4 +1,5 @@
 #include "TZqDateEdit.h"
+#include "TestWindows.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -8,10 +9,16 @@ class TestZqDateEdit : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup();
     void setText_data();
     void setText();
     void checkBoxEmptiesAndRestores();
 };
+
+void TestZqDateEdit::cleanup()
+{
+    QVERIFY_NO_WINDOW_LEFT();
+}
 
 void TestZqDateEdit::setText_data()
 {

@@ -10,6 +10,7 @@
 #include "TZqOfficeDocument.h"
 #include "TZqOfficeEditor.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmSignPad.h"
 #include "TfrmZqOffictTool.h"
@@ -119,12 +120,14 @@ void tst_officedocument::roundTripThroughTheBlob()
     // A template with a text of its own, and a document drafted from it, never edited.
     TZqOfficeDocument templateDoc;
     QTextCursor(&templateDoc).insertText(QStringLiteral("模版正文"));
-    db.Run(QStringLiteral(
-               "insert into Zq_Jb_OfficePara (OfficeParaId, opName, opType, opData) values (1, ?, ?, ?)"),
-           {QStringLiteral("通知"), QStringLiteral("公文"), templateDoc.ToBytes()});
-    db.Run(QStringLiteral(
-               "insert into Zq_Jb_OfficeFile (OfficeFileId, oFName, oFType, ofTypeId) values (5, ?, ?, 1)"),
-           {QStringLiteral("检修通知"), QStringLiteral("通知")});
+    QVERIFY_SQL(
+        db.Run(QStringLiteral(
+                   "insert into Zq_Jb_OfficePara (OfficeParaId, opName, opType, opData) values (1, ?, ?, ?)"),
+               {QStringLiteral("通知"), QStringLiteral("公文"), templateDoc.ToBytes()}));
+    QVERIFY_SQL(db.Run(
+        QStringLiteral(
+            "insert into Zq_Jb_OfficeFile (OfficeFileId, oFName, oFType, ofTypeId) values (5, ?, ?, 1)"),
+        {QStringLiteral("检修通知"), QStringLiteral("通知")}));
     DocumentList documents;
     TZqNtko& ntko = documents.ntko;
 
@@ -200,12 +203,13 @@ void tst_officedocument::nothingStoredOpensEmpty()
     TZqCzy czy;
     QVERIFY(LogInAdministrator(czy));
     // A template without a file, and a working file left behind by an earlier document.
-    t.Db().Run(QStringLiteral("insert into Zq_Jb_OfficePara (OfficeParaId, opName, opType) values (2, ?, ?)"),
-               {QStringLiteral("通知"), QStringLiteral("公文")});
-    t.Db().Run(
+    QVERIFY_SQL(t.Db().Run(
+        QStringLiteral("insert into Zq_Jb_OfficePara (OfficeParaId, opName, opType) values (2, ?, ?)"),
+        {QStringLiteral("通知"), QStringLiteral("公文")}));
+    QVERIFY_SQL(t.Db().Run(
         QStringLiteral("insert into Zq_Jb_OfficeFile (OfficeFileId, oFName, oFType, ofTypeId, Edit_Flag) "
                        "values (6, ?, ?, 2, 0)"),
-        {QStringLiteral("空白通知"), QStringLiteral("通知")});
+        {QStringLiteral("空白通知"), QStringLiteral("通知")}));
     TZqOfficeDocument earlier;
     QTextCursor(&earlier).insertText(QStringLiteral("上一份文档"));
     QFile stale(TNtkoFolder::WorkFile());
@@ -238,10 +242,10 @@ void tst_officedocument::escapeAsksWhileEditsAreUnsaved()
     TestDatabase t;
     TZqCzy czy;
     QVERIFY(LogInAdministrator(czy));
-    t.Db().Run(
+    QVERIFY_SQL(t.Db().Run(
         QStringLiteral(
             "insert into Zq_Jb_OfficeFile (OfficeFileId, oFName, oFType, Edit_Flag) values (7, ?, ?, 0)"),
-        {QStringLiteral("检修通知"), QStringLiteral("通知")});
+        {QStringLiteral("检修通知"), QStringLiteral("通知")}));
     DocumentList documents;
     TZqNtko& ntko = documents.ntko;
     auto& messages = t.Messages();
@@ -560,9 +564,10 @@ void tst_officedocument::templateSavedWithoutFileKeepsItsFile()
     QVERIFY(LogInAdministrator(czy));
     TZqOfficeDocument doc;
     QTextCursor(&doc).insertText(QStringLiteral("模版"));
-    t.Db().Run(QStringLiteral(
-                   "insert into Zq_Jb_OfficePara (OfficeParaId, opName, opType, opData) values (3, ?, ?, ?)"),
-               {QStringLiteral("通知"), QStringLiteral("公文"), doc.ToBytes()});
+    QVERIFY_SQL(t.Db().Run(
+        QStringLiteral(
+            "insert into Zq_Jb_OfficePara (OfficeParaId, opName, opType, opData) values (3, ?, ?, ?)"),
+        {QStringLiteral("通知"), QStringLiteral("公文"), doc.ToBytes()}));
     DataSet list;
     TZqNtko ntko;
     ntko.SetZqQuery(&list);

@@ -4,6 +4,7 @@
 #include "TDBAction.h"
 #include "TZqOaSendObj.h"
 #include "TZqOaYwgl.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "UserEvents.h"
 
@@ -120,9 +121,10 @@ private slots:
         }
 
         // Another kind's recipient row with the same key stays.
-        data.Db().Run(QStringLiteral("insert into OA_SendToObjList (SendToObjList_Id,ObjType,ObjId,ReaderId) "
-                                     "values (900,'OTHER',?,101)"),
-                      {key});
+        QVERIFY_SQL(data.Db().Run(
+            QStringLiteral("insert into OA_SendToObjList (SendToObjList_Id,ObjType,ObjId,ReaderId) "
+                           "values (900,'OTHER',?,101)"),
+            {key}));
         data.Messages().answers << QMessageBox::Yes;
         (yw.*manage)(faDelete);
         QCOMPARE(list.RecordCount(), 0);
@@ -134,10 +136,10 @@ private slots:
         OaTestData data;
         TZqOaSendObj sendObj;
         for (int key : {1, 2}) {
-            data.Db().Run(QStringLiteral("insert into OA_Notice (Notice_Id,sTitle) values (?,'通知')"),
-                          {key});
-            data.Db().Run(QStringLiteral("insert into OA_Scheme (Scheme_Id,sTitle) values (?,'日程')"),
-                          {key});
+            QVERIFY_SQL(data.Db().Run(
+                QStringLiteral("insert into OA_Notice (Notice_Id,sTitle) values (?,'通知')"), {key}));
+            QVERIFY_SQL(data.Db().Run(
+                QStringLiteral("insert into OA_Scheme (Scheme_Id,sTitle) values (?,'日程')"), {key}));
             sendObj.SaveSendObjData(QStringLiteral("NOTICE"), key, QStringList{"101", "102"});
             sendObj.SaveSendObjData(QStringLiteral("NBSMS"), key, QStringList{"101"});
         }

@@ -5,6 +5,7 @@
 #include "TUtils.h"
 #include "TZqOaRsgl.h"
 #include "TZqOaSendObj.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmGetEmpId.h"
 #include "UserEvents.h"
@@ -138,8 +139,8 @@ private slots:
     void readMarksPerEmployee()
     {
         OaTestData data;
-        data.Db().Run(QStringLiteral(
-            "insert into OA_Notice (Notice_Id,sTitle,sNr,SendJbr_Id) values (7,'停电通知','周五停电',104)"));
+        QVERIFY_SQL(data.Db().Run(QStringLiteral(
+            "insert into OA_Notice (Notice_Id,sTitle,sNr,SendJbr_Id) values (7,'停电通知','周五停电',104)")));
         TZqOaSendObj sendObj;
         QStringList ids;
         for (const auto& employee : sendObj.EmployeesOf(sendObj.GetTvIdsOfDepName(QStringLiteral("工程部"))))

@@ -4,6 +4,7 @@
 #include "TDbError.h"
 #include "TDbTransaction.h"
 #include "TZqOaWrokFlow.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmWfProcess.h"
 #include "UserEvents.h"
@@ -167,9 +168,10 @@ private slots:
     {
         OaTestData data;
         const QByteArray document("\xd0\xcf\x11\xe0\x00\xff doc", 10);
-        data.Db().Run(QStringLiteral("insert into Officeflow_FileModel (App_FileModelId,sType,sName,sFile) "
-                                     "values (1,'公文','红头文件',?)"),
-                      {document});
+        QVERIFY_SQL(data.Db().Run(
+            QStringLiteral("insert into Officeflow_FileModel (App_FileModelId,sType,sName,sFile) "
+                           "values (1,'公文','红头文件',?)"),
+            {document}));
         TZqOaWrokFlow workflow;
         data.OnDialog(QStringLiteral("模板管理"), [&](UserEvents& window) {
             data.OnDialog(QStringLiteral("模板管理"), [](UserEvents& ui) {
@@ -217,7 +219,7 @@ private slots:
         TDBAction other;
         other.SetConnectionString(TestDatabase::ConnectionString());
         other.Open();
-        other.Run(QStringLiteral("PRAGMA busy_timeout=0"));
+        QVERIFY_SQL(other.Run(QStringLiteral("PRAGMA busy_timeout=0")));
         TZqOaWrokFlow first;
         TZqOaWrokFlow second;
         second.SetConnection(&other);
@@ -235,7 +237,8 @@ private slots:
 
         {
             TDbTransaction busy(&data.Db());
-            data.Db().Run(QStringLiteral("update OA_WF_Task_TodoList set DoYj=DoYj where TaskId=?"), {task});
+            QVERIFY_SQL(data.Db().Run(
+                QStringLiteral("update OA_WF_Task_TodoList set DoYj=DoYj where TaskId=?"), {task}));
             QVERIFY_THROWS_EXCEPTION(TDbError, second.DoMySelfAction(task, 104, QStringLiteral("同意")));
             QVERIFY_THROWS_EXCEPTION(TDbError, second.GotoNextAction(task));
             QVERIFY(first.DoMySelfAction(task, 103, QStringLiteral("同意")));

@@ -15,6 +15,7 @@
 #include "TZqGridLayout.h"
 #include "TestDatabase.h"
 #include "TestPluginFiles.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmMain.h"
 #include "TfrmSysGq.h"
@@ -98,8 +99,8 @@ void storeTestConnection()
 {
     QVERIFY(TStoredConnection::Store(QStringLiteral("SQLite"), TestDatabase::ConnectionString()));
     QVERIFY(TDeploySettings::SetValue(QStringLiteral("AdminPassword"), QStringLiteral("installed-only")));
-    CurDBAction->Run(QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? where CZYNAME=?"),
-                     {TPasswordHash::Hash(kAdminPassword), kAdmin});
+    QVERIFY_SQL(CurDBAction->Run(QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? where CZYNAME=?"),
+                                 {TPasswordHash::Hash(kAdminPassword), kAdmin}));
 }
 
 int logRows(TDBAction& db, const QString& text)
@@ -513,8 +514,8 @@ void TestMainWindow::screenLock()
     QCOMPARE(TfrmSysGq::CheckPassword(kAdmin, kAdminPassword), TfrmSysGq::Unlocked);
 
     // A password changed after the login unlocks; the one of the login no longer does.
-    program.db.Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? where CZYNAME=?"),
-                        {TPasswordHash::Hash(QStringLiteral("新密码")), kAdmin});
+    QVERIFY_SQL(program.db.Db().Run(QStringLiteral("update ZQ_SYS_CZY set CZYPASSWORD=? where CZYNAME=?"),
+                                    {TPasswordHash::Hash(QStringLiteral("新密码")), kAdmin}));
     QCOMPARE(TfrmSysGq::CheckPassword(kAdmin, kAdminPassword), TfrmSysGq::WrongPassword);
     QCOMPARE(TfrmSysGq::CheckPassword(kAdmin, QStringLiteral("新密码")), TfrmSysGq::Unlocked);
 
@@ -588,8 +589,8 @@ void TestMainWindow::idleLock()
     }
     // A flag of 0 minutes means no idle lock.
     StartedProgram program;
-    program.db.Db().Run(QStringLiteral("update Zq_Db_PuFlag set PuValue='0' where PuFlag=?"),
-                        {QStringLiteral("程序自动挂起时间(分钟)")});
+    QVERIFY_SQL(program.db.Db().Run(QStringLiteral("update Zq_Db_PuFlag set PuValue='0' where PuFlag=?"),
+                                    {QStringLiteral("程序自动挂起时间(分钟)")}));
     QVERIFY(program.Run());
     QVERIFY(!program.Main()->LockTimer()->isActive());
     QTest::keyClick(program.Main(), Qt::Key_Shift);
@@ -634,11 +635,13 @@ void TestMainWindow::clerkKeepsToOpenFlags()
     TfrmMain* main = program.Main();
     TDBAction& db = program.db.Db();
     auto& messages = program.db.Messages();
-    db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
-                          "values (50, 'ZQ', '收费员', ?, 2)"),
-           {TPasswordHash::Hash(QStringLiteral("abc"))});
-    db.Run(QStringLiteral("insert into Zq_Db_PuFlag (Sys_PuFlag_Id, PuFlag, PuValue, CanEdit, Fz_Flag) "
-                          "values (900, '欠费提醒年数', '2', 1, '参数设置内容')"));
+    QVERIFY_SQL(
+        db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                              "values (50, 'ZQ', '收费员', ?, 2)"),
+               {TPasswordHash::Hash(QStringLiteral("abc"))}));
+    QVERIFY_SQL(
+        db.Run(QStringLiteral("insert into Zq_Db_PuFlag (Sys_PuFlag_Id, PuFlag, PuValue, CanEdit, Fz_Flag) "
+                              "values (900, '欠费提醒年数', '2', 1, '参数设置内容')")));
     messages.dialogHandler = loginAs(QStringLiteral("收费员"), QStringLiteral("abc"));
     QVERIFY(clickMenu(main, QStringLiteral("系统(&S)"), QStringLiteral("更换操作员")));
     QCOMPARE(CurCzy->CzyName(), QStringLiteral("收费员"));
@@ -760,10 +763,10 @@ void TestMainWindow::changeOperator()
     StartedProgram program;
     QVERIFY(program.Run());
     TfrmMain* main = program.Main();
-    program.db.Db().Run(
+    QVERIFY_SQL(program.db.Db().Run(
         QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
                        "values (50, 'ZQ', '收费员', ?, 2)"),
-        {TPasswordHash::Hash(QStringLiteral("abc"))});
+        {TPasswordHash::Hash(QStringLiteral("abc"))}));
 
     program.db.Messages().dialogHandler = loginAs(QStringLiteral("收费员"), QStringLiteral("错"));
     main->SysAction(QStringLiteral("Sys_ChangeCzy"))->trigger();
@@ -791,13 +794,15 @@ void TestMainWindow::changedOperatorGetsOnlyHisNavigation()
     QVERIFY(adminGroups > 1);
     QCOMPARE(main->LastItem(), QStringLiteral("新报装用户"));
     // A clerk whose role shows only the fee group with one item.
-    db.Run(
-        QStringLiteral("insert into ZQS_APP_ROLE (ROLE_ID, SYS_FLAG, ROLE_NAME) values (2, 'ZQ', '收费')"));
-    db.Run(QStringLiteral("insert into Zq_Sys_Parameter_Role (prId, prType, prXh, RoleId, ItemGroup, sItem) "
-                          "values (900, 0, 0, 2, '收费业务', '日结资料')"));
-    db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
-                          "values (50, 'ZQ', '收费员', ?, 2)"),
-           {TPasswordHash::Hash(QStringLiteral("abc"))});
+    QVERIFY_SQL(db.Run(
+        QStringLiteral("insert into ZQS_APP_ROLE (ROLE_ID, SYS_FLAG, ROLE_NAME) values (2, 'ZQ', '收费')")));
+    QVERIFY_SQL(db.Run(
+        QStringLiteral("insert into Zq_Sys_Parameter_Role (prId, prType, prXh, RoleId, ItemGroup, sItem) "
+                       "values (900, 0, 0, 2, '收费业务', '日结资料')")));
+    QVERIFY_SQL(
+        db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                              "values (50, 'ZQ', '收费员', ?, 2)"),
+               {TPasswordHash::Hash(QStringLiteral("abc"))}));
 
     messages.dialogHandler = loginAs(QStringLiteral("收费员"), QStringLiteral("abc"));
     QVERIFY(clickMenu(main, QStringLiteral("系统(&S)"), QStringLiteral("更换操作员")));
@@ -843,8 +848,8 @@ void TestMainWindow::databaseBackupAndRestoreFromTheDataMenu()
     QVERIFY(program.Run());
     TfrmMain* main = program.Main();
     TDBAction& db = program.db.Db();
-    db.Run(QStringLiteral("create table Tst_Note (Text VARCHAR(20))"));
-    db.Run(QStringLiteral("insert into Tst_Note values ('backed up')"));
+    QVERIFY_SQL(db.Run(QStringLiteral("create table Tst_Note (Text VARCHAR(20))")));
+    QVERIFY_SQL(db.Run(QStringLiteral("insert into Tst_Note values ('backed up')")));
     auto& messages = program.db.Messages();
 
     messages.dialogHandler = UserEvents::Handler([](UserEvents& ui) { ui.Click(QStringLiteral("备份")); });
@@ -856,7 +861,7 @@ void TestMainWindow::databaseBackupAndRestoreFromTheDataMenu()
              QStringLiteral("数据库备份完毕！\n备份文件：") + QDir::toNativeSeparators(file));
     QVERIFY(QFile::exists(file));
 
-    db.Run(QStringLiteral("insert into Tst_Note values ('after the backup')"));
+    QVERIFY_SQL(db.Run(QStringLiteral("insert into Tst_Note values ('after the backup')")));
     messages.fileAnswers << file;
     messages.answers << QMessageBox::Yes;
     messages.dialogHandler = UserEvents::Handler([](UserEvents& ui) {
@@ -868,9 +873,10 @@ void TestMainWindow::databaseBackupAndRestoreFromTheDataMenu()
     QCOMPARE(db.Scalar(QStringLiteral("select count(*) from Tst_Note")).toInt(), 1);
 
     // Another operator is refused.
-    db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
-                          "values (50, 'ZQ', '收费员', ?, 2)"),
-           {TPasswordHash::Hash(QStringLiteral("abc"))});
+    QVERIFY_SQL(
+        db.Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "
+                              "values (50, 'ZQ', '收费员', ?, 2)"),
+               {TPasswordHash::Hash(QStringLiteral("abc"))}));
     messages.dialogHandler = loginAs(QStringLiteral("收费员"), QStringLiteral("abc"));
     main->SysAction(QStringLiteral("Sys_ChangeCzy"))->trigger();
     messages.dialogsShown.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TDBAction.h"
+#include "TestSql.h"
 #include "UserEvents.h"
 
 #include <QDialog>
@@ -11,9 +12,9 @@
 // The active subscriber a front desk's road serves: U900 孙七 of the first area.
 inline void AddActiveSubscriber(TDBAction& db)
 {
-    db.ExecuteSQL(QStringLiteral(
+    QVERIFY_SQL(db.ExecuteSQL(QStringLiteral(
         "insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,YHLB,BZDZ,BZCS,YXCS,QYID_YHGL,STATE,YE) "
-        "values (900,'U900','孙七','一般户','南街9号',1,1,1,1,0)"));
+        "values (900,'U900','孙七','一般户','南街9号',1,1,1,1,0)")));
 }
 
 // A dialog handler: in the subscriber lookup titled `lookup` it clicks U900 and chooses it;

@@ -1,6 +1,7 @@
 #include "Money.h"
 #include "TDBAction.h"
 #include "TStartedProgram.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "UserEvents.h"
 
@@ -37,9 +38,9 @@ void tst_feedeskroad::init()
 {
     m_program = std::make_unique<TStartedProgram>();
     QVERIFY(m_program->Start());
-    m_program->db.Db().Run(
+    QVERIFY_SQL(m_program->db.Db().Run(
         QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,YHLB,YE,BZDZ) values "
-                       "(1,'U001','张三',1,'一般户',0,'东街1号')"));
+                       "(1,'U001','张三',1,'一般户',0,'东街1号')")));
 }
 
 void tst_feedeskroad::cleanup()
@@ -118,7 +119,7 @@ void tst_feedeskroad::collectInvoiceAndSettle()
 void tst_feedeskroad::balanceLargerThanTheFee()
 {
     auto& seam = m_program->db.Messages();
-    m_program->db.Db().Run(QStringLiteral("update DEZU_YW_YHGL set YE=260 where YHGL_ID=1"));
+    QVERIFY_SQL(m_program->db.Db().Run(QStringLiteral("update DEZU_YW_YHGL set YE=260 where YHGL_ID=1")));
     QWidget* window = Open(QStringLiteral("今日收费资料"));
     QVERIFY(window);
     UserEvents main(window);

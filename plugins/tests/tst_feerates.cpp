@@ -6,6 +6,7 @@
 #include "TStartedProgram.h"
 #include "TUtils.h"
 #include "TZqDBGrid.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "Tfrm_UserDj.h"
 #include "UserEvents.h"
@@ -143,13 +144,13 @@ void tst_feerates::init()
     m_host = std::make_unique<TStartedProgram>();
     // A category and a business type that are not in use, with a standard of the former.
     TDBAction& db = m_host->db.Db();
-    db.ExecuteSQL(
-        QStringLiteral("insert into DEZU_JB_YHLBGL (YHLBGL_ID, YHLB, IS_USE) values (9, '停用类别', 0)"));
-    db.ExecuteSQL(
-        QStringLiteral("insert into DEZU_JB_YWLBGL (YWLBGL_ID, YWLB, USE_FLAG) values (9, '旧业务', 0)"));
-    db.ExecuteSQL(
+    QVERIFY_SQL(db.ExecuteSQL(
+        QStringLiteral("insert into DEZU_JB_YHLBGL (YHLBGL_ID, YHLB, IS_USE) values (9, '停用类别', 0)")));
+    QVERIFY_SQL(db.ExecuteSQL(
+        QStringLiteral("insert into DEZU_JB_YWLBGL (YWLBGL_ID, YWLB, USE_FLAG) values (9, '旧业务', 0)")));
+    QVERIFY_SQL(db.ExecuteSQL(
         QStringLiteral("insert into DEZU_JB_YWSFFZGL (YWSFFZGL_ID, SFBZID_FZ, YHLBID_FZ, YWLBID_FZ, "
-                       "CXJS_FLAG, NEWBZ, JSGS) values (900, 1, 9, 1, 0, 280, '')"));
+                       "CXJS_FLAG, NEWBZ, JSGS) values (900, 1, 9, 1, 0, 280, '')")));
     QVERIFY(m_host->Start());
     m_frame = Open(kCommand);
     QVERIFY(m_frame);
@@ -367,9 +368,9 @@ void tst_feerates::allCategoriesInOneTransaction()
     QCOMPARE(before, QStringLiteral("1:300 2:150 3:400 4:500 9:280"));
 
     // The insert for the third category fails: every old standard stays.
-    db.ExecuteSQL(
+    QVERIFY_SQL(db.ExecuteSQL(
         QStringLiteral("create trigger tr_fail before insert on DEZU_JB_YWSFFZGL when NEW.YHLBID_FZ=3 "
-                       "begin select raise(abort, 'forced failure'); end"));
+                       "begin select raise(abort, 'forced failure'); end")));
     ClickNode(Node(QStringLiteral("报装"), QStringLiteral("一般户")));
     ClickRow(QStringLiteral("XMMC"), QStringLiteral("初装费"));
     seam.answers = {QMessageBox::Yes};
@@ -384,7 +385,7 @@ void tst_feerates::allCategoriesInOneTransaction()
 
     // Without the failure every category in use gets the amount; the standard of the one no longer
     // in use goes.
-    db.ExecuteSQL(QStringLiteral("drop trigger tr_fail"));
+    QVERIFY_SQL(db.ExecuteSQL(QStringLiteral("drop trigger tr_fail")));
     seam.Clear();
     seam.dialogHandler = [&](QDialog* d) { return result = handler(d); };
     seam.answers = {QMessageBox::Yes};
@@ -454,8 +455,8 @@ void tst_feerates::businessTypesAndFeeItems()
     QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_JB_YWLBGL where YWLB='测试业务二'")), 1);
 
-    m_host->db.Db().ExecuteSQL(
-        QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID, Yw_Type) values (1, '旧业务')"));
+    QVERIFY_SQL(m_host->db.Db().ExecuteSQL(
+        QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID, Yw_Type) values (1, '旧业务')")));
     steps = {QStringLiteral("修改:报装:装机"), QStringLiteral("删除:过户"), QStringLiteral("删除:旧业务")};
     // Each message in turn: the delete questions are answered, the deletes themselves refused.
     seam.answers = {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Yes};

@@ -1,6 +1,7 @@
 #include "TDBAction.h"
 #include "TStartedProgram.h"
 #include "TZqDBGrid.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "UserEvents.h"
 
@@ -59,13 +60,15 @@ void tst_installroad::init()
             .toLongLong();
     for (int d = 1; d <= 10; ++d) {
         const qint64 district = root + d * 100;
-        db.Run(QStringLiteral(
-                   "insert into DEZU_Jb_Tree (MeId,ParentId,NoteName,TreeFlag) values (?,?,?,'AREA')"),
-               {district, root, QStringLiteral("第%1区").arg(d)});
-        for (int s = 1; s <= 10; ++s)
+        QVERIFY_SQL(
             db.Run(QStringLiteral(
                        "insert into DEZU_Jb_Tree (MeId,ParentId,NoteName,TreeFlag) values (?,?,?,'AREA')"),
-                   {district + s, district, QStringLiteral("第%1区%2街").arg(d).arg(s)});
+                   {district, root, QStringLiteral("第%1区").arg(d)}));
+        for (int s = 1; s <= 10; ++s)
+            QVERIFY_SQL(db.Run(
+                QStringLiteral(
+                    "insert into DEZU_Jb_Tree (MeId,ParentId,NoteName,TreeFlag) values (?,?,?,'AREA')"),
+                {district + s, district, QStringLiteral("第%1区%2街").arg(d).arg(s)}));
     }
     QVERIFY(m_host->Start());
 }

@@ -11,6 +11,7 @@
 #include "TZqGridLayout.h"
 #include "TZqSearchPanel.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "UserEvents.h"
 
@@ -225,7 +226,8 @@ void TestModulePlugins::searchDefinitionsMatchTheSchema()
             const TSearchField field = definitions.Field(command, caption);
             QVERIFY2(QStringList({"STRING", "NUMBER", "DATE"}).contains(field.type), qPrintable(caption));
             // Raises when the column or the table is not there.
-            m_host->db.Db().Run(QStringLiteral("select %1 from %2 where 1=0").arg(field.column, source));
+            QVERIFY_SQL(
+                m_host->db.Db().Run(QStringLiteral("select %1 from %2 where 1=0").arg(field.column, source)));
         }
     }
 }
@@ -273,10 +275,10 @@ void TestModulePlugins::sameFrameServesSeveralCommands()
 
 void TestModulePlugins::shippedLayoutsShowTheirLists()
 {
-    m_host->db.Db().Run(
+    QVERIFY_SQL(m_host->db.Db().Run(
         QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID, YHID_SFRECORD, SFJE, SF_DATE, Yw_Type) "
                        "values (1, 0, 12.5, ?, '收取维护费')"),
-        {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
+        {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))}));
     const QStringList layouts = QDir(TUtils::AppPath() + QStringLiteral("Sys"))
                                     .entryList({QStringLiteral("*.fmt")}, QDir::Files, QDir::Name);
     QVERIFY(!layouts.isEmpty());
@@ -326,13 +328,14 @@ void TestModulePlugins::shippedLayoutsShowTheirLists()
 void TestModulePlugins::documentListReloadsItsLines()
 {
     TDBAction& db = m_host->db.Db();
-    db.Run(QStringLiteral(
-        "insert into DEZU_QC_GOODS (GOODS_ID, gNo, gNAME, gModel) values (7, 'G7', '分支器', 'FZ-2')"));
-    db.Run(QStringLiteral("insert into DEZU_QC_OUT_MAIN (OUT_MAIN_ID, OUT_NO, OUT_TYPE) values "
-                          "(1, 'L1', '领料出库'), (2, 'L2', '领料出库'), (3, 'Q3', '借出出库')"));
-    db.Run(
+    QVERIFY_SQL(db.Run(QStringLiteral(
+        "insert into DEZU_QC_GOODS (GOODS_ID, gNo, gNAME, gModel) values (7, 'G7', '分支器', 'FZ-2')")));
+    QVERIFY_SQL(
+        db.Run(QStringLiteral("insert into DEZU_QC_OUT_MAIN (OUT_MAIN_ID, OUT_NO, OUT_TYPE) values "
+                              "(1, 'L1', '领料出库'), (2, 'L2', '领料出库'), (3, 'Q3', '借出出库')")));
+    QVERIFY_SQL(db.Run(
         QStringLiteral("insert into DEZU_QC_OUT_DETAIL (OUT_DETAIL_ID, OUTMAIN_ID, GOODS_ID, OUT_NUM) values "
-                       "(1, 1, 7, 5), (2, 1, 7, 6), (3, 2, 7, 9)"));
+                       "(1, 1, 7, 5), (2, 1, 7, 6), (3, 2, 7, 9)")));
 
     QWidget* frame = m_host->ShowCommand(QStringLiteral("器材领料管理"));
     QVERIFY(frame);
@@ -405,8 +408,9 @@ void TestModulePlugins::failingListKeepsTheFrameUsable()
 // "资料变更" of the subscriber list corrects an item of the current subscriber with its audit row.
 void TestModulePlugins::subscriberDataChange()
 {
-    m_host->db.Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, BZDZ, STATE) "
-                                       "values (41, 'N41', '赵六', '东街1号', 1)"));
+    QVERIFY_SQL(
+        m_host->db.Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, BZDZ, STATE) "
+                                           "values (41, 'N41', '赵六', '东街1号', 1)")));
     QWidget* frame = m_host->ShowCommand(QStringLiteral("用户档案管理"));
     QVERIFY(frame);
     auto* list = frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
@@ -468,9 +472,10 @@ void TestModulePlugins::searchBySubscriberState()
     QFETCH(QString, field);
     QFETCH(QString, value);
     QFETCH(int, found);
-    m_host->db.Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE) values "
-                                       "(1, 'U1', '甲', 1), (2, 'U2', '乙', 2), (3, 'U3', '丙', 2), "
-                                       "(4, 'U4', '丁', -3)"));
+    QVERIFY_SQL(
+        m_host->db.Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE) values "
+                                           "(1, 'U1', '甲', 1), (2, 'U2', '乙', 2), (3, 'U3', '丙', 2), "
+                                           "(4, 'U4', '丁', -3)")));
     QWidget* frame = m_host->ShowCommand(command);
     QVERIFY(frame);
     auto* search = frame->findChild<TZqSearchPanel*>(QStringLiteral("ZqSearchPanel1"));

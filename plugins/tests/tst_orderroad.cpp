@@ -1,5 +1,6 @@
 #include "TDBAction.h"
 #include "TStartedProgram.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "UserEvents.h"
 
@@ -53,11 +54,12 @@ void tst_orderroad::init()
     m_host = std::make_unique<TStartedProgram>();
     // An applied installation: the subscriber waits for construction with its order at 0.
     TDBAction& db = m_host->db.Db();
-    db.ExecuteSQL(
+    QVERIFY_SQL(db.ExecuteSQL(
         QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, BZDZ, STATE, YE, BZCS, YXCS) "
-                       "values (41, 'U41', '赵六', '一街1号', -2, 0, 1, 1)"));
-    db.ExecuteSQL(QStringLiteral("insert into DEZU_YW_SGGL (SGGL_ID, SG_NO, SGLX, OBJ_ID, STATE, SQR) "
-                                 "values (51, 'SG0051', '报装施工', 41, 0, '管理员')"));
+                       "values (41, 'U41', '赵六', '一街1号', -2, 0, 1, 1)")));
+    QVERIFY_SQL(
+        db.ExecuteSQL(QStringLiteral("insert into DEZU_YW_SGGL (SGGL_ID, SG_NO, SGLX, OBJ_ID, STATE, SQR) "
+                                     "values (51, 'SG0051', '报装施工', 41, 0, '管理员')")));
     QVERIFY(m_host->Start());
 }
 

@@ -1,6 +1,7 @@
 #include "SubscriberLookup.h"
 #include "TDBAction.h"
 #include "TStartedProgram.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "UserEvents.h"
 
@@ -139,7 +140,8 @@ void tst_otherbizroad::prepaymentApprovedIsInTheBalance()
 void tst_otherbizroad::strandedBalanceRefunded()
 {
     auto& seam = m_host->db.Messages();
-    m_host->db.Db().ExecuteSQL(QStringLiteral("update DEZU_YW_YHGL set STATE=5, YE=33 where YHGL_ID=900"));
+    QVERIFY_SQL(m_host->db.Db().ExecuteSQL(
+        QStringLiteral("update DEZU_YW_YHGL set STATE=5, YE=33 where YHGL_ID=900")));
     UserEvents main = Module(QStringLiteral("退款管理"));
     OnDialogs([](UserEvents& ui) {
         QVERIFY2(ui.Click(QStringLiteral("查询")), ui.Why());

@@ -1,6 +1,7 @@
 #include "TDBAction.h"
 #include "TStartedProgram.h"
 #include "TZqDBGrid.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "UserEvents.h"
 
@@ -63,11 +64,12 @@ void tst_windowsroad::dispatchFromTheWorkOrderModule()
     QVERIFY(seam.dialogsShown.isEmpty());
 
     // An installation order waiting for its dispatch, shown after the list is read again.
-    m_program->db.Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,QYID_YHGL) "
-                                          "values (5,'U005','周八',-2,1)"));
-    m_program->db.Db().Run(
+    QVERIFY_SQL(m_program->db.Db().Run(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,QYID_YHGL) "
+                       "values (5,'U005','周八',-2,1)")));
+    QVERIFY_SQL(m_program->db.Db().Run(
         QStringLiteral("insert into DEZU_YW_SGGL (SGGL_ID,SG_NO,SGLX,OBJ_ID,STATE,SQR) values "
-                       "(7,'SG007','报装施工',5,0,'admin')"));
+                       "(7,'SG007','报装施工',5,0,'admin')")));
     // A search that finds nothing, then an empty one: the whole list is back.
     QVERIFY2(ui.Type(QStringLiteral("SearchParam"), QStringLiteral("XYZ")), ui.Why());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -95,7 +97,7 @@ void tst_windowsroad::dispatchFromTheWorkOrderModule()
              QStringLiteral("工程一队/施工员甲/admin/1"));
 
     // The acceptance of a returned order offers the acceptors of the option list.
-    m_program->db.Db().Run(QStringLiteral("update DEZU_YW_SGGL set STATE=2 where SGGL_ID=7"));
+    QVERIFY_SQL(m_program->db.Db().Run(QStringLiteral("update DEZU_YW_SGGL set STATE=2 where SGGL_ID=7")));
     QVERIFY(Open(QStringLiteral("用户业务"), QStringLiteral("施工待验收资料")));
     QVERIFY2(ui.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("SG007")), ui.Why());
     seam.dialogHandler = UserEvents::Handler([](UserEvents& dialog) {
@@ -112,8 +114,8 @@ void tst_windowsroad::dispatchFromTheWorkOrderModule()
 void tst_windowsroad::flagsAndLevelsReadInWords()
 {
     // The categories' use flag reads 是 or 否 in the grid.
-    m_program->db.Db().Run(
-        QStringLiteral("insert into DEZU_JB_YHLBGL (YHLBGL_ID,YHLB,IS_USE) values (90,'停用户',0)"));
+    QVERIFY_SQL(m_program->db.Db().Run(
+        QStringLiteral("insert into DEZU_JB_YHLBGL (YHLBGL_ID,YHLB,IS_USE) values (90,'停用户',0)")));
     QWidget* main = Open(QStringLiteral("基本资料"), QStringLiteral("用户类别管理"));
     QVERIFY(main);
     UserEvents ui(main);

@@ -3,6 +3,7 @@
 #include "TDbUtils.h"
 #include "TEntityAccessorBase.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 
 #include <QPointer>
 #include <QTest>
@@ -43,8 +44,8 @@ void TestAccessor::checkCondition()
 
 static void fill(TDBAction& db)
 {
-    db.ExecuteSQL(QStringLiteral("create table Tst_Item (Item_Id INTEGER, Name TEXT)"));
-    db.ExecuteSQL(QStringLiteral("insert into Tst_Item values (1, 'a'), (2, 'b'), (3, 'c')"));
+    QVERIFY_SQL(db.ExecuteSQL(QStringLiteral("create table Tst_Item (Item_Id INTEGER, Name TEXT)")));
+    QVERIFY_SQL(db.ExecuteSQL(QStringLiteral("insert into Tst_Item values (1, 'a'), (2, 'b'), (3, 'c')")));
 }
 
 void TestAccessor::initSchema()

@@ -3,6 +3,7 @@
 #include "TDBAction.h"
 #include "TUtils.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -106,13 +107,15 @@ void tst_configfile::oldFormRowsAndUnsafeNames()
 {
     TestDatabase db;
     // A row of the older form (bare upper-case name) still serves the file in Sys/.
-    db.Db().ExecuteSQL(QStringLiteral("insert into JB_ConfigFile (ID, FileName, LastUpdate, FileBlob) values "
-                                      "(1, '旧格式.FMT', '2025-05-05 05:05:05', ?)"),
-                       {QByteArray("old")});
+    QVERIFY_SQL(db.Db().ExecuteSQL(
+        QStringLiteral("insert into JB_ConfigFile (ID, FileName, LastUpdate, FileBlob) values "
+                       "(1, '旧格式.FMT', '2025-05-05 05:05:05', ?)"),
+        {QByteArray("old")}));
     // A row naming a place outside the program folder is never written.
-    db.Db().ExecuteSQL(QStringLiteral("insert into JB_ConfigFile (ID, FileName, LastUpdate, FileBlob) values "
-                                      "(2, '../OUTSIDE.FMT', '2025-05-05 05:05:05', ?)"),
-                       {QByteArray("bad")});
+    QVERIFY_SQL(db.Db().ExecuteSQL(
+        QStringLiteral("insert into JB_ConfigFile (ID, FileName, LastUpdate, FileBlob) values "
+                       "(2, '../OUTSIDE.FMT', '2025-05-05 05:05:05', ?)"),
+        {QByteArray("bad")}));
     QCOMPARE(TConfigFile::FetchAll(QStringLiteral(".fmt")), 1);
     QCOMPARE(Read(db.FilePath(QStringLiteral("Sys/旧格式.FMT"))), QByteArray("old"));
     QVERIFY(!QFileInfo::exists(db.FilePath(QStringLiteral("../OUTSIDE.FMT"))));

@@ -12,6 +12,7 @@
 #include "TStoredConnection.h"
 #include "TZqEncrypt.h"
 #include "TestProgramFolder.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmUdl.h"
 
@@ -445,8 +446,9 @@ struct ForeignLock
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file);
-        db.open();
-        QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        QVERIFY(db.open());
+        QSqlQuery begin(db);
+        QVERIFY2(begin.exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(begin.lastError().text()));
     }
     void Release()
     {
@@ -660,9 +662,10 @@ void makeFilledDatabase()
 {
     TDBAction db;
     QVERIFY(db.TestConnect());
-    db.Run(QStringLiteral("create table Spoilt (V TEXT)"));
+    QVERIFY_SQL(db.Run(QStringLiteral("create table Spoilt (V TEXT)")));
     for (int i = 0; i < 400; ++i)
-        db.Run(QStringLiteral("insert into Spoilt values (?)"), {QString(200, QChar(u'a' + i % 26))});
+        QVERIFY_SQL(
+            db.Run(QStringLiteral("insert into Spoilt values (?)"), {QString(200, QChar(u'a' + i % 26))}));
 }
 
 // Every dialog shown is cancelled; the texts of its labels are kept.

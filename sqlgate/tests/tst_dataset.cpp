@@ -4,6 +4,7 @@
 #include "TDbError.h"
 #include "TSideRead.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -43,11 +44,13 @@ private slots:
 
 static void fill(TDBAction& db, int rows)
 {
-    db.ExecuteSQL(QStringLiteral("create table T (Id INTEGER PRIMARY KEY, Name VARCHAR(20) COLLATE NOCASE, "
-                                 "Amount NUMERIC(12,2))"));
-    db.ExecuteSQL(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<?) "
-                                 "insert into T select i, 'name' || i, i * 1.5 from n"),
-                  {rows});
+    QVERIFY_SQL(db.ExecuteSQL(
+        QStringLiteral("create table T (Id INTEGER PRIMARY KEY, Name VARCHAR(20) COLLATE NOCASE, "
+                       "Amount NUMERIC(12,2))")));
+    QVERIFY_SQL(db.ExecuteSQL(
+        QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<?) "
+                       "insert into T select i, 'name' || i, i * 1.5 from n"),
+        {rows}));
 }
 
 // Opens a statement whose rows are written back to T by their Id.
@@ -82,7 +85,7 @@ void TestDataSet::emptyResult()
 {
     TestDatabase t;
     fill(t.Db(), 1);
-    t.Db().ExecuteSQL(QStringLiteral("delete from T"));
+    QVERIFY_SQL(t.Db().ExecuteSQL(QStringLiteral("delete from T")));
     DataSet ds(&t.Db(), nullptr);
     ds.SetSQL(QStringLiteral("select * from T"));
     ds.Open();
@@ -168,8 +171,8 @@ void TestDataSet::writeWhileReadingLeavesNoStaleSnapshot()
     TDBAction other;
     other.SetConnectionString(TestDatabase::ConnectionString());
     other.Open();
-    other.ExecuteSQL(QStringLiteral("insert into T (Id, Name) values (?, ?)"),
-                     {9001, QStringLiteral("other")});
+    QVERIFY_SQL(other.ExecuteSQL(QStringLiteral("insert into T (Id, Name) values (?, ?)"),
+                                 {9001, QStringLiteral("other")}));
 
     // Our write must not fail on an old snapshot held by the half-read statement.
     QCOMPARE(t.Db().ExecuteSQL(QStringLiteral("insert into T (Id, Name) values (?, ?)"),
@@ -259,7 +262,7 @@ void TestDataSet::reusedCountFollowsWrites()
     };
     QCOMPARE(count(), 3000);
     QCOMPARE(count(), 3000);
-    t.Db().ExecuteSQL(QStringLiteral("insert into T values (5000, 'new', 1)"));
+    QVERIFY_SQL(t.Db().ExecuteSQL(QStringLiteral("insert into T values (5000, 'new', 1)")));
     QCOMPARE(count(), 3001);
     {
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
@@ -360,14 +363,14 @@ void TestDataSet::reopenReturnsToKeyedRow()
     ds.SetSQL(QStringLiteral("select * from T order by Id desc"));
     ds.Open();
     QVERIFY(ds.Locate(QStringLiteral("Id"), 4));
-    t.Db().ExecuteSQL(QStringLiteral("insert into T (Id, Name) values (50, 'new')"));
+    QVERIFY_SQL(t.Db().ExecuteSQL(QStringLiteral("insert into T (Id, Name) values (50, 'new')")));
     QVERIFY(ds.Reopen());
     QCOMPARE(ds.FieldByName(QStringLiteral("Id")).AsInteger(), 4);
     QCOMPARE(ds.RecNo(), 7);
     QVERIFY(ds.ReopenAt(50));
     QCOMPARE(ds.RecNo(), 0);
     // The keyed row is gone: the same row number instead.
-    t.Db().ExecuteSQL(QStringLiteral("delete from T where Id=?"), {50});
+    QVERIFY_SQL(t.Db().ExecuteSQL(QStringLiteral("delete from T where Id=?"), {50}));
     QVERIFY(!ds.Reopen());
     QCOMPARE(ds.RecNo(), 0);
 }

@@ -46,7 +46,7 @@ private slots:
 
 static void makeLogTable(TDBAction& db)
 {
-    db.ExecuteSQL(QStringLiteral("create table Tst_Sys_Log (Log_Id INTEGER, Msg TEXT)"));
+    QVERIFY_SQL(db.ExecuteSQL(QStringLiteral("create table Tst_Sys_Log (Log_Id INTEGER, Msg TEXT)")));
 }
 
 void TestDbAction::tbIdFromEmptyTable()
@@ -163,13 +163,13 @@ void TestDbAction::nestedTransactions()
     TDBAction& db = t.Db();
     QVERIFY_SQL(db.ExecuteSQL(QStringLiteral("create table T (V INTEGER)")));
     QVERIFY(db.BeginTransaction());
-    db.ExecuteSQL(QStringLiteral("insert into T values (1)"));
+    QVERIFY_SQL(db.ExecuteSQL(QStringLiteral("insert into T values (1)")));
     QVERIFY(db.BeginTransaction());
-    db.ExecuteSQL(QStringLiteral("insert into T values (2)"));
+    QVERIFY_SQL(db.ExecuteSQL(QStringLiteral("insert into T values (2)")));
     QCOMPARE(db.TransactionDepth(), 2);
     db.EndTransaction(false);
     QVERIFY(db.BeginTransaction());
-    db.ExecuteSQL(QStringLiteral("insert into T values (3)"));
+    QVERIFY_SQL(db.ExecuteSQL(QStringLiteral("insert into T values (3)")));
     db.EndTransaction(true);
     QCOMPARE(db.TransactionDepth(), 1);
     db.EndTransaction(true);
@@ -205,7 +205,8 @@ void TestDbAction::saveOnReadOnlyDatabaseNamesTheCause()
 {
     TestDatabase t;
     TDBAction& db = t.Db();
-    db.Run(QStringLiteral("PRAGMA query_only=1")); // the engine refuses writes as for a read-only file
+    QVERIFY_SQL(
+        db.Run(QStringLiteral("PRAGMA query_only=1"))); // the engine refuses writes as for a read-only file
     const QString sql = QStringLiteral("insert into Zq_Sys_Log (Log_Id, Lsm) values (?, ?)");
     QCOMPARE(db.ExecuteSQL(sql, {1, QStringLiteral("x")}, true), -1);
     try {
@@ -476,7 +477,7 @@ void TestDbAction::exceptionHandle()
     QVERIFY_SQL(db.ExecuteSQL(QStringLiteral("create table T (V INTEGER)")));
     db.BeginTransaction();
     db.BeginTransaction();
-    db.ExecuteSQL(QStringLiteral("insert into T values (1)"));
+    QVERIFY_SQL(db.ExecuteSQL(QStringLiteral("insert into T values (1)")));
     db.ExceptionHandle();
     QCOMPARE(db.TransactionDepth(), 0);
     QCOMPARE(db.ExecuteString(QStringLiteral("select count(*) from T")), QStringLiteral("0"));

@@ -2,6 +2,7 @@
 #include "TDatabaseBackup.h"
 #include "TDbError.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,14 +31,16 @@ int Rows(TZqADOConnection& db)
 void TestDbBackup::restoreBringsBackTheBackupWhileAnotherConnectionIsOpen()
 {
     TestDatabase t;
-    t.Db().ExecuteSQL(QStringLiteral("create table Tst_Note (Text VARCHAR(20))"));
-    t.Db().ExecuteSQL(QStringLiteral("insert into Tst_Note values (?)"), {QStringLiteral("before")});
+    QVERIFY_SQL(t.Db().ExecuteSQL(QStringLiteral("create table Tst_Note (Text VARCHAR(20))")));
+    QVERIFY_SQL(
+        t.Db().ExecuteSQL(QStringLiteral("insert into Tst_Note values (?)"), {QStringLiteral("before")}));
     const QString file = t.FilePath(QStringLiteral("backup/db.bck"));
     QDir().mkpath(t.FilePath(QStringLiteral("backup")));
     TDatabaseBackup::Backup(t.Db(), QStringLiteral("ZqData"), file);
     QCOMPARE(QFile::permissions(file) & 0x0077, QFileDevice::Permissions());
 
-    t.Db().ExecuteSQL(QStringLiteral("insert into Tst_Note values (?)"), {QStringLiteral("after")});
+    QVERIFY_SQL(
+        t.Db().ExecuteSQL(QStringLiteral("insert into Tst_Note values (?)"), {QStringLiteral("after")}));
     TDBAction other;
     other.SetConnectionString(TestDatabase::ConnectionString());
     other.Open();
@@ -49,19 +52,20 @@ void TestDbBackup::restoreBringsBackTheBackupWhileAnotherConnectionIsOpen()
     // The database as it was before the restore is kept aside.
     QVERIFY(QFile::exists(TDatabaseBackup::KeptAsideFile(t.Db())));
     // The program goes on writing.
-    t.Db().ExecuteSQL(QStringLiteral("insert into Tst_Note values (?)"), {QStringLiteral("later")});
+    QVERIFY_SQL(
+        t.Db().ExecuteSQL(QStringLiteral("insert into Tst_Note values (?)"), {QStringLiteral("later")}));
     QCOMPARE(Rows(other), 2);
 }
 
 void TestDbBackup::backupReplacesAnEarlierOne()
 {
     TestDatabase t;
-    t.Db().ExecuteSQL(QStringLiteral("create table Tst_Note (Text VARCHAR(20))"));
+    QVERIFY_SQL(t.Db().ExecuteSQL(QStringLiteral("create table Tst_Note (Text VARCHAR(20))")));
     const QString file = t.FilePath(QStringLiteral("db.bck"));
     TDatabaseBackup::Backup(t.Db(), QStringLiteral("ZqData"), file);
-    t.Db().ExecuteSQL(QStringLiteral("insert into Tst_Note values ('x')"));
+    QVERIFY_SQL(t.Db().ExecuteSQL(QStringLiteral("insert into Tst_Note values ('x')")));
     TDatabaseBackup::Backup(t.Db(), QStringLiteral("ZqData"), file);
-    t.Db().ExecuteSQL(QStringLiteral("delete from Tst_Note"));
+    QVERIFY_SQL(t.Db().ExecuteSQL(QStringLiteral("delete from Tst_Note")));
     TDatabaseBackup::Restore(t.Db(), QStringLiteral("ZqData"), file);
     QCOMPARE(Rows(t.Db()), 1);
 }
@@ -81,15 +85,15 @@ void TestDbBackup::unusableFilesLeaveTheDatabaseAlone()
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
     TestDatabase t;
-    t.Db().ExecuteSQL(QStringLiteral("create table Tst_Note (Text VARCHAR(20))"));
-    t.Db().ExecuteSQL(QStringLiteral("insert into Tst_Note values ('kept')"));
+    QVERIFY_SQL(t.Db().ExecuteSQL(QStringLiteral("create table Tst_Note (Text VARCHAR(20))")));
+    QVERIFY_SQL(t.Db().ExecuteSQL(QStringLiteral("insert into Tst_Note values ('kept')")));
     const QString file = t.FilePath(QStringLiteral("bad.bck"));
     if (content == "other") {
         TDBAction foreign;
         foreign.SetApplySchemaOnOpen(false);
         foreign.SetConnectionString(QStringLiteral("Provider=SQLite;Data Source=bad.bck"));
         foreign.Open();
-        foreign.ExecuteSQL(QStringLiteral("create table Other (A INTEGER)"));
+        QVERIFY_SQL(foreign.ExecuteSQL(QStringLiteral("create table Other (A INTEGER)")));
         foreign.Close();
     } else if (!content.isEmpty()) {
         t.WriteFile(QStringLiteral("bad.bck"), content);

@@ -3,6 +3,7 @@
 #include "TDBAction.h"
 #include "TDbTransaction.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 
 #include <QLoggingCategory>
@@ -161,7 +162,7 @@ void tst_dblog::qtCategoriesReachTheTable()
 void tst_dblog::failingDatabaseDoesNotRecurse()
 {
     DbLog();
-    CurDBAction->ExecuteSQL(QStringLiteral("drop table ZQS_APP_Log"));
+    QVERIFY_SQL(CurDBAction->ExecuteSQL(QStringLiteral("drop table ZQS_APP_Log")));
     g_seen.clear();
     qCWarning(lcTestLog) << "first";
     qCCritical(lcTestLog) << "second";

@@ -2,6 +2,7 @@
 #include "TDBAction.h"
 #include "TDynamicFildDesign.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 
 #include <QTest>
@@ -111,8 +112,8 @@ void tst_dynamicfields::extraFieldsThenOnePerDefinition()
     QCOMPARE(form.findChildren<TPersistentField*>().size(), 3);
 
     // A data field reads the current row.
-    CurDBAction->ExecuteSQL(QStringLiteral(
-        "insert into DEZU_YW_SFRECORD (SFRECORD_ID, SFJE, SF_DATE) values (9, 12.5, '2026-03-01')"));
+    QVERIFY_SQL(CurDBAction->ExecuteSQL(QStringLiteral(
+        "insert into DEZU_YW_SFRECORD (SFRECORD_ID, SFJE, SF_DATE) values (9, 12.5, '2026-03-01')")));
     fees->Reopen();
     fees->First();
     QCOMPARE(TPersistentField::FieldsOf(fees).at(1)->Value().toDouble(), 12.5);

@@ -4,6 +4,7 @@
 #include "TDbTransaction.h"
 #include "TDialect.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -26,7 +27,7 @@ static const int kKeysPerProcess = 300;
 void TestKeys::interleavedConnections()
 {
     TestDatabase t;
-    t.Db().ExecuteSQL(QStringLiteral("create table Tst_Doc (Doc_Id INTEGER)"));
+    QVERIFY_SQL(t.Db().ExecuteSQL(QStringLiteral("create table Tst_Doc (Doc_Id INTEGER)")));
     TDBAction other;
     other.SetConnectionString(TestDatabase::ConnectionString());
     other.Open();
@@ -46,7 +47,8 @@ void TestKeys::interleavedConnections()
 void TestKeys::twoProcesses()
 {
     TestDatabase t;
-    t.Db().ExecuteSQL(QStringLiteral("create table Tst_Doc (Doc_Id INTEGER NOT NULL UNIQUE, Who TEXT)"));
+    QVERIFY_SQL(
+        t.Db().ExecuteSQL(QStringLiteral("create table Tst_Doc (Doc_Id INTEGER NOT NULL UNIQUE, Who TEXT)")));
     QList<QProcess*> children;
     for (const char* who : {"a", "b"}) {
         auto* child = new QProcess(this);

@@ -3,6 +3,7 @@
 #include "TDbError.h"
 #include "TSchemaRunner.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 
 #include <QDir>
 #include <QTest>
@@ -85,7 +86,8 @@ void TestSchema::upgradeKeepsRows()
     db.SetConnectionString(TConnectionString::Embedded(QStringLiteral("up.db")));
     db.Open();
     QCOMPARE(TSchemaRunner::Apply(db, schema), 1);
-    db.Run(QStringLiteral("insert into Item (Id, Name) values (?, ?)"), {2, QStringLiteral("user row")});
+    QVERIFY_SQL(
+        db.Run(QStringLiteral("insert into Item (Id, Name) values (?, ?)"), {2, QStringLiteral("user row")}));
 
     folder.WriteFile(
         QStringLiteral("myschema/0002_second.sql"),
@@ -102,7 +104,7 @@ void TestSchema::upgradeKeepsRows()
     QCOMPARE(db.Scalar(QStringLiteral("select count(*) from Item")).toInt(), 2);
     QCOMPARE(db.Scalar(QStringLiteral("select Name from Item where Id=2")).toString(),
              QStringLiteral("user row"));
-    db.Run(QStringLiteral("update Item set Qty=3 where Id=2"));
+    QVERIFY_SQL(db.Run(QStringLiteral("update Item set Qty=3 where Id=2")));
     QCOMPARE(db.Scalar(QStringLiteral("select Note from ItemLog")).toString(),
              QStringLiteral("qty; changed"));
     QCOMPARE(db.Scalar(QStringLiteral("select State from V_Item where Id=2")).toString(),

@@ -4,6 +4,7 @@
 #include "TRefusal.h"
 #include "TestDatabase.h"
 #include "TestRefusal.h"
+#include "TestSql.h"
 
 #include <QHash>
 #include <QTest>
@@ -46,8 +47,8 @@ void tst_basicdataops::categories()
     const auto refused = [](const TCategoryOps::Category& c) {
         return RefusalOf([&] { TCategoryOps::Save(c); });
     };
-    CurDBAction->Run(
-        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE) values (1,'U1','用户',1)"));
+    QVERIFY_SQL(CurDBAction->Run(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE) values (1,'U1','用户',1)")));
     const qint64 school = TCategoryOps::Save({true, 0, QStringLiteral(" 学校 "), QString(), true});
     QCOMPARE(Scalar(QStringLiteral("select YHLB from DEZU_JB_YHLBGL where YHLBGL_ID=?"), {school}).toString(),
              QStringLiteral("学校"));
@@ -64,9 +65,9 @@ void tst_basicdataops::categories()
     QCOMPARE(Scalar(QStringLiteral("select IS_USE from DEZU_JB_YHLBGL where YHLBGL_ID=?"), {school}).toInt(),
              0);
 
-    CurDBAction->Run(QStringLiteral("update DEZU_YW_YHGL set YHLB='学校' where YHGL_ID=1"));
+    QVERIFY_SQL(CurDBAction->Run(QStringLiteral("update DEZU_YW_YHGL set YHLB='学校' where YHGL_ID=1")));
     QVERIFY_THROWS_EXCEPTION(TRefusal, TCategoryOps::Delete(school));
-    CurDBAction->Run(QStringLiteral("update DEZU_YW_YHGL set YHLB='' where YHGL_ID=1"));
+    QVERIFY_SQL(CurDBAction->Run(QStringLiteral("update DEZU_YW_YHGL set YHLB='' where YHGL_ID=1")));
     TCategoryOps::Delete(school);
     QCOMPARE(
         Scalar(QStringLiteral("select count(*) from DEZU_JB_YHLBGL where YHLBGL_ID=?"), {school}).toInt(), 0);
@@ -189,7 +190,8 @@ void tst_basicdataops::standards()
     QFETCH(QString, amount);
     QFETCH(qint64, category);
     QFETCH(QString, refusal);
-    CurDBAction->Run(QStringLiteral("insert into DEZU_JB_YHLBGL (YHLBGL_ID,YHLB) values (901,'测试类')"));
+    QVERIFY_SQL(CurDBAction->Run(
+        QStringLiteral("insert into DEZU_JB_YHLBGL (YHLBGL_ID,YHLB) values (901,'测试类')")));
     TFeeStandards::FeeItem fee;
     fee.name = QStringLiteral("光缆检修");
     fee.amount = QStringLiteral("5");
@@ -278,7 +280,7 @@ void tst_basicdataops::deletes()
     QFETCH(QString, setup);
     QFETCH(QString, refusal);
     for (const QString& statement : setup.split(u';', Qt::SkipEmptyParts))
-        CurDBAction->Run(statement);
+        QVERIFY_SQL(CurDBAction->Run(statement));
     const QHash<QString, std::pair<QString, std::function<void(qint64)>>> deletes{
         {QStringLiteral("DEZU_JB_YWLBGL"), {QStringLiteral("YWLBGL_ID"), &TFeeStandards::DeleteYwlb}},
         {QStringLiteral("DEZU_JB_SFBZ"), {QStringLiteral("SFBZ_ID"), &TFeeStandards::DeleteSfbz}},

@@ -7,6 +7,7 @@
 #include "TZqRjgl.h"
 #include "TestDatabase.h"
 #include "TestRefusal.h"
+#include "TestSql.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -24,10 +25,10 @@ QVariant Scalar(const QString& sql, const SqlParams& params = {})
 
 void AddFee(qint64 id, const QString& amount, const QDate& day)
 {
-    CurDBAction->Run(
+    QVERIFY_SQL(CurDBAction->Run(
         QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,Yw_Type,SFJE,SF_DATE,"
                        "KP_FLAG) values (?,1,'收取维护费',?,?,0)"),
-        {id, amount, day.toString(Qt::ISODate)});
+        {id, amount, day.toString(Qt::ISODate)}));
 }
 
 qint64 Area()
@@ -106,9 +107,10 @@ void tst_deskops::settlementQuestionReadsTheTable()
     const QDate today = QDate::currentDate();
     for (int i = 1; i <= 2000; ++i)
         AddFee(i, QStringLiteral("1"), today.addDays(-1));
-    CurDBAction->Run(QStringLiteral("insert into DEZU_YW_RJGL (RJGL_ID,RJ_DATE,RJ_JBR,HJJE,HJCOUNT) "
-                                    "values (7,?,'收费员',0,0)"),
-                     {today.toString(Qt::ISODate)});
+    QVERIFY_SQL(
+        CurDBAction->Run(QStringLiteral("insert into DEZU_YW_RJGL (RJGL_ID,RJ_DATE,RJ_JBR,HJJE,HJCOUNT) "
+                                        "values (7,?,'收费员',0,0)"),
+                         {today.toString(Qt::ISODate)}));
     QCOMPARE(TZqRjgl::DateRefusal(today), QStringLiteral("对不起，已存在当前日期的日结资料。"));
     DataSet list(CurDBAction, nullptr);
     list.SetSQL(QStringLiteral("select * from DEZU_YW_SFRECORD order by SFRECORD_ID"));
@@ -175,9 +177,11 @@ void tst_deskops::invoice()
     QFETCH(QString, refusal);
     AddFee(1, QStringLiteral("180"), QDate::currentDate());
     AddFee(2, QStringLiteral("90"), QDate::currentDate());
-    CurDBAction->Run(QStringLiteral("update DEZU_YW_SFRECORD set KP_FLAG=1 where SFRECORD_ID=2"));
-    CurDBAction->Run(QStringLiteral("insert into DEZU_YW_FPGL (FPGL_ID,OBJ_ID,OBJ_TYPE,FP_NO,KPJE,YX_FLAG) "
-                                    "values (100,2,'收取维护费','FP-1',90,1)"));
+    QVERIFY_SQL(
+        CurDBAction->Run(QStringLiteral("update DEZU_YW_SFRECORD set KP_FLAG=1 where SFRECORD_ID=2")));
+    QVERIFY_SQL(CurDBAction->Run(
+        QStringLiteral("insert into DEZU_YW_FPGL (FPGL_ID,OBJ_ID,OBJ_TYPE,FP_NO,KPJE,YX_FLAG) "
+                       "values (100,2,'收取维护费','FP-1',90,1)")));
     TZqFpgl::Invoice value;
     value.sfrecordId = record;
     value.objType = QStringLiteral("收取维护费");
@@ -324,8 +328,9 @@ void tst_deskops::registration()
     QFETCH(int, outlets);
     QFETCH(QString, category);
     QFETCH(QString, refusal);
-    CurDBAction->Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,BZDZ,STATE,YE) "
-                                    "values (1,'OLD1','李四','西街2号',1,0)"));
+    QVERIFY_SQL(
+        CurDBAction->Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,BZDZ,STATE,YE) "
+                                        "values (1,'OLD1','李四','西街2号',1,0)")));
     TRegistrationInput input;
     input.name = name;
     input.address = address;
@@ -388,8 +393,10 @@ void tst_deskops::legacyRegistration()
 
 void tst_deskops::photo()
 {
-    CurDBAction->Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,STATE,YE) values (1,'U1',1,0)"));
-    CurDBAction->Run(QStringLiteral("insert into DEZU_YW_YHZP (YHGL_ID,YHZP) values (1,x'ffd8ff00')"));
+    QVERIFY_SQL(CurDBAction->Run(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,STATE,YE) values (1,'U1',1,0)")));
+    QVERIFY_SQL(
+        CurDBAction->Run(QStringLiteral("insert into DEZU_YW_YHZP (YHGL_ID,YHZP) values (1,x'ffd8ff00')")));
     const QString stored = QStringLiteral("select count(*) from DEZU_YW_YHZP");
     // A picture that is none, or for no subscriber, leaves the stored one.
     QCOMPARE(RefusalOf([] { TSubscriberRules::SavePhoto(1, "GIF89a"); }),

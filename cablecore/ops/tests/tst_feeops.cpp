@@ -12,6 +12,7 @@
 #include "TZqSpgl.h"
 #include "TestDatabase.h"
 #include "TestRefusal.h"
+#include "TestSql.h"
 #include "TestWorkstation.h"
 
 #include <QCoreApplication>
@@ -44,23 +45,23 @@ QString Balance(qint64 user)
 
 void AddUser(qint64 id, const QString& balance)
 {
-    CurDBAction->Run(
+    QVERIFY_SQL(CurDBAction->Run(
         QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,YHLB,YE,BZDZ,QYID_YHGL) "
                        "values (?,?,?,1,'一般户',?,?,1)"),
         {id, QStringLiteral("U%1").arg(id), QStringLiteral("用户%1").arg(id), balance,
-         QStringLiteral("地址%1").arg(id)});
+         QStringLiteral("地址%1").arg(id)}));
 }
 
 void AddPrepayment(qint64 id, qint64 user, const QString& amount, const QString& table = "DEZU_YW_YSKGL")
 {
     if (table == QStringLiteral("DEZU_YW_YSKGL"))
-        CurDBAction->Run(
+        QVERIFY_SQL(CurDBAction->Run(
             QStringLiteral("insert into DEZU_YW_YSKGL (YSKGL_ID,YHID_YSKGL,YSKJE,STATE) values (?,?,?,0)"),
-            {id, user, amount});
+            {id, user, amount}));
     else
-        CurDBAction->Run(
+        QVERIFY_SQL(CurDBAction->Run(
             QStringLiteral("insert into DEZU_YW_TKGL (TKGL_ID,YHID_TKGL,TKJE,STATE) values (?,?,?,0)"),
-            {id, user, amount});
+            {id, user, amount}));
 }
 
 // A maintenance fee of `fee` as the fee page hands it over.
@@ -256,7 +257,8 @@ void tst_feeops::saveRefusals()
     QFETCH(qint64, user);
     QFETCH(QString, message);
     AddUser(1, QStringLiteral("0"));
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_FPGL (FPGL_ID,FP_NO,YX_FLAG) values (1,'USED',1)"));
+    QVERIFY_SQL(m_db->Db().Run(
+        QStringLiteral("insert into DEZU_YW_FPGL (FPGL_ID,FP_NO,YX_FLAG) values (1,'USED',1)")));
     TFeeSaveInput input = Collection(user, *Money::Parse(fee), Money(), *Money::Parse(paid));
     input.items[0].jmje = *Money::Parse(reduction);
     input.invoice = !invoiceNo.isEmpty();
@@ -283,8 +285,8 @@ void tst_feeops::balanceChangedMeanwhile()
     // A prepayment of 100 or a refund came in meanwhile: the page no longer tells what stays,
     // so nothing is written and the clerk reckons again.
     for (const char* meanwhile : {"360", "100"}) {
-        m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YE=? where YHGL_ID=1"),
-                       {QString::fromLatin1(meanwhile)});
+        QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YE=? where YHGL_ID=1"),
+                                   {QString::fromLatin1(meanwhile)}));
         try {
             TFeeSave::Run(input);
             QFAIL("saved");
@@ -301,7 +303,7 @@ void tst_feeops::balanceChangedMeanwhile()
     QCOMPARE(Balance(1), QStringLiteral("0.00"));
 
     // A kept change that would take the balance beyond the column is refused.
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YE=99999999 where YHGL_ID=1"));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YE=99999999 where YHGL_ID=1")));
     try {
         TFeeSave::Run(Collection(1, Money(), M("99999999"), M("5"), true));
         QFAIL("saved");
@@ -336,7 +338,7 @@ void tst_feeops::approvalMovesTheStoredBalance()
     QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_TKGL where TKGL_ID=2")).toInt(), 0);
     QCOMPARE(Balance(1), QStringLiteral("140.00"));
 
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_TKGL set TKJE=140 where TKGL_ID=2"));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_TKGL set TKJE=140 where TKGL_ID=2")));
     TQtywRecords::Approve(TQtywRecords::Tk, 2);
     QCOMPARE(Balance(1), QStringLiteral("0.00"));
 }
@@ -365,9 +367,10 @@ void tst_feeops::registrationRequiredFields()
     QFETCH(QString, address);
     QFETCH(QString, message);
     // The row as the entity framework wrote it: Complete checks what is stored, too.
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NAME,BZDZ,QYID_YHGL,STATE,YE) "
-                                  "values (5,?,?,?,-3,0)"),
-                   {name, address, area});
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NAME,BZDZ,QYID_YHGL,STATE,YE) "
+                                      "values (5,?,?,?,-3,0)"),
+                       {name, address, area}));
     TRegistrationInput input{5, name, address, area, 0, Collection(5, M("300"), Money(), M("300"))};
     QString shown;
     try {
@@ -381,7 +384,7 @@ void tst_feeops::registrationRequiredFields()
 
     // What the dialog holds and what is stored are checked alike.
     if (!message.isEmpty()) {
-        m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YH_NAME='',BZDZ='',QYID_YHGL=0"));
+        QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set YH_NAME='',BZDZ='',QYID_YHGL=0")));
         input = {5, QStringLiteral("王五"), QStringLiteral("东街1号"), 1, 0, std::nullopt};
         QVERIFY_THROWS_EXCEPTION(TRefusal, TRegistration::Complete(input));
     }
@@ -410,8 +413,9 @@ void tst_feeops::cancellation()
 
     AddUser(1, QStringLiteral("0"));
     TFeeSave::Run(Collection(1, M("180.56"), Money(), M("180.56")));
-    m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NAME,BZDZ,QYID_YHGL,STATE,YE) "
-                                  "values (5,'王五','东街1号',1,-3,0)"));
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NAME,BZDZ,QYID_YHGL,STATE,YE) "
+                                      "values (5,'王五','东街1号',1,-3,0)")));
     TFeeSaveInput fee = Collection(5, M("350"), Money(), M("350"));
     fee.ywlb = QStringLiteral("报装");
     fee.invoice = true;
@@ -421,7 +425,7 @@ void tst_feeops::cancellation()
     if (settled)
         TZqRjgl::Settle({0, QDate::currentDate(), QStringLiteral("收费员"), QString(),
                          TZqRjgl::Unsettled(QDate::currentDate())});
-    m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=? where YHGL_ID=5"), {state});
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=? where YHGL_ID=5"), {state}));
 
     QCOMPARE(TRegistration::CancelRefusal(5), refusal);
     QString shown;
@@ -614,10 +618,10 @@ void tst_feeops::settlementSkipsNoAmountIntoOverflow()
     for (const auto& [id, amount] : {std::pair{1, QStringLiteral("180")},
                                      {2, QStringLiteral("92233720368547758.07")},
                                      {3, QStringLiteral("92233720368547758.07")}})
-        m_db->Db().Run(
+        QVERIFY_SQL(m_db->Db().Run(
             QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SF_DATE,Yw_Type) "
                            "values (?,1,?,?,'收取维护费')"),
-            {id, amount, today});
+            {id, amount, today}));
     const TZqRjgl::Totals totals = TZqRjgl::Unsettled(QDate::currentDate());
     QCOMPARE(totals.count, 3);
     QCOMPARE(totals.outOfRange, 2);

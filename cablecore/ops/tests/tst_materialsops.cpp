@@ -3,6 +3,7 @@
 #include "TQcDocOps.h"
 #include "TRefusal.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 
 #include <QTest>
 
@@ -18,7 +19,7 @@ QVariant Scalar(const QString& sql, const SqlParams& params = {})
 
 void Run(const QString& sql)
 {
-    CurDBAction->Run(sql);
+    QVERIFY_SQL(CurDBAction->Run(sql));
 }
 
 QString Refused(const std::function<void()>& operation)
@@ -609,7 +610,8 @@ void tst_materialsops::auditRefused()
     if (state < 0)
         TQcDocOps::Delete(kind, id);
     else
-        CurDBAction->Run(QStringLiteral("update DEZU_QC_OUT_MAIN set STATE=?, SPYJ='先前'"), {state});
+        QVERIFY_SQL(
+            CurDBAction->Run(QStringLiteral("update DEZU_QC_OUT_MAIN set STATE=?, SPYJ='先前'"), {state}));
     QCOMPARE(Refused([&] { TQcDocOps::Audit(kind, TQcAudit{id, approver, date, opinion}); }), message);
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_QC_OUT_MAIN where SPYJ<>'先前'")).toInt(), 0);
 }

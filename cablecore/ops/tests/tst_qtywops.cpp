@@ -2,6 +2,7 @@
 #include "TQtywOps.h"
 #include "TRefusal.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 
 #include <QDate>
 #include <QTest>
@@ -17,9 +18,9 @@ QVariant Scalar(const QString& sql, const SqlParams& params = {})
 
 void AddUser(qint64 id, int state, const QString& balance)
 {
-    CurDBAction->Run(
+    QVERIFY_SQL(CurDBAction->Run(
         QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,YE) values (?,?,?,?,?)"),
-        {id, QStringLiteral("U%1").arg(id), QStringLiteral("用户%1").arg(id), state, balance});
+        {id, QStringLiteral("U%1").arg(id), QStringLiteral("用户%1").arg(id), state, balance}));
 }
 
 // A record of `kind` as its dialog fills it for subscriber 1.
@@ -178,7 +179,7 @@ void tst_qtywops::savesAndChanges()
              0);
 
     // The subscriber's state changed since: the record already his is still changed.
-    CurDBAction->Run(QStringLiteral("update DEZU_YW_YHGL set STATE=2 where YHGL_ID=1"));
+    QVERIFY_SQL(CurDBAction->Run(QStringLiteral("update DEZU_YW_YHGL set STATE=2 where YHGL_ID=1")));
     r.adding = false;
     r.key = saved.key;
     r.amount = QStringLiteral("12.5");
@@ -191,7 +192,7 @@ void tst_qtywops::savesAndChanges()
     inspection.texts[QStringLiteral("BZCS")] = QStringLiteral("3");
     inspection.userId = 2; // not active: a new record is refused
     QCOMPARE(Refusal(inspection), QStringLiteral("请选择正确的用户资料！"));
-    CurDBAction->Run(QStringLiteral("update DEZU_YW_YHGL set STATE=1 where YHGL_ID=2"));
+    QVERIFY_SQL(CurDBAction->Run(QStringLiteral("update DEZU_YW_YHGL set STATE=1 where YHGL_ID=2")));
     const qint64 key = TQtywOps::Save(inspection).key;
     QCOMPARE(Scalar(QStringLiteral("select BZCS from DEZU_YW_WLXCGL where WLXCGL_ID=?"), {key}).toInt(), 3);
     QVERIFY(Scalar(QStringLiteral("select YXCS from DEZU_YW_WLXCGL where WLXCGL_ID=?"), {key}).isNull());
@@ -280,7 +281,7 @@ void tst_qtywops::approvalRefusals()
     r.amount = QStringLiteral("30");
     const qint64 key = TQtywOps::Save(r).key;
     if (!meanwhile.isEmpty())
-        CurDBAction->Run(meanwhile);
+        QVERIFY_SQL(CurDBAction->Run(meanwhile));
 
     QCOMPARE(TQtywRecords::ApprovalRefusal(TQtywRecords::Tk, key), refusal);
     QString shown;

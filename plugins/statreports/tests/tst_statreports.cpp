@@ -3,6 +3,7 @@
 #include "TIniFile.h"
 #include "TLoadedPlugins.h"
 #include "TReportFun.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmMultiSearch.h"
 
@@ -87,10 +88,11 @@ void clickMenuItem(QMenu* menu, const QString& text)
 
 void addFee(TDBAction& db, int id, const QString& date, const QString& clerk, double amount)
 {
-    db.Run(QStringLiteral(
-               "insert into DEZU_YW_SFRECORD (SFRECORD_ID, YHID_SFRECORD, SFJE, SFFS, SF_JBR, SF_DATE, "
-               "Yw_Type) values (?, 0, ?, '现金', ?, ?, '收取维护费')"),
-           {id, amount, clerk, date});
+    QVERIFY_SQL(
+        db.Run(QStringLiteral(
+                   "insert into DEZU_YW_SFRECORD (SFRECORD_ID, YHID_SFRECORD, SFJE, SFFS, SF_JBR, SF_DATE, "
+                   "Yw_Type) values (?, 0, ?, '现金', ?, ?, '收取维护费')"),
+               {id, amount, clerk, date}));
 }
 
 // 统计报表管理 in a shown window with the report picked from its drop-down tree; null when the
@@ -249,9 +251,9 @@ void TestStatReports::placeholders()
 void TestStatReports::conditionValuesAreBound()
 {
     TestDatabase db;
-    db.Db().Run(
+    QVERIFY_SQL(db.Db().Run(
         QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE) values "
-                       "(1, 'A1', 'O''Neil -- x', 1), (2, 'A2', 'O''Neil', 1), (3, 'A3', 'Other', 1)"));
+                       "(1, 'A1', 'O''Neil -- x', 1), (2, 'A2', 'O''Neil', 1), (3, 'A3', 'Other', 1)")));
     const QString sql = QStringLiteral("select YH_NO from DEZU_YW_YHGL where STATE = 1 QT_TJ order by YH_NO");
     QString error;
     const TSearchCondition quoted = TfrmMultiSearch::BuildCondition({{QStringLiteral("YH_NAME"),
@@ -288,9 +290,10 @@ void TestStatReports::wildcardsInTextAreWildcards()
     QFETCH(QString, typed);
     QFETCH(QStringList, found);
     TestDatabase db;
-    db.Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE) values "
-                               "(1, 'A1', '5%折扣', 1), (2, 'A2', '50折扣', 1), (3, 'A3', 'a_b', 1), "
-                               "(4, 'A4', 'c\\d', 1), (5, 'A5', 'axb', 1)"));
+    QVERIFY_SQL(
+        db.Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE) values "
+                                   "(1, 'A1', '5%折扣', 1), (2, 'A2', '50折扣', 1), (3, 'A3', 'a_b', 1), "
+                                   "(4, 'A4', 'c\\d', 1), (5, 'A5', 'axb', 1)")));
     const QString sql = QStringLiteral("select YH_NO from DEZU_YW_YHGL where STATE = 1 QT_TJ order by YH_NO");
     QString error;
     const TSearchCondition c = TfrmMultiSearch::BuildCondition(
@@ -302,9 +305,9 @@ void TestStatReports::wildcardsInTextAreWildcards()
 void TestStatReports::rowsJoinAsTheyStand()
 {
     TestDatabase db;
-    db.Db().Run(QStringLiteral(
+    QVERIFY_SQL(db.Db().Run(QStringLiteral(
         "insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YHLB, BZCS, STATE) values "
-        "(1, 'A1', 'x', 1, 1), (2, 'A2', 'x', 5, 1), (3, 'A3', 'y', 5, 1), (4, 'A4', 'z', 1, 1)"));
+        "(1, 'A1', 'x', 1, 1), (2, 'A2', 'x', 5, 1), (3, 'A3', 'y', 5, 1), (4, 'A4', 'z', 1, 1)")));
     const QString sql = QStringLiteral("select YH_NO from DEZU_YW_YHGL where STATE = 1 QT_TJ order by YH_NO");
     QString error;
     // Shown as: category x, or category y and outlets 5 to 9; "and" binds first, as SQL reads it.
@@ -448,11 +451,11 @@ void TestStatReports::feeIncomeRoad()
 void TestStatReports::extraConditionRoad()
 {
     TLoadedPlugins app;
-    app.db.Db().Run(QStringLiteral("insert into Jb_AreaTree (meid, ParentId, NoteName) values "
-                                   "(9001, 0, '本市'), (9002, 0, '外县')"));
-    app.db.Db().Run(
+    QVERIFY_SQL(app.db.Db().Run(QStringLiteral("insert into Jb_AreaTree (meid, ParentId, NoteName) values "
+                                               "(9001, 0, '本市'), (9002, 0, '外县')")));
+    QVERIFY_SQL(app.db.Db().Run(
         QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE, QYID_YHGL) values "
-                       "(1, 'D1', '城里户', 1, 9001), (2, 'D2', '乡下户', 1, 9002)"));
+                       "(1, 'D1', '城里户', 1, 9001), (2, 'D2', '乡下户', 1, 9002)")));
     QWidget* frame = app.ShowCommand(QStringLiteral("统计报表管理"));
     QVERIFY(frame);
     app.client->resize(1000, 700);
@@ -623,24 +626,24 @@ void TestStatReports::dueFeeDateFollowsPayments()
             .Scalar(QStringLiteral("select WHF_LAST_DATE from DEZU_YW_YHGL where YHGL_ID=?"), {subscriber})
             .toString();
     };
-    d.Run(
-        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, STATE) values (1, 'A1', 1), (2, 'A2', 1)"));
+    QVERIFY_SQL(d.Run(QStringLiteral(
+        "insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, STATE) values (1, 'A1', 1), (2, 'A2', 1)")));
     const QString insert = QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID, YHID_SFRECORD, SFJE, "
                                           "SF_DATE, Yw_Type) values (?, ?, 1, ?, ?)");
-    d.Run(insert, {1, 1, QStringLiteral("2025-03-01"), QStringLiteral("收取维护费")});
-    d.Run(insert, {2, 1, QStringLiteral("2026-03-01"), QStringLiteral("收取维护费")});
-    d.Run(insert, {3, 1, QStringLiteral("2027-01-01"), QStringLiteral("报装")});
+    QVERIFY_SQL(d.Run(insert, {1, 1, QStringLiteral("2025-03-01"), QStringLiteral("收取维护费")}));
+    QVERIFY_SQL(d.Run(insert, {2, 1, QStringLiteral("2026-03-01"), QStringLiteral("收取维护费")}));
+    QVERIFY_SQL(d.Run(insert, {3, 1, QStringLiteral("2027-01-01"), QStringLiteral("报装")}));
     QCOMPARE(latest(1), QStringLiteral("2026-03-01"));
     QVERIFY(latest(2).isEmpty());
-    d.Run(QStringLiteral("update DEZU_YW_SFRECORD set YHID_SFRECORD=2 where SFRECORD_ID=2"));
+    QVERIFY_SQL(d.Run(QStringLiteral("update DEZU_YW_SFRECORD set YHID_SFRECORD=2 where SFRECORD_ID=2")));
     QCOMPARE(latest(1), QStringLiteral("2025-03-01"));
     QCOMPARE(latest(2), QStringLiteral("2026-03-01"));
-    d.Run(QStringLiteral("delete from DEZU_YW_SFRECORD where SFRECORD_ID=1"));
+    QVERIFY_SQL(d.Run(QStringLiteral("delete from DEZU_YW_SFRECORD where SFRECORD_ID=1")));
     QVERIFY(latest(1).isEmpty());
     // A subscriber row copied with another's date takes the date of its own fees.
-    d.Run(
+    QVERIFY_SQL(d.Run(
         QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, STATE, WHF_LAST_DATE) values (3, 'A3', 1, "
-                       "'2026-03-01')"));
+                       "'2026-03-01')")));
     QVERIFY(latest(3).isEmpty());
 }
 
