@@ -24,14 +24,6 @@ inline QLineEdit* NamedEdit(QWidget* parent, const QString& name, const QString&
     return edit;
 }
 
-// A field the dialog carries without showing it (keys, states).
-inline QLineEdit* HiddenEdit(QWidget* parent, const QString& name, const QString& text = QString())
-{
-    QLineEdit* edit = NamedEdit(parent, name, text);
-    edit->hide();
-    return edit;
-}
-
 // A button that Enter in a field does not press.
 inline QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& caption)
 {
