@@ -3,11 +3,12 @@
 #include "TSideRead.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QThread>
 
@@ -102,6 +103,7 @@ void TDbCheck::Run(const QString& file)
         QThread::msleep(300);
     }
     QMutexLocker lock(&m_mutex);
+    const auto answered = qScopeGuard([this] { m_answered.wakeAll(); });
     m_thread = 0;
     m_read.reset(); // done: no read of this check is left running
     if (result.cancelled) {
@@ -145,12 +147,11 @@ QString TDbCheck::Finding() const
 
 bool TDbCheck::Wait(int ms) const
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (!Finished()) {
-        if (waited.elapsed() >= ms)
-            return false;
-        QThread::msleep(10);
+    const QDeadlineTimer deadline(ms);
+    QMutexLocker lock(&m_mutex);
+    while (m_state == Running) {
+        if (!m_answered.wait(&m_mutex, deadline))
+            return m_state != Running;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSqlDatabase>
@@ -30,6 +31,13 @@ QList<std::weak_ptr<TSideRead>>& registry()
 {
     static QList<std::weak_ptr<TSideRead>> reads;
     return reads;
+}
+
+// Woken whenever a read lets go of its connection.
+QWaitCondition& letGo()
+{
+    static QWaitCondition condition;
+    return condition;
 }
 
 QString nextName()
@@ -87,6 +95,43 @@ int TSideRead::Alive()
     for (const auto& weak : std::as_const(registry()))
         alive += weak.expired() ? 0 : 1;
     return alive;
+}
+
+void TSideRead::Hold(const QString& file, bool holding)
+{
+    QMutexLocker lock(&registryMutex());
+    m_file = file;
+    m_holding = holding;
+    if (!holding)
+        letGo().wakeAll();
+}
+
+int TSideRead::OpenOn(const QString& file)
+{
+    QMutexLocker lock(&registryMutex());
+    int open = 0;
+    for (const auto& weak : std::as_const(registry())) {
+        const auto read = weak.lock();
+        open += read && read->m_holding && read->m_file == file ? 1 : 0;
+    }
+    return open;
+}
+
+bool TSideRead::AwaitCancelled(const QString& file, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    QMutexLocker lock(&registryMutex());
+    for (;;) {
+        bool holding = false;
+        for (const auto& weak : std::as_const(registry())) {
+            const auto read = weak.lock();
+            holding = holding || (read && read->m_holding && read->m_file == file && read->Cancelled());
+        }
+        if (!holding)
+            return true;
+        if (!letGo().wait(&registryMutex(), deadline))
+            return false;
+    }
 }
 
 void TSideRead::Cancel()
@@ -158,6 +203,7 @@ TSideRead::Result TSideRead::Run(const QString& file, const QString& sql, const 
         return result;
     }
     const QString name = nextName();
+    Hold(file, true);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file);
@@ -214,5 +260,6 @@ TSideRead::Result TSideRead::Run(const QString& file, const QString& sql, const 
         }
     }
     QSqlDatabase::removeDatabase(name);
+    Hold(file, false);
     return result;
 }

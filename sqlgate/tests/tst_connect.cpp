@@ -7,6 +7,7 @@
 #include "TDbProblem.h"
 #include "TDbTransaction.h"
 #include "TDialect.h"
+#include "TSideRead.h"
 #include "TStoredConnection.h"
 #include "TZqEncrypt.h"
 #include "TestProgramFolder.h"
@@ -24,6 +25,7 @@
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 
 #include <QComboBox>
@@ -35,7 +37,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 class TestConnect : public QObject
 {
@@ -72,6 +76,7 @@ private slots:
     void fileAsLeftIsNotCheckedAgain_data();
     void fileAsLeftIsNotCheckedAgain();
     void secondCopyWaitsForTheFirstCopysCheck();
+    void closeWaitsForCancelledReadsOnly();
 };
 
 static const QString kSection = QStringLiteral("数据库连接");
@@ -792,6 +797,62 @@ void TestConnect::secondCopyWaitsForTheFirstCopysCheck()
     TDBAction db;
     QVERIFY(!db.TestConnect());
     QCOMPARE(reasons.filter(QStringLiteral("数据库文件已损坏")).size(), 1);
+}
+
+// The program's end cancels the reads beside the work; the connection's close waits for them to
+// let go of the file, never for their statements to end, so it closes the file last: the journal
+// goes into the file and the record of the clean close stays true once the readers are gone.
+void TestConnect::closeWaitsForCancelledReadsOnly()
+{
+    // Rows without end.
+    static const QString kEndless =
+        QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c) select x from c");
+    TestProgramFolder folder;
+    makeFilledDatabase();
+    const QString path = folder.FilePath(kDbFile);
+    TSideRead::Result result;
+    std::thread reader;
+    {
+        TDBAction db;
+        QVERIFY(db.TestConnect());
+        QCOMPARE(db.IntegrityCheck()->CurrentState(), TDbCheck::Sound);
+        db.Run(QStringLiteral("insert into Spoilt values ('last')")); // in the journal until the close
+        // The reader is busy handing over its first rows when the program ends (a worker the
+        // system has not run for a while).
+        std::atomic<bool> handing{false};
+        const std::shared_ptr<TSideRead> read = TSideRead::Make();
+        reader = std::thread([read, path, &result, &handing] {
+            result = read->Run(path, kEndless, {}, -1, [&handing](const QStringList&, QList<QVariantList>&&) {
+                handing = true;
+                QThread::msleep(300);
+                return true;
+            });
+        });
+        QTRY_VERIFY(handing.load());
+        TSideRead::CancelAll();
+    }
+    QCOMPARE(TSideRead::OpenOn(path), 0);
+    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    reader.join();
+    QVERIFY(result.cancelled);
+    QVERIFY(TCleanClose::Unchanged(path));
+
+    // A read not cancelled is not waited for: a close of another connection to the file (the
+    // database dialog's test of it) leaves the work's reads running.
+    const std::shared_ptr<TSideRead> running = TSideRead::Make();
+    reader = std::thread([running, path, &result] {
+        result = running->Run(path, kEndless + QStringLiteral(" where x < 0"), {});
+    });
+    QTRY_COMPARE(TSideRead::OpenOn(path), 1);
+    {
+        TDBAction other;
+        QVERIFY(other.TestConnect());
+    }
+    QCOMPARE(TSideRead::OpenOn(path), 1);
+    QVERIFY(!running->Cancelled());
+    running->Cancel();
+    reader.join();
+    QVERIFY(result.cancelled);
 }
 
 QTEST_MAIN(TestConnect)
