@@ -100,7 +100,7 @@ void TDbCheck::Run(const QString& file)
         // Another program holding the file is no damage: the check waits for it.
         if (result.cancelled || !result.error.contains(QLatin1String("locked")))
             break;
-        QThread::msleep(300);
+        read->Pause(300); // a cancel (the program's end) does not wait for the pause
     }
     QMutexLocker lock(&m_mutex);
     const auto answered = qScopeGuard([this] { m_answered.wakeAll(); });

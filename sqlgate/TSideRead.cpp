@@ -153,6 +153,15 @@ void TSideRead::Want(qint64 rows)
     }
 }
 
+bool TSideRead::Pause(int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    QMutexLocker lock(&m_mutex);
+    while (!m_cancelled && m_demand.wait(&m_mutex, deadline)) {
+    }
+    return !m_cancelled;
+}
+
 bool TSideRead::WaitForDemand(qint64 handed)
 {
     QMutexLocker lock(&m_mutex);

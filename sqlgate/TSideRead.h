@@ -47,6 +47,9 @@ public:
     // With a sink: the read hands over rows until it has handed `rows` of them, then waits
     // (keeping its statement) until more are wanted or it is cancelled. Unlimited at first.
     void Want(qint64 rows);
+    // Waits `ms` before the read is tried again; ends at once when the read is cancelled (then
+    // false).
+    bool Pause(int ms);
     // The first batch handed to a sink holds this many rows (later ones more), so the first
     // screen does not wait for a long batch.
     static constexpr int kFirstBatchRows = 64;
