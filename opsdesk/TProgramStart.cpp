@@ -6,6 +6,7 @@
 #include "TDbError.h"
 #include "TDeploySettings.h"
 #include "TIniFile.h"
+#include "TPluginManager.h"
 #include "TRememberedLogin.h"
 #include "TStoredConnection.h"
 #include "TUtils.h"
@@ -112,5 +113,9 @@ int TProgramStart::Run()
 {
     if (!Start())
         return 0;
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // The process ends after this start and takes the plug-in libraries with it.
+    if (m_main)
+        m_main->PluginManager()->KeepLibrariesMapped();
+    return code;
 }

@@ -23,7 +23,9 @@ public:
     // Runs the start up to the shown main window; false when the start ended on the way
     // (no database, login cancelled or refused).
     bool Start();
-    // Start() and then the event loop; the program's exit code.
+    // Start() and then the event loop; the program's exit code. For a process that ends right
+    // after this start is destroyed, without its static destructors (the plug-in libraries
+    // stay mapped).
     int Run();
 
     TfrmMain* MainWindow() const { return m_main; }

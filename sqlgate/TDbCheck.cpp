@@ -1,13 +1,14 @@
 #include "TDbCheck.h"
 
 #include "TSideRead.h"
-#include "WaitUntil.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QThread>
 
@@ -101,9 +102,10 @@ void TDbCheck::Run(const QString& file)
         // Another program holding the file is no damage: the check waits for it.
         if (result.cancelled || !result.error.contains(QLatin1String("locked")))
             break;
-        QThread::msleep(300);
+        read->Pause(300); // a cancel (the program's end) does not wait for the pause
     }
     QMutexLocker lock(&m_mutex);
+    const auto answered = qScopeGuard([this] { m_answered.wakeAll(); });
     m_thread = 0;
     m_read.reset(); // done: no read of this check is left running
     if (result.cancelled) {
@@ -147,7 +149,13 @@ QString TDbCheck::Finding() const
 
 bool TDbCheck::Wait(int ms) const
 {
-    return WaitUntil(ms, [this] { return Finished(); });
+    const QDeadlineTimer deadline(ms);
+    QMutexLocker lock(&m_mutex);
+    while (m_state == Running) {
+        if (!m_answered.wait(&m_mutex, deadline))
+            return m_state != Running;
+    }
+    return true;
 }
 
 void TDbCheck::Cancel()

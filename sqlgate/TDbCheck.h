@@ -4,6 +4,7 @@
 
 #include <QMutex>
 #include <QString>
+#include <QWaitCondition>
 
 #include <memory>
 
@@ -80,6 +81,7 @@ private:
     void Run(const QString& file);
 
     mutable QMutex m_mutex;
+    mutable QWaitCondition m_answered; // woken when the state leaves Running
     State m_state = Running;
     QString m_finding;
     qint64 m_fileBytes = 1;

@@ -4,6 +4,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSqlDatabase>
@@ -30,6 +31,13 @@ QList<std::weak_ptr<TSideRead>>& registry()
 {
     static QList<std::weak_ptr<TSideRead>> reads;
     return reads;
+}
+
+// Woken whenever a read lets go of its connection.
+QWaitCondition& letGo()
+{
+    static QWaitCondition condition;
+    return condition;
 }
 
 QString nextName()
@@ -81,6 +89,43 @@ int TSideRead::Alive()
     return alive;
 }
 
+void TSideRead::Hold(const QString& file, bool holding)
+{
+    QMutexLocker lock(&registryMutex());
+    m_file = file;
+    m_holding = holding;
+    if (!holding)
+        letGo().wakeAll();
+}
+
+int TSideRead::OpenOn(const QString& file)
+{
+    QMutexLocker lock(&registryMutex());
+    int open = 0;
+    for (const auto& weak : std::as_const(registry())) {
+        const auto read = weak.lock();
+        open += read && read->m_holding && read->m_file == file ? 1 : 0;
+    }
+    return open;
+}
+
+bool TSideRead::AwaitCancelled(const QString& file, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    QMutexLocker lock(&registryMutex());
+    for (;;) {
+        bool holding = false;
+        for (const auto& weak : std::as_const(registry())) {
+            const auto read = weak.lock();
+            holding = holding || (read && read->m_holding && read->m_file == file && read->Cancelled());
+        }
+        if (!holding)
+            return true;
+        if (!letGo().wait(&registryMutex(), deadline))
+            return false;
+    }
+}
+
 void TSideRead::Cancel()
 {
     QMutexLocker lock(&m_mutex);
@@ -98,6 +143,15 @@ void TSideRead::Want(qint64 rows)
         m_wanted = rows;
         m_demand.wakeAll();
     }
+}
+
+bool TSideRead::Pause(int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    QMutexLocker lock(&m_mutex);
+    while (!m_cancelled && m_demand.wait(&m_mutex, deadline)) {
+    }
+    return !m_cancelled;
 }
 
 bool TSideRead::WaitForDemand(qint64 handed)
@@ -150,6 +204,7 @@ TSideRead::Result TSideRead::Run(const QString& file, const QString& sql, const 
         return result;
     }
     const QString name = nextName();
+    Hold(file, true);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file);
@@ -206,5 +261,6 @@ TSideRead::Result TSideRead::Run(const QString& file, const QString& sql, const 
         }
     }
     QSqlDatabase::removeDatabase(name);
+    Hold(file, false);
     return result;
 }

@@ -45,6 +45,8 @@ constexpr int kProbeTimeoutMs = 100;
 constexpr int kProbeRetryMs = 300;
 // How long a save waits, visibly, for another workstation's write to end.
 constexpr int kWriteWaitMs = 60000;
+// How long the close waits for a cancelled read or check to let go of the file (they stop at once).
+constexpr int kLetGoMs = 2000;
 
 QString nextConnectionName()
 {
@@ -567,16 +569,24 @@ void TZqADOConnection::Close()
     }
     m_depth = 0;
     m_afterCommit.clear();
-    if (QSqlDatabase::contains(m_name))
-        QSqlDatabase::database(m_name, false).close();
-    // Recorded once the engine has let go of the file, so its last writes are in it; only when
-    // a check of this opening read the file whole and found it sound.
+    // Only a check of this opening that read the file whole and found it sound lets the close
+    // be recorded.
     const bool sound = m_check && m_check->CurrentState() == TDbCheck::Sound;
     if (m_check && !m_check->Finished()) {
         // The engine stops at once; its thread is out of the driver before the program goes on.
         m_check->Cancel();
-        m_check->Wait(2000);
+        m_check->Wait(kLetGoMs);
     }
+    // Reads beside the work that were cancelled (the program's end cancels them all) let go of
+    // the file first, so none of this process closes it after this connection: the close moves
+    // the journal into the file when it is the last, and the record below stays true once the
+    // process has ended.
+    if (m_engine == SQLite && !m_databaseFile.isEmpty() &&
+        !TSideRead::AwaitCancelled(m_databaseFile, kLetGoMs))
+        qCWarning(lcSql) << "a cancelled read still holds" << m_databaseFile;
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::database(m_name, false).close();
+    // Recorded once the engine has let go of the file, so its last writes are in it.
     if (m_engine == SQLite && !m_opening && !m_beside) {
         if (sound && !m_damagedReported)
             TCleanClose::Record(m_databaseFile);

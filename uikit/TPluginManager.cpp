@@ -141,7 +141,8 @@ void TPluginManager::UnloadPlugins()
         } catch (...) {
             qWarning() << "UnRegister of" << library.fileName << "failed";
         }
-        library.library->unload();
+        if (!m_keepMapped)
+            library.library->unload();
         m_libraries.pop_back();
     }
 }

@@ -41,8 +41,12 @@ public:
     // Libraries loaded before are not loaded again. Returns how many were loaded now.
     int LoadPlugins();
     // Destroys the plug-in objects and their frames, calls each library's UnRegister and
-    // unloads it.
+    // unloads it (unless KeepLibrariesMapped was called).
     void UnloadPlugins();
+    // For the program's end: the plug-ins still go as in UnloadPlugins, but their libraries stay
+    // mapped, and their static objects alive, for the ending process to take at once. Only for
+    // a process that ends without running static destructors afterwards.
+    void KeepLibrariesMapped() { m_keepMapped = true; }
 
     TSDIAppServices* AppServices() const;
     // File names of the libraries loaded, in load order.
@@ -70,4 +74,5 @@ private:
     std::vector<std::unique_ptr<Library>> m_libraries;
     Library* m_registering = nullptr;
     QList<TSkippedLibrary> m_skipped;
+    bool m_keepMapped = false;
 };

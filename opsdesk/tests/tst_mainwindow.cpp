@@ -1,4 +1,6 @@
+#include "DataSet.h"
 #include "DateFormats.h"
+#include "TCleanClose.h"
 #include "TConnectionString.h"
 #include "TDBAction.h"
 #include "TDeploySettings.h"
@@ -7,6 +9,7 @@
 #include "TNavBar.h"
 #include "TPasswordHash.h"
 #include "TProgramStart.h"
+#include "TSideRead.h"
 #include "TSkinData.h"
 #include "TStoredConnection.h"
 #include "TUtils.h"
@@ -149,6 +152,7 @@ private slots:
     void mainWindowAfterLogin();
     void navigationClicksHandCommandsToPlugins();
     void exitQuestion();
+    void exitCancelsReadsBeside();
     void mainWindowKeepsItsSize();
     void startsWithWhatItHas_data();
     void startsWithWhatItHas();
@@ -373,6 +377,42 @@ void TestMainWindow::exitQuestion()
                  .Scalar(QStringLiteral("select Lname from Zq_Sys_Log where Lsm='退出系统'"))
                  .toString(),
              kAdmin);
+}
+
+// The window closed while a list of the client panel still reads beside it a statement that never
+// ends: the program's event loop ends, the read is cancelled rather than waited for, the database
+// closes once the read has let go of the file, and the clean close is still recorded.
+void TestMainWindow::exitCancelsReadsBeside()
+{
+    StartedProgram program;
+    QVERIFY(program.Run());
+    TfrmMain* main = program.Main();
+    const QString file = program.db.DatabaseFile();
+    program.db.Db().Run(QStringLiteral("create view T_ENDLESS as with recursive c(x) as (select 1 union all "
+                                       "select x + 1 from c) select x from c where x < 0"));
+    auto* list = new DataSet(CurDBAction, main->ClientPanel());
+    list->SetSQL(QStringLiteral("select x from T_ENDLESS"));
+    list->OpenBeside();
+    QTRY_COMPARE(TSideRead::OpenOn(file), 1);
+    QVERIFY(list->Opening());
+
+    program.db.Messages().answers = {QMessageBox::Yes};
+    QTimer::singleShot(0, main, [main] {
+        QVERIFY(clickMenu(main, QStringLiteral("系统(&S)"), QStringLiteral("退出系统")));
+    });
+    QTimer fallback; // the loop would otherwise wait for ever if the window stayed open
+    fallback.setSingleShot(true);
+    connect(&fallback, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    fallback.start(60000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(fallback.isActive());
+    QVERIFY(!main->isVisible());
+
+    program.start.reset(); // the program's end: window, plug-ins, database
+    QCOMPARE(TSideRead::OpenOn(file), 0);
+    QVERIFY(QFile::exists(TCleanClose::RecordFile(file)));
+    QVERIFY(TCleanClose::Unchanged(file));
+    QCOMPARE(logRows(program.db.Db(), QStringLiteral("退出系统")), 1);
 }
 
 void TestMainWindow::mainWindowKeepsItsSize()

@@ -9,6 +9,7 @@
 #include "TDialect.h"
 #include "TSchemaRunner.h"
 #include "TSchemaUpgrade.h"
+#include "TSideRead.h"
 #include "TStoredConnection.h"
 #include "TZqEncrypt.h"
 #include "TestProgramFolder.h"
@@ -29,6 +30,7 @@
 #include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 
 #include <QComboBox>
@@ -81,6 +83,7 @@ private slots:
     void secondCopyWaitsForTheUpgrade();
     void interruptedUpgradeLeavesThePreviousStep_data();
     void interruptedUpgradeLeavesThePreviousStep();
+    void closeWaitsForCancelledReadsOnly();
 };
 
 static const QString kSection = QStringLiteral("数据库连接");
@@ -1021,6 +1024,62 @@ void TestConnect::interruptedUpgradeLeavesThePreviousStep()
     QVERIFY(db.TestConnect());
     QVERIFY(TSchemaRunner::AppliedVersions(db).contains(9990));
     QCOMPARE(db.Scalar(QStringLiteral("select V from TestStep")).toInt(), 1);
+}
+
+// The program's end cancels the reads beside the work; the connection's close waits for them to
+// let go of the file, never for their statements to end, so it closes the file last: the journal
+// goes into the file and the record of the clean close stays true once the readers are gone.
+void TestConnect::closeWaitsForCancelledReadsOnly()
+{
+    // Rows without end.
+    static const QString kEndless =
+        QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c) select x from c");
+    TestProgramFolder folder;
+    makeFilledDatabase();
+    const QString path = folder.FilePath(kDbFile);
+    TSideRead::Result result;
+    std::thread reader;
+    {
+        TDBAction db;
+        QVERIFY(db.TestConnect());
+        QCOMPARE(db.IntegrityCheck()->CurrentState(), TDbCheck::Sound);
+        db.Run(QStringLiteral("insert into Spoilt values ('last')")); // in the journal until the close
+        // The reader is busy handing over its first rows when the program ends (a worker the
+        // system has not run for a while).
+        std::atomic<bool> handing{false};
+        const std::shared_ptr<TSideRead> read = TSideRead::Make();
+        reader = std::thread([read, path, &result, &handing] {
+            result = read->Run(path, kEndless, {}, -1, [&handing](const QStringList&, QList<QVariantList>&&) {
+                handing = true;
+                QThread::msleep(300);
+                return true;
+            });
+        });
+        QTRY_VERIFY(handing.load());
+        TSideRead::CancelAll();
+    }
+    QCOMPARE(TSideRead::OpenOn(path), 0);
+    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    reader.join();
+    QVERIFY(result.cancelled);
+    QVERIFY(TCleanClose::Unchanged(path));
+
+    // A read not cancelled is not waited for: a close of another connection to the file (the
+    // database dialog's test of it) leaves the work's reads running.
+    const std::shared_ptr<TSideRead> running = TSideRead::Make();
+    reader = std::thread([running, path, &result] {
+        result = running->Run(path, kEndless + QStringLiteral(" where x < 0"), {});
+    });
+    QTRY_COMPARE(TSideRead::OpenOn(path), 1);
+    {
+        TDBAction other;
+        QVERIFY(other.TestConnect());
+    }
+    QCOMPARE(TSideRead::OpenOn(path), 1);
+    QVERIFY(!running->Cancelled());
+    running->Cancel();
+    reader.join();
+    QVERIFY(result.cancelled);
 }
 
 QTEST_MAIN(TestConnect)

@@ -14,6 +14,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <thread>
+
 class TestDataSet : public QObject
 {
     Q_OBJECT
@@ -30,6 +32,7 @@ private slots:
     void reusedCountFollowsWrites();
     void cancelledReadStopsTheEngine_data();
     void cancelledReadStopsTheEngine();
+    void pauseEndsWithTheCancel();
     void editsOnHalfReadList();
     void locate();
     void reopenReturnsToKeyedRow();
@@ -305,6 +308,21 @@ void TestDataSet::cancelledReadStopsTheEngine()
     QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
     QCoreApplication::processEvents();
     QVERIFY(!called);
+}
+
+// A read that waits before trying again (the file held by another program) stops waiting when
+// it is cancelled: the program's end does not wait for the pause.
+void TestDataSet::pauseEndsWithTheCancel()
+{
+    const std::shared_ptr<TSideRead> read = TSideRead::Make();
+    QVERIFY(read->Pause(1));
+    std::thread canceller([read] {
+        QThread::msleep(50);
+        TSideRead::CancelAll();
+    });
+    QVERIFY(!read->Pause(24 * 3600 * 1000));
+    canceller.join();
+    QVERIFY(!read->Pause(24 * 3600 * 1000));
 }
 
 // Rows added and removed through a data set not yet read to its end: each row once, none skipped.
