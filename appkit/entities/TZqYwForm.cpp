@@ -7,7 +7,6 @@
 #include "TControlValue.h"
 #include "TDBAction.h"
 #include "TDialect.h"
-#include "TEntityStore.h"
 #include "TSQLControl.h"
 #include "TZqForm.h"
 
@@ -97,6 +96,8 @@ bool TZqYwForm::Submit()
     TZqYw_DataEntity* entity = m_dataEntity;
     if (!entity || !m_sqlControl->CheckValue())
         return false;
+    // The statement and the hook that may change it come before the transaction: the hook may ask.
+    SqlStatement statement;
     try {
         if (m_formAction == raAdd && m_masterControl && m_masterControl->TgDataSet()) {
             // The new detail row belongs to the master row shown.
@@ -114,13 +115,11 @@ bool TZqYwForm::Submit()
             m_sqlControl->SetConditionExp(entity->KeyField + QStringLiteral("=?"),
                                           {entity->ZqQuery()->Value(entity->KeyField)});
         DoBeforGetSQL();
-        const SqlStatement statement = m_sqlControl->GetSQL();
-        TDbTransaction transaction(CurDBAction);
-        TEntityStore::Write(CurDBAction, statement);
-        transaction.Commit();
-        return true;
+        statement = m_sqlControl->GetSQL();
     } catch (const std::exception& e) {
-        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + ErrorText(e), QStringLiteral("提示"), this);
+        SaveFailedMessage(e, statement.Text);
         return false;
     }
+    return SaveRecord(
+        CurDBAction, [] {}, [&] { return statement; }, [] { return true; });
 }
