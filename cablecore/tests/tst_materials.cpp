@@ -19,6 +19,7 @@
 #include "TfrmInPlan.h"
 #include "TfrmOutMain.h"
 #include "TfrmQcSh.h"
+#include "UserEvents.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -790,22 +791,30 @@ void tst_materials::stockInLineDialogKeepsGoodsAndSupplier()
     // A line added through its dialog carries the goods chosen; opened again, the document shows
     // its supplier and the line dialog its goods.
     OpenList(Kind(QStringLiteral("stock-in")).list);
+    QString notPicked; // what a clerk could not pick from a drop-down
     Run(
-        [](QDialog* d) {
+        [&](QDialog* d) {
             if (auto* line = qobject_cast<TfrmInMain_Add*>(d)) {
-                line->cbGoods->setCurrentIndex(line->cbGoods->findText(QStringLiteral("G02 放大器")));
+                UserEvents ui(line);
+                if (!UserEvents::Show(line) ||
+                    !ui.PickFromCombo(QStringLiteral("cbGoods"), QStringLiteral("G02 放大器")))
+                    notPicked += ui.Why();
                 line->In_Num->clear();
                 QTest::keyClicks(line->In_Num, QStringLiteral("3"));
                 QTest::mouseClick(line->findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
                 return line->result();
             }
             auto* form = qobject_cast<TfrmInMain*>(d);
-            form->cbGys->setCurrentIndex(form->cbGys->findText(QStringLiteral("东方线缆")));
+            UserEvents ui(form);
+            if (!UserEvents::Show(form) ||
+                !ui.PickFromCombo(QStringLiteral("cbGys"), QStringLiteral("东方线缆")))
+                notPicked += ui.Why();
             QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnAdd")), Qt::LeftButton);
             QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
             return form->result();
         },
         [&] { m_app->ExectInMain(QStringLiteral("添加入库单")); });
+    QVERIFY2(notPicked.isEmpty(), qPrintable(notPicked));
     QVERIFY2(m_db->Messages().shown.isEmpty(), qPrintable(m_db->Messages().LastText()));
     QCOMPARE(Scalar(QStringLiteral("select GOODS_ID || '/' || In_Num from DEZU_QC_IN_DETAIL")).toString(),
              QStringLiteral("2/3"));
