@@ -46,34 +46,23 @@ public:
     explicit TZqADOConnection(QObject* owner = nullptr);
     ~TZqADOConnection() override;
 
-    // IZqDbConnection
-    using IZqDbConnection::ExecuteNonQuery;
-    DataSet* CreateDataSet() override;
-    DataSet* CreateDataSet(TDataSetType kind) override;
-    DataSet* SelectDataSet(const QString& sql, const SqlParams& params = {}) override;
-    void SelectDataSet(const QString& sql, DataSet* dataset) override;
-    void SelectDataSet(const QString& sql, const SqlParams& params, DataSet* dataset) override;
-    QString ExecuteString(const QString& sql, const SqlParams& params = {}) override;
-    DataSet* GetTempDataSet() override;
-    int ExecuteNonQuery(const QString& sql, const SqlParams& params = {}) override;
-    int ExecuteNonQuery(const QString& sql, const SqlParams& params, bool inTransaction) override;
-    bool BeginTransaction() override;
-    void EndTransaction(bool commit) override;
+    // The connection string, the dialect and the stored connection (TZqADOConnection.cpp) -------
+
     TZqADOConnection* GetConnection() override { return this; }
     TDialect* GetDialect() override;
     QString GetDBMSName() override;
     QString GetConnectionString() const override { return m_connectionString; }
     void SetConnectionString(const QString& text) override;
     bool TestConnect() override;
-
     // Why the stored connection did not open at the last TestConnect, in plain words; empty
     // when it opened or the reason is not known.
     QString LastProblem() const { return m_lastProblem; }
-
     // Replaces the kept dialect; the connection owns the new one.
     void SetDialect(TDialect* dialect);
-
     bool Connected() const;
+
+    // Opening and closing (TZqADOConnectionOpen.cpp) --------------------------------------------
+
     // Opens the connection from the connection string; raises TDbError on failure. An
     // embedded database file is created when missing and brought to the shipped schema.
     void Open();
@@ -94,6 +83,26 @@ public:
     static sqlite3* EngineHandle(const QSqlDatabase& db);
     static sqlite3* EngineHandle(const TZqADOConnection& connection);
 
+    // The start-up check of the embedded file (TZqADOConnectionStartup.cpp) ---------------------
+
+    // The integrity check of the embedded file in this opening; null before the opening and on
+    // other engines.
+    std::shared_ptr<TDbCheck> IntegrityCheck() const { return m_check; }
+    // Before a write: raises TDbError once the check found the file damaged.
+    void AwaitIntegrityCheck();
+
+    // Statements and data sets (TZqADOConnectionStatements.cpp) ---------------------------------
+
+    using IZqDbConnection::ExecuteNonQuery;
+    DataSet* CreateDataSet() override;
+    DataSet* CreateDataSet(TDataSetType kind) override;
+    DataSet* SelectDataSet(const QString& sql, const SqlParams& params = {}) override;
+    void SelectDataSet(const QString& sql, DataSet* dataset) override;
+    void SelectDataSet(const QString& sql, const SqlParams& params, DataSet* dataset) override;
+    QString ExecuteString(const QString& sql, const SqlParams& params = {}) override;
+    DataSet* GetTempDataSet() override;
+    int ExecuteNonQuery(const QString& sql, const SqlParams& params = {}) override;
+    int ExecuteNonQuery(const QString& sql, const SqlParams& params, bool inTransaction) override;
     // Runs a statement and returns the rows affected. On failure raises TDbError whose
     // Message() is the driver's text and Statement() the statement.
     int Run(const QString& sql, const SqlParams& params = {});
@@ -101,8 +110,16 @@ public:
     QVariant Scalar(const QString& sql, const SqlParams& params = {});
     // An executed forward-only query (raises TDbError on failure).
     std::unique_ptr<QSqlQuery> Query(const QString& sql, const SqlParams& params = {});
+    // A value as it is bound: dates and times as the text the schema stores, booleans as 0 or 1.
+    static QVariant Bindable(const QVariant& value);
+    // The driver's own text of an error.
+    static QString ErrorText(const QSqlError& error);
+
+    // Transactions (TZqADOConnectionTransactions.cpp) -------------------------------------------
 
     // Nested transactions: the outermost takes the write lock, inner ones are savepoints.
+    bool BeginTransaction() override;
+    void EndTransaction(bool commit) override;
     int TransactionDepth() const { return m_depth; }
     bool InTransaction() const { return m_depth > 0; }
     // Rolls back every open level.
@@ -112,29 +129,28 @@ public:
     // `context` is gone.
     void AfterCommit(QObject* context, std::function<void()> work);
 
+    // Keys (TZqADOConnectionKeys.cpp) -----------------------------------------------------------
+
     // Next key of table.keyField from the counter table, in one step that holds the write
     // lock, inside the caller's transaction when one is open. Names are upper-cased.
     qint64 AllocateKey(KeyCounter counter, const QString& table, const QString& keyField);
+
+    // Names and the catalogue (TZqADOConnectionCatalogue.cpp) -----------------------------------
 
     // A name that may stand in SQL text as it is: letters, digits and '_', not starting
     // with a digit (an optional owner prefix "dbo." allowed).
     static bool IsPlainIdentifier(const QString& name);
     // Raises TDbError when the name is not a plain identifier.
     static void CheckIdentifier(const QString& name);
-
-    // A value as it is bound: dates and times as the text the schema stores, booleans as 0 or 1.
-    static QVariant Bindable(const QVariant& value);
-    // The driver's own text of an error.
-    static QString ErrorText(const QSqlError& error);
-
     // Declared columns of a table in order; empty when the table does not exist.
     QList<TColumnInfo> TableColumns(const QString& table);
     bool TableExists(const QString& table);
 
+    // Reads beside the work and their cache (TZqADOConnectionReads.cpp) -------------------------
+
     // Every open data set of this connection lets go of the statement it reads (before a
     // write); none is read further for it.
     void SuspendPendingReads();
-
     // Runs a statement that gives one row without holding up the caller: on the embedded engine
     // outside a transaction on a reading connection of its own in a worker thread, otherwise on
     // this connection once the event loop runs. `done` gets the row (empty when there is none)
@@ -146,12 +162,6 @@ public:
     // Cancels the background reads made for the receiver (all of them for nullptr): their engine
     // work stops and their callbacks are not called.
     void CancelBackgroundReads(QObject* receiver);
-    // The integrity check of the embedded file in this opening; null before the opening and on
-    // other engines.
-    std::shared_ptr<TDbCheck> IntegrityCheck() const { return m_check; }
-    // Before a write: raises TDbError once the check found the file damaged.
-    void AwaitIntegrityCheck();
-
     // Changes whenever the data may have changed: this connection wrote or another one committed.
     // Empty where it is not known (then nothing is reused).
     QString DataStamp();
@@ -161,8 +171,7 @@ protected:
     virtual bool ShowConnectionDialog();
 
 private:
-    void RegisterPending(DataSet* dataset);
-    void ExecControl(const QString& sql);
+    // Opening (TZqADOConnectionOpen.cpp)
     void OpenEmbedded(const QString& file);
     // Makes the program's data folder and a new database file owner-only; raises TDbError
     // when the file cannot be used.
@@ -170,43 +179,57 @@ private:
     // Reads and locks the opened file once: a damaged file is named; while another program
     // holds it a window says so and waits until it is free or the operator gives up.
     void ProbeEmbedded();
-    // BEGIN IMMEDIATE of the outermost transaction: while another workstation holds the write
-    // lock the wait is shown (the windows keep painting, "取消" gives up); given up, or after a
-    // minute, a TDbError of kind Busy: nothing was begun and the caller's page stays as it was.
-    void BeginWriting();
-    // The engine's own wait for a lock, in ms; 0 when it cannot be set.
-    void SetEngineWait(int ms);
-    void ReportDamaged();
+    void OpenSqlServer();
+
+    // Start-up (TZqADOConnectionStartup.cpp)
     // Takes the file's check lock; while another copy checks or upgrades the file a window says
     // so and waits for it, until the operator gives up.
     TDbCheck::Lock TakeCheckLock();
     // Starts the check: waited for here unless the file is large and vouched for (by the
     // clean-close record or another running copy).
     void BeginIntegrityCheck(bool vouched, TDbCheck::Lock lock);
-    // Applies the schema files the database lacks: those of an existing embedded database
-    // beside the window thread, with a window while it takes long.
-    void ApplySchema();
     // Waits for the check with its window; false when the operator gave up.
     bool WaitForCheck(const QString& text);
     void WatchIntegrityCheck();
-    void OpenSqlServer();
+    void ReportDamaged();
+    // Applies the schema files the database lacks: those of an existing embedded database
+    // beside the window thread, with a window while it takes long.
+    void ApplySchema();
 
+    // Statements (TZqADOConnectionStatements.cpp)
+    void ExecControl(const QString& sql);
+
+    // Transactions (TZqADOConnectionTransactions.cpp)
+    // BEGIN IMMEDIATE of the outermost transaction: while another workstation holds the write
+    // lock the wait is shown (the windows keep painting, "取消" gives up); given up, or after a
+    // minute, a TDbError of kind Busy: nothing was begun and the caller's page stays as it was.
+    void BeginWriting();
+    // The engine's own wait for a lock, in ms; 0 when it cannot be set.
+    void SetEngineWait(int ms);
+
+    // Reads (TZqADOConnectionReads.cpp)
+    void RegisterPending(DataSet* dataset);
+
+    // The connection
     QString m_name;
     QString m_connectionString;
+    QString m_lastProblem;
+    std::unique_ptr<TDialect> m_dialect;
     Engine m_engine = NoEngine;
     QString m_databaseFile;
     bool m_applySchema = true;
     bool m_opening = false;
     bool m_beside = false;
+
+    // The start-up check
     bool m_damagedReported = false;
     std::shared_ptr<TDbCheck> m_check;
     std::unique_ptr<TDbCheck::FileLock> m_checkLock;
     bool m_checkAnswered = false;
-    QString m_lastProblem;
-    std::unique_ptr<TDialect> m_dialect;
+
+    // Statements and transactions
     QPointer<DataSet> m_temp;
     int m_depth = 0;
-    QList<QPointer<DataSet>> m_pendingReads;
     struct CommitWork
     {
         int level;
@@ -214,6 +237,9 @@ private:
         std::function<void()> work;
     };
     QList<CommitWork> m_afterCommit;
+
+    // Reads beside the work
+    QList<QPointer<DataSet>> m_pendingReads;
     struct SideReadEntry
     {
         QPointer<QObject> receiver;
