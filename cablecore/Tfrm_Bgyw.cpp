@@ -12,6 +12,7 @@
 #include "TDBAction.h"
 #include "TFrameSf.h"
 #include "TSQLGenerator.h"
+#include "TSubscriberRules.h"
 #include "TTvDbgCombobox.h"
 #include "TZqCzy.h"
 #include "TZqDateEdit.h"
@@ -56,7 +57,7 @@ QSpinBox* Outlets(QWidget* parent, const QString& name, int minimum)
 {
     auto* spin = new QSpinBox(parent);
     spin->setObjectName(name);
-    spin->setRange(minimum, 10000);
+    spin->setRange(minimum, TSubscriberRules::kMostOutlets);
     spin->setValue(1);
     return spin;
 }
@@ -395,7 +396,7 @@ void Tfrm_BtKtgl::FormShow()
     if (RowText(QStringLiteral("KT_CS")).isEmpty())
         KT_CS->setValue(1);
     const int suspended = RowText(QStringLiteral("BT_CS")).toInt();
-    KT_CS->setMaximum(suspended > 0 ? suspended : 10000);
+    KT_CS->setMaximum(suspended > 0 ? suspended : TSubscriberRules::kMostOutlets);
 }
 
 bool Tfrm_BtKtgl::DataPageDone()

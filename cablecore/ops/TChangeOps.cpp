@@ -5,6 +5,7 @@
 #include "TDbTransaction.h"
 #include "TOpsCheck.h"
 #include "TRefusal.h"
+#include "TSubscriberRules.h"
 #include "TZqDezuYwAction.h"
 
 #include <optional>
@@ -23,8 +24,7 @@ const QString kNoUser = QStringLiteral("请选择正确的用户资料！");
 
 void CheckOutlets(int outlets, int minimum, const QString& field)
 {
-    if (outlets < minimum || outlets > 10000)
-        throw TRefusal(QStringLiteral("对不起，【%1】应在%2到10000之间！").arg(field).arg(minimum));
+    Refuse(TSubscriberRules::OutletsRefusal(outlets, minimum, field));
 }
 
 int UserOutlets(qint64 user)

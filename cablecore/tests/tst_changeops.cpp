@@ -586,10 +586,10 @@ void tst_changeops::subscriberCorrections_data()
     QTest::addColumn<QString>("refusal");
     QTest::newRow("outlets installed below one") << "报装端数"
                                                  << "-2"
-                                                 << "对不起，报装端数应在1到10000之间！";
+                                                 << "对不起，【报装端数】应在1到10000之间！";
     QTest::newRow("outlets installed not a number") << "报装端数"
                                                     << ""
-                                                    << "对不起，报装端数应在1到10000之间！";
+                                                    << "对不起，【报装端数】应在1到10000之间！";
     QTest::newRow("fewer installed than in effect") << "报装端数"
                                                     << "1"
                                                     << "对不起，报装端数不能少于有效端数（2）！";
