@@ -75,9 +75,47 @@ QString SuspendRefusal(qint64 user, int outlets)
     return QString();
 }
 
+QString OpenChangeRefusal(qint64 user, const QString& change)
+{
+    // Their construction, accepted later, would set the state of a subscriber who is gone.
+    const std::pair<const char*, QString> open[] = {
+        {"select count(*) from DEZU_YW_ZJZDGL where YHID_ZJZDGL=? and STATE in (?,?)",
+         QStringLiteral("增减终端")},
+        {"select count(*) from DEZU_YW_BTKTGL where YHID_BTKT=? and STATE in (?,?)", QStringLiteral("报停")},
+    };
+    const int waiting[] = {int(C::Applied), int(C::SuspensionApplied)};
+    for (int i = 0; i < 2; ++i) {
+        if (CableDb()
+                .Scalar(QLatin1String(open[i].first), {user, waiting[i], int(C::ConstructionApplied)})
+                .toLongLong() > 0)
+            return QStringLiteral("该用户的%1业务尚未完成（未施工验收），不能办理%2！")
+                .arg(open[i].second, change);
+    }
+    return QString();
+}
+
+QString MovedRefusal(qint64 user, const QString& act)
+{
+    const std::optional<U> state = TZqDezuYwAction::UserState(user);
+    if (state != U::QHZX && state != U::GHZX)
+        return QString();
+    const QString change = state == U::QHZX ? QStringLiteral("迁户") : QStringLiteral("过户");
+    const auto row = CableDb().Query(
+        QStringLiteral("select y.YH_NO, y.YH_NAME from DEZU_YW_YHBGGL g join DEZU_YW_YHGL y on "
+                       "y.YHGL_ID=g.YHID_NEW where g.YHID_OLD=? order by g.YHBGGL_ID desc"),
+        {user});
+    if (!row->next())
+        return QStringLiteral("该用户已%1注销，不能%2！").arg(change, act);
+    return QStringLiteral("该用户已%1为新用户〖%2 %3〗，不能%4！请为新用户重新办理。")
+        .arg(change, row->value(0).toString(), row->value(1).toString(), act);
+}
+
 QString OwnerChangeRefusal(OwnerKind kind, qint64 oldUser, const QString& address)
 {
-    const QString refusal = UserRefusal(oldUser);
+    QString refusal = UserRefusal(oldUser);
+    if (refusal.isEmpty())
+        refusal = OpenChangeRefusal(oldUser, kind == OwnerKind::Move ? QStringLiteral("迁户")
+                                                                     : QStringLiteral("过户"));
     if (!refusal.isEmpty())
         return refusal;
     if (address.trimmed().isEmpty())
@@ -179,6 +217,7 @@ void EndService(const EndOfService& value)
     const QString type = TOpsCheck::Text(
         value.type, cancellation ? QStringLiteral("消户类型") : QStringLiteral("断线类型"), 50, true);
     Refuse(UserRefusal(value.user));
+    Refuse(OpenChangeRefusal(value.user, cancellation ? QStringLiteral("消户") : QStringLiteral("断线")));
     const QString applicant = TOpsCheck::Text(value.applicant, QStringLiteral("申请人"), 50);
     const QString clerk = TOpsCheck::Text(value.clerk, QStringLiteral("经办人"), 30, true);
     const QString remark = TOpsCheck::Text(value.remark, QStringLiteral("附加说明"), 250);
