@@ -4,6 +4,7 @@
 #include "DataSet.h"
 #include "TDbTransaction.h"
 #include "TOpsCheck.h"
+#include "TQtywRecords.h"
 #include "TRefusal.h"
 #include "TSubscriberRules.h"
 #include "TZqDezuYwAction.h"
@@ -281,15 +282,7 @@ OwnerChangeResult ChangeOwner(const OwnerChange& value)
     TZqDezuYwAction::UpdateUserState(transfer ? U::GHZX : U::QHZX, QString::number(value.oldUser));
     // The balance moves as stored now; the fee below refuses when the page showed another.
     CableDb().Run(QStringLiteral("update DEZU_YW_YHGL set YE=0 where YHGL_ID=?"), {value.oldUser});
-    // Money still waiting for its approval follows the balance: approved later, it reaches the
-    // subscriber who holds the account now.
-    const int recorded = int(TRecordState::Recorded);
-    CableDb().Run(QStringLiteral("update DEZU_YW_YSKGL set YHID_YSKGL=? where YHID_YSKGL=? and "
-                                 "coalesce(STATE,?)=?"),
-                  {newUser, value.oldUser, recorded, recorded});
-    CableDb().Run(
-        QStringLiteral("update DEZU_YW_TKGL set YHID_TKGL=? where YHID_TKGL=? and coalesce(STATE,?)=?"),
-        {newUser, value.oldUser, recorded, recorded});
+    TQtywRecords::MoveWaiting(value.oldUser, newUser);
     OwnerChangeResult done{
         newUser, number, carried,
         SaveFee(value.fee, newUser, transfer ? QStringLiteral("过户") : QStringLiteral("迁户"))};

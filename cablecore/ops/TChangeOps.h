@@ -124,8 +124,8 @@ struct OwnerChangeResult
 CABLEOPS_EXPORT QString OwnerChangeRefusal(OwnerKind kind, qint64 oldUser, const QString& address);
 // Writes the new subscriber (SGZ, a new number), the change record (Applied), marks the old one
 // moved (QHZX) or transferred (GHZX), and carries over to the new one the old one's stored balance and the
-// prepayments and refunds still waiting for approval, so that an approval after the change
-// lands where the balance is.
+// prepayments, special fees and refunds still waiting for approval, so that an approval after
+// the change lands on the subscriber who holds the account.
 CABLEOPS_EXPORT OwnerChangeResult ChangeOwner(const OwnerChange& value);
 
 } // namespace TChangeOps
