@@ -181,11 +181,11 @@ Reopened Reopen(const Reopening& value)
     CheckOutlets(value.outlets, 1, QStringLiteral("开通插数"));
     if (suspended > 0 && value.outlets > suspended)
         throw TRefusal(QStringLiteral("开通插数不能大于报停插数（%1）！").arg(suspended));
-    const QString clerk = TOpsCheck::Text(value.clerk, QStringLiteral("经办人"), 50, true);
+    const QString applicant = TOpsCheck::Text(value.applicant, QStringLiteral("申请人"), 50, true);
     const QString remark = TOpsCheck::Text(value.remark, QStringLiteral("附加说明"), 250);
     CableDb().Run(QStringLiteral("update DEZU_YW_BTKTGL set KT_DATE=?,KT_CS=?,KT_JBR=?,KT_REMARK=?,STATE=? "
                                  "where BTKTGL_ID=?"),
-                  {Date(value.date), value.outlets, clerk, remark, int(C::Applied), value.suspension});
+                  {Date(value.date), value.outlets, applicant, remark, int(C::Applied), value.suspension});
     TZqDezuYwAction::UpdateUserState(U::YX, QString::number(user));
     Reopened done{user, SaveFee(value.fee, user, QStringLiteral("报停开通"))};
     transaction.Commit();

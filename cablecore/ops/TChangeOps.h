@@ -50,7 +50,7 @@ struct Reopening
     QDate date;
     int outlets = 1;
     QString remark;
-    QString clerk;
+    QString applicant; // who asks for the reopening, the subscriber as a rule
     std::optional<TFeeSaveInput> fee;
 };
 struct Reopened

@@ -70,7 +70,7 @@ private slots:
     void changeRefusals();
     void dataPageChecks_data();
     void dataPageChecks();
-    void reopeningOutletsAndClerk();
+    void reopeningOutletsAndApplicant();
     void noChangeActsOnASubscriberWhoLeft();
     void transferCarriesTheStoredBalance();
     void transferBesideAPrepaymentApproval();
@@ -310,7 +310,7 @@ void tst_changeops::dataPageChecks()
     QCOMPARE(answer, refusal);
 }
 
-void tst_changeops::reopeningOutletsAndClerk()
+void tst_changeops::reopeningOutletsAndApplicant()
 {
     const qint64 user = AddUser(1, 3);
     TChangeOps::Suspend({7, user, QDate::currentDate(), 2, QString(), QStringLiteral("admin")});
@@ -329,14 +329,14 @@ void tst_changeops::reopeningOutletsAndClerk()
     QCOMPARE(RefusalOf([&] {
                  TChangeOps::Reopen({7, QDate::currentDate(), 2, QString(), QString()});
              }),
-             QStringLiteral("对不起，【经办人】不能为空！"));
-    QCOMPARE(TChangeOps::Reopen({7, QDate::currentDate(), 2, QStringLiteral("修好"), QStringLiteral("admin")})
-                 .user,
-             user);
+             QStringLiteral("对不起，【申请人】不能为空！"));
+    QCOMPARE(
+        TChangeOps::Reopen({7, QDate::currentDate(), 2, QStringLiteral("修好"), QStringLiteral("李四")}).user,
+        user);
     QCOMPARE(UserState(user), 1);
     QCOMPARE(Scalar(QStringLiteral("select KT_JBR || ':' || KT_CS || ':' || STATE from DEZU_YW_BTKTGL"))
                  .toString(),
-             QStringLiteral("admin:2:-1"));
+             QStringLiteral("李四:2:-1"));
     QCOMPARE(RefusalOf([&] {
                  TChangeOps::Reopen({7, QDate::currentDate(), 1, QString(), QStringLiteral("admin")});
              }),
