@@ -1,10 +1,12 @@
 #include "DataSet.h"
 #include "DateFormats.h"
+#include "TAreaOps.h"
 #include "TChangeOps.h"
 #include "TDBAction.h"
 #include "TIniFile.h"
 #include "TLoadedPlugins.h"
 #include "TOrderOps.h"
+#include "TRegistration.h"
 #include "TReportFun.h"
 #include "TestSql.h"
 #include "TestWindows.h"
@@ -166,6 +168,7 @@ private slots:
     void firstPageBeforeTheLastRow();
     void dueFeeDateFollowsPayments();
     void dueFeeReportAgreesWithTheFeePage();
+    void newAreaCountedUnderItsName();
 };
 
 void TestStatReports::periods_data()
@@ -479,8 +482,9 @@ void TestStatReports::feeIncomeRoad()
 void TestStatReports::extraConditionRoad()
 {
     TLoadedPlugins app;
-    QVERIFY_SQL(app.db.Db().Run(QStringLiteral("insert into Jb_AreaTree (meid, ParentId, NoteName) values "
-                                               "(9001, 0, '本市'), (9002, 0, '外县')")));
+    QVERIFY_SQL(
+        app.db.Db().Run(QStringLiteral("insert into DEZU_Jb_Tree (MeId, ParentId, NoteName, TreeFlag) "
+                                       "values (9001, 0, '本市', 'AREA'), (9002, 0, '外县', 'AREA')")));
     QVERIFY_SQL(app.db.Db().Run(
         QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE, QYID_YHGL) values "
                        "(1, 'D1', '城里户', 1, 9001), (2, 'D2', '乡下户', 1, 9002)")));
@@ -741,6 +745,39 @@ void TestStatReports::dueFeeReportAgreesWithTheFeePage()
     QCOMPARE(d.Scalar(QStringLiteral("select WHF_LAST_DATE from DEZU_YW_YHGL where YHGL_ID=?"), {fifth})
                  .toString(),
              DateFormats::DateText(QDate(today.year(), 1, 2)));
+}
+
+// An area added in 服务区域 and a subscriber registered in it: 月度报装统计 counts him under it.
+void TestStatReports::newAreaCountedUnderItsName()
+{
+    TestDatabase db;
+    TDBAction& d = db.Db();
+    TAreaOps::Node node;
+    node.parent =
+        d.Scalar(QStringLiteral("select MeId from DEZU_Jb_Tree where ParentId=0 and TreeFlag='AREA'"))
+            .toLongLong();
+    node.name = QStringLiteral("城东片区");
+    node.treeFlag = QStringLiteral("AREA");
+    const qint64 area = TAreaOps::Save(node);
+    // The area tree of earlier installations holds a node of the same key under another name.
+    QVERIFY_SQL(d.Run(QStringLiteral("insert or replace into Jb_AreaTree (meid, ParentId, NoteName) values "
+                                     "(?, 0, '旧区域')"),
+                      {area}));
+    TRegistrationInput input;
+    input.name = QStringLiteral("王五");
+    input.address = QStringLiteral("城东1号");
+    input.areaId = area;
+    input.numberFlag = QStringLiteral("用户编号");
+    input.date = QDate::currentDate();
+    input.category = QStringLiteral("一般户");
+    input.outlets = 2;
+    input.clerk = QStringLiteral("admin");
+    TRegistration::Register(input);
+
+    const QDate today = QDate::currentDate();
+    QCOMPARE(tableOf(d, shippedStatement(db, QStringLiteral("月度报装统计"),
+                                         QDate(today.year(), today.month(), 1), today)),
+             QStringList{today.toString(QStringLiteral("yyyy-MM")) + QStringLiteral("|城东片区|1|2")});
 }
 
 QTEST_MAIN(TestStatReports)
