@@ -6,6 +6,7 @@
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TDbUtils.h"
+#include "TMemoEdit.h"
 #include "TOperatorAdmin.h"
 #include "TRefusal.h"
 #include "TRightsCatalogue.h"
@@ -193,7 +194,7 @@ void TfrmCzyQxMain::UpdateButtons()
 
 TfrmCzyQxAdd::TfrmCzyQxAdd(int snQx, const QVariantMap& preset, const QStringList& groups, QWidget* parent)
     : TZqForm(parent), m_sn(snQx), m_group(new QComboBox(this)), m_name(new QLineEdit(this)),
-      m_code(new QLineEdit(this)), m_remark(new QPlainTextEdit(this)), m_operation(new QSpinBox(this)),
+      m_code(new QLineEdit(this)), m_remark(new TMemoEdit(this)), m_operation(new QSpinBox(this)),
       m_level(new QSpinBox(this))
 {
     setObjectName(QStringLiteral("frmCzyQxAdd"));

@@ -5,6 +5,7 @@
 #include "TAdminListForm.h"
 #include "TDBAction.h"
 #include "TDbError.h"
+#include "TMemoEdit.h"
 #include "TOperatorAdmin.h"
 #include "TRightsPicker.h"
 #include "TZqCzy.h"
@@ -62,7 +63,7 @@ void TfrmRoleMain::DeleteRow()
 }
 
 TfrmRoleAdd::TfrmRoleAdd(int roleId, QWidget* parent)
-    : TZqForm(parent), m_roleId(roleId), m_name(new QLineEdit(this)), m_remark(new QPlainTextEdit(this)),
+    : TZqForm(parent), m_roleId(roleId), m_name(new QLineEdit(this)), m_remark(new TMemoEdit(this)),
       m_rights(new TRightsPicker(this))
 {
     setObjectName(QStringLiteral("frmRoleAdd"));

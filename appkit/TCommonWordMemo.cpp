@@ -6,7 +6,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
-TCommonWordMemo::TCommonWordMemo(QWidget* parent) : QPlainTextEdit(parent) {}
+TCommonWordMemo::TCommonWordMemo(QWidget* parent) : TMemoEdit(parent) {}
 
 TCommonWordMemo::~TCommonWordMemo()
 {

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "TMemoEdit.h"
 #include "appkit_export.h"
 
-#include <QPlainTextEdit>
 #include <QPointer>
 
 class QMenu;
 
 // A memo whose "Hint" names a phrase category: its context menu offers the category's
 // phrases ("常用语 (&w)") and clearing the text ("清空 (&c)"). Without a hint it has the
-// ordinary context menu.
-class APPKIT_EXPORT TCommonWordMemo : public QPlainTextEdit
+// ordinary context menu. Tab leaves it (TMemoEdit).
+class APPKIT_EXPORT TCommonWordMemo : public TMemoEdit
 {
     Q_OBJECT
 public:

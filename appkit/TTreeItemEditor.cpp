@@ -1,5 +1,6 @@
 #include "TTreeItemEditor.h"
 
+#include "TMemoEdit.h"
 #include "TRefusal.h"
 
 #include "MessageSeam.h"
@@ -23,7 +24,7 @@ TTreeItemEditor::TTreeItemEditor(QDialog* dialog) : QObject(dialog), m_dialog(di
 
     m_noteName = new QLineEdit(dialog);
     m_noteName->setObjectName(QStringLiteral("NoteNameW"));
-    m_remark = new QPlainTextEdit(dialog);
+    m_remark = new TMemoEdit(dialog);
     m_remark->setObjectName(QStringLiteral("sBzW"));
     m_remark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_save = new QPushButton(QStringLiteral("保存[&S]"), dialog);

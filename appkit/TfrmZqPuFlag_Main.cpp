@@ -9,6 +9,7 @@
 #include "MessageSeam.h"
 #include "TAdminGate.h"
 #include "TDBAction.h"
+#include "TMemoEdit.h"
 #include "TPublicFlags.h"
 #include "TRefusal.h"
 #include "TZqPuFlag.h"
@@ -56,7 +57,7 @@ bool isLocked(DataSet* flags)
 
 TfrmZqPuFlag_Main::TfrmZqPuFlag_Main(TZqPuFlag* puFlag, QWidget* parent)
     : TZqForm(parent), m_puFlag(puFlag), m_flags(new DataSet(this)), m_model(new DataSetModel(m_flags, this)),
-      m_group(groupCombo(this)), m_grid(new QTableView(this)), m_rule(new QPlainTextEdit(this)),
+      m_group(groupCombo(this)), m_grid(new QTableView(this)), m_rule(new TMemoEdit(this)),
       m_edit(new QPushButton(QStringLiteral("编辑(&E)"), this)),
       m_delete(new QPushButton(QStringLiteral("删除(&D)"), this))
 {
@@ -197,7 +198,7 @@ void TfrmZqPuFlag_Main::DeleteFlag()
 
 TfrmZqPuFlag_Add::TfrmZqPuFlag_Add(TfrmZqPuFlag_Main* manager, const QString& caption)
     : TZqForm(manager), m_manager(manager), m_flag(new QLineEdit(this)), m_value(new QLineEdit(this)),
-      m_describe(new QPlainTextEdit(this)), m_group(groupCombo(this)),
+      m_describe(new TMemoEdit(this)), m_group(groupCombo(this)),
       m_canEdit(new QCheckBox(QStringLiteral("不允许用户修改"), this))
 {
     setWindowTitle(caption);

@@ -765,12 +765,17 @@ struct TDataGenerator::Impl
         }
     }
 
-    // The subscriber's latest maintenance-fee date, which the fee records' triggers keep.
+    // The subscriber's latest maintenance-fee date, which the triggers keep: his own, and along
+    // his moves and transfers for a subscriber that replaced another.
     void FillLatestMaintenance()
     {
         Exec(QStringLiteral("update DEZU_YW_YHGL set WHF_LAST_DATE = m.D from (select YHID_SFRECORD as Y, "
                             "max(SF_DATE) as D from DEZU_YW_SFRECORD where Yw_Type = '收取维护费' group by "
                             "YHID_SFRECORD) m where m.Y = DEZU_YW_YHGL.YHGL_ID"));
+        Exec(QStringLiteral(
+            "update DEZU_YW_YHGL set WHF_LAST_DATE = (select v.LAST_SF_DATE from V_DEZU_YW_YHGL v "
+            "where v.YHGL_ID = DEZU_YW_YHGL.YHGL_ID) where YHGL_ID in (select YHID_NEW from "
+            "DEZU_YW_YHBGGL)"));
     }
 
     Counts Run()

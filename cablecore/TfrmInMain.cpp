@@ -51,10 +51,12 @@ TfrmInMain::TfrmInMain(QWidget* parent) : TfrmQcDoc(TQcDocKind::StockIn(), paren
     m_amount->setObjectName(QStringLiteral("lbAmount"));
     if (auto* linesLayout = qobject_cast<QVBoxLayout*>(LineGrid()->parentWidget()->layout()))
         linesLayout->insertWidget(1, m_amount);
-    connect(Lines(), &TADOCachedControl::RowsChanged, this, [this] {
+    const auto showAmount = [this] {
         const std::optional<Money> amount = TQcDocOps::LinesAmount(CachedLines());
         m_amount->setText(QStringLiteral("合计金额：") + (amount ? amount->ToString() : QString()));
-    });
+    };
+    connect(Lines(), &TADOCachedControl::RowsChanged, this, showAmount);
+    connect(Lines(), &TADOCachedControl::ValueChanged, this, showAmount);
     setWindowTitle(QStringLiteral("入库管理"));
     FinishSetup();
 }

@@ -2,6 +2,7 @@
 
 #include "FormWidgets.h"
 #include "TCategoryOps.h"
+#include "TMemoEdit.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -12,7 +13,7 @@ TfrmYulb_Add::TfrmYulb_Add(QWidget* parent) : TZqForm_Jb(parent)
 {
     YHLB = NamedEdit(this, QStringLiteral("YHLBW"));
     YHLB->setMaxLength(20);
-    REMARK = new QPlainTextEdit(this);
+    REMARK = new TMemoEdit(this);
     REMARK->setObjectName(QStringLiteral("REMARKW"));
     IS_USE = new QCheckBox(QStringLiteral("该类别正常使用"), this);
     IS_USE->setObjectName(QStringLiteral("IS_USEW"));

@@ -12,6 +12,7 @@
 #include "TDBAction.h"
 #include "TFrameSf.h"
 #include "TSQLGenerator.h"
+#include "TSubscriberRules.h"
 #include "TTvDbgCombobox.h"
 #include "TZqCzy.h"
 #include "TZqDateEdit.h"
@@ -56,7 +57,7 @@ QSpinBox* Outlets(QWidget* parent, const QString& name, int minimum)
 {
     auto* spin = new QSpinBox(parent);
     spin->setObjectName(name);
-    spin->setRange(minimum, 10000);
+    spin->setRange(minimum, TSubscriberRules::kMostOutlets);
     spin->setValue(1);
     return spin;
 }
@@ -364,15 +365,15 @@ Tfrm_BtKtgl::Tfrm_BtKtgl(QWidget* parent) : TfrmBgywBase(true, QStringLiteral("Y
     NumberBox()->setReadOnly(true);
     FindButton()->hide();
     KT_DATE = DateField(page, QStringLiteral("KT_DATEW"));
-    // The clerk who reopens: the operator, not the subscriber.
-    KT_JBR = NamedEdit(page, QStringLiteral("KT_JBRW"), QString(), true);
+    // Who asks for the reopening: the subscriber unless the clerk types another.
+    KT_JBR = NamedEdit(page, QStringLiteral("KT_JBRW"));
     KT_CS = Outlets(page, QStringLiteral("KT_CSW"), 1);
     KT_REMARK = PhraseMemo(page, QStringLiteral("KT_REMARKW"), QStringLiteral("报停开通用语"));
     Rows()->addRow(QStringLiteral("申请日期："), KT_DATE);
-    Rows()->addRow(QStringLiteral("经 办 人："), KT_JBR);
+    Rows()->addRow(QStringLiteral("申 请 人："), KT_JBR);
     Rows()->addRow(QStringLiteral("开通插数："), KT_CS);
     Rows()->addRow(QStringLiteral("附加说明："), KT_REMARK);
-    Require(Check(), QStringLiteral("KT_JBR"), QStringLiteral("经办人"));
+    Require(Check(), QStringLiteral("KT_JBR"), QStringLiteral("申请人"));
     Check()->SetAllControl();
     Finish();
 }
@@ -390,12 +391,12 @@ void Tfrm_BtKtgl::FormShow()
     TfrmBgywBase::FormShow();
     NumberBox()->setText(RowText(QStringLiteral("YH_NO")));
     ShowPanel([this](const QString& f) { return RowText(f); });
-    KT_JBR->setText(CurrentOperatorName());
+    KT_JBR->setText(RowText(QStringLiteral("YH_NAME")));
     KT_DATE->SetDate(QDate::currentDate());
     if (RowText(QStringLiteral("KT_CS")).isEmpty())
         KT_CS->setValue(1);
     const int suspended = RowText(QStringLiteral("BT_CS")).toInt();
-    KT_CS->setMaximum(suspended > 0 ? suspended : 10000);
+    KT_CS->setMaximum(suspended > 0 ? suspended : TSubscriberRules::kMostOutlets);
 }
 
 bool Tfrm_BtKtgl::DataPageDone()

@@ -70,6 +70,7 @@ TfrmQtywBase::~TfrmQtywBase() = default;
 QLineEdit* TfrmQtywBase::AddNumber(const QString& label, const QString& column)
 {
     m_bh = AddEdit(label, column, true);
+    m_texts.remove(column); // drawn by the save
     return m_bh;
 }
 
@@ -86,8 +87,8 @@ QLineEdit* TfrmQtywBase::AddEdit(const QString& label, const QString& column, bo
 {
     QLineEdit* edit = NamedEdit(this, column + QStringLiteral("W"), QString(), readOnly);
     m_rows->addRow(label, edit);
-    if (!readOnly)
-        m_texts.insert(column, [edit] { return edit->text(); });
+    // A read-only field is still saved: the clerk the dialog filled in.
+    m_texts.insert(column, [edit] { return edit->text(); });
     if (column == QLatin1String("JBR"))
         m_jbr = edit;
     return edit;

@@ -13,6 +13,7 @@
 #include "TOpsCheck.h"
 #include "TRefusal.h"
 #include "TSQLGenerator.h"
+#include "TSubscriberRules.h"
 #include "TTvDbgCombobox.h"
 #include "TZqCzy.h"
 #include "TZqDateEdit.h"
@@ -65,7 +66,7 @@ TUserDjFields::TUserDjFields(QWidget* page, bool dateEditable)
     BZDZ = NamedEdit(page, QStringLiteral("BZDZW"));
     BZCS = new QSpinBox(page);
     BZCS->setObjectName(QStringLiteral("BZCSW"));
-    BZCS->setRange(1, 10000);
+    BZCS->setRange(1, TSubscriberRules::kMostOutlets);
     BZCS->setValue(1);
     REMARK = new TCommonWordMemo(page);
     REMARK->setObjectName(QStringLiteral("REMARKW"));

@@ -17,6 +17,9 @@ public:
             beginResetModel();
             endResetModel();
         });
+        // One cell: the grid keeps its editor, which a reset would take from under it.
+        connect(control, &TADOCachedControl::ValueChanged, this,
+                [this](int row, int column) { emit dataChanged(index(row, column), index(row, column)); });
     }
     int rowCount(const QModelIndex& parent) const override
     {
@@ -138,8 +141,9 @@ void TADOCachedControl::SetValue(const QString& field, const QVariant& value)
 
 void TADOCachedControl::SetRowValue(int row, const QString& field, const QVariant& value)
 {
-    WriteValue(row, RequireField(field), value);
-    Changed();
+    const int column = RequireField(field);
+    WriteValue(row, column, value);
+    emit ValueChanged(row, column);
 }
 
 void TADOCachedControl::WriteValue(int row, int column, const QVariant& value)

@@ -97,7 +97,10 @@ public:
     void SetCaption(const QString& field, const QString& caption);
 
 signals:
+    // Rows read, added, deleted or renumbered: views read them again.
     void RowsChanged();
+    // One value changed (SetValue, SetRowValue).
+    void ValueChanged(int row, int column);
 
 private:
     enum RowState { Unchanged, Inserted, Modified };

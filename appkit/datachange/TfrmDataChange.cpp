@@ -5,6 +5,7 @@
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
+#include "TMemoEdit.h"
 #include "TRefusal.h"
 #include "TZqBhgl.h"
 #include "TZqCzy.h"
@@ -33,9 +34,8 @@ QGroupBox* boxAround(QWidget* parent, const QString& title, QWidget* content)
 
 QPlainTextEdit* memo(QWidget* parent, const char* name, int height)
 {
-    auto* edit = new QPlainTextEdit(parent);
+    auto* edit = new TMemoEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setTabChangesFocus(true);
     edit->setMaximumHeight(height);
     return edit;
 }

@@ -10,6 +10,7 @@
 #include "TDBAction.h"
 #include "TDbTransaction.h"
 #include "TEntityStore.h"
+#include "TMemoEdit.h"
 #include "TZqBhgl.h"
 #include "TZqCzy.h"
 
@@ -50,7 +51,7 @@ bool TYwLog::Add(const QString& ywType, const QString& caption, const QString& t
 
 TfrmYwLog_Add::TfrmYwLog_Add(const QString& ywType, const QString& caption, const QString& typeId,
                              QWidget* parent)
-    : TZqForm(parent), m_type(ywType), m_caption(caption), m_typeId(typeId), m_note(new QPlainTextEdit(this))
+    : TZqForm(parent), m_type(ywType), m_caption(caption), m_typeId(typeId), m_note(new TMemoEdit(this))
 {
     setWindowTitle(caption);
     m_note->setObjectName(QStringLiteral("Bz_YwLogW"));
@@ -83,7 +84,7 @@ void TfrmYwLog_Add::Save()
 
 TfrmYwLog_Show::TfrmYwLog_Show(const QString& ywType, const QString& typeId, QWidget* parent)
     : TZqForm(parent), m_type(ywType), m_typeId(typeId), m_rows(new DataSet(this)),
-      m_note(new QPlainTextEdit(this))
+      m_note(new TMemoEdit(this))
 {
     auto* model = new DataSetModel(m_rows, this);
     model->SetCaption(QStringLiteral("Jbr_YwLog"), QStringLiteral("经办人"));

@@ -10,6 +10,7 @@
 #include "TDBAction.h"
 #include "TDbTransaction.h"
 #include "TEntityStore.h"
+#include "TMemoEdit.h"
 #include "TOleView.h"
 #include "TRefusal.h"
 #include "TSQLControl.h"
@@ -52,7 +53,7 @@ TfrmZqOle::TfrmZqOle(TZqOle* ole, QWidget* parent)
     m_date->setObjectName(QStringLiteral("Jb_dateW"));
     m_date->SetShowCheckBox(false);
     m_date->SetDate(QDate::currentDate());
-    m_remark = new QPlainTextEdit(brief);
+    m_remark = new TMemoEdit(brief);
     m_remark->setObjectName(QStringLiteral("OleSmW"));
     auto* form = new QFormLayout(brief);
     form->addRow(QStringLiteral("编 制 人："), m_jbr);

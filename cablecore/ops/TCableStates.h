@@ -42,6 +42,13 @@ enum class TRecordState : int {
     Used = 2,     // a discount used by a registration (discounts only)
 };
 
+// A basic-data row offered for new work: business types and fee items (USE_FLAG), subscriber
+// categories (IS_USE).
+enum class TInUseFlag : int {
+    Unused = 0,
+    InUse = 1,
+};
+
 // Materials stock documents and purchase applications (STATE of their head rows).
 enum class TQcState : int {
     Open = 0,    // recorded, may be edited

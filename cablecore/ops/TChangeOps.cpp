@@ -4,7 +4,9 @@
 #include "DataSet.h"
 #include "TDbTransaction.h"
 #include "TOpsCheck.h"
+#include "TQtywRecords.h"
 #include "TRefusal.h"
+#include "TSubscriberRules.h"
 #include "TZqDezuYwAction.h"
 
 #include <optional>
@@ -23,8 +25,7 @@ const QString kNoUser = QStringLiteral("请选择正确的用户资料！");
 
 void CheckOutlets(int outlets, int minimum, const QString& field)
 {
-    if (outlets < minimum || outlets > 10000)
-        throw TRefusal(QStringLiteral("对不起，【%1】应在%2到10000之间！").arg(field).arg(minimum));
+    Refuse(TSubscriberRules::OutletsRefusal(outlets, minimum, field));
 }
 
 int UserOutlets(qint64 user)
@@ -75,9 +76,47 @@ QString SuspendRefusal(qint64 user, int outlets)
     return QString();
 }
 
+QString OpenChangeRefusal(qint64 user, const QString& change)
+{
+    // Their construction, accepted later, would set the state of a subscriber who is gone.
+    const std::pair<const char*, QString> open[] = {
+        {"select count(*) from DEZU_YW_ZJZDGL where YHID_ZJZDGL=? and STATE in (?,?)",
+         QStringLiteral("增减终端")},
+        {"select count(*) from DEZU_YW_BTKTGL where YHID_BTKT=? and STATE in (?,?)", QStringLiteral("报停")},
+    };
+    const int waiting[] = {int(C::Applied), int(C::SuspensionApplied)};
+    for (int i = 0; i < 2; ++i) {
+        if (CableDb()
+                .Scalar(QLatin1String(open[i].first), {user, waiting[i], int(C::ConstructionApplied)})
+                .toLongLong() > 0)
+            return QStringLiteral("该用户的%1业务尚未完成（未施工验收），不能办理%2！")
+                .arg(open[i].second, change);
+    }
+    return QString();
+}
+
+QString MovedRefusal(qint64 user, const QString& act)
+{
+    const std::optional<U> state = TZqDezuYwAction::UserState(user);
+    if (state != U::QHZX && state != U::GHZX)
+        return QString();
+    const QString change = state == U::QHZX ? QStringLiteral("迁户") : QStringLiteral("过户");
+    const auto row = CableDb().Query(
+        QStringLiteral("select y.YH_NO, y.YH_NAME from DEZU_YW_YHBGGL g join DEZU_YW_YHGL y on "
+                       "y.YHGL_ID=g.YHID_NEW where g.YHID_OLD=? order by g.YHBGGL_ID desc"),
+        {user});
+    if (!row->next())
+        return QStringLiteral("该用户已%1注销，不能%2！").arg(change, act);
+    return QStringLiteral("该用户已%1为新用户〖%2 %3〗，不能%4！请为新用户重新办理。")
+        .arg(change, row->value(0).toString(), row->value(1).toString(), act);
+}
+
 QString OwnerChangeRefusal(OwnerKind kind, qint64 oldUser, const QString& address)
 {
-    const QString refusal = UserRefusal(oldUser);
+    QString refusal = UserRefusal(oldUser);
+    if (refusal.isEmpty())
+        refusal = OpenChangeRefusal(oldUser, kind == OwnerKind::Move ? QStringLiteral("迁户")
+                                                                     : QStringLiteral("过户"));
     if (!refusal.isEmpty())
         return refusal;
     if (address.trimmed().isEmpty())
@@ -142,11 +181,11 @@ Reopened Reopen(const Reopening& value)
     CheckOutlets(value.outlets, 1, QStringLiteral("开通插数"));
     if (suspended > 0 && value.outlets > suspended)
         throw TRefusal(QStringLiteral("开通插数不能大于报停插数（%1）！").arg(suspended));
-    const QString clerk = TOpsCheck::Text(value.clerk, QStringLiteral("经办人"), 50, true);
+    const QString applicant = TOpsCheck::Text(value.applicant, QStringLiteral("申请人"), 50, true);
     const QString remark = TOpsCheck::Text(value.remark, QStringLiteral("附加说明"), 250);
     CableDb().Run(QStringLiteral("update DEZU_YW_BTKTGL set KT_DATE=?,KT_CS=?,KT_JBR=?,KT_REMARK=?,STATE=? "
                                  "where BTKTGL_ID=?"),
-                  {Date(value.date), value.outlets, clerk, remark, int(C::Applied), value.suspension});
+                  {Date(value.date), value.outlets, applicant, remark, int(C::Applied), value.suspension});
     TZqDezuYwAction::UpdateUserState(U::YX, QString::number(user));
     Reopened done{user, SaveFee(value.fee, user, QStringLiteral("报停开通"))};
     transaction.Commit();
@@ -179,6 +218,7 @@ void EndService(const EndOfService& value)
     const QString type = TOpsCheck::Text(
         value.type, cancellation ? QStringLiteral("消户类型") : QStringLiteral("断线类型"), 50, true);
     Refuse(UserRefusal(value.user));
+    Refuse(OpenChangeRefusal(value.user, cancellation ? QStringLiteral("消户") : QStringLiteral("断线")));
     const QString applicant = TOpsCheck::Text(value.applicant, QStringLiteral("申请人"), 50);
     const QString clerk = TOpsCheck::Text(value.clerk, QStringLiteral("经办人"), 30, true);
     const QString remark = TOpsCheck::Text(value.remark, QStringLiteral("附加说明"), 250);
@@ -242,15 +282,7 @@ OwnerChangeResult ChangeOwner(const OwnerChange& value)
     TZqDezuYwAction::UpdateUserState(transfer ? U::GHZX : U::QHZX, QString::number(value.oldUser));
     // The balance moves as stored now; the fee below refuses when the page showed another.
     CableDb().Run(QStringLiteral("update DEZU_YW_YHGL set YE=0 where YHGL_ID=?"), {value.oldUser});
-    // Money still waiting for its approval follows the balance: approved later, it reaches the
-    // subscriber who holds the account now.
-    const int recorded = int(TRecordState::Recorded);
-    CableDb().Run(QStringLiteral("update DEZU_YW_YSKGL set YHID_YSKGL=? where YHID_YSKGL=? and "
-                                 "coalesce(STATE,?)=?"),
-                  {newUser, value.oldUser, recorded, recorded});
-    CableDb().Run(
-        QStringLiteral("update DEZU_YW_TKGL set YHID_TKGL=? where YHID_TKGL=? and coalesce(STATE,?)=?"),
-        {newUser, value.oldUser, recorded, recorded});
+    TQtywRecords::MoveWaiting(value.oldUser, newUser);
     OwnerChangeResult done{
         newUser, number, carried,
         SaveFee(value.fee, newUser, transfer ? QStringLiteral("过户") : QStringLiteral("迁户"))};

@@ -18,6 +18,12 @@ namespace TChangeOps {
 
 // Why a change of the subscriber may not start: it must exist and be active. Empty when it may.
 CABLEOPS_EXPORT QString UserRefusal(qint64 user);
+// Why the subscriber may not leave by `change` ("迁户", "过户", "断线", "消户") now: an outlet
+// change or a suspension of his still waits for its construction. Empty when he may.
+CABLEOPS_EXPORT QString OpenChangeRefusal(qint64 user, const QString& change);
+// Why `act` ("审核", "验收", ...) may not be done for the subscriber: he moved or was transferred
+// away, and the refusal names the subscriber who holds the account now. Empty otherwise.
+CABLEOPS_EXPORT QString MovedRefusal(qint64 user, const QString& act);
 // Why the suspension record may not be reopened now; empty when it may.
 CABLEOPS_EXPORT QString ReopenRefusal(qint64 suspension);
 // Why the subscriber may not suspend that many outlets: as UserRefusal, or more outlets than
@@ -44,7 +50,7 @@ struct Reopening
     QDate date;
     int outlets = 1;
     QString remark;
-    QString clerk;
+    QString applicant; // who asks for the reopening, the subscriber as a rule
     std::optional<TFeeSaveInput> fee;
 };
 struct Reopened
@@ -82,7 +88,7 @@ struct EndOfService
     QString remark;
 };
 // Records the change (Applied) and moves the subscriber at once: disconnected (DXZX) or
-// cancellation applied (XHZX).
+// cancellation applied (XHZX). Refused while an outlet change or suspension of his is open.
 CABLEOPS_EXPORT void EndService(const EndOfService& value);
 
 enum class OwnerKind { Move, Transfer };
@@ -113,13 +119,13 @@ struct OwnerChangeResult
     Money carried; // the old subscriber's balance as stored, now the new one's
     std::optional<TFeeSaveResult> fee;
 };
-// Why the change may not be made with what its data page holds (the old subscriber, the new
-// address); empty when it may.
+// Why the change may not be made with what its data page holds (the old subscriber, none of
+// his changes open, the new address); empty when it may.
 CABLEOPS_EXPORT QString OwnerChangeRefusal(OwnerKind kind, qint64 oldUser, const QString& address);
 // Writes the new subscriber (SGZ, a new number), the change record (Applied), marks the old one
 // moved (QHZX) or transferred (GHZX), and carries over to the new one the old one's stored balance and the
-// prepayments and refunds still waiting for approval, so that an approval after the change
-// lands where the balance is.
+// prepayments, special fees and refunds still waiting for approval, so that an approval after
+// the change lands on the subscriber who holds the account.
 CABLEOPS_EXPORT OwnerChangeResult ChangeOwner(const OwnerChange& value);
 
 } // namespace TChangeOps

@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "TAmountCheck.h"
+#include "TCableStates.h"
 #include "TDBAction.h"
 #include "TDbTransaction.h"
 #include "TOpsCheck.h"
@@ -98,7 +99,8 @@ void TFeeStandards::AddBzToAllYhlb(qint64 ywlbId, qint64 sfbzId, Money amount, b
         QStringLiteral("delete from DEZU_JB_YWSFFZGL where YWLBID_FZ=? and SFBZID_FZ=?"), {ywlbId, sfbzId});
     QList<qint64> categories;
     CurDBAction->GetSerData(
-        QStringLiteral("select YHLBGL_ID from DEZU_JB_YHLBGL where IS_USE=1 order by YHLBGL_ID"));
+        QStringLiteral("select YHLBGL_ID from DEZU_JB_YHLBGL where IS_USE=? order by YHLBGL_ID"),
+        {int(TInUseFlag::InUse)});
     DataSet* rows = CurDBAction->SerData();
     for (rows->First(); !rows->Eof(); rows->Next())
         categories << rows->Value(QStringLiteral("YHLBGL_ID")).toLongLong();

@@ -2,6 +2,7 @@
 
 #include "CableDb.h"
 #include "DataSet.h"
+#include "TChangeOps.h"
 #include "TDbTransaction.h"
 #include "TOpsCheck.h"
 #include "TRefusal.h"
@@ -72,6 +73,35 @@ void AddNote(const Note& value, const QString& kind, const QString& remark, cons
          Date(value.date)});
 }
 
+// The subscriber whose state an order of a change sets at its acceptance without his leaving:
+// an outlet change's or a suspension's. 0 for other orders.
+qint64 ActedOnUser(const QString& sglx, qint64 change)
+{
+    const char* sql =
+        sglx == QStringLiteral("增减终端施工")   ? "select YHID_ZJZDGL from DEZU_YW_ZJZDGL where ZJZDGL_ID=?"
+        : sglx == QStringLiteral("报停办理施工") ? "select YHID_BTKT from DEZU_YW_BTKTGL where BTKTGL_ID=?"
+                                                 : nullptr;
+    return sql ? CableDb().Scalar(QLatin1String(sql), {change}).toLongLong() : 0;
+}
+
+// No change acts on a subscriber who has left: moved or transferred away (the refusal names the
+// new subscriber), disconnected or cancelled.
+QString LeftUserRefusal(const QString& sglx, qint64 change, const QString& act)
+{
+    const qint64 user = ActedOnUser(sglx, change);
+    if (user <= 0)
+        return QString();
+    const QString moved = TChangeOps::MovedRefusal(user, act);
+    if (!moved.isEmpty())
+        return moved;
+    const std::optional<U> state = TZqDezuYwAction::UserState(user);
+    if (state != U::DXZX && state != U::QZZX && state != U::XHZX)
+        return QString();
+    const QString shown =
+        CableDb().Scalar(QStringLiteral("select ZT from V_DEZU_YW_YHGL where YHGL_ID=?"), {user}).toString();
+    return QStringLiteral("该用户已注销（%1），不能%2！").arg(shown, act);
+}
+
 } // namespace
 
 QString RefusedText()
@@ -118,7 +148,7 @@ QString ApplyRefusal(const QString& sglx, qint64 object)
     const TChangeState waiting =
         sglx == QStringLiteral("报停办理施工") ? TChangeState::SuspensionApplied : TChangeState::Applied;
     if (*state == waiting)
-        return QString();
+        return LeftUserRefusal(sglx, object, QStringLiteral("申请施工"));
     if (*state == TChangeState::Applied)
         return QStringLiteral("该报停已经开通，不能申请施工！");
     return QStringLiteral("该变更业务已经申请施工，不能重复申请！");
@@ -167,7 +197,7 @@ QString AcceptRefusal(qint64 order)
     if (stored.state == S::WC)
         return stored.Installation() ? QStringLiteral("该报装施工已经验收，不能重复验收！")
                                      : QStringLiteral("该施工已经验收，不能重复验收！");
-    return QString();
+    return LeftUserRefusal(stored.sglx, stored.object, QStringLiteral("验收"));
 }
 
 void Urge(const Note& value)
@@ -189,7 +219,7 @@ void Accept(const Note& value, bool correction)
     TDbTransaction transaction(&CableDb());
     const Order order = ReadOrder(value.order);
     const bool completed = order.found && order.state == S::WC;
-    if (!correction || !order.found)
+    if (!correction || !completed)
         Refuse(AcceptRefusal(value.order));
     const QString remark = TOpsCheck::Text(value.remark, QStringLiteral("验收说明"), 250);
     const QString person = TOpsCheck::Text(value.person, QStringLiteral("验收人"), 30, true);

@@ -3,6 +3,7 @@
 #include "CableDb.h"
 #include "Money.h"
 #include "TAmountCheck.h"
+#include "TChangeOps.h"
 #include "TDbTransaction.h"
 #include "TRefusal.h"
 
@@ -46,22 +47,6 @@ std::optional<Money> StoredMoney(const QVariant& value)
     bool ok = false;
     const double number = value.toDouble(&ok);
     return ok ? std::optional<Money>(Money::FromDouble(number)) : std::nullopt;
-}
-
-// The subscriber moved out or transferred away keeps no balance: the approval names the one
-// who holds the account now.
-QString SuccessorRefusal(qint64 user, TYwActionType_User state)
-{
-    const QString change =
-        state == TYwActionType_User::QHZX ? QStringLiteral("迁户") : QStringLiteral("过户");
-    const auto row = CableDb().Query(
-        QStringLiteral("select y.YH_NO, y.YH_NAME from DEZU_YW_YHBGGL g join DEZU_YW_YHGL y on "
-                       "y.YHGL_ID=g.YHID_NEW where g.YHID_OLD=? order by g.YHBGGL_ID desc"),
-        {user});
-    if (!row->next())
-        return QStringLiteral("该用户已%1注销，不能审核！").arg(change);
-    return QStringLiteral("该用户已%1为新用户〖%2 %3〗，不能审核！请为新用户重新办理。")
-        .arg(change, row->value(0).toString(), row->value(1).toString());
 }
 
 bool MovesBalance(TQtywRecords::Kind kind)
@@ -118,31 +103,40 @@ QString TQtywRecords::ChangeRefusal(Kind kind, qint64 key, const QString& verb)
     return QStringLiteral("该资料已审核，不能") + verb + QStringLiteral("！");
 }
 
-QString TQtywRecords::BalanceRefusal(const Table& t, qint64 key, qint64* userId, Money* amount)
+QString TQtywRecords::UserRefusal(const Table& t, qint64 key)
 {
-    TDBAction& db = CableDb();
-    const auto row = db.Query(QStringLiteral("select r.%1, r.%2, y.YHGL_ID, y.YE, y.STATE from %3 r left "
-                                             "join DEZU_YW_YHGL y on y.YHGL_ID=r.%1 "
-                                             "where r.%4=?")
-                                  .arg(t.userColumn, t.amountColumn, t.table, t.key),
-                              {key});
+    const auto row = CableDb().Query(QStringLiteral("select y.YHGL_ID from %1 r left join DEZU_YW_YHGL y "
+                                                    "on y.YHGL_ID=r.%2 where r.%3=?")
+                                         .arg(t.table, t.userColumn, t.key),
+                                     {key});
     if (!row->next())
         return QStringLiteral("该资料已不存在！");
-    if (row->value(2).isNull())
+    if (row->value(0).isNull())
         return QStringLiteral("该资料没有对应的用户资料，不能审核！");
-    const auto state = static_cast<TYwActionType_User>(row->value(4).toInt());
-    if (state == TYwActionType_User::QHZX || state == TYwActionType_User::GHZX)
-        return SuccessorRefusal(row->value(2).toLongLong(), state);
-    const std::optional<Money> stored = StoredMoney(row->value(1));
+    // The subscriber moved out or transferred away keeps nothing: the refusal names the one who
+    // holds the account now.
+    return TChangeOps::MovedRefusal(row->value(0).toLongLong(), QStringLiteral("审核"));
+}
+
+QString TQtywRecords::BalanceRefusal(const Table& t, qint64 key, qint64* userId, Money* amount)
+{
+    const auto row =
+        CableDb().Query(QStringLiteral("select r.%1, y.YHGL_ID, y.YE from %2 r join DEZU_YW_YHGL y "
+                                       "on y.YHGL_ID=r.%3 where r.%4=?")
+                            .arg(t.amountColumn, t.table, t.userColumn, t.key),
+                        {key});
+    if (!row->next())
+        return QStringLiteral("该资料没有对应的用户资料，不能审核！");
+    const std::optional<Money> stored = StoredMoney(row->value(0));
     if (!stored || *stored <= Money() || *stored > TAmountCheck::kLargest)
         return QStringLiteral("该资料的金额不正确，不能审核！");
-    const Money balance = StoredMoney(row->value(3)).value_or(Money());
+    const Money balance = StoredMoney(row->value(2)).value_or(Money());
     if (t.kind == Tk && *stored > balance)
         return QStringLiteral("退款金额%1元超过用户余额%2元，不能审核！")
             .arg(stored->ToString(), balance.ToString());
     if (t.kind == Ysk && balance + *stored > TAmountCheck::kLargest)
         return QStringLiteral("对不起，【余额】不能超过%1！").arg(TAmountCheck::kLargest.ToString());
-    *userId = row->value(2).toLongLong();
+    *userId = row->value(1).toLongLong();
     *amount = t.kind == Tk ? -*stored : *stored;
     return QString();
 }
@@ -154,11 +148,18 @@ QString TQtywRecords::ApprovalRefusal(Kind kind, qint64 key)
         return QStringLiteral("该资料已不存在！");
     if (*state != TRecordState::Recorded)
         return kApproved;
+    // The subscriber as stored now: one who moved or was transferred away takes nothing more.
+    const Table& t = Of(kind);
+    if (!t.userColumn.isEmpty()) {
+        const QString refusal = UserRefusal(t, key);
+        if (!refusal.isEmpty())
+            return refusal;
+    }
     if (!MovesBalance(kind))
         return QString();
     qint64 userId = 0;
     Money amount;
-    return BalanceRefusal(Of(kind), key, &userId, &amount);
+    return BalanceRefusal(t, key, &userId, &amount);
 }
 
 void TQtywRecords::Approve(Kind kind, qint64 key)
@@ -186,4 +187,15 @@ void TQtywRecords::Approve(Kind kind, qint64 key)
                {amount.ToString(), userId});
     }
     transaction.Commit();
+}
+
+void TQtywRecords::MoveWaiting(qint64 from, qint64 to)
+{
+    const int recorded = int(TRecordState::Recorded);
+    for (const Kind kind : {Ysk, Tzf, Tk}) {
+        const Table& t = Of(kind);
+        CableDb().Run(QStringLiteral("update %1 set %2=? where %2=? and coalesce(STATE,?)=?")
+                          .arg(t.table, t.userColumn),
+                      {to, from, recorded, recorded});
+    }
 }

@@ -43,13 +43,19 @@ public:
     static std::optional<TRecordState> State(Kind kind, qint64 key);
     // Why the record may not be changed any more (`verb`: "修改", "删除"); empty when it may.
     static QString ChangeRefusal(Kind kind, qint64 key, const QString& verb);
-    // Why the record cannot be approved now; empty when it can.
+    // Why the record cannot be approved now (its state, its subscriber's state, the balance);
+    // empty when it can.
     static QString ApprovalRefusal(Kind kind, qint64 key);
     // The approval's writes, in one transaction (a savepoint of the caller's): the state becomes
     // Approved (only from Recorded) and a prepayment is added to the subscriber's balance, a refund taken
     // from it. Raises TRefusal when the record cannot be approved; nothing is written then.
     static void Approve(Kind kind, qint64 key);
+    // The prepayments, special fees and refunds of `from` still waiting for approval become
+    // `to`'s (a move or transfer), inside the caller's transaction.
+    static void MoveWaiting(qint64 from, qint64 to);
 
 private:
+    // Why the record's subscriber cannot take the approval: gone, moved or transferred away.
+    static QString UserRefusal(const Table& table, qint64 key);
     static QString BalanceRefusal(const Table& table, qint64 key, qint64* userId, Money* amount);
 };

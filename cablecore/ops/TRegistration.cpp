@@ -5,6 +5,7 @@
 #include "TDbTransaction.h"
 #include "TOpsCheck.h"
 #include "TRefusal.h"
+#include "TSubscriberRules.h"
 #include "TZqDezuYwAction.h"
 
 #include <QSqlQuery>
@@ -55,8 +56,7 @@ TRegistered TRegistration::Register(const TRegistrationInput& input)
     const QString remark = TOpsCheck::Text(input.remark, QStringLiteral("附加说明"), 250);
     const QString clerk = TOpsCheck::Text(input.clerk, QStringLiteral("经办人"), 30);
     const QString date = TOpsCheck::Date(input.date);
-    if (input.outlets < 1 || input.outlets > 10000)
-        throw TRefusal(QStringLiteral("对不起，【报装插数】必须在1到10000之间！"));
+    TOpsCheck::Refuse(TSubscriberRules::OutletsRefusal(input.outlets, 1, QStringLiteral("报装插数")));
     if (!db.Scalar(QStringLiteral("select count(*) from DEZU_Jb_Tree where MeId=?"), {input.areaId})
              .toLongLong())
         throw TRefusal(QStringLiteral("请选择正确的区域资料！"));

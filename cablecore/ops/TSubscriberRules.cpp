@@ -11,8 +11,6 @@ namespace TSubscriberRules {
 
 namespace {
 
-constexpr int kMostOutlets = 10000;
-
 QString Required(const QString& value, const QString& label)
 {
     return value.isEmpty() ? QStringLiteral("对不起，【%1】不能为空！").arg(label) : QString();
@@ -28,6 +26,13 @@ int Stored(const QString& column, const QString& userKey)
 
 } // namespace
 
+QString OutletsRefusal(qint64 outlets, int minimum, const QString& label)
+{
+    if (outlets >= minimum && outlets <= kMostOutlets)
+        return QString();
+    return QStringLiteral("对不起，【%1】应在%2到%3之间！").arg(label).arg(minimum).arg(kMostOutlets);
+}
+
 QString ChangeRefusal(const QString& column, const QString& value, const QString& userKey)
 {
     const QString name = column.toUpper();
@@ -40,8 +45,9 @@ QString ChangeRefusal(const QString& column, const QString& value, const QString
     bool ok = false;
     const qint64 outlets = value.toLongLong(&ok);
     if (name == QStringLiteral("BZCS")) {
-        if (!ok || outlets < 1 || outlets > kMostOutlets)
-            return QStringLiteral("对不起，报装端数应在1到%1之间！").arg(kMostOutlets);
+        const QString range = OutletsRefusal(ok ? outlets : 0, 1, QStringLiteral("报装端数"));
+        if (!range.isEmpty())
+            return range;
         const int inEffect = Stored(QStringLiteral("YXCS"), userKey);
         if (outlets < inEffect)
             return QStringLiteral("对不起，报装端数不能少于有效端数（%1）！").arg(inEffect);

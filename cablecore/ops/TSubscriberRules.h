@@ -9,6 +9,12 @@
 // dialogs (the data change of the subscriber module).
 namespace TSubscriberRules {
 
+// The most outlets one subscriber has installed.
+inline constexpr int kMostOutlets = 10000;
+// Why `outlets` cannot be the count of outlets named `label` (from `minimum` up to
+// kMostOutlets); empty when it can. The one wording of that limit.
+CABLEOPS_EXPORT QString OutletsRefusal(qint64 outlets, int minimum, const QString& label);
+
 // Why the subscriber's column may not take the value, given its other stored values; empty
 // when it may. Columns without a rule of their own pass.
 CABLEOPS_EXPORT QString ChangeRefusal(const QString& column, const QString& value, const QString& userKey);

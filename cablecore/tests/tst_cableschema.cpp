@@ -119,6 +119,8 @@ private slots:
     void maintenanceFeePosition();
     void feeValidityFollowsEveryMove();
     void earlierDatabaseGetsTheWholeChain();
+    void reportDateFollowsTheChain();
+    void earlierChainsGetTheirPaidDate();
     void feeRecordsWithTheirSubscriber();
     void changeHistoryOfASubscriber();
     void installedRowsChargeEveryBusiness();
@@ -368,6 +370,21 @@ QStringList feePosition(TZqADOConnection& db, int subscriber)
     return {row->value(0).toString(), row->value(1).toString(), row->value(2).toString()};
 }
 
+// Each subscriber's paid-to date as the due-fee report reads it (WHF_LAST_DATE) and as the fee
+// page reads it (V_DEZU_YW_YHGL), "id:date" by key.
+QPair<QStringList, QStringList> paidDates(TZqADOConnection& db)
+{
+    QPair<QStringList, QStringList> dates;
+    const auto rows =
+        db.Query(QStringLiteral("select y.YHGL_ID, y.WHF_LAST_DATE, v.LAST_SF_DATE from DEZU_YW_YHGL "
+                                "y join V_DEZU_YW_YHGL v on v.YHGL_ID=y.YHGL_ID order by y.YHGL_ID"));
+    while (rows->next()) {
+        dates.first << rows->value(0).toString() + u':' + rows->value(1).toString();
+        dates.second << rows->value(0).toString() + u':' + rows->value(2).toString();
+    }
+    return dates;
+}
+
 } // namespace
 
 // The maintenance fee paid before a chain of moves and transfers, however long, is the fee of
@@ -428,6 +445,59 @@ void TestCableSchema::earlierDatabaseGetsTheWholeChain()
 
     QCOMPARE(TSchemaRunner::Apply(sql), 1);
     QCOMPARE(feePosition(sql, 5).value(2), QStringLiteral("1"));
+}
+
+// The date the due-fee report reads is the fee page's for every subscriber, whatever is written:
+// a fee before the changes, the change records, a fee on a subscriber replaced since, a fee or a
+// change record deleted.
+void TestCableSchema::reportDateFollowsTheChain()
+{
+    TestDatabase db;
+    auto& sql = db.Db();
+    const auto agree = [&sql](const QString& sixth) {
+        const auto [report, page] = paidDates(sql);
+        QCOMPARE(report, page);
+        QCOMPARE(report.value(5), QStringLiteral("6:") + sixth);
+    };
+    for (int id = 1; id <= 7; ++id)
+        addSubscriber(sql, id, id < 6 ? 3 : 1);
+    addFee(sql, 1, 1, kMaintenance, QDate(2026, 1, 5), QStringLiteral("180.00"));
+    for (int step = 1; step <= 5; ++step) // 1 -> 2 -> 3 -> 4 -> 5 -> 6
+        addChange(sql, step, step, step + 1);
+    agree(QStringLiteral("2026-01-05"));
+    addFee(sql, 2, 3, kMaintenance, QDate(2026, 2, 1), QStringLiteral("180.00"));
+    addFee(sql, 3, 6, QStringLiteral("迁户"), QDate(2026, 3, 1), QStringLiteral("20.00"));
+    agree(QStringLiteral("2026-02-01"));
+    RUN_SQL(sql, QStringLiteral("update DEZU_YW_SFRECORD set YHID_SFRECORD=7 where SFRECORD_ID=2"));
+    agree(QStringLiteral("2026-01-05"));
+    RUN_SQL(sql, QStringLiteral("delete from DEZU_YW_YHBGGL where YHBGGL_ID=3")); // 3 -/-> 4
+    agree(QString());
+    addChange(sql, 3, 3, 4);
+    RUN_SQL(sql, QStringLiteral("delete from DEZU_YW_SFRECORD where SFRECORD_ID=1"));
+    agree(QString());
+    QCOMPARE(sql.Scalar(QStringLiteral("select count(*) from V_DEZU_YW_WHF_REFRESH")).toInt(), 0);
+}
+
+// A database whose chains were made before the report read them gets their dates when it is
+// opened.
+void TestCableSchema::earlierChainsGetTheirPaidDate()
+{
+    TestDatabase db;
+    auto& sql = db.Db();
+    for (int id = 1; id <= 6; ++id)
+        addSubscriber(sql, id, id < 6 ? 3 : 1);
+    addFee(sql, 1, 1, kMaintenance, QDate(2026, 1, 5), QStringLiteral("180.00"));
+    for (int step = 1; step <= 5; ++step)
+        addChange(sql, step, step, step + 1);
+    // As the earlier triggers left them: each subscriber with the date of its own fees.
+    RUN_SQL(sql, QStringLiteral("update DEZU_YW_YHGL set WHF_LAST_DATE=null where YHGL_ID>1"));
+    RUN_SQL(sql,
+            QStringLiteral("delete from ZQS_SCHEMA_VERSION where FileName like '%paid_date_follows_moves%'"));
+
+    QCOMPARE(TSchemaRunner::Apply(sql), 1);
+    const auto [report, page] = paidDates(sql);
+    QCOMPARE(report, page);
+    QCOMPARE(report.value(5), QStringLiteral("6:2026-01-05"));
 }
 
 void TestCableSchema::feeRecordsWithTheirSubscriber()

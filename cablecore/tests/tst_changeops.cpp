@@ -70,7 +70,8 @@ private slots:
     void changeRefusals();
     void dataPageChecks_data();
     void dataPageChecks();
-    void reopeningOutletsAndClerk();
+    void reopeningOutletsAndApplicant();
+    void noChangeActsOnASubscriberWhoLeft();
     void transferCarriesTheStoredBalance();
     void transferBesideAPrepaymentApproval();
     void feeValidityFollowsTheMove();
@@ -309,7 +310,7 @@ void tst_changeops::dataPageChecks()
     QCOMPARE(answer, refusal);
 }
 
-void tst_changeops::reopeningOutletsAndClerk()
+void tst_changeops::reopeningOutletsAndApplicant()
 {
     const qint64 user = AddUser(1, 3);
     TChangeOps::Suspend({7, user, QDate::currentDate(), 2, QString(), QStringLiteral("admin")});
@@ -328,18 +329,92 @@ void tst_changeops::reopeningOutletsAndClerk()
     QCOMPARE(RefusalOf([&] {
                  TChangeOps::Reopen({7, QDate::currentDate(), 2, QString(), QString()});
              }),
-             QStringLiteral("对不起，【经办人】不能为空！"));
-    QCOMPARE(TChangeOps::Reopen({7, QDate::currentDate(), 2, QStringLiteral("修好"), QStringLiteral("admin")})
-                 .user,
-             user);
+             QStringLiteral("对不起，【申请人】不能为空！"));
+    QCOMPARE(
+        TChangeOps::Reopen({7, QDate::currentDate(), 2, QStringLiteral("修好"), QStringLiteral("李四")}).user,
+        user);
     QCOMPARE(UserState(user), 1);
     QCOMPARE(Scalar(QStringLiteral("select KT_JBR || ':' || KT_CS || ':' || STATE from DEZU_YW_BTKTGL"))
                  .toString(),
-             QStringLiteral("admin:2:-1"));
+             QStringLiteral("李四:2:-1"));
     QCOMPARE(RefusalOf([&] {
                  TChangeOps::Reopen({7, QDate::currentDate(), 1, QString(), QStringLiteral("admin")});
              }),
              QStringLiteral("该报停已经开通，不能重复开通！"));
+}
+
+// A subscriber does not leave (move, transfer, disconnection, cancellation) while an outlet
+// change or a suspension of his waits for its construction; one that left so before (stored
+// data) has that construction refused, naming the new subscriber where there is one.
+void tst_changeops::noChangeActsOnASubscriberWhoLeft()
+{
+    const qint64 user = AddUser(1, 3);
+    TChangeOps::ChangeOutlets(
+        {11, user, QDate::currentDate(), 4, QStringLiteral("李四"), QStringLiteral("admin"), QString(), {}});
+    TChangeOps::OwnerChange move = Transfer(user);
+    move.kind = TChangeOps::OwnerKind::Move;
+    const QString outletsOpen = QStringLiteral("该用户的增减终端业务尚未完成（未施工验收），不能办理%1！");
+    QCOMPARE(RefusalOf([&] { TChangeOps::ChangeOwner(move); }), outletsOpen.arg(QStringLiteral("迁户")));
+    QCOMPARE(TChangeOps::OwnerChangeRefusal(TChangeOps::OwnerKind::Transfer, user, QStringLiteral("北街9号")),
+             outletsOpen.arg(QStringLiteral("过户")));
+    const qint64 order = AddOrder(QStringLiteral("增减终端施工"), 11, 0);
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_ZJZDGL set STATE=0 where ZJZDGL_ID=11")));
+    QCOMPARE(RefusalOf([&] {
+                 TChangeOps::EndService({TChangeOps::EndKind::Cancellation, 0, user, QDate::currentDate(),
+                                         QStringLiteral("搬走"), QString(), QStringLiteral("admin"),
+                                         QString()});
+             }),
+             outletsOpen.arg(QStringLiteral("消户")));
+    QCOMPARE(UserState(user), 1);
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_YHBGGL")).toInt(), 0);
+
+    // Accepted, the change is done and the subscriber may leave; an open suspension stops him
+    // the same way.
+    TOrderOps::Accept({order, 0, QDate::currentDate(), QStringLiteral("王工"), QString(), {}});
+    TChangeOps::Suspend({12, user, QDate::currentDate(), 1, QString(), QStringLiteral("admin")});
+    QCOMPARE(RefusalOf([&] {
+                 TChangeOps::EndService({TChangeOps::EndKind::Disconnection, 0, user, QDate::currentDate(),
+                                         QStringLiteral("欠费"), QString(), QStringLiteral("admin"),
+                                         QString()});
+             }),
+             QStringLiteral("该用户的报停业务尚未完成（未施工验收），不能办理断线！"));
+
+    // Stored before the move was refused: the suspension's construction is not applied for,
+    // an outlet change's construction not accepted, on a subscriber who moved away.
+    const qint64 moved = AddUser(3);
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("update DEZU_YW_BTKTGL set YHID_BTKT=? where BTKTGL_ID=12"), {moved}));
+    TChangeOps::ChangeOutlets(
+        {13, user, QDate::currentDate(), 2, QStringLiteral("李四"), QStringLiteral("admin"), QString(), {}});
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_ZJZDGL set YHID_ZJZDGL=? where ZJZDGL_ID=13"),
+                               {moved}));
+    const qint64 outlets = AddOrder(QStringLiteral("增减终端施工"), 13, 2);
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_ZJZDGL set STATE=0 where ZJZDGL_ID=13")));
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHBGGL (YHBGGL_ID,YWLX,STATE,YHID_OLD,YHID_NEW) "
+                                      "values (30,'迁户',1,?,?)"),
+                       {moved, user}));
+    const QString number =
+        Scalar(QStringLiteral("select YH_NO from DEZU_YW_YHGL where YHGL_ID=?"), {user}).toString();
+    QCOMPARE(
+        RefusalOf([&] {
+            TOrderOps::Apply({0, QStringLiteral("报停办理施工"), 12, QString(), QStringLiteral("admin"),
+                              QDate::currentDate(), QString()});
+        }),
+        QStringLiteral("该用户已迁户为新用户〖%1 李四〗，不能申请施工！请为新用户重新办理。").arg(number));
+    QCOMPARE(RefusalOf([&] {
+                 TOrderOps::Accept({outlets, 0, QDate::currentDate(), QStringLiteral("王工"), QString(), {}});
+             }),
+             QStringLiteral("该用户已迁户为新用户〖%1 李四〗，不能验收！请为新用户重新办理。").arg(number));
+    QCOMPARE(UserState(moved), 3);
+    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_SGGL where SGGL_ID=?"), {outlets}).toInt(), 2);
+
+    // A disconnected one: the refusal says so.
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=5 where YHGL_ID=?"), {moved}));
+    QCOMPARE(RefusalOf([&] {
+                 TOrderOps::Accept({outlets, 0, QDate::currentDate(), QStringLiteral("王工"), QString(), {}});
+             }),
+             QStringLiteral("该用户已注销（断线注销），不能验收！"));
 }
 
 void tst_changeops::transferCarriesTheStoredBalance()
@@ -586,10 +661,10 @@ void tst_changeops::subscriberCorrections_data()
     QTest::addColumn<QString>("refusal");
     QTest::newRow("outlets installed below one") << "报装端数"
                                                  << "-2"
-                                                 << "对不起，报装端数应在1到10000之间！";
+                                                 << "对不起，【报装端数】应在1到10000之间！";
     QTest::newRow("outlets installed not a number") << "报装端数"
                                                     << ""
-                                                    << "对不起，报装端数应在1到10000之间！";
+                                                    << "对不起，【报装端数】应在1到10000之间！";
     QTest::newRow("fewer installed than in effect") << "报装端数"
                                                     << "1"
                                                     << "对不起，报装端数不能少于有效端数（2）！";

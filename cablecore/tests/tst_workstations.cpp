@@ -134,7 +134,9 @@ void Station(const QStringList& args, QTextStream& out)
             const TChangeOps::OwnerChange page = TransferPage(key);
             save = [page] { TChangeOps::ChangeOwner(page); };
         } else {
-            save = [key] { TQtywRecords::Approve(TQtywRecords::Ysk, key); };
+            const auto kind =
+                act == QStringLiteral("--approve-special") ? TQtywRecords::Tzf : TQtywRecords::Ysk;
+            save = [kind, key] { TQtywRecords::Approve(kind, key); };
         }
         out << "ready" << Qt::endl;
         if (in.readLine().isNull())
@@ -197,6 +199,7 @@ private slots:
     void secondMaintenanceFeeOfTheYear();
     void feeOnASubscriberTransferredMeanwhile();
     void approvalAfterTheTransfer();
+    void specialFeeApprovedAfterTheTransfer();
     void transferAfterTheBalanceWasUsed();
     void refusalShownHoldsNoOtherSave();
 
@@ -304,6 +307,37 @@ void tst_workstations::approvalAfterTheTransfer()
              QStringLiteral("该用户已过户为新用户〖%1 新户主〗，不能审核！请为新用户重新办理。")
                  .arg(moved.newNumber));
     QCOMPARE(Balance(user), QStringLiteral("0.00"));
+}
+
+// A special fee recorded before the transfer and approved on the other workstation after it:
+// the fee went to the new owner with the transfer, and is approved there.
+void tst_workstations::specialFeeApprovedAfterTheTransfer()
+{
+    const qint64 user = AddUser(1, QStringLiteral("0"));
+    const QString record = QStringLiteral(
+        "insert into DEZU_YW_TZFGL (TZFGL_ID,YHID_TZFGL,SFJE,SQR,STATE) values (?,?,60,'李四',0)");
+    QVERIFY_SQL(m_db->Db().Run(record, {7, user}));
+    OtherStation other(m_db->DatabaseFile(), QStringLiteral("--approve-special"), 7);
+    QCOMPARE(other.Line(), QStringLiteral("ready"));
+
+    const TChangeOps::OwnerChangeResult moved = TChangeOps::ChangeOwner(TransferPage(user));
+
+    QCOMPARE(other.Save(), QStringLiteral("saved"));
+    QCOMPARE(Scalar(QStringLiteral("select YHID_TZFGL || ':' || STATE from DEZU_YW_TZFGL where TZFGL_ID=7"))
+                 .toString(),
+             QStringLiteral("%1:1").arg(moved.newUser));
+
+    // One left on the closed subscriber (stored before transfers carried them) is refused,
+    // naming the new owner, on the other workstation as on this one.
+    QVERIFY_SQL(m_db->Db().Run(record, {8, user}));
+    OtherStation again(m_db->DatabaseFile(), QStringLiteral("--approve-special"), 8);
+    QCOMPARE(again.Line(), QStringLiteral("ready"));
+    const QString refusal =
+        QStringLiteral("该用户已过户为新用户〖%1 新户主〗，不能审核！请为新用户重新办理。")
+            .arg(moved.newNumber);
+    QCOMPARE(again.Save(), refusal);
+    QCOMPARE(RefusalOf([] { TQtywRecords::Approve(TQtywRecords::Tzf, 8); }), refusal);
+    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_TZFGL where TZFGL_ID=8")).toInt(), 0);
 }
 
 void tst_workstations::transferAfterTheBalanceWasUsed()

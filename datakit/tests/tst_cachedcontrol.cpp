@@ -9,6 +9,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -252,6 +253,23 @@ private slots:
         QVERIFY(!f.rows.HasChanges());
         f.rows.AppendRow();
         QCOMPARE(f.rows.Value(QStringLiteral("D_ID")).toLongLong(), key + 1);
+    }
+
+    // A value set in a grid's cell changes that cell only: the grid keeps its open editor.
+    void cellValueIsOneCellChanged()
+    {
+        Fixture f;
+        QAbstractItemModel* model = f.rows.Model();
+        QAbstractItemModelTester tester(model);
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QSignalSpy cells(model, &QAbstractItemModel::dataChanged);
+        f.rows.SetRowValue(1, QStringLiteral("NAME"), QStringLiteral("乙改"));
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(cells.size(), 1);
+        const int name = f.rows.FieldIndex(QStringLiteral("NAME"));
+        QCOMPARE(cells.at(0).at(0).value<QModelIndex>(), model->index(1, name));
+        QCOMPARE(model->index(1, name).data().toString(), QStringLiteral("乙改"));
+        QVERIFY(f.rows.HasChanges());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "DataSetModel.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
+#include "TCableStates.h"
 #include "TDBAction.h"
 #include "TEh_DbgFmt.h"
 #include "TFeeStandards.h"
@@ -170,12 +171,15 @@ void TZqSfbzFrame::GetTreeData()
 {
     m_tree->clear();
     DataSet types(CurDBAction, nullptr);
+    const SqlParams inUse{int(TInUseFlag::InUse)};
     if (!CurDBAction->SelectTable(
-            QStringLiteral("select * from DEZU_JB_YWLBGL where USE_FLAG=1 order by YWLBGL_ID"), &types))
+            QStringLiteral("select * from DEZU_JB_YWLBGL where USE_FLAG=? order by YWLBGL_ID"), inUse,
+            &types))
         return;
     DataSet categories(CurDBAction, nullptr);
     if (!CurDBAction->SelectTable(
-            QStringLiteral("select * from DEZU_JB_YHLBGL where IS_USE=1 order by YHLBGL_ID"), &categories))
+            QStringLiteral("select * from DEZU_JB_YHLBGL where IS_USE=? order by YHLBGL_ID"), inUse,
+            &categories))
         return;
     for (types.First(); !types.Eof(); types.Next()) {
         auto* type = new QTreeWidgetItem(m_tree, {types.Value(QStringLiteral("YWLB")).toString()});

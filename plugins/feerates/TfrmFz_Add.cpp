@@ -7,6 +7,7 @@
 #include "TDBAction.h"
 #include "TFeeStandards.h"
 #include "TJbDialogButtons.h"
+#include "TMemoEdit.h"
 #include "TSQLControl.h"
 
 #include <QCheckBox>
@@ -23,7 +24,7 @@ TfrmFz_Add::TfrmFz_Add(QWidget* parent) : TZqForm_Jb(parent)
     m_amount = NamedEdit(this, QStringLiteral("NEWBZW"));
     m_byFormula = new QCheckBox(QStringLiteral("使用公式计算"), this);
     m_byFormula->setObjectName(QStringLiteral("CXJS_FLAGW"));
-    m_formula = new QPlainTextEdit(this);
+    m_formula = new TMemoEdit(this);
     m_formula->setObjectName(QStringLiteral("JSGSW"));
     m_formula->setEnabled(false);
     m_formula->setMaximumHeight(60);

@@ -29,11 +29,28 @@ void ChangeData(TZqModuleFrame& frame)
 
 void ExplainRestore(TZqModuleFrame& frame)
 {
-    const bool active =
-        frame.CurrentText(QStringLiteral("STATE")).trimmed() == QString::number(int(TYwActionType_User::YX));
-    Msg::Info(active ? QStringLiteral("该用户没有注销，不需要注销恢复。")
-                     : QStringLiteral("注销恢复暂不能在本系统办理。"),
-              QStringLiteral("提示"), &frame);
+    using U = TYwActionType_User;
+    const auto state = static_cast<U>(frame.CurrentText(QStringLiteral("STATE")).trimmed().toInt());
+    const QString shown = frame.CurrentText(QStringLiteral("ZT")).trimmed();
+    QString answer;
+    switch (state) {
+    case U::YX:
+        answer = QStringLiteral("该用户没有注销，不需要注销恢复。");
+        break;
+    case U::BT:
+        answer = QStringLiteral(
+            "该用户处于报停状态，没有注销，不需要注销恢复。恢复收看请在“报停管理”中办理“报停开通”。");
+        break;
+    case U::DPG:
+    case U::DSG:
+    case U::SGZ:
+    case U::DYS:
+        answer = QStringLiteral("该用户尚未开通（%1），没有注销，不需要注销恢复。").arg(shown);
+        break;
+    default: // moved, transferred, disconnected, cancelled
+        answer = QStringLiteral("注销恢复暂不能在本系统办理。");
+    }
+    Msg::Info(answer, QStringLiteral("提示"), &frame);
 }
 
 // The action list; an action whose operation is not offered yet is shown disabled.

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <functional>
@@ -114,6 +115,19 @@ void tst_installroad::Register(UserEvents& ui)
     QVERIFY2(ui.Type(QStringLiteral("LXDHW"), QStringLiteral("13800000000")), ui.Why());
     QVERIFY2(ui.Type(QStringLiteral("BZDZW"), QStringLiteral("第7区9街3号")), ui.Why());
     QVERIFY2(ui.PickFromCombo(QStringLiteral("YHLBW"), QStringLiteral("单位户")), ui.Why());
+    // Tab goes on from the outlets into the remark and out of it; Ctrl+Tab types a tab there.
+    QVERIFY2(ui.ClickOn(QStringLiteral("BZCSW")), ui.Why());
+    auto* remark = ui.Find<QPlainTextEdit>(QStringLiteral("REMARKW"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), remark);
+    QTest::keyClicks(remark, QStringLiteral("soon"));
+    QTest::keyClick(remark, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClicks(remark, QStringLiteral("please"));
+    QTest::keyClick(remark, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != remark);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), remark);
+    QCOMPARE(remark->toPlainText(), QStringLiteral("soon\tplease"));
     QVERIFY2(ui.Click(QStringLiteral("下一步")), ui.Why());
 
     // The fee page: the whole item grid with its row count, then payment and invoice.
@@ -144,6 +158,7 @@ void tst_installroad::registrationToActiveSubscriber()
     QVERIFY2(main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("王五")) >= 0, main.Why());
     QCOMPARE(UserValue(QStringLiteral("STATE"), QStringLiteral("王五")), QStringLiteral("-3"));
     QCOMPARE(UserValue(QStringLiteral("YXCS"), QStringLiteral("王五")), QStringLiteral("0"));
+    QCOMPARE(UserValue(QStringLiteral("REMARK"), QStringLiteral("王五")), QStringLiteral("soon\tplease"));
 
     main = Module(QStringLiteral("派工未验收资料"));
     QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("王五")), main.Why());

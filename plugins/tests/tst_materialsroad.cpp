@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -71,6 +72,8 @@ QString tst_materialsroad::Value(const QString& sql)
 
 void tst_materialsroad::storeRoad()
 {
+    // A cell edited in a document's grid keeps its editor until the edit is committed.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("closeEditor")));
     auto& seam = m_host->db.Messages();
 
     UserEvents main = Module(QStringLiteral("供应商管理"));

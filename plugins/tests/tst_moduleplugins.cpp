@@ -125,6 +125,8 @@ private slots:
     void subscriberDataChange();
     void searchBySubscriberState_data();
     void searchBySubscriberState();
+    void restoreSaysWhyNot_data();
+    void restoreSaysWhyNot();
 
 private:
     std::unique_ptr<TLoadedPlugins> m_host;
@@ -444,6 +446,36 @@ void TestModulePlugins::subscriberDataChange()
     QCOMPARE(m_host->db.Db().ExecuteString(QStringLiteral(
                  "select ObjType||':'||ObjID||':'||BGXM||':'||NR_OLD||'>'||NR_NEW from Zq_Db_DataChange")),
              QStringLiteral("用户资料变更:41:报装地址:东街1号>西街2号"));
+}
+
+void TestModulePlugins::restoreSaysWhyNot_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("active") << 1 << "该用户没有注销，不需要注销恢复。";
+    QTest::newRow("suspended")
+        << 2 << "该用户处于报停状态，没有注销，不需要注销恢复。恢复收看请在“报停管理”中办理“报停开通”。";
+    QTest::newRow("registered") << -3 << "该用户尚未开通（待派工），没有注销，不需要注销恢复。";
+    QTest::newRow("moved away") << 3 << "注销恢复暂不能在本系统办理。";
+    QTest::newRow("cancelled") << 7 << "注销恢复暂不能在本系统办理。";
+}
+
+// "注销恢复" of the subscriber list: the answer gives the subscriber's true state.
+void TestModulePlugins::restoreSaysWhyNot()
+{
+    QFETCH(int, state);
+    QFETCH(QString, answer);
+    QVERIFY_SQL(m_host->db.Db().Run(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE) values (1, 'U1', '甲', ?)"),
+        {state}));
+    QWidget* frame = m_host->ShowCommand(QStringLiteral("用户档案管理"));
+    QVERIFY(frame);
+    m_host->client->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host->client.get()));
+    UserEvents list(frame);
+    QVERIFY2(list.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("甲")), list.Why());
+    QVERIFY2(list.Click(QStringLiteral("注销恢复")), list.Why());
+    QCOMPARE(m_host->db.Messages().LastText(), answer);
 }
 
 void TestModulePlugins::searchBySubscriberState_data()

@@ -178,6 +178,9 @@ void tst_otherbizroad::discountApprovedFromTheApprovals()
     });
     QVERIFY2(main.Click(QStringLiteral("添加")), main.Why());
     QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    // The clerk the dialog showed is stored with the application.
+    QCOMPARE(Scalar(QStringLiteral("select JBR from DEZU_YW_YHUIGL where SQR='周八'")),
+             QStringLiteral("admin"));
 
     main = Module(QStringLiteral("优惠业务审批"));
     QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("周八")), main.Why());

@@ -85,9 +85,25 @@ void tst_svcchangeroad::suspendAndReopen()
     QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
     QVERIFY2(main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("孙七")) >= 0, main.Why());
 
+    // The reopening names who asks for it: the subscriber, unless the clerk types another; it
+    // cannot be left empty.
+    QString applicant;
+    OnDialogs([&](UserEvents& ui) {
+        applicant = ui.Find<QLineEdit>(QStringLiteral("KT_JBRW"))->text();
+        QVERIFY2(ui.Type(QStringLiteral("KT_JBRW"), QString()), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("下一步")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("上一步")), ui.Why());
+        QVERIFY2(ui.Type(QStringLiteral("KT_JBRW"), QStringLiteral("孙七之子")), ui.Why());
+        PayAndSave(ui);
+    });
     QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("孙七")), main.Why());
     QVERIFY2(main.Click(QStringLiteral("报停开通")), main.Why());
-    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    QCOMPARE(applicant, QStringLiteral("孙七"));
+    QCOMPARE(seam.shown.size(), 1);
+    QCOMPARE(seam.LastText(), QStringLiteral("对不起，【申请人】不能为空！"));
+    QCOMPARE(m_host->db.Db().Scalar(QStringLiteral("select KT_JBR from DEZU_YW_BTKTGL")).toString(),
+             QStringLiteral("孙七之子"));
 
     QString state;
     int changes = -1;

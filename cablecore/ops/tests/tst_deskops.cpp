@@ -314,7 +314,7 @@ void tst_deskops::registration_data()
                                         << "对不起，已存在〖西街2号〗的资料!";
     QTest::newRow("no outlet") << "王五"
                                << "东街1号" << area << 0 << "一般户"
-                               << "对不起，【报装插数】必须在1到10000之间！";
+                               << "对不起，【报装插数】应在1到10000之间！";
     QTest::newRow("unknown category") << "王五"
                                       << "东街1号" << area << 1 << "无此类别"
                                       << "用户类别〖无此类别〗不存在！";

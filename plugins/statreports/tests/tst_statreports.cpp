@@ -1,7 +1,12 @@
 #include "DataSet.h"
+#include "DateFormats.h"
+#include "TAreaOps.h"
+#include "TChangeOps.h"
 #include "TDBAction.h"
 #include "TIniFile.h"
 #include "TLoadedPlugins.h"
+#include "TOrderOps.h"
+#include "TRegistration.h"
 #include "TReportFun.h"
 #include "TestSql.h"
 #include "TestWindows.h"
@@ -39,6 +44,30 @@ QStringList rowsOf(TDBAction& db, const TStatement& statement)
     for (query.First(); !query.Eof(); query.Next())
         names.append(query.Field(0).AsString());
     return names;
+}
+
+// Every row of the statement, its fields joined by '|'.
+QStringList tableOf(TDBAction& db, const TStatement& statement)
+{
+    DataSet query(&db, nullptr);
+    TReportFun::SelectData(&query, statement);
+    QStringList rows;
+    for (query.First(); !query.Eof(); query.Next()) {
+        QStringList fields;
+        for (int i = 0; i < query.FieldCount(); ++i)
+            fields << query.Field(i).AsString();
+        rows << fields.join(u'|');
+    }
+    return rows;
+}
+
+// A shipped report's statement for the embedded database over the period, without condition.
+TStatement shippedStatement(const TestDatabase& db, const QString& report, const QDate& start,
+                            const QDate& end)
+{
+    TIniFile ini(db.FilePath(QStringLiteral("ZqTjbb/TJBB.ini")));
+    return TReportFun::GetSQLStatement(ini.ReadString(report, QStringLiteral("SQL1"), QString()), start, end,
+                                       {});
 }
 
 QString unzip(const QString& file, const QString& member)
@@ -138,6 +167,8 @@ private slots:
     void cancelStopsALongReport();
     void firstPageBeforeTheLastRow();
     void dueFeeDateFollowsPayments();
+    void dueFeeReportAgreesWithTheFeePage();
+    void newAreaCountedUnderItsName();
 };
 
 void TestStatReports::periods_data()
@@ -451,8 +482,9 @@ void TestStatReports::feeIncomeRoad()
 void TestStatReports::extraConditionRoad()
 {
     TLoadedPlugins app;
-    QVERIFY_SQL(app.db.Db().Run(QStringLiteral("insert into Jb_AreaTree (meid, ParentId, NoteName) values "
-                                               "(9001, 0, '本市'), (9002, 0, '外县')")));
+    QVERIFY_SQL(
+        app.db.Db().Run(QStringLiteral("insert into DEZU_Jb_Tree (MeId, ParentId, NoteName, TreeFlag) "
+                                       "values (9001, 0, '本市', 'AREA'), (9002, 0, '外县', 'AREA')")));
     QVERIFY_SQL(app.db.Db().Run(
         QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE, QYID_YHGL) values "
                        "(1, 'D1', '城里户', 1, 9001), (2, 'D2', '乡下户', 1, 9002)")));
@@ -645,6 +677,107 @@ void TestStatReports::dueFeeDateFollowsPayments()
         QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, STATE, WHF_LAST_DATE) values (3, 'A3', 1, "
                        "'2026-03-01')")));
     QVERIFY(latest(3).isEmpty());
+}
+
+// A subscriber who paid this year, then moved and was transferred five times, and one who paid
+// last year and was transferred once: the due-fee report says of every active subscriber what
+// the fee page says, the year paid and the date of the last payment.
+void TestStatReports::dueFeeReportAgreesWithTheFeePage()
+{
+    TestDatabase db;
+    TDBAction& d = db.Db();
+    const QDate today = QDate::currentDate();
+    const qint64 area =
+        d.Scalar(QStringLiteral("select MeId from DEZU_Jb_Tree where ParentId=0 and TreeFlag='AREA'"))
+            .toLongLong();
+    QVERIFY_SQL(
+        d.Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, YHLB, BZDZ, BZCS, YXCS, "
+                             "QYID_YHGL, STATE) values (1, 'P1', '张三', '一般户', '东街1号', 1, 1, ?, 1), "
+                             "(2, 'P2', '李四', '一般户', '东街2号', 1, 1, ?, 1), "
+                             "(3, 'P3', '王五', '一般户', '东街3号', 1, 1, ?, 1)"),
+              {area, area, area}));
+    const QString fee =
+        QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID, YHID_SFRECORD, SFJE, SF_DATE, "
+                       "Yw_Type) values (?, ?, 180, ?, '收取维护费')");
+    QVERIFY_SQL(d.Run(fee, {1, 1, DateFormats::DateText(QDate(today.year(), 1, 2))}));
+    QVERIFY_SQL(d.Run(fee, {2, 2, DateFormats::DateText(QDate(today.year() - 1, 3, 1))}));
+
+    // Each change as the front desk makes it: applied, its construction applied and accepted.
+    const auto change = [&](qint64 user, int step, TChangeOps::OwnerKind kind) {
+        TChangeOps::OwnerChange value;
+        value.kind = kind;
+        value.changeKey = 100 + step;
+        value.oldUser = user;
+        value.numberFlag = QStringLiteral("用户编号");
+        value.name = QStringLiteral("新户主%1").arg(step);
+        value.category = QStringLiteral("一般户");
+        value.address = QStringLiteral("西街%1号").arg(step);
+        value.area = area;
+        value.date = today;
+        value.clerk = QStringLiteral("admin");
+        const qint64 next = TChangeOps::ChangeOwner(value).newUser;
+        const QString sglx = kind == TChangeOps::OwnerKind::Move ? QStringLiteral("迁户办理施工")
+                                                                 : QStringLiteral("过户办理施工");
+        TOrderOps::Apply(
+            {200 + step, sglx, 100 + step, QString(), QStringLiteral("admin"), today, QString()});
+        TOrderOps::Accept({200 + step, 0, today, QStringLiteral("王工"), QStringLiteral("合格"), {}});
+        return next;
+    };
+    qint64 fifth = 1;
+    for (int step = 1; step <= 5; ++step)
+        fifth = change(fifth, step, step % 2 ? TChangeOps::OwnerKind::Move : TChangeOps::OwnerKind::Transfer);
+    change(2, 6, TChangeOps::OwnerKind::Transfer);
+
+    const QStringList report =
+        tableOf(d, shippedStatement(db, QStringLiteral("维护费到期用户"), QDate(today.year(), 1, 1), today));
+    const QStringList page = tableOf(
+        d,
+        {QStringLiteral("select n.NoteName, v.YH_NO, v.YH_NAME, v.BZDZ, v.LXDH, v.YHLB, v.LAST_SF_DATE from "
+                        "V_DEZU_YW_YHGL v left join DEZU_Jb_Tree n on n.MeId = v.QYID_YHGL where v.STATE = 1 "
+                        "and v.SF_State = 0 order by v.QYID_YHGL, v.YH_NO"),
+         {}});
+    QCOMPARE(report, page);
+    QCOMPARE(report.size(), 2); // the last owner of P2, and P3, who never paid
+    const QString fifthNumber =
+        d.Scalar(QStringLiteral("select YH_NO from DEZU_YW_YHGL where YHGL_ID=?"), {fifth}).toString();
+    for (const QString& row : report)
+        QVERIFY2(row.section(u'|', 1, 1) != fifthNumber, qPrintable(row));
+    QCOMPARE(d.Scalar(QStringLiteral("select WHF_LAST_DATE from DEZU_YW_YHGL where YHGL_ID=?"), {fifth})
+                 .toString(),
+             DateFormats::DateText(QDate(today.year(), 1, 2)));
+}
+
+// An area added in 服务区域 and a subscriber registered in it: 月度报装统计 counts him under it.
+void TestStatReports::newAreaCountedUnderItsName()
+{
+    TestDatabase db;
+    TDBAction& d = db.Db();
+    TAreaOps::Node node;
+    node.parent =
+        d.Scalar(QStringLiteral("select MeId from DEZU_Jb_Tree where ParentId=0 and TreeFlag='AREA'"))
+            .toLongLong();
+    node.name = QStringLiteral("城东片区");
+    node.treeFlag = QStringLiteral("AREA");
+    const qint64 area = TAreaOps::Save(node);
+    // The area tree of earlier installations holds a node of the same key under another name.
+    QVERIFY_SQL(d.Run(QStringLiteral("insert or replace into Jb_AreaTree (meid, ParentId, NoteName) values "
+                                     "(?, 0, '旧区域')"),
+                      {area}));
+    TRegistrationInput input;
+    input.name = QStringLiteral("王五");
+    input.address = QStringLiteral("城东1号");
+    input.areaId = area;
+    input.numberFlag = QStringLiteral("用户编号");
+    input.date = QDate::currentDate();
+    input.category = QStringLiteral("一般户");
+    input.outlets = 2;
+    input.clerk = QStringLiteral("admin");
+    TRegistration::Register(input);
+
+    const QDate today = QDate::currentDate();
+    QCOMPARE(tableOf(d, shippedStatement(db, QStringLiteral("月度报装统计"),
+                                         QDate(today.year(), today.month(), 1), today)),
+             QStringList{today.toString(QStringLiteral("yyyy-MM")) + QStringLiteral("|城东片区|1|2")});
 }
 
 QTEST_MAIN(TestStatReports)
