@@ -2,7 +2,6 @@
 
 #include "MessageSeam.h"
 #include "TDbError.h"
-#include "TDbTransaction.h"
 #include "TRefusal.h"
 
 #include <QDebug>
@@ -29,19 +28,16 @@ template <typename F> void GuardedSlot(F&& work, QWidget* parent = nullptr)
     }
 }
 
-// Runs the writes of a save in one transaction. The writes show nothing: a business
-// operation's refusal (TRefusal) or a database error leaves them, the transaction is rolled
-// back, and only then is the warning shown, so that no other workstation waits on a message.
-// True when committed.
-template <typename F> bool RunSave(F&& writes, QWidget* parent = nullptr)
+// Runs a save: one business operation, which writes in a transaction of its own and shows
+// nothing. Its refusal (TRefusal) or a database error leaves it after its rollback, and only
+// then is the warning shown, so that no other workstation waits on a message. True when saved.
+template <typename F> bool RunSave(F&& save, QWidget* parent = nullptr)
 {
     static_assert(std::is_void_v<std::invoke_result_t<F&>>,
-                  "the writes of a save raise TRefusal instead of answering false");
+                  "the operation of a save raises TRefusal instead of answering false");
     QString warning;
     try {
-        TDbTransaction transaction;
-        writes();
-        transaction.Commit();
+        save();
         return true;
     } catch (const TRefusal& refusal) {
         warning = refusal.Message();

@@ -4,7 +4,6 @@
 #include "TCachedRowsStore.h"
 #include "TDBAction.h"
 #include "TDbError.h"
-#include "TDbTransaction.h"
 
 #include <memory>
 
@@ -238,30 +237,37 @@ QStringList TADOCachedControl::WritableColumns()
     return columns;
 }
 
+TCachedRows TADOCachedControl::PendingRows()
+{
+    TCachedRows rows;
+    if (!HasChanges())
+        return rows;
+    rows.table = m_tbName;
+    rows.keyField = m_idName;
+    rows.columns = WritableColumns();
+    rows.deletedKeys = m_deletedKeys;
+    for (const Row& row : std::as_const(m_rows)) {
+        if (row.state == Unchanged)
+            continue;
+        TCachedRows::Change change;
+        for (const QString& column : std::as_const(rows.columns))
+            change.values << row.values.value(FieldIndex(column));
+        change.inserted = row.state != Modified;
+        change.originalKey = row.originalKey;
+        rows.changes << change;
+    }
+    return rows;
+}
+
 void TADOCachedControl::ApplyUpdates()
 {
     if (!HasChanges())
         return;
-    TZqADOConnection::CheckIdentifier(m_tbName);
-    const QStringList columns = WritableColumns();
-    QList<TCachedRowsStore::Change> changes;
-    for (const Row& row : std::as_const(m_rows)) {
-        if (row.state == Unchanged)
-            continue;
-        TCachedRowsStore::Change change;
-        for (const QString& column : columns)
-            change.values << row.values.value(FieldIndex(column));
-        change.inserted = row.state != Modified;
-        change.originalKey = row.originalKey;
-        changes << change;
-    }
-    TDbTransaction transaction(CurDBAction);
-    TCachedRowsStore::Apply(m_tbName, m_idName, columns, m_deletedKeys, changes);
     // The rows count as saved only when the outermost transaction commits: a caller's
     // rollback keeps the changes, so a retried save writes them again.
-    CurDBAction->AfterCommit(
-        this, [this, applied = m_rows, deleted = m_deletedKeys] { MarkSaved(applied, deleted); });
-    transaction.Commit();
+    TCachedRowsStore::Apply(PendingRows(), this, [this, applied = m_rows, deleted = m_deletedKeys] {
+        MarkSaved(applied, deleted);
+    });
 }
 
 void TADOCachedControl::MarkSaved(QList<Row> applied, const QVariantList& deleted)

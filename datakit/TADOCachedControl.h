@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSet.h"
+#include "TCachedRowsStore.h"
 #include "datakit_export.h"
 
 #include <QAbstractTableModel>
@@ -89,6 +90,9 @@ public:
     // commits; until then, and after a rollback, the cache keeps its changes. On failure
     // nothing is written and the error (TDbError) passes to the caller.
     void ApplyUpdates();
+    // The changes waiting, as values for a save beneath the windows (empty when none). Names
+    // are checked when they are written.
+    TCachedRows PendingRows();
     // Back to the rows as read.
     void CancelUpdates();
 

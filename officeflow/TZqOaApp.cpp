@@ -5,7 +5,6 @@
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
-#include "TDbTransaction.h"
 #include "TEntityManager.h"
 #include "TIniFile.h"
 #include "TOfficeFlowOps.h"

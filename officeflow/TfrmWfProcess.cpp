@@ -5,7 +5,6 @@
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
 #include "OaFormParts.h"
-#include "TDbTransaction.h"
 #include "TEntityManager.h"
 #include "TOfficeFlowOps.h"
 #include "TZqADOConnection.h"

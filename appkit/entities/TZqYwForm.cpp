@@ -7,6 +7,7 @@
 #include "TControlValue.h"
 #include "TDBAction.h"
 #include "TDialect.h"
+#include "TEntityStore.h"
 #include "TSQLControl.h"
 #include "TZqForm.h"
 
@@ -96,8 +97,7 @@ bool TZqYwForm::Submit()
     TZqYw_DataEntity* entity = m_dataEntity;
     if (!entity || !m_sqlControl->CheckValue())
         return false;
-    // The statement and the hook that may change it come before the transaction: the hook may ask.
-    SqlStatement statement;
+    // The hook may ask: it runs before the save begins.
     try {
         if (m_formAction == raAdd && m_masterControl && m_masterControl->TgDataSet()) {
             // The new detail row belongs to the master row shown.
@@ -111,15 +111,20 @@ bool TZqYwForm::Submit()
                     TControlValue::Show(column->WinControl(), key, dtNumber, TControlValue::ControlRules);
             }
         }
-        if (m_formAction == raEdit)
-            m_sqlControl->SetConditionExp(entity->KeyField + QStringLiteral("=?"),
-                                          {entity->ZqQuery()->Value(entity->KeyField)});
         DoBeforGetSQL();
-        statement = m_sqlControl->GetSQL();
+        const TRecordValues values = m_sqlControl->RecordValues();
+        TEntityRecord record;
+        record.kind = TEntityKind::BusinessRecord;
+        record.caption = entity->Caption();
+        record.table = values.table;
+        record.columns = values.columns;
+        record.adding = m_formAction != raEdit;
+        if (!record.adding)
+            record.key = entity->ZqQuery()->Value(entity->KeyField);
+        TEntityStore::Save(record);
+        return true;
     } catch (const std::exception& e) {
-        SaveFailedMessage(e, statement.Text);
-        return false;
+        SaveFailedMessage(e);
     }
-    return SaveRecord(
-        CurDBAction, [] {}, [&] { return statement; }, [] { return true; });
+    return false;
 }

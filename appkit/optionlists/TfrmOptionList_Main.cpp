@@ -8,7 +8,6 @@
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
-#include "TDbTransaction.h"
 #include "TEntityManager.h"
 #include "TOptionList.h"
 #include "TZqADOConnection.h"

@@ -4,9 +4,11 @@
 #include "TDbError.h"
 #include "TDbTransaction.h"
 
-void TCachedRowsStore::Apply(const QString& table, const QString& keyField, const QStringList& columns,
-                             const QVariantList& deletedKeys, const QList<Change>& changes)
+void TCachedRowsStore::Apply(const TCachedRows& rows, QObject* context, std::function<void()> afterCommit)
 {
+    const QString& table = rows.table;
+    const QString& keyField = rows.keyField;
+    const QStringList& columns = rows.columns;
     if (!CurDBAction)
         throw TDbError(QStringLiteral("没有数据库连接。"));
     TZqADOConnection::CheckIdentifier(table);
@@ -15,7 +17,7 @@ void TCachedRowsStore::Apply(const QString& table, const QString& keyField, cons
         TZqADOConnection::CheckIdentifier(column);
 
     TDbTransaction transaction(CurDBAction);
-    for (const QVariant& key : deletedKeys)
+    for (const QVariant& key : rows.deletedKeys)
         CurDBAction->Run(QStringLiteral("delete from %1 where %2=?").arg(table, keyField), {key});
 
     QStringList assignments;
@@ -28,11 +30,13 @@ void TCachedRowsStore::Apply(const QString& table, const QString& keyField, cons
         QStringLiteral("update %1 set %2 where %3=?").arg(table, assignments.join(u','), keyField);
     const QString insert =
         QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(u','), marks.join(u','));
-    for (const Change& change : changes) {
+    for (const TCachedRows::Change& change : rows.changes) {
         if (change.inserted)
             CurDBAction->Run(insert, change.values);
         else
             CurDBAction->Run(update, SqlParams(change.values) << change.originalKey);
     }
+    if (afterCommit)
+        CurDBAction->AfterCommit(context, std::move(afterCommit));
     transaction.Commit();
 }

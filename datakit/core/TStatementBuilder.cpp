@@ -68,3 +68,18 @@ SqlStatement TStatementBuilder::Delete(const QString& table, const QString& cond
     statement.Params = conditionParams;
     return statement;
 }
+
+SqlStatement TStatementBuilder::Statement(const TRecordValues& record)
+{
+    switch (record.kind) {
+    case TRecordValues::Delete:
+        return Delete(record.table, record.condition, record.conditionParams,
+                      record.conditionMayBeginWithWhere);
+    case TRecordValues::Update:
+        return Update(record.table, record.columns, record.useCondition, record.condition,
+                      record.conditionParams);
+    case TRecordValues::Insert:
+        break;
+    }
+    return Insert(record.table, record.columns);
+}

@@ -1,23 +1,16 @@
 #pragma once
 
 #include "SqlStatement.h"
-#include "datakit_export.h"
+#include "TRecordValues.h"
+#include "datakitcore_export.h"
 
 #include <QList>
 #include <QString>
-#include <QVariant>
-
-// One listed column of a statement: its name and the value bound for it.
-struct TColumnParam
-{
-    QString name;
-    QVariant value;
-};
 
 // Insert, update and delete text with one `?` per value. The table and column names come
 // from configuration and data sets, so they are checked as plain identifiers (TDbError when
 // not); the condition is the caller's text with its own placeholders and values.
-class DATAKIT_EXPORT TStatementBuilder
+class DATAKITCORE_EXPORT TStatementBuilder
 {
 public:
     TStatementBuilder() = delete;
@@ -31,4 +24,6 @@ public:
     // with the word where follows the table name after one blank instead.
     static SqlStatement Delete(const QString& table, const QString& condition,
                                const SqlParams& conditionParams, bool allowWhere);
+    // The statement of a binder's record values, by their kind.
+    static SqlStatement Statement(const TRecordValues& record);
 };
