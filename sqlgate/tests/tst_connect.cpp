@@ -15,6 +15,7 @@
 #include "TestProgramFolder.h"
 #include "TestSql.h"
 #include "TestWindows.h"
+#include "TfrmDbCheck.h"
 #include "TfrmUdl.h"
 
 #include "TDeploySettings.h"
@@ -26,6 +27,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSqlDatabase>
@@ -83,6 +86,9 @@ private slots:
     void secondCopyWaitsForTheUpgrade();
     void interruptedUpgradeLeavesThePreviousStep_data();
     void interruptedUpgradeLeavesThePreviousStep();
+    void cancelledStartSaysWhatIsLeft_data();
+    void cancelledStartSaysWhatIsLeft();
+    void secondCopyWaitsBesideTheFirstCopysWindow();
     void closeWaitsForCancelledReadsOnly();
 };
 
@@ -1024,6 +1030,135 @@ void TestConnect::interruptedUpgradeLeavesThePreviousStep()
     QVERIFY(db.TestConnect());
     QVERIFY(TSchemaRunner::AppliedVersions(db).contains(9990));
     QCOMPARE(db.Scalar(QStringLiteral("select V from TestStep")).toInt(), 1);
+}
+
+void TestConnect::cancelledStartSaysWhatIsLeft_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("stepBefore"); // a step that completes before the one given up
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the check") << "frmDbCheck" << false
+                               << "数据库检查没有完成：已取消。检查只读取数据库，数据库没有改动。";
+    QTest::newRow("the upgrade at its first step")
+        << "frmDbUpgrade" << false
+        << "数据库升级没有完成：已取消。数据库没有改动；下次启动时从第 1 步（9990）开始升级，共 1 步。";
+    QTest::newRow("the upgrade at its second step")
+        << "frmDbUpgrade" << true
+        << "数据库升级没有完成：已取消。已完成的前 1 步保留；第 2 步（9990）没有完成，"
+           "下次启动时从这一步继续，还剩 1 步。";
+}
+
+// 取消 in a window of the start ends the start, with no database dialog and no other database
+// offered, in a line that says what the work given up left.
+void TestConnect::cancelledStartSaysWhatIsLeft()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, stepBefore);
+    QFETCH(QString, said);
+    // The engine has already rolled back the step it was stopped in: no rollback fails.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("cannot rollback")));
+    TestProgramFolder folder;
+    const QString path = folder.FilePath(kDbFile);
+    const QString earlierStep = QStringLiteral("schema/sqlite/9989_test_step.sql");
+    folder.WriteFile(kTestStep, kQuickStep);
+    if (stepBefore)
+        folder.WriteFile(earlierStep, "CREATE TABLE TestEarlier (V INTEGER);\n");
+    makeDatabase();
+    const bool upgrading = window == QStringLiteral("frmDbUpgrade");
+    if (upgrading) {
+        setBackBeforeTestStep(path);
+        if (stepBefore) {
+            TZqADOConnection db;
+            db.SetApplySchemaOnOpen(false);
+            db.SetConnectionString(TConnectionString::Embedded(path));
+            db.Run(QStringLiteral("drop table TestEarlier"));
+            db.Run(QStringLiteral("delete from ZQS_SCHEMA_VERSION where Version=9989"));
+        }
+        // A step that ends only when it is stopped.
+        folder.WriteFile(kTestStep, "CREATE TABLE TestStep (V INTEGER);\n"
+                                    "INSERT INTO TestStep SELECT count(*) FROM (WITH RECURSIVE c(x) AS "
+                                    "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c);\n");
+    }
+    const auto contents = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = contents();
+    // The check holds until the operator has given up.
+    QSemaphore checkHeld;
+    TDbCheck::SetReadHook([&checkHeld, upgrading] {
+        if (!upgrading)
+            checkHeld.acquire();
+    });
+    const auto unhook = qScopeGuard([&checkHeld] {
+        TDbCheck::SetReadHook({});
+        checkHeld.release(8);
+    });
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, [&] {
+        if (QWidget* w = shownWindow(window)) {
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+            checkHeld.release();
+            poll->stop();
+        }
+    });
+    poll->start(20);
+    {
+        TDBAction db;
+        QVERIFY(!db.TestConnect()); // the program ends
+    }
+    delete poll;
+    QVERIFY(folder.Messages().dialogsShown.isEmpty());
+    QCOMPARE(folder.Messages().shown.size(), 1);
+    QCOMPARE(folder.Messages().LastText(), said);
+    QVERIFY(!shownWindow(window));
+    if (!upgrading)
+        QVERIFY(contents() == before);
+    else
+        QCOMPARE(stepsOf(path).first.contains(9989), stepBefore);
+}
+
+// A copy started while another copy checks the file waits in a window of its own, below the
+// other copy's window, that says whose work it waits for and shows no share of that work.
+void TestConnect::secondCopyWaitsBesideTheFirstCopysWindow()
+{
+    TestProgramFolder folder;
+    makeDatabase();
+    const QString path = folder.FilePath(kDbFile);
+    TDbCheck::FileLock first(path);
+    QCOMPARE(first.Take(), TDbCheck::Alone);
+    first.Answer(TDbCheck::Running);
+    // The first copy's window, where it shows.
+    TfrmDbCheck firstWindow(QStringLiteral("正在检查数据库文件，请稍候：\n") + path);
+    QVERIFY(firstWindow.Pause(0, 40));
+    QString title;
+    QString text;
+    bool shareShown = true;
+    bool covers = true;
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, [&] {
+        QWidget* w = shownWindow(QStringLiteral("frmDbOtherCopy"));
+        if (!w || !title.isEmpty())
+            return;
+        title = w->windowTitle();
+        text = w->findChild<QLabel*>(QStringLiteral("lbCheck"))->text();
+        shareShown = w->findChild<QProgressBar*>(QStringLiteral("pbCheck"))->isTextVisible();
+        covers = w->frameGeometry().intersects(firstWindow.frameGeometry());
+        first.Answer(TDbCheck::Sound);
+        QVERIFY(first.Share());
+    });
+    poll->start(20);
+    {
+        TDBAction db;
+        QVERIFY(db.TestConnect());
+    }
+    delete poll;
+    firstWindow.close();
+    QCOMPARE(title, QStringLiteral("等待另一个程序"));
+    QVERIFY2(text.startsWith(QStringLiteral("另一个程序正在检查数据库文件，请等待它完成")), qPrintable(text));
+    QVERIFY(!shareShown);
+    QVERIFY(!covers);
+    QVERIFY(!shownWindow(QStringLiteral("frmDbOtherCopy")));
 }
 
 // The program's end cancels the reads beside the work; the connection's close waits for them to
