@@ -73,6 +73,8 @@ private slots:
     void localServerStoredWithComputerName();
     void unusableDatabaseIsExplained_data();
     void unusableDatabaseIsExplained();
+    void networkFileSystemsAreKnown_data();
+    void networkFileSystemsAreKnown();
     void lockedDatabaseWaitsVisibly();
     void saveWaitsVisiblyForAnotherWorkstation_data();
     void saveWaitsVisiblyForAnotherWorkstation();
@@ -518,6 +520,8 @@ void TestConnect::unusableDatabaseIsExplained_data()
                                     << "找不到数据库所在的文件夹";
     QTest::newRow("locked, given up") << "locked"
                                       << "被其他程序占用";
+    QTest::newRow("on a network folder") << "network folder"
+                                         << "数据库文件在网络文件夹上";
 }
 
 void TestConnect::unusableDatabaseIsExplained()
@@ -527,7 +531,10 @@ void TestConnect::unusableDatabaseIsExplained()
     TestProgramFolder folder;
     const QString file = folder.FilePath(kDbFile);
     std::unique_ptr<ForeignLock> lock;
-    if (condition == QStringLiteral("damaged")) {
+    const auto localAgain = qScopeGuard([] { TDbProblem::SetFileSystemType(0); });
+    if (condition == QStringLiteral("network folder")) {
+        TDbProblem::SetFileSystemType(0x6969); // NFS
+    } else if (condition == QStringLiteral("damaged")) {
         folder.WriteFile(kDbFile, QByteArray(4096, 'x'));
     } else if (condition == QStringLiteral("missing folder")) {
         QTemporaryDir elsewhere;
@@ -552,6 +559,37 @@ void TestConnect::unusableDatabaseIsExplained()
     QVERIFY2(reason.contains(said), qPrintable(reason));
     QVERIFY(!reason.contains(QStringLiteral("select")));
     QVERIFY(!waitWindow());
+    if (condition == QStringLiteral("network folder")) {
+        QVERIFY(reason.contains(QStringLiteral("数据库服务器")));
+        QVERIFY(!QFile::exists(file)); // refused before the file was made
+    }
+}
+
+void TestConnect::networkFileSystemsAreKnown_data()
+{
+    QTest::addColumn<quint64>("type");
+    QTest::addColumn<bool>("network");
+    QTest::newRow("NFS") << quint64(0x6969) << true;
+    QTest::newRow("SMB") << quint64(0x517B) << true;
+    QTest::newRow("CIFS") << quint64(0xFF534D42) << true;
+    QTest::newRow("SMB2") << quint64(0xFE534D42) << true;
+    QTest::newRow("9P") << quint64(0x01021997) << true;
+    QTest::newRow("Ceph") << quint64(0x00C36400) << true;
+    QTest::newRow("ext4") << quint64(0xEF53) << false;
+    QTest::newRow("XFS") << quint64(0x58465342) << false;
+    QTest::newRow("Btrfs") << quint64(0x9123683E) << false;
+    QTest::newRow("tmpfs") << quint64(0x01021994) << false;
+    QTest::newRow("overlay") << quint64(0x794C7630) << false;
+    QTest::newRow("not known") << quint64(0) << false;
+}
+
+void TestConnect::networkFileSystemsAreKnown()
+{
+    QFETCH(quint64, type);
+    QFETCH(bool, network);
+    QCOMPARE(TDbProblem::IsNetworkFileSystem(type), network);
+    // The test's own folder is read from the system: a local one.
+    QVERIFY(!TDbProblem::IsNetworkFileSystem(TDbProblem::FileSystemType(QDir::tempPath())));
 }
 
 void TestConnect::lockedDatabaseWaitsVisibly()
