@@ -26,6 +26,9 @@ namespace {
 
 std::atomic<qint64> besideFrom{64LL * 1024 * 1024};
 
+QMutex hookMutex;
+std::function<void()> readHook;
+
 // Bytes a thread of this process has read so far; -1 when the system does not say.
 qint64 bytesRead(int thread)
 {
@@ -70,6 +73,12 @@ void TDbCheck::SetBesideFrom(qint64 bytes)
     besideFrom.store(bytes);
 }
 
+void TDbCheck::SetReadHook(std::function<void()> hook)
+{
+    QMutexLocker lock(&hookMutex);
+    readHook = std::move(hook);
+}
+
 std::shared_ptr<TDbCheck> TDbCheck::Start(const QString& databaseFile)
 {
     std::shared_ptr<TDbCheck> check(new TDbCheck);
@@ -96,6 +105,13 @@ void TDbCheck::Run(const QString& file)
         QMutexLocker lock(&m_mutex);
         read = m_read;
     }
+    std::function<void()> hook;
+    {
+        QMutexLocker lock(&hookMutex);
+        hook = readHook;
+    }
+    if (hook)
+        hook();
     TSideRead::Result result;
     for (;;) {
         result = read->Run(file, QStringLiteral("PRAGMA quick_check"), {}, 100);

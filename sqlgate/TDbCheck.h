@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWaitCondition>
 
+#include <functional>
 #include <memory>
 
 class TSideRead;
@@ -47,6 +48,8 @@ public:
     // for them; smaller ones are checked before the opening ends. Tests lower it.
     static qint64 BesideFrom();
     static void SetBesideFrom(qint64 bytes);
+    // Tests hold a check here: called in the check's thread before the file is read.
+    static void SetReadHook(std::function<void()> hook);
 
     // The file's check lock, held from the opening to the closing of the database by this
     // process. Take tries once; Share keeps a shared hold (after this copy's own check, or to

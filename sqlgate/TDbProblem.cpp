@@ -5,10 +5,23 @@
 #include <QSqlError>
 #include <QtEndian>
 
+#include <sys/vfs.h>
+
+#include <algorithm>
+#include <atomic>
+
 namespace {
 
 // SQLite's primary result codes.
 enum SqliteCode { kBusy = 5, kLocked = 6, kReadOnly = 8, kCorrupt = 11, kFull = 13, kNotADb = 26 };
+
+std::atomic<quint64> givenFileSystem{0};
+
+// Network file systems by their statfs type (linux/magic.h and the file systems' own sources):
+// NFS, SMB, CIFS, SMB2, NCP, Coda, AFS (two), 9P, Ceph, Lustre.
+constexpr quint64 kNetworkFileSystems[] = {0x6969,     0x517B,     0xFF534D42, 0xFE534D42,
+                                           0x564C,     0x73757245, 0x5346414F, 0x6B414653,
+                                           0x01021997, 0x00C36400, 0x0BD00BD0};
 
 bool writable(const QFileInfo& info)
 {
@@ -43,6 +56,29 @@ bool truncatedOrForeign(const QString& path)
 
 } // namespace
 
+quint64 TDbProblem::FileSystemType(const QString& folder)
+{
+    if (const quint64 given = givenFileSystem.load())
+        return given;
+    struct statfs info
+    {
+    };
+    if (::statfs(QFile::encodeName(folder).constData(), &info) != 0)
+        return 0;
+    return quint64(quint32(info.f_type));
+}
+
+bool TDbProblem::IsNetworkFileSystem(quint64 type)
+{
+    return std::find(std::begin(kNetworkFileSystems), std::end(kNetworkFileSystems), type) !=
+           std::end(kNetworkFileSystems);
+}
+
+void TDbProblem::SetFileSystemType(quint64 type)
+{
+    givenFileSystem.store(type);
+}
+
 TDbProblem::Kind TDbProblem::FromError(const QSqlError& error)
 {
     bool numeric = false;
@@ -71,6 +107,8 @@ TDbProblem::Kind TDbProblem::CheckFile(const QString& path)
     const QFileInfo folder(file.absolutePath());
     if (!folder.isDir())
         return MissingFolder;
+    if (IsNetworkFileSystem(FileSystemType(folder.absoluteFilePath())))
+        return NetworkFolder;
     if (file.exists()) {
         if (!file.isFile() || truncatedOrForeign(path))
             return Damaged;
@@ -111,6 +149,12 @@ QString TDbProblem::Text(Kind kind, const QString& path)
         return QStringLiteral("另一个工作站正在写入数据库，本次没有保存。页面上的内容已保留，请稍后再试。");
     case Cancelled:
         return QStringLiteral("数据库没有打开：已取消。");
+    case NetworkFolder:
+        return QStringLiteral("数据库文件在网络文件夹上，内置数据库不能这样使用：它的日志靠同一台计算机上的"
+                              "共享内存协调，几台计算机同时使用时会互相看不到对方写入的数据并损坏文件。"
+                              "请把数据库文件放在本机的磁盘上；几台计算机共用数据时，请改用数据库服务器"
+                              "（SQL Server）。") +
+               file;
     case None:
         break;
     }

@@ -22,6 +22,7 @@ public:
         Waiting,        // another workstation is writing: told while waiting for it
         Busy,           // another workstation kept writing: the wait was given up
         Cancelled,      // the operator gave up the opening (the check or the upgrade of the file)
+        NetworkFolder,  // the file lies on a network file system, shared by several machines
     };
 
     TDbProblem() = delete;
@@ -32,4 +33,12 @@ public:
     static Kind CheckFile(const QString& path);
     // The sentence shown for the kind, naming the file where there is one.
     static QString Text(Kind kind, const QString& path = QString());
+
+    // The type of the file system holding the folder (statfs f_type); 0 when not known.
+    static quint64 FileSystemType(const QString& folder);
+    // Whether that type is a network file system (NFS, SMB/CIFS, ...): the journal's shared
+    // memory there is not shared between the machines that open the file.
+    static bool IsNetworkFileSystem(quint64 type);
+    // Tests give the type every folder is found on; 0 asks the system again.
+    static void SetFileSystemType(quint64 type);
 };

@@ -46,6 +46,11 @@ std::unique_ptr<IDbCheckWait> TDbPrompts::UpgradeWait(const QString&)
     return nullptr;
 }
 
+std::unique_ptr<IDbCheckWait> TDbPrompts::OtherCopyWait(const QString&)
+{
+    return nullptr;
+}
+
 TDbPrompts& TDbPrompts::Current()
 {
     static TDbPrompts silent;

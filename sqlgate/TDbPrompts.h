@@ -49,6 +49,9 @@ public:
     virtual std::unique_ptr<IDbCheckWait> CheckWait(const QString& text);
     // Shown while the schema files are applied to an existing database; null as above.
     virtual std::unique_ptr<IDbCheckWait> UpgradeWait(const QString& text);
+    // Shown while another copy of the program checks or upgrades the database, whose own window
+    // shows how far it is; null as above.
+    virtual std::unique_ptr<IDbCheckWait> OtherCopyWait(const QString& text);
 
     static TDbPrompts& Current();
     // nullptr restores the prompts that show nothing.

@@ -98,8 +98,10 @@ bool TZqADOConnection::TestConnect()
     } catch (const TDbError& e) {
         qCWarning(lcSql) << "stored connection does not open:" << e.Message() << e.DriverText();
         // The operator gave up the opening: the program ends, no other database is offered.
-        if (e.Problem() == TDbProblem::Cancelled)
+        if (e.Problem() == TDbProblem::Cancelled) {
+            TellCancelled(e);
             return false;
+        }
         if (TConnectionString::KindOf(m_connectionString) == TConnectionString::JetKind)
             TDbPrompts::Current().Tell(TDbPrompts::Warning, kJetMessage, QStringLiteral("信息提示"));
         else if (e.Problem() != TDbProblem::None)
@@ -118,9 +120,18 @@ bool TZqADOConnection::TestConnect()
         return true;
     } catch (const TDbError& e) {
         qCWarning(lcSql) << "new connection does not open:" << e.Message() << e.DriverText();
-        TDbPrompts::Current().Tell(TDbPrompts::Error, e.ShownText(), QStringLiteral("错误"));
+        if (e.Problem() == TDbProblem::Cancelled)
+            TellCancelled(e);
+        else
+            TDbPrompts::Current().Tell(TDbPrompts::Error, e.ShownText(), QStringLiteral("错误"));
         return false;
     }
+}
+
+void TZqADOConnection::TellCancelled(const TDbError& e)
+{
+    // The start ends; the operator is told what the given-up work left.
+    TDbPrompts::Current().Tell(TDbPrompts::Warning, e.Message(), QStringLiteral("数据库没有打开"));
 }
 
 bool TZqADOConnection::ShowConnectionDialog()

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QSqlDatabase;
+class TDbError;
 class TSideRead;
 struct sqlite3;
 #include "TDbCheck.h"
@@ -171,6 +172,9 @@ protected:
     virtual bool ShowConnectionDialog();
 
 private:
+    // The connection (TZqADOConnection.cpp)
+    void TellCancelled(const TDbError& e);
+
     // Opening (TZqADOConnectionOpen.cpp)
     void OpenEmbedded(const QString& file);
     // Makes the program's data folder and a new database file owner-only; raises TDbError
@@ -206,6 +210,8 @@ private:
     void BeginWriting();
     // The engine's own wait for a lock, in ms; 0 when it cannot be set.
     void SetEngineWait(int ms);
+    // Whether the embedded engine has already ended the open transaction by itself.
+    bool EngineRolledBack();
 
     // Reads (TZqADOConnectionReads.cpp)
     void RegisterPending(DataSet* dataset);

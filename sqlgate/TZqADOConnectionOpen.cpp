@@ -185,6 +185,9 @@ void TZqADOConnection::ProbeEmbedded()
             return;
         } catch (const TDbError& e) {
             const TDbProblem::Kind kind = e.Problem();
+            // The operator gave up a wait: the error says what was left.
+            if (kind == TDbProblem::Cancelled)
+                throw;
             if (kind != TDbProblem::Locked)
                 throw TDbError(kind == TDbProblem::None ? e.Message()
                                                         : TDbProblem::Text(kind, m_databaseFile),

@@ -20,11 +20,38 @@ using namespace ZqConnection;
 
 namespace {
 
-const QString kCheckCancelled = QStringLiteral("数据库检查没有完成：已取消。");
-const QString kUpgradeCancelled = QStringLiteral("数据库升级没有完成：已取消。");
-const QString kUpgradeNotWaited = QStringLiteral("没有等待另一个程序升级数据库：已取消。");
+const QString kCheckCancelled =
+    QStringLiteral("数据库检查没有完成：已取消。检查只读取数据库，数据库没有改动。");
+const QString kCheckNotWaited =
+    QStringLiteral("没有等待另一个程序检查数据库：已取消。本程序没有改动数据库。");
+const QString kUpgradeNotWaited =
+    QStringLiteral("没有等待另一个程序升级数据库：已取消。本程序没有改动数据库，升级由另一个程序完成。");
 // How long work at the opening may take before its window shows: a small file is done first.
 constexpr int kWindowAfterMs = 300;
+
+TDbError cancelled(const QString& text)
+{
+    return TDbError(text, QString(), QString(), TDbProblem::Cancelled);
+}
+
+// What an upgrade given up at `at` leaves: the steps before it stay, it and those after it run
+// at the next start.
+QString upgradeCancelled(const TSchemaUpgrade::Progress& at)
+{
+    const QString head = QStringLiteral("数据库升级没有完成：已取消。");
+    if (at.step == 0)
+        return head + QStringLiteral("数据库没有改动；下次启动时再升级。");
+    if (at.step == 1)
+        return head + QStringLiteral("数据库没有改动；下次启动时从第 1 步（%1）开始升级，共 %2 步。")
+                          .arg(at.version, 4, 10, QLatin1Char('0'))
+                          .arg(at.steps);
+    return head + QStringLiteral("已完成的前 %1 步保留；第 %2 步（%3）没有完成，下次启动时从这一步继续，"
+                                 "还剩 %4 步。")
+                      .arg(at.step - 1)
+                      .arg(at.step)
+                      .arg(at.version, 4, 10, QLatin1Char('0'))
+                      .arg(at.steps - at.step + 1);
+}
 
 TDbError damagedError(const QString& file, const QString& finding)
 {
@@ -49,25 +76,28 @@ TDbCheck::Lock TZqADOConnection::TakeCheckLock()
 {
     m_checkLock = std::make_unique<TDbCheck::FileLock>(m_databaseFile);
     TDbCheck::Lock lock = m_checkLock->Take();
-    // Another copy checks or upgrades the file now: that is waited for, not done again here.
+    // Another copy checks or upgrades the file now: that is waited for, not done again here. Its
+    // progress is shown in its own window; this one says whose work it waits for.
     std::unique_ptr<IDbCheckWait> window;
     bool upgrading = false;
     while (lock == TDbCheck::OtherChecking || lock == TDbCheck::OtherUpgrading) {
         // A check is followed by the upgrade, never the other way round.
         if (!window || (lock == TDbCheck::OtherUpgrading && !upgrading)) {
             upgrading = lock == TDbCheck::OtherUpgrading;
-            window.reset();
-            window = upgrading
-                         ? TDbPrompts::Current().UpgradeWait(
-                               QStringLiteral("另一个程序正在升级数据库，请等待它完成：\n") + m_databaseFile)
-                         : TDbPrompts::Current().CheckWait(
-                               QStringLiteral("另一个程序正在检查数据库文件，请稍候：\n") + m_databaseFile);
+            const QString text =
+                (upgrading
+                     ? QStringLiteral("另一个程序正在升级数据库，请等待它完成（进度见它的窗口）：\n")
+                     : QStringLiteral("另一个程序正在检查数据库文件，请等待它完成（进度见它的窗口）：\n")) +
+                m_databaseFile;
+            if (window)
+                window->SetText(text);
+            else
+                window = TDbPrompts::Current().OtherCopyWait(text);
         }
         if (!window)
             QThread::msleep(kProbeRetryMs);
-        else if (!window->Pause(kProbeRetryMs, upgrading ? -1 : 0))
-            throw upgrading ? TDbError(kUpgradeNotWaited, QString(), QString(), TDbProblem::Cancelled)
-                            : TDbError(kCheckCancelled);
+        else if (!window->Pause(kProbeRetryMs, -1))
+            throw cancelled(upgrading ? kUpgradeNotWaited : kCheckNotWaited);
         lock = m_checkLock->Take();
     }
     return lock;
@@ -89,7 +119,7 @@ void TZqADOConnection::BeginIntegrityCheck(bool vouched, TDbCheck::Lock lock)
         return;
     if (!WaitForCheck(QStringLiteral("正在检查数据库文件，请稍候：\n") + m_databaseFile)) {
         m_check->Cancel();
-        throw TDbError(kCheckCancelled);
+        throw cancelled(kCheckCancelled);
     }
     const TDbCheck::State state = m_check->CurrentState();
     if (lock == TDbCheck::Alone)
@@ -167,7 +197,7 @@ void TZqADOConnection::ApplySchema()
     }
     switch (upgrade->CurrentState()) {
     case TSchemaUpgrade::Cancelled:
-        throw TDbError(kUpgradeCancelled, QString(), QString(), TDbProblem::Cancelled);
+        throw cancelled(upgradeCancelled(upgrade->CurrentProgress()));
     case TSchemaUpgrade::Failed:
         throw upgrade->Error();
     case TSchemaUpgrade::Running:

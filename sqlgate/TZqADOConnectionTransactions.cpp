@@ -58,6 +58,14 @@ void TZqADOConnection::BeginWriting()
     }
 }
 
+bool TZqADOConnection::EngineRolledBack()
+{
+    // An interrupted or failed statement may make the engine roll back the whole transaction
+    // itself; a rollback asked for then has nothing left to do.
+    sqlite3* handle = EngineHandle(*this);
+    return handle && sqlite3_get_autocommit(handle) != 0;
+}
+
 bool TZqADOConnection::BeginTransaction()
 {
     Open();
@@ -104,6 +112,8 @@ void TZqADOConnection::EndTransaction(bool commit)
         --m_depth;
         const QString name = QStringLiteral("zq_sp%1").arg(m_depth);
         if (m_engine == SQLite) {
+            if (!commit && EngineRolledBack())
+                return;
             if (!commit)
                 ExecControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
             ExecControl(QStringLiteral("RELEASE SAVEPOINT ") + name);
@@ -126,7 +136,7 @@ void TZqADOConnection::EndTransaction(bool commit)
                 }
                 throw;
             }
-        } else {
+        } else if (!EngineRolledBack()) {
             ExecControl(QStringLiteral("ROLLBACK"));
         }
     } else {

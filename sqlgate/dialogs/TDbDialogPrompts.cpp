@@ -61,6 +61,13 @@ std::unique_ptr<IDbCheckWait> TDbDialogPrompts::UpgradeWait(const QString& text)
     return std::make_unique<TfrmDbCheck>(text, TfrmDbCheck::Upgrading);
 }
 
+std::unique_ptr<IDbCheckWait> TDbDialogPrompts::OtherCopyWait(const QString& text)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    return std::make_unique<TfrmDbCheck>(text, TfrmDbCheck::WaitingForOther);
+}
+
 void TDbDialogPrompts::Install()
 {
     TDbPrompts::Install(&shown);

@@ -19,6 +19,7 @@ public:
     std::unique_ptr<IDbLockWait> LockWait(const QString& text) override;
     std::unique_ptr<IDbCheckWait> CheckWait(const QString& text) override;
     std::unique_ptr<IDbCheckWait> UpgradeWait(const QString& text) override;
+    std::unique_ptr<IDbCheckWait> OtherCopyWait(const QString& text) override;
 
     // Puts these prompts in place (again, after a test replaced them).
     static void Install();

@@ -2,17 +2,39 @@
 
 #include "WaitShown.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
-TfrmDbCheck::TfrmDbCheck(const QString& text, Work work, QWidget* parent) : QDialog(parent)
+namespace {
+
+// The tallest the other copy's window gets, and the room left between the two.
+constexpr int kOtherWindowHeight = 260;
+constexpr int kGap = 24;
+
+} // namespace
+
+TfrmDbCheck::TfrmDbCheck(const QString& text, Work work, QWidget* parent) : QDialog(parent), m_work(work)
 {
     const bool upgrading = work == Upgrading;
-    setObjectName(upgrading ? QStringLiteral("frmDbUpgrade") : QStringLiteral("frmDbCheck"));
-    setWindowTitle(upgrading ? QStringLiteral("升级数据库") : QStringLiteral("检查数据库"));
+    switch (work) {
+    case Checking:
+        setObjectName(QStringLiteral("frmDbCheck"));
+        setWindowTitle(QStringLiteral("检查数据库"));
+        break;
+    case Upgrading:
+        setObjectName(QStringLiteral("frmDbUpgrade"));
+        setWindowTitle(QStringLiteral("升级数据库"));
+        break;
+    case WaitingForOther:
+        setObjectName(QStringLiteral("frmDbOtherCopy"));
+        setWindowTitle(QStringLiteral("等待另一个程序"));
+        break;
+    }
     m_label = new QLabel(text, this);
     m_label->setObjectName(QStringLiteral("lbCheck"));
     m_label->setWordWrap(true);
@@ -20,6 +42,8 @@ TfrmDbCheck::TfrmDbCheck(const QString& text, Work work, QWidget* parent) : QDia
     m_progress->setObjectName(QStringLiteral("pbCheck"));
     m_progress->setRange(0, 100);
     m_progress->setFormat(upgrading ? QStringLiteral("%p%") : QStringLiteral("已检查 %p%"));
+    // The other copy's share is not known here: the bar only shows that the wait goes on.
+    m_progress->setTextVisible(work != WaitingForOther);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     auto* buttons = new QHBoxLayout;
@@ -37,6 +61,23 @@ void TfrmDbCheck::reject()
 {
     m_cancelled = true;
     QDialog::reject();
+}
+
+void TfrmDbCheck::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_work != WaitingForOther)
+        return;
+    // The other copy's window stands in the middle of the screen (its upgrade text makes it up
+    // to about twice this one's height): this one goes below it.
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return;
+    const QRect area = shown->availableGeometry();
+    const QSize size = frameGeometry().size();
+    const int below = qMax(size.height(), kOtherWindowHeight / 2) + kGap;
+    const int y = qMin(area.center().y() + below, area.bottom() - size.height());
+    move(area.center().x() - size.width() / 2, qMax(area.top(), y));
 }
 
 void TfrmDbCheck::SetText(const QString& text)

@@ -15,6 +15,7 @@
 #include "TestProgramFolder.h"
 #include "TestSql.h"
 #include "TestWindows.h"
+#include "TfrmDbCheck.h"
 #include "TfrmUdl.h"
 
 #include "TDeploySettings.h"
@@ -26,6 +27,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSqlDatabase>
@@ -70,6 +73,8 @@ private slots:
     void localServerStoredWithComputerName();
     void unusableDatabaseIsExplained_data();
     void unusableDatabaseIsExplained();
+    void networkFileSystemsAreKnown_data();
+    void networkFileSystemsAreKnown();
     void lockedDatabaseWaitsVisibly();
     void saveWaitsVisiblyForAnotherWorkstation_data();
     void saveWaitsVisiblyForAnotherWorkstation();
@@ -83,6 +88,9 @@ private slots:
     void secondCopyWaitsForTheUpgrade();
     void interruptedUpgradeLeavesThePreviousStep_data();
     void interruptedUpgradeLeavesThePreviousStep();
+    void cancelledStartSaysWhatIsLeft_data();
+    void cancelledStartSaysWhatIsLeft();
+    void secondCopyWaitsBesideTheFirstCopysWindow();
     void closeWaitsForCancelledReadsOnly();
 };
 
@@ -512,6 +520,8 @@ void TestConnect::unusableDatabaseIsExplained_data()
                                     << "找不到数据库所在的文件夹";
     QTest::newRow("locked, given up") << "locked"
                                       << "被其他程序占用";
+    QTest::newRow("on a network folder") << "network folder"
+                                         << "数据库文件在网络文件夹上";
 }
 
 void TestConnect::unusableDatabaseIsExplained()
@@ -521,7 +531,10 @@ void TestConnect::unusableDatabaseIsExplained()
     TestProgramFolder folder;
     const QString file = folder.FilePath(kDbFile);
     std::unique_ptr<ForeignLock> lock;
-    if (condition == QStringLiteral("damaged")) {
+    const auto localAgain = qScopeGuard([] { TDbProblem::SetFileSystemType(0); });
+    if (condition == QStringLiteral("network folder")) {
+        TDbProblem::SetFileSystemType(0x6969); // NFS
+    } else if (condition == QStringLiteral("damaged")) {
         folder.WriteFile(kDbFile, QByteArray(4096, 'x'));
     } else if (condition == QStringLiteral("missing folder")) {
         QTemporaryDir elsewhere;
@@ -546,6 +559,37 @@ void TestConnect::unusableDatabaseIsExplained()
     QVERIFY2(reason.contains(said), qPrintable(reason));
     QVERIFY(!reason.contains(QStringLiteral("select")));
     QVERIFY(!waitWindow());
+    if (condition == QStringLiteral("network folder")) {
+        QVERIFY(reason.contains(QStringLiteral("数据库服务器")));
+        QVERIFY(!QFile::exists(file)); // refused before the file was made
+    }
+}
+
+void TestConnect::networkFileSystemsAreKnown_data()
+{
+    QTest::addColumn<quint64>("type");
+    QTest::addColumn<bool>("network");
+    QTest::newRow("NFS") << quint64(0x6969) << true;
+    QTest::newRow("SMB") << quint64(0x517B) << true;
+    QTest::newRow("CIFS") << quint64(0xFF534D42) << true;
+    QTest::newRow("SMB2") << quint64(0xFE534D42) << true;
+    QTest::newRow("9P") << quint64(0x01021997) << true;
+    QTest::newRow("Ceph") << quint64(0x00C36400) << true;
+    QTest::newRow("ext4") << quint64(0xEF53) << false;
+    QTest::newRow("XFS") << quint64(0x58465342) << false;
+    QTest::newRow("Btrfs") << quint64(0x9123683E) << false;
+    QTest::newRow("tmpfs") << quint64(0x01021994) << false;
+    QTest::newRow("overlay") << quint64(0x794C7630) << false;
+    QTest::newRow("not known") << quint64(0) << false;
+}
+
+void TestConnect::networkFileSystemsAreKnown()
+{
+    QFETCH(quint64, type);
+    QFETCH(bool, network);
+    QCOMPARE(TDbProblem::IsNetworkFileSystem(type), network);
+    // The test's own folder is read from the system: a local one.
+    QVERIFY(!TDbProblem::IsNetworkFileSystem(TDbProblem::FileSystemType(QDir::tempPath())));
 }
 
 void TestConnect::lockedDatabaseWaitsVisibly()
@@ -1024,6 +1068,135 @@ void TestConnect::interruptedUpgradeLeavesThePreviousStep()
     QVERIFY(db.TestConnect());
     QVERIFY(TSchemaRunner::AppliedVersions(db).contains(9990));
     QCOMPARE(db.Scalar(QStringLiteral("select V from TestStep")).toInt(), 1);
+}
+
+void TestConnect::cancelledStartSaysWhatIsLeft_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("stepBefore"); // a step that completes before the one given up
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the check") << "frmDbCheck" << false
+                               << "数据库检查没有完成：已取消。检查只读取数据库，数据库没有改动。";
+    QTest::newRow("the upgrade at its first step")
+        << "frmDbUpgrade" << false
+        << "数据库升级没有完成：已取消。数据库没有改动；下次启动时从第 1 步（9990）开始升级，共 1 步。";
+    QTest::newRow("the upgrade at its second step")
+        << "frmDbUpgrade" << true
+        << "数据库升级没有完成：已取消。已完成的前 1 步保留；第 2 步（9990）没有完成，"
+           "下次启动时从这一步继续，还剩 1 步。";
+}
+
+// 取消 in a window of the start ends the start, with no database dialog and no other database
+// offered, in a line that says what the work given up left.
+void TestConnect::cancelledStartSaysWhatIsLeft()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, stepBefore);
+    QFETCH(QString, said);
+    // The engine has already rolled back the step it was stopped in: no rollback fails.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("cannot rollback")));
+    TestProgramFolder folder;
+    const QString path = folder.FilePath(kDbFile);
+    const QString earlierStep = QStringLiteral("schema/sqlite/9989_test_step.sql");
+    folder.WriteFile(kTestStep, kQuickStep);
+    if (stepBefore)
+        folder.WriteFile(earlierStep, "CREATE TABLE TestEarlier (V INTEGER);\n");
+    makeDatabase();
+    const bool upgrading = window == QStringLiteral("frmDbUpgrade");
+    if (upgrading) {
+        setBackBeforeTestStep(path);
+        if (stepBefore) {
+            TZqADOConnection db;
+            db.SetApplySchemaOnOpen(false);
+            db.SetConnectionString(TConnectionString::Embedded(path));
+            db.Run(QStringLiteral("drop table TestEarlier"));
+            db.Run(QStringLiteral("delete from ZQS_SCHEMA_VERSION where Version=9989"));
+        }
+        // A step that ends only when it is stopped.
+        folder.WriteFile(kTestStep, "CREATE TABLE TestStep (V INTEGER);\n"
+                                    "INSERT INTO TestStep SELECT count(*) FROM (WITH RECURSIVE c(x) AS "
+                                    "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c);\n");
+    }
+    const auto contents = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = contents();
+    // The check holds until the operator has given up.
+    QSemaphore checkHeld;
+    TDbCheck::SetReadHook([&checkHeld, upgrading] {
+        if (!upgrading)
+            checkHeld.acquire();
+    });
+    const auto unhook = qScopeGuard([&checkHeld] {
+        TDbCheck::SetReadHook({});
+        checkHeld.release(8);
+    });
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, [&] {
+        if (QWidget* w = shownWindow(window)) {
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+            checkHeld.release();
+            poll->stop();
+        }
+    });
+    poll->start(20);
+    {
+        TDBAction db;
+        QVERIFY(!db.TestConnect()); // the program ends
+    }
+    delete poll;
+    QVERIFY(folder.Messages().dialogsShown.isEmpty());
+    QCOMPARE(folder.Messages().shown.size(), 1);
+    QCOMPARE(folder.Messages().LastText(), said);
+    QVERIFY(!shownWindow(window));
+    if (!upgrading)
+        QVERIFY(contents() == before);
+    else
+        QCOMPARE(stepsOf(path).first.contains(9989), stepBefore);
+}
+
+// A copy started while another copy checks the file waits in a window of its own, below the
+// other copy's window, that says whose work it waits for and shows no share of that work.
+void TestConnect::secondCopyWaitsBesideTheFirstCopysWindow()
+{
+    TestProgramFolder folder;
+    makeDatabase();
+    const QString path = folder.FilePath(kDbFile);
+    TDbCheck::FileLock first(path);
+    QCOMPARE(first.Take(), TDbCheck::Alone);
+    first.Answer(TDbCheck::Running);
+    // The first copy's window, where it shows.
+    TfrmDbCheck firstWindow(QStringLiteral("正在检查数据库文件，请稍候：\n") + path);
+    QVERIFY(firstWindow.Pause(0, 40));
+    QString title;
+    QString text;
+    bool shareShown = true;
+    bool covers = true;
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, [&] {
+        QWidget* w = shownWindow(QStringLiteral("frmDbOtherCopy"));
+        if (!w || !title.isEmpty())
+            return;
+        title = w->windowTitle();
+        text = w->findChild<QLabel*>(QStringLiteral("lbCheck"))->text();
+        shareShown = w->findChild<QProgressBar*>(QStringLiteral("pbCheck"))->isTextVisible();
+        covers = w->frameGeometry().intersects(firstWindow.frameGeometry());
+        first.Answer(TDbCheck::Sound);
+        QVERIFY(first.Share());
+    });
+    poll->start(20);
+    {
+        TDBAction db;
+        QVERIFY(db.TestConnect());
+    }
+    delete poll;
+    firstWindow.close();
+    QCOMPARE(title, QStringLiteral("等待另一个程序"));
+    QVERIFY2(text.startsWith(QStringLiteral("另一个程序正在检查数据库文件，请等待它完成")), qPrintable(text));
+    QVERIFY(!shareShown);
+    QVERIFY(!covers);
+    QVERIFY(!shownWindow(QStringLiteral("frmDbOtherCopy")));
 }
 
 // The program's end cancels the reads beside the work; the connection's close waits for them to

@@ -42,6 +42,10 @@ public:
     {
         return std::make_unique<PrintedWait>(text);
     }
+    std::unique_ptr<IDbCheckWait> OtherCopyWait(const QString& text) override
+    {
+        return std::make_unique<PrintedWait>(text);
+    }
 };
 
 } // namespace
