@@ -7,7 +7,6 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,13 +16,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
-
-#include <thread>
 
 namespace {
 
 const QString kHint = QStringLiteral("提示");
+// How often the window looks at the work beside it.
+constexpr int kPollMs = 50;
 
 // The rows of the file with their check results, read where they are kept.
 class RowsModel : public QAbstractTableModel
@@ -131,76 +131,64 @@ void TfrmDsgl::Open()
     if (fileName.isEmpty())
         return;
     m_file->setText(fileName);
-    QString error;
-    bool read = false;
-    Begin();
+    std::shared_ptr<TZqDsImportJob> job;
     try {
-        // The file is read and taken apart beside the window; the window keeps painting.
-        QList<TZqDsImport::Row> rows;
-        QEventLoop loop;
-        std::thread reader([&] {
-            try {
-                read = TZqDsImport::ReadFile(fileName, &rows, &error);
-            } catch (const std::exception& e) {
-                error = QString::fromUtf8(e.what());
-            }
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-        });
-        loop.exec();
-        reader.join();
-        m_rows = std::move(rows);
-        ShowRows();
-        if (read && !m_cancelled &&
-            !TZqDsImport::Check(m_rows, QDate::currentDate(),
-                                [this](qsizetype d, qsizetype t) { return Step(d, t); }))
-            m_cancelled = true;
-        if (m_cancelled)
-            m_rows.clear();
+        job = TZqDsImportJob::Load(fileName);
     } catch (const std::exception& e) {
-        m_rows.clear();
-        End();
-        ShowRows();
         Msg::Error(QString::fromUtf8(e.what()), QStringLiteral("错误"), this);
         return;
     }
-    End();
+    Follow(job);
+    m_rows = job->TakeRows();
     ShowRows();
-    if (!read)
-        Msg::Warn(error, kHint, this);
+    switch (job->CurrentState()) {
+    case TZqDsImportJob::Refused:
+        Msg::Warn(job->Message(), kHint, this);
+        break;
+    case TZqDsImportJob::Failed:
+        Msg::Error(job->Message(), QStringLiteral("错误"), this);
+        break;
+    default:
+        break;
+    }
 }
 
-void TfrmDsgl::Begin()
+void TfrmDsgl::Follow(const std::shared_ptr<TZqDsImportJob>& job)
 {
-    m_busy = true;
-    m_cancelled = false;
+    m_job = job;
     m_open->setEnabled(false);
     m_save->setEnabled(false);
     m_progress->setRange(0, 0);
     m_progress->show();
-    QCoreApplication::processEvents();
-}
-
-void TfrmDsgl::End()
-{
-    m_busy = false;
+    // The work runs in its own thread on its own connection; this thread only paints and
+    // answers the clerk, and holds no transaction meanwhile.
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(kPollMs);
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        const TZqDsImportJob::Progress at = job->CurrentProgress();
+        if (at.total > 0) {
+            // The bar counts in thousandths: a byte count does not fit its int.
+            m_progress->setRange(0, 1000);
+            m_progress->setValue(int(at.done * 1000 / at.total));
+        }
+        if (job->Finished())
+            loop.quit();
+    });
+    poll.start();
+    if (!job->Wait(kPollMs))
+        loop.exec();
+    m_job.reset();
     m_open->setEnabled(true);
     m_save->setEnabled(true);
     m_progress->hide();
 }
 
-bool TfrmDsgl::Step(qsizetype done, qsizetype total)
-{
-    m_progress->setRange(0, int(total));
-    m_progress->setValue(int(done));
-    QCoreApplication::processEvents();
-    return !m_cancelled;
-}
-
 void TfrmDsgl::reject()
 {
     // While work goes on, 取消 stops it; the window closes when nothing runs.
-    if (m_busy) {
-        m_cancelled = true;
+    if (m_job) {
+        m_job->Cancel();
         return;
     }
     TZqForm::reject();
@@ -224,26 +212,30 @@ void TfrmDsgl::Save()
                   kHint, this);
         return;
     }
+    std::shared_ptr<TZqDsImportJob> job;
     try {
-        const bool again = TZqDsImport::AllImportedBefore(m_rows);
-        if (again && Msg::Ask(QStringLiteral("已导入过这些代收记录，是否再次导入？"), kHint,
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes)
-            return;
-        Begin();
-        const TZqDsImport::Outcome outcome =
-            TZqDsImport::Save(m_rows, CurrentOperatorName(), again,
-                              [this](qsizetype done, qsizetype total) { return Step(done, total); });
-        End();
-        Msg::Info(TZqDsImport::Report(outcome), kHint, this);
-        accept();
-    } catch (const TRefusal& e) {
-        End();
-        Msg::Warn(e.Message(), kHint, this);
-        ShowRows();
+        job = TZqDsImportJob::Save(m_rows, CurrentOperatorName());
     } catch (const std::exception& e) {
-        End();
         Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + QString::fromUtf8(e.what()), kHint, this);
-        ShowRows();
+        return;
+    }
+    Follow(job);
+    // A save refused after its check shows the rows as they were checked then.
+    const QList<TZqDsImport::Row> rows = job->TakeRows();
+    if (!rows.isEmpty())
+        m_rows = rows;
+    ShowRows();
+    switch (job->CurrentState()) {
+    case TZqDsImportJob::Done:
+        Msg::Info(TZqDsImport::Report(job->Outcome()), kHint, this);
+        accept();
+        break;
+    case TZqDsImportJob::Failed:
+        Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + job->Message(), kHint, this);
+        break;
+    default:
+        Msg::Warn(job->Message(), kHint, this);
+        break;
     }
 }
 

@@ -11,8 +11,9 @@ class QTableView;
 
 // The import of agency-collected maintenance fees: "打开..." reads the file and shows its rows
 // with what is wrong with each; "保存[&S]" saves the good rows in one transaction and says how
-// many were imported and why the others were not. A long file shows its progress; the file is
-// read beside the window, and "取消[&C]" stops the work under way (a save stopped writes nothing).
+// many were imported and why the others were not. Reading and saving run beside the window
+// (TZqDsImportJob): the window paints and shows the progress, and "取消[&C]" stops the work
+// under way (a save stopped writes nothing).
 class CABLECORE_EXPORT TfrmDsgl : public TZqForm
 {
     Q_OBJECT
@@ -32,10 +33,9 @@ public:
 
 private:
     void ShowRows();
-    // Shows the progress bar and keeps the window answering while work goes on.
-    void Begin();
-    void End();
-    bool Step(qsizetype done, qsizetype total);
+    // Waits for the work with the window answering: the progress bar follows it and 取消
+    // cancels it.
+    void Follow(const std::shared_ptr<TZqDsImportJob>& job);
 
     QLineEdit* m_file;
     QPushButton* m_open;
@@ -44,8 +44,7 @@ private:
     QPushButton* m_cancel;
     QProgressBar* m_progress;
     QList<TZqDsImport::Row> m_rows;
-    bool m_busy = false;
-    bool m_cancelled = false;
+    std::shared_ptr<TZqDsImportJob> m_job; // the work under way
 };
 
 // Runs the import dialog modally.

@@ -7,6 +7,7 @@
 #include "TDbTransaction.h"
 #include "TDialect.h"
 #include "TRefusal.h"
+#include "TWhfRules.h"
 #include "TZqFpgl.h"
 
 TSfInput TFeeSaveInput::CalcInput() const
@@ -138,8 +139,9 @@ TFeeSaveResult TFeeSave::CollectMaintenance(const TFeeSaveInput& input, const QS
         paidYear = row->value(2).isNull() ? QString() : row->value(2).toString();
         paid = static_cast<TMaintenanceFee>(row->value(3).toInt()) == TMaintenanceFee::Paid;
     }
-    if (state.isNull() || static_cast<TYwActionType_User>(state.toInt()) != TYwActionType_User::YX)
-        throw TRefusal(QStringLiteral("该用户不是正常状态（%1），不能收取维护费！").arg(stateText));
+    const QString stateFault = TWhfRules::StateFault(state, stateText);
+    if (!stateFault.isEmpty())
+        throw TRefusal(stateFault + QStringLiteral("！"));
     // Asked when the page was filled; a year paid since then is told, and a second save agrees.
     if (paid && paidYear != paidYearSeen.trimmed())
         throw TRefusal(QStringLiteral("该用户%1年的维护费已经缴纳（其他工作站刚刚收取），本次没有保存。"

@@ -7,20 +7,40 @@
 #include "TDbTransaction.h"
 #include "TDialect.h"
 #include "TRefusal.h"
+#include "TWhfRules.h"
 #include "TextCodec.h"
 
+#include <QBuffer>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QHash>
+#include <QMutexLocker>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QThread>
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace {
 
-const QString kWord = QStringLiteral("收取维护费");
 const QString kWay = QStringLiteral("代收预转");
-const QString kImportedBefore = QStringLiteral("已导入过这些代收记录！");
 const QString kColumns = QStringLiteral("用户编号、用户名称、收费金额、收费日期");
 constexpr int kFields = 4;
 constexpr qsizetype kProgressStep = 500;
+constexpr qint64 kChunk = 1024 * 1024;
+constexpr int kChangedShown = 20;
+
+QMutex settingsMutex;
+TZqDsImport::Limits limits;
+std::function<void(TDBAction&)> saveHook;
+
+TDBAction& DbOf(TDBAction* db)
+{
+    return db ? *db : CableDb();
+}
 
 // Reports every kProgressStep rows and at the end; false when the caller cancels.
 bool Tick(const TZqDsImport::Progress& progress, qsizetype done, qsizetype total)
@@ -28,18 +48,8 @@ bool Tick(const TZqDsImport::Progress& progress, qsizetype done, qsizetype total
     return !progress || (done % kProgressStep != 0 && done != total) || progress(done, total);
 }
 
-QString Decode(const QByteArray& bytes)
-{
-    QByteArray text = bytes;
-    if (text.startsWith("\xEF\xBB\xBF"))
-        text.remove(0, 3);
-    return TextCodec::IsValidUtf8(text) ? QString::fromUtf8(text) : TextCodec::FromGb18030(text);
-}
-
 bool Binary(const QByteArray& bytes)
 {
-    if (bytes.contains('\0'))
-        return true;
     for (const char c : bytes) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 && u != '\t' && u != '\r' && u != '\n')
@@ -48,46 +58,81 @@ bool Binary(const QByteArray& bytes)
     return false;
 }
 
-} // namespace
-
-const QString TZqDsImport::kCancelled = QStringLiteral("已取消导入，没有保存任何代收记录。");
-
-bool TZqDsImport::ReadFile(const QString& fileName, QList<Row>* rows, QString* error)
+bool Ascii(const QByteArray& bytes)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("不能打开导入文件：") + file.errorString();
-        return false;
-    }
-    return ReadText(file.readAll(), rows, error);
+    return std::all_of(bytes.cbegin(), bytes.cend(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool TZqDsImport::ReadText(const QByteArray& bytes, QList<Row>* rows, QString* error)
+// The size of the text before it is read: the lines are counted chunk by chunk, so a file
+// beyond the limits is refused without being held or checked.
+QString SizeFault(QIODevice& in, const TZqDsImport::Limits& bound)
+{
+    if (in.size() > bound.bytes)
+        return QStringLiteral("导入文件超过了每个代收文件 %1 MB 的上限，请分成几个文件导入！")
+            .arg(QString::number(double(bound.bytes) / (1024 * 1024), 'g', 3));
+    qint64 lines = 0;
+    bool open = false; // the last line read has no line break yet
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(kChunk);
+        if (chunk.isEmpty())
+            break;
+        lines += chunk.count('\n');
+        open = !chunk.endsWith('\n');
+        if (lines + (open ? 1 : 0) > bound.lines)
+            return QStringLiteral("导入文件超过了每个代收文件 %1 行的上限，请分成几个文件导入！")
+                .arg(bound.lines);
+    }
+    in.seek(0);
+    return {};
+}
+
+// Reads the rows line by line; `take` gets each row as it is read and may stop the reading
+// (false). The text's encoding is told by its first line beyond ASCII.
+bool ReadRows(QIODevice& in, QList<TZqDsImport::Row>* rows, QString* error,
+              const std::function<bool(TZqDsImport::Row& row, qint64 bytesRead)>& take)
 {
     rows->clear();
-    if (Binary(bytes)) {
-        *error = QStringLiteral("导入文件不是代收费用的文本文件！");
+    *error = SizeFault(in, TZqDsImport::CurrentLimits());
+    if (!error->isEmpty())
         return false;
-    }
-    const QStringList lines = Decode(bytes).split(u'\n');
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines.at(i).trimmed();
+    enum { Unknown, Utf8, Gb18030 } encoding = Unknown;
+    qint64 bytesRead = 0;
+    for (int number = 1; !in.atEnd(); ++number) {
+        QByteArray bytes = in.readLine();
+        bytesRead += bytes.size();
+        if (number == 1 && bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        if (Binary(bytes)) {
+            rows->clear();
+            *error = QStringLiteral("导入文件不是代收费用的文本文件！");
+            return false;
+        }
+        if (encoding == Unknown && !Ascii(bytes))
+            encoding = TextCodec::IsValidUtf8(bytes) ? Utf8 : Gb18030;
+        const QString line =
+            (encoding == Gb18030 ? TextCodec::FromGb18030(bytes) : QString::fromUtf8(bytes)).trimmed();
         if (line.isEmpty() || (rows->isEmpty() && line.startsWith(QStringLiteral("用户编号"))))
             continue;
         const QStringList fields = line.split(line.contains(u'\t') ? QChar(u'\t') : QChar(u','));
         if (fields.size() != kFields) {
             rows->clear();
             *error = QStringLiteral("导入文件第%1行的列不对：每行应为%2四列，以制表符或逗号分隔。")
-                         .arg(i + 1)
+                         .arg(number)
                          .arg(kColumns);
             return false;
         }
-        Row row;
-        row.line = i + 1;
+        TZqDsImport::Row row;
+        row.line = number;
         row.yhNo = fields.at(0).trimmed();
         row.yhName = fields.at(1).trimmed();
         row.amountText = fields.at(2).trimmed();
         row.dateText = fields.at(3).trimmed();
+        if (take && !take(row, bytesRead)) {
+            rows->clear();
+            *error = TZqDsImport::kCancelled;
+            return false;
+        }
         rows->append(row);
     }
     if (rows->isEmpty()) {
@@ -97,28 +142,35 @@ bool TZqDsImport::ReadText(const QByteArray& bytes, QList<Row>* rows, QString* e
     return true;
 }
 
-bool TZqDsImport::Check(QList<Row>& rows, const QDate& today, const Progress& progress)
+// The check of one row after the rows before it, as the fee desk checks a maintenance fee.
+class RowChecker
 {
-    TDBAction& db = CableDb();
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (!Tick(progress, i, rows.size()))
-            return false;
-        Row& row = rows[i];
+public:
+    RowChecker(TDBAction& db, const QDate& today) : m_db(db), m_today(today) {}
+
+    void Check(TZqDsImport::Row& row)
+    {
         QStringList faults;
         row.userId = 0;
         row.yhlb.clear();
-        const auto user =
-            db.Query(QStringLiteral("select YHGL_ID, YH_NAME, YHLB, STATE from DEZU_YW_YHGL where YH_NO=?"),
-                     {row.yhNo});
-        if (!user->next()) {
-            faults << QStringLiteral("不存在该用户编号");
-        } else {
-            row.userId = user->value(0).toLongLong();
-            row.yhlb = user->value(2).toString();
-            if (static_cast<TYwActionType_User>(user->value(3).toInt()) != TYwActionType_User::YX)
-                faults << QStringLiteral("用户不是正常状态");
-            if (user->value(1).toString().trimmed() != row.yhName)
-                faults << QStringLiteral("用户名称与档案不符");
+        int paidYear = 0;
+        {
+            const auto user =
+                m_db.Query(QStringLiteral("select YHGL_ID, YH_NAME, YHLB, STATE, ZT, LAST_SFYEAR from "
+                                          "V_DEZU_YW_YHGL where YH_NO=?"),
+                           {row.yhNo});
+            if (!user->next()) {
+                faults << QStringLiteral("不存在该用户编号");
+            } else {
+                row.userId = user->value(0).toLongLong();
+                row.yhlb = user->value(2).toString().trimmed();
+                if (user->value(1).toString().trimmed() != row.yhName)
+                    faults << QStringLiteral("用户名称与档案不符");
+                const QString stateFault = TWhfRules::StateFault(user->value(3), user->value(4).toString());
+                if (!stateFault.isEmpty())
+                    faults << stateFault;
+                paidYear = user->value(5).toInt();
+            }
         }
         row.amount = Money();
         const QString amountFault = TAmountCheck::Fault(row.amountText, QStringLiteral("收费金额"),
@@ -126,45 +178,171 @@ bool TZqDsImport::Check(QList<Row>& rows, const QDate& today, const Progress& pr
         if (!amountFault.isEmpty())
             faults << amountFault;
         row.date = DateFormats::ParseDate(row.dateText);
-        if (!row.date.isValid() || row.date > today)
+        const bool dated = row.date.isValid() && row.date <= m_today;
+        if (!dated)
             faults << QStringLiteral("收费日期不对");
+        if (row.userId != 0 && dated) {
+            // A collection pays the year of its date.
+            const auto earlier = m_paidInFile.constFind(row.userId);
+            if (paidYear >= row.date.year())
+                faults << (ImportedBefore(row) ? QStringLiteral("已导入过该代收记录")
+                                               : TWhfRules::PaidFault(paidYear));
+            else if (earlier != m_paidInFile.cend() && earlier->year >= row.date.year())
+                faults
+                    << QStringLiteral("第%1行已收取该用户%2年的维护费").arg(earlier->line).arg(earlier->year);
+        }
+        if (row.userId != 0 && amountFault.isEmpty()) {
+            const QList<TWhfRules::StandardItem>& items = Standard(row.yhlb);
+            if (items.isEmpty())
+                faults << QStringLiteral("用户类别“%1”没有维护费收费标准").arg(row.yhlb);
+            else if (TWhfRules::Total(items) != row.amount)
+                faults << QStringLiteral("收费金额%1元与维护费标准%2元不符")
+                              .arg(row.amount.ToString(), TWhfRules::Total(items).ToString());
+        }
         row.fault = faults.join(QStringLiteral("；"));
+        if (row.Good())
+            m_paidInFile.insert(row.userId, {row.date.year(), row.line});
+    }
+
+    const QList<TWhfRules::StandardItem>& Standard(const QString& category)
+    {
+        auto found = m_standards.find(category);
+        if (found == m_standards.end())
+            found = m_standards.insert(category, TWhfRules::Standard(m_db, category));
+        return *found;
+    }
+
+private:
+    // The same collection stored before by an import: the file, or this row of it, was
+    // imported already.
+    bool ImportedBefore(const TZqDsImport::Row& row)
+    {
+        return m_db.Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD where YHID_SFRECORD=? and "
+                                          "SF_DATE=? and SFFS=? and Yw_Type=? and round(SFJE*100,0)=?"),
+                           {row.userId, DateFormats::DateText(row.date), kWay, TWhfRules::Word(),
+                            row.amount.Fen()})
+                   .toLongLong() > 0;
+    }
+
+    struct Paid
+    {
+        int year = 0;
+        int line = 0;
+    };
+    TDBAction& m_db;
+    QDate m_today;
+    QHash<QString, QList<TWhfRules::StandardItem>> m_standards;
+    QHash<qint64, Paid> m_paidInFile;
+};
+
+} // namespace
+
+const QString TZqDsImport::kCancelled = QStringLiteral("已取消导入，没有保存任何代收记录。");
+
+TZqDsImport::Limits TZqDsImport::CurrentLimits()
+{
+    QMutexLocker lock(&settingsMutex);
+    return limits;
+}
+
+void TZqDsImport::SetLimits(const Limits& value)
+{
+    QMutexLocker lock(&settingsMutex);
+    limits = value;
+}
+
+void TZqDsImport::SetSaveHook(std::function<void(TDBAction&)> hook)
+{
+    QMutexLocker lock(&settingsMutex);
+    saveHook = std::move(hook);
+}
+
+bool TZqDsImport::Load(const QString& fileName, QList<Row>* rows, QString* error, const Progress& progress,
+                       TDBAction* db)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        rows->clear();
+        *error = QStringLiteral("不能打开导入文件：") + file.errorString();
+        return false;
+    }
+    RowChecker checker(DbOf(db), QDate::currentDate());
+    const qint64 size = file.size();
+    qsizetype count = 0;
+    const bool read = ReadRows(file, rows, error, [&](Row& row, qint64 bytesRead) {
+        checker.Check(row);
+        return ++count % kProgressStep != 0 || !progress || progress(bytesRead, size);
+    });
+    if (!read)
+        return false;
+    if (progress && !progress(size, size)) {
+        rows->clear();
+        *error = kCancelled;
+        return false;
+    }
+    return true;
+}
+
+bool TZqDsImport::ReadText(const QByteArray& bytes, QList<Row>* rows, QString* error)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadRows(buffer, rows, error, {});
+}
+
+bool TZqDsImport::Check(QList<Row>& rows, const QDate& today, const Progress& progress, TDBAction* db)
+{
+    RowChecker checker(DbOf(db), today);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (!Tick(progress, i, rows.size()))
+            return false;
+        checker.Check(rows[i]);
     }
     return Tick(progress, rows.size(), rows.size());
 }
 
-bool TZqDsImport::AllImportedBefore(const QList<Row>& rows)
+TZqDsImport::Outcome TZqDsImport::Save(QList<Row>& rows, const QString& clerk, const Progress& progress,
+                                       TDBAction* given)
 {
-    TDBAction& db = CableDb();
-    bool any = false;
-    for (const Row& row : rows) {
-        if (!row.Good())
-            continue;
-        any = true;
-        const QVariant found = db.Scalar(
-            QStringLiteral("select count(*) from DEZU_YW_SFRECORD where YHID_SFRECORD=? and SF_DATE=? and "
-                           "SFFS=? and Yw_Type=? and round(SFJE*100,0)=?"),
-            {row.userId, DateFormats::DateText(row.date), kWay, kWord, row.amount.Fen()});
-        if (found.toLongLong() == 0)
-            return false;
-    }
-    return any;
-}
-
-TZqDsImport::Outcome TZqDsImport::Save(QList<Row>& rows, const QString& clerk, bool again,
-                                       const Progress& progress)
-{
-    TDBAction& db = CableDb();
+    TDBAction& db = DbOf(given);
     TDbTransaction transaction(&db);
-    // The register may have changed since the rows were shown. The check is half the work and
-    // the writing the other half.
+    // The register may have changed since the rows were shown: they are checked again under
+    // the write lock. The check is half the work and the writing the other half.
     const qsizetype total = 2 * rows.size();
-    const Progress checking =
-        progress ? Progress([&](qsizetype done, qsizetype) { return progress(done, total); }) : Progress();
-    if (!Check(rows, QDate::currentDate(), checking))
-        throw TRefusal(kCancelled);
-    if (!again && AllImportedBefore(rows))
-        throw TRefusal(kImportedBefore);
+    QList<Row> checked = rows;
+    RowChecker checker(db, QDate::currentDate());
+    for (qsizetype i = 0; i < checked.size(); ++i) {
+        if (!Tick(progress, i, total))
+            throw TRefusal(kCancelled);
+        checker.Check(checked[i]);
+    }
+    QStringList changed;
+    for (qsizetype i = 0; i < checked.size(); ++i) {
+        const Row& now = checked.at(i);
+        if (now.fault != rows.at(i).fault)
+            changed << QStringLiteral("第%1行 %2：%3")
+                           .arg(now.line)
+                           .arg(now.yhNo, now.Good() ? QStringLiteral("可以导入") : now.fault);
+    }
+    rows = checked;
+    if (!changed.isEmpty()) {
+        const qsizetype count = changed.size();
+        if (count > kChangedShown)
+            changed = changed.mid(0, kChangedShown) << QStringLiteral("……");
+        throw TRefusal(QStringLiteral("保存前重新检查，%1 条代收记录的检查结果已改变，没有保存任何代收记录。"
+                                      "请核对后再次保存：\n")
+                           .arg(count) +
+                       changed.join(u'\n'));
+    }
+    std::function<void(TDBAction&)> hook;
+    {
+        QMutexLocker lock(&settingsMutex);
+        hook = saveHook;
+    }
+    if (hook)
+        hook(db);
+
     Outcome outcome;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (!Tick(progress, rows.size() + i, total))
@@ -177,17 +355,22 @@ TZqDsImport::Outcome TZqDsImport::Save(QList<Row>& rows, const QString& clerk, b
         const qint64 record = db.GetDialect()
                                   ->GetID(QStringLiteral("SFRECORD_ID"), QStringLiteral("DEZU_YW_SFRECORD"))
                                   .toLongLong();
-        const QString date = DateFormats::DateText(row.date);
         db.Run(
             QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SFFS,SF_JBR,SF_DATE,"
                            "KP_FLAG,Yw_Type) values (?,?,?,?,?,?,?,?)"),
-            {record, row.userId, row.amount.ToString(), kWay, clerk, date, int(TInvoicedFlag::None), kWord});
-        db.Run(QStringLiteral(
-                   "insert into DEZU_YW_SFJJ (SFJJ_ID,SFID_SFJJ,YHID_SFJJ,XH_SFJJ,SFXM_SFJJ,YSJE,JMJE,"
-                   "YWLB,JJ_JBR,SF_FLAG) values (?,?,?,1,?,?,0,?,?,?)"),
-               {db.GetTbId(QStringLiteral("DEZU_YW_SFJJ"), QStringLiteral("SFJJ_ID")).toLongLong(), record,
-                row.userId, QStringLiteral("代收维护费"), row.amount.ToString(), kWord, clerk,
-                int(TFeeItemFlag::Open)});
+            {record, row.userId, row.amount.ToString(), kWay, clerk, DateFormats::DateText(row.date),
+             int(TInvoicedFlag::None), TWhfRules::Word()});
+        // The items of the standard, as the fee page seeds them.
+        int xh = 0;
+        for (const TWhfRules::StandardItem& item : checker.Standard(row.yhlb)) {
+            const qint64 key = db.AllocateKey(TZqADOConnection::TbIdCounter, QStringLiteral("DEZU_YW_SFJJ"),
+                                              QStringLiteral("SFJJ_ID"));
+            db.Run(
+                QStringLiteral("insert into DEZU_YW_SFJJ (SFJJ_ID,SFID_SFJJ,YHID_SFJJ,XH_SFJJ,SFXM_SFJJ,YSJE,"
+                               "JMJE,YWLB,JJ_JBR,SF_FLAG) values (?,?,?,?,?,?,0,?,?,?)"),
+                {key, record, row.userId, ++xh, item.name.left(30), item.amount.ToString(), TWhfRules::Word(),
+                 clerk, int(TFeeItemFlag::Open)});
+        }
         ++outcome.imported;
     }
     if (!Tick(progress, total, total))
@@ -205,4 +388,153 @@ QString TZqDsImport::Report(const Outcome& outcome)
     for (const Row& row : outcome.refused)
         text += QStringLiteral("\n第%1行 %2：%3").arg(row.line).arg(row.yhNo, row.fault);
     return text;
+}
+
+// The work beside the window -----------------------------------------------------------------
+
+namespace {
+
+// Work beside the window runs as the schema upgrade's does: in a thread of its own that ends
+// with the work.
+void StartBeside(std::function<void()> work)
+{
+    QThread* thread = QThread::create(std::move(work));
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
+} // namespace
+
+TZqDsImportJob::~TZqDsImportJob() = default;
+
+std::shared_ptr<TZqDsImportJob> TZqDsImportJob::Start(Work work)
+{
+    TDBAction& program = CableDb();
+    // A file found damaged takes no more writes; that is told here, in the window's thread.
+    program.AwaitIntegrityCheck();
+    Source source;
+    if (program.CurrentEngine() == TZqADOConnection::SQLite)
+        source.file = program.DatabaseFile();
+    else
+        source.connection = program.GetConnectionString();
+    std::shared_ptr<TZqDsImportJob> job(new TZqDsImportJob);
+    StartBeside([job, source, work = std::move(work)] { job->Run(source, work); });
+    return job;
+}
+
+void TZqDsImportJob::Run(const Source& source, const Work& work)
+{
+    Ending ending{Done, {}};
+    try {
+        TDBAction db;
+        if (!source.file.isEmpty()) {
+            db.OpenBeside(source.file);
+        } else {
+            db.SetConnectionString(source.connection);
+            db.SetApplySchemaOnOpen(false);
+            db.Open();
+        }
+        ending = work(*this, db);
+    } catch (const TRefusal& e) {
+        ending = {e.Message() == TZqDsImport::kCancelled && m_cancelled ? Cancelled : Refused, e.Message()};
+    } catch (const TDbError& e) {
+        ending = {Failed, e.Message()};
+    } catch (const std::exception& e) {
+        ending = {Failed, QString::fromUtf8(e.what())};
+    }
+    // Told once the connection is closed: nothing of the work holds the file any more.
+    QMutexLocker lock(&m_mutex);
+    std::tie(m_state, m_message) = ending;
+    m_ended.wakeAll();
+}
+
+std::shared_ptr<TZqDsImportJob> TZqDsImportJob::Load(const QString& fileName)
+{
+    return Start([fileName](TZqDsImportJob& job, TDBAction& db) -> Ending {
+        QList<TZqDsImport::Row> rows;
+        QString error;
+        const bool read = TZqDsImport::Load(
+            fileName, &rows, &error, [&job](qint64 done, qint64 total) { return job.Tell(done, total); },
+            &db);
+        {
+            QMutexLocker lock(&job.m_mutex);
+            job.m_rows = std::move(rows);
+        }
+        if (read)
+            return {Done, {}};
+        return {error == TZqDsImport::kCancelled ? Cancelled : Refused, error};
+    });
+}
+
+std::shared_ptr<TZqDsImportJob> TZqDsImportJob::Save(const QList<TZqDsImport::Row>& given,
+                                                     const QString& clerk)
+{
+    return Start([given, clerk](TZqDsImportJob& job, TDBAction& db) -> Ending {
+        QList<TZqDsImport::Row> rows = given;
+        // A refusal may have checked the rows again: the window shows them as they are now.
+        const auto keep = qScopeGuard([&] {
+            QMutexLocker lock(&job.m_mutex);
+            job.m_rows = rows;
+        });
+        const TZqDsImport::Outcome outcome = TZqDsImport::Save(
+            rows, clerk, [&job](qint64 done, qint64 total) { return job.Tell(done, total); }, &db);
+        {
+            QMutexLocker lock(&job.m_mutex);
+            job.m_outcome = outcome;
+        }
+        return {Done, {}};
+    });
+}
+
+bool TZqDsImportJob::Tell(qint64 done, qint64 total)
+{
+    QMutexLocker lock(&m_mutex);
+    m_progress = {done, total};
+    return !m_cancelled;
+}
+
+TZqDsImportJob::State TZqDsImportJob::CurrentState() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_state;
+}
+
+TZqDsImportJob::Progress TZqDsImportJob::CurrentProgress() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_progress;
+}
+
+void TZqDsImportJob::Cancel()
+{
+    m_cancelled = true;
+}
+
+bool TZqDsImportJob::Wait(int ms) const
+{
+    QMutexLocker lock(&m_mutex);
+    const QDeadlineTimer deadline(ms);
+    while (m_state == Running) {
+        if (!m_ended.wait(&m_mutex, deadline))
+            return m_state != Running;
+    }
+    return true;
+}
+
+QList<TZqDsImport::Row> TZqDsImportJob::TakeRows()
+{
+    QMutexLocker lock(&m_mutex);
+    return std::exchange(m_rows, {});
+}
+
+TZqDsImport::Outcome TZqDsImportJob::Outcome() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_outcome;
+}
+
+QString TZqDsImportJob::Message() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_message;
 }

@@ -5,17 +5,29 @@
 
 #include <QDate>
 #include <QList>
+#include <QMutex>
 #include <QString>
+#include <QWaitCondition>
 
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <utility>
+
+class QIODevice;
+class TDBAction;
 
 // The import of maintenance fees collected by an agency. The file is text, UTF-8 or GB18030,
 // one collection per line with four fields separated by tabs or commas:
 //     用户编号, 用户名称, 收费金额, 收费日期 (yyyy-MM-dd)
 // Blank lines are skipped, and so is a first line that starts with "用户编号" (a heading).
-// Each row is checked against the register; the good rows are saved as maintenance-fee
-// collections ("收取维护费", payment "代收预转") dated on their collection date, all in one
-// transaction.
+// Each row is checked as the fee desk checks a maintenance fee (an active subscriber of that
+// name, a year not paid yet, the amount of the fee standard of his category); the good rows
+// are saved as maintenance-fee collections ("收取维护费", payment "代收预转", the items of the
+// standard) dated on their collection date, all in one transaction.
+//
+// The functions work on the connection given (the program's when none), in the caller's
+// thread; TZqDsImportJob runs them beside the window.
 class CABLEOPS_EXPORT TZqDsImport
 {
 public:
@@ -42,26 +54,102 @@ public:
         QList<Row> refused;
     };
 
-    // Told how many of the rows are done, now and then; false cancels: a check stops, a save is
+    // Told how far the work is, now and then; false cancels: a read or check stops, a save is
     // refused (TRefusal kCancelled) and nothing is written.
-    using Progress = std::function<bool(qsizetype done, qsizetype total)>;
+    using Progress = std::function<bool(qint64 done, qint64 total)>;
     static const QString kCancelled;
 
-    // Reads the rows of the file; false with the reason when it is empty, not text, or a line
-    // does not hold the four fields.
-    static bool ReadFile(const QString& fileName, QList<Row>* rows, QString* error);
+    // What one file may hold. An agency's line takes 40 to 60 bytes, and a month of
+    // collections of an office of a million subscribers is about 85,000 lines, which take
+    // under a minute to check and save. A larger file is refused before anything of it is
+    // checked, and is imported in parts.
+    struct Limits
+    {
+        qint64 bytes = 8LL * 1024 * 1024;
+        qint64 lines = 100000;
+    };
+    static Limits CurrentLimits();
+    // Tests make the limits small.
+    static void SetLimits(const Limits& limits);
+
+    // Reads the file as a stream and checks each row as it is read. False with the reason
+    // when it is beyond the limits, empty, not text, or a line does not hold the four fields;
+    // false with kCancelled when cancelled.
+    static bool Load(const QString& fileName, QList<Row>* rows, QString* error, const Progress& progress = {},
+                     TDBAction* db = nullptr);
+    // Reads rows held in memory without checking them; false as Load.
     static bool ReadText(const QByteArray& bytes, QList<Row>* rows, QString* error);
-    // Checks every row against the register and today's date.
-    // False when cancelled.
+    // Checks every row against the register and today's date, each row after the rows before
+    // it (two rows of one subscriber and year: the second is refused). False when cancelled.
     static bool Check(QList<Row>& rows, const QDate& today = QDate::currentDate(),
-                      const Progress& progress = {});
-    // Whether every good row is stored already as an agency collection (same subscriber, date
-    // and amount): the file was imported before. False when no row is good.
-    static bool AllImportedBefore(const QList<Row>& rows);
-    // Checks the rows again inside one transaction and saves the good ones by the clerk. Unless
-    // `again`, rows that were all imported before are refused (TRefusal "已导入过这些代收记录！").
-    static Outcome Save(QList<Row>& rows, const QString& clerk, bool again = false,
-                        const Progress& progress = {});
+                      const Progress& progress = {}, TDBAction* db = nullptr);
+    // Checks the rows again inside one transaction and saves the good ones by the clerk. A row
+    // whose check came out otherwise than the rows hold (the register changed since) refuses
+    // the save: the rows then hold the new results, and the refusal names the rows.
+    static Outcome Save(QList<Row>& rows, const QString& clerk, const Progress& progress = {},
+                        TDBAction* db = nullptr);
     // "导入 N 条代收记录。" and, for rows left out, their lines and reasons.
     static QString Report(const Outcome& outcome);
+
+    // Tests hold a save here: called in the save's thread with its transaction open, before
+    // the first row is written.
+    static void SetSaveHook(std::function<void(TDBAction& db)> hook);
+};
+
+// The import's reading and saving beside the window, as the schema upgrade runs: on a
+// connection of its own in a thread of its own, so the window keeps painting, shows how far
+// the work is and can cancel it, and no event is handled where the save's transaction is open.
+class CABLEOPS_EXPORT TZqDsImportJob
+{
+public:
+    enum State { Running, Done, Refused, Cancelled, Failed };
+
+    ~TZqDsImportJob();
+
+    // Reads and checks the file (TZqDsImport::Load).
+    static std::shared_ptr<TZqDsImportJob> Load(const QString& fileName);
+    // Saves the rows by the clerk (TZqDsImport::Save).
+    static std::shared_ptr<TZqDsImportJob> Save(const QList<TZqDsImport::Row>& rows, const QString& clerk);
+
+    State CurrentState() const;
+    bool Finished() const { return CurrentState() != Running; }
+    struct Progress
+    {
+        qint64 done = 0;
+        qint64 total = 0;
+    };
+    Progress CurrentProgress() const;
+    // The work stops at its next row; a save stopped writes nothing.
+    void Cancel();
+    // Waits in the calling thread until the work ended, at most `ms`; true when it has.
+    bool Wait(int ms) const;
+
+    // Once finished: the rows as read or checked last, the save's outcome, and why the work
+    // was refused or failed.
+    QList<TZqDsImport::Row> TakeRows();
+    TZqDsImport::Outcome Outcome() const;
+    QString Message() const;
+
+private:
+    struct Source
+    {
+        QString file;       // the embedded database file
+        QString connection; // otherwise the connection string
+    };
+    // How the work ended, and the words for it.
+    using Ending = std::pair<State, QString>;
+    using Work = std::function<Ending(TZqDsImportJob& job, TDBAction& db)>;
+    TZqDsImportJob() = default;
+    static std::shared_ptr<TZqDsImportJob> Start(Work work);
+    void Run(const Source& source, const Work& work);
+    bool Tell(qint64 done, qint64 total);
+
+    mutable QMutex m_mutex;
+    mutable QWaitCondition m_ended;
+    State m_state = Running;
+    Progress m_progress;
+    std::atomic<bool> m_cancelled{false};
+    QList<TZqDsImport::Row> m_rows;
+    TZqDsImport::Outcome m_outcome;
+    QString m_message;
 };

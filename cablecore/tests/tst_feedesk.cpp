@@ -19,15 +19,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -55,12 +59,22 @@ void AddUser(qint64 id, const QString& no, const QString& name, int state, const
                          {id, no, name, state, balance, QStringLiteral("地址%1").arg(id)}));
 }
 
-void AddFee(qint64 id, const QString& amount, const QString& date, int kpFlag = 0)
+void AddFee(qint64 id, const QString& amount, const QString& date, int kpFlag = 0, qint64 user = 1)
 {
     QVERIFY_SQL(CurDBAction->Run(
         QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SF_DATE,KP_FLAG,"
-                       "Yw_Type) values (?,1,?,?,?,'收取维护费')"),
-        {id, amount, date, kpFlag}));
+                       "Yw_Type) values (?,?,?,?,?,'收取维护费')"),
+        {id, user, amount, date, kpFlag}));
+}
+
+// Active subscribers of the category 一般户, keys 101.., numbers V101.., names 用户101...
+void AddSubscribers(int count)
+{
+    QVERIFY_SQL(CurDBAction->Run(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,YHLB,YE,BZDZ) "
+                       "with recursive n(i) as (select 101 union all select i+1 from n where i<?) "
+                       "select i, 'V'||i, '用户'||i, 1, '一般户', 0, '地址'||i from n"),
+        {100 + count}));
 }
 
 } // namespace
@@ -86,7 +100,8 @@ private slots:
     void importFile();
     void importRefusesBadFiles_data();
     void importRefusesBadFiles();
-    void cancelledImportWritesNothing();
+    void importSavesBesideTheWindow_data();
+    void importSavesBesideTheWindow();
 
 private:
     std::unique_ptr<DataSet> List(const QString& sql);
@@ -109,6 +124,7 @@ void tst_feedesk::init()
 
 void tst_feedesk::cleanup()
 {
+    TZqDsImport::SetSaveHook({});
     m_app.reset();
     CurCzy = nullptr;
     m_czy.reset();
@@ -393,17 +409,24 @@ void tst_feedesk::importFile_data()
     QTest::newRow("gb18030") << true;
 }
 
+// Each row is checked as the fee desk checks a maintenance fee and shows why it is refused; the
+// good ones are stored as the fee desk stores the fee.
 void tst_feedesk::importFile()
 {
     QFETCH(bool, gb18030);
+    AddUser(3, QStringLiteral("U003"), QStringLiteral("王五"), 1);
+    AddUser(4, QStringLiteral("U004"), QStringLiteral("赵六"), 1);
+    AddFee(1, QStringLiteral("180"), kToday, 0, 3);
     const QString text = QStringLiteral("用户编号\t用户名称\t收费金额\t收费日期\n"
                                         "U001\t张三\t180\t%1\n"
                                         "\n"
-                                        "U002\t李四\t90\t%1\n"
+                                        "U002\t李四\t180\t%1\n"
                                         "U999\t王五\t90\t%1\n"
-                                        "U001,张三,abc,2026-13-40\n"
-                                        "U001,张三,0.5,%2\n")
-                             .arg(kYesterday, kToday);
+                                        "U001,张三,180,2026-13-40\n"
+                                        "U003,王五,180,%1\n"
+                                        "U004,赵六,300,%1\n"
+                                        "U001,张三,180,%1\n")
+                             .arg(kToday);
     const QString file =
         m_db->WriteFile(QStringLiteral("代收.txt"), gb18030 ? TextCodec::ToGb18030(text) : text.toUtf8());
     Seam().fileAnswers = {file};
@@ -418,38 +441,58 @@ void tst_feedesk::importFile()
         return d->result();
     };
     m_app->WhfDsgl();
-    QCOMPARE(faults,
-             (QStringList{QStringLiteral("可以导入"), QStringLiteral("用户不是正常状态"),
-                          QStringLiteral("不存在该用户编号"),
-                          QStringLiteral("【收费金额】为数值；收费日期不对"), QStringLiteral("可以导入")}));
-    QCOMPARE(Seam().LastText(),
-             QStringLiteral("导入 2 条代收记录。\n3 条没有导入：\n第4行 U002：用户不是正常状态\n"
-                            "第5行 U999：不存在该用户编号\n第6行 U001：【收费金额】为数值；收费日期不对"));
+    const int year = QDate::currentDate().year();
+    const QStringList expected{QStringLiteral("可以导入"),
+                               QStringLiteral("该用户不是正常状态（报停），不能收取维护费"),
+                               QStringLiteral("不存在该用户编号"),
+                               QStringLiteral("收费日期不对"),
+                               QStringLiteral("该用户%1年的维护费已经缴纳").arg(year),
+                               QStringLiteral("收费金额300.00元与维护费标准180.00元不符"),
+                               QStringLiteral("第2行已收取该用户%1年的维护费").arg(year)};
+    QCOMPARE(faults, expected);
+    QString report = QStringLiteral("导入 1 条代收记录。\n6 条没有导入：");
+    const QStringList refused{QStringLiteral("第4行 U002"), QStringLiteral("第5行 U999"),
+                              QStringLiteral("第6行 U001"), QStringLiteral("第7行 U003"),
+                              QStringLiteral("第8行 U004"), QStringLiteral("第9行 U001")};
+    for (int i = 0; i < refused.size(); ++i)
+        report += u'\n' + refused.at(i) + QStringLiteral("：") + expected.at(i + 1);
+    QCOMPARE(Seam().LastText(), report);
     QCOMPARE(Text("select group_concat(SFJE || ' ' || SF_DATE || ' ' || SFFS || ' ' || Yw_Type, '|') from "
-                  "(select * from DEZU_YW_SFRECORD order by SFRECORD_ID)"),
-             QStringLiteral("180 %1 代收预转 收取维护费|0.5 %2 代收预转 收取维护费").arg(kYesterday, kToday));
-    QCOMPARE(Scalar("select sum(YSJE) from DEZU_YW_SFJJ").toDouble(), 180.5);
-    QCOMPARE(Scalar("select count(distinct SFID_SFJJ) from DEZU_YW_SFJJ").toInt(), 2);
+                  "DEZU_YW_SFRECORD where SFFS='代收预转'"),
+             QStringLiteral("180 %1 代收预转 收取维护费").arg(kToday));
+    QCOMPARE(Text("select group_concat(SFXM_SFJJ || ' ' || YSJE) from DEZU_YW_SFJJ"),
+             QStringLiteral("维护费 180"));
+    QCOMPARE(Scalar("select LAST_SFYEAR from V_DEZU_YW_YHGL where YHGL_ID=1").toInt(), year);
+    // The agency took the whole fee: the prepayment stays.
+    QCOMPARE(Scalar("select YE from DEZU_YW_YHGL where YHGL_ID=1").toDouble(), 20.0);
 }
 
 void tst_feedesk::importRefusesBadFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("size"); // the file made this long (a sparse tail); 0: as written
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << QByteArray("\n\n") << QStringLiteral("导入文件没有任何代收记录！");
-    QTest::newRow("binary") << QByteArray("PK\x03\x04\x00\x01", 6)
+    QTest::newRow("empty") << QByteArray("\n\n") << qint64(0) << QStringLiteral("导入文件没有任何代收记录！");
+    QTest::newRow("binary") << QByteArray("PK\x03\x04\x00\x01", 6) << qint64(0)
                             << QStringLiteral("导入文件不是代收费用的文本文件！");
     QTest::newRow("columns")
-        << QByteArray("U001\t180\t2026-01-01\n")
+        << QByteArray("U001\t180\t2026-01-01\n") << qint64(0)
         << QStringLiteral("导入文件第1行的列不对：每行应为用户编号、用户名称、收费金额、收费日期四列，"
                           "以制表符或逗号分隔。");
+    // Refused by its size: not a byte of it is read.
+    QTest::newRow("155 MB") << QByteArray("U001\t张三\t180\t2026-01-01\n") << qint64(155) * 1024 * 1024
+                            << QStringLiteral("导入文件超过了每个代收文件 8 MB 的上限，请分成几个文件导入！");
 }
 
 void tst_feedesk::importRefusesBadFiles()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(qint64, size);
     QFETCH(QString, message);
-    Seam().fileAnswers = {m_db->WriteFile(QStringLiteral("bad.txt"), bytes)};
+    const QString file = m_db->WriteFile(QStringLiteral("bad.txt"), bytes);
+    if (size > 0)
+        QVERIFY(QFile::resize(file, size));
+    Seam().fileAnswers = {file};
     int rows = -1;
     Seam().dialogHandler = [&](QDialog* d) {
         auto* form = qobject_cast<TfrmDsgl*>(d);
@@ -465,40 +508,87 @@ void tst_feedesk::importRefusesBadFiles()
     QCOMPARE(Scalar("select count(*) from DEZU_YW_SFRECORD").toInt(), 0);
 }
 
-// A long file shows its progress; 取消 during the save stops it and nothing is written.
-void tst_feedesk::cancelledImportWritesNothing()
+void tst_feedesk::importSavesBesideTheWindow_data()
 {
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("saved") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+// The save writes in a thread of its own: while its transaction is open the window answers,
+// shows the progress and holds no transaction itself; 取消 then stops the save, and nothing is
+// written.
+void tst_feedesk::importSavesBesideTheWindow()
+{
+    QFETCH(bool, cancel);
+    constexpr int kRows = 600;
+    AddSubscribers(kRows);
     QString text;
-    for (int i = 0; i < 3000; ++i)
-        text += QStringLiteral("U001\t张三\t180\t%1\n").arg(kYesterday);
+    for (int i = 101; i < 101 + kRows; ++i)
+        text += QStringLiteral("V%1\t用户%1\t180\t%2\n").arg(i).arg(kToday);
     Seam().fileAnswers = {m_db->WriteFile(QStringLiteral("代收.txt"), text.toUtf8())};
+
+    std::atomic<bool> holding{false};
+    QSemaphore release;
+    bool besideThread = false;
+    bool openThere = false;
+    TZqDsImport::SetSaveHook([&](TDBAction& db) {
+        besideThread = QThread::currentThread() != qApp->thread();
+        openThere = db.InTransaction();
+        holding = true;
+        // Let go by the window test below; the bound only keeps a failing test from hanging.
+        release.tryAcquire(1, 60000);
+    });
     int shownRows = 0;
+    bool answered = false;
     bool progressShown = false;
+    bool windowWriting = true;
     bool closedAtCancel = true;
     Seam().dialogHandler = [&](QDialog* d) {
         auto* form = qobject_cast<TfrmDsgl*>(d);
         form->OpenButton()->click();
         shownRows = form->Grid()->model()->rowCount();
-        // Pressed once the save is under way.
-        QTimer::singleShot(0, form, [&, form] {
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, form, [&, form] {
+            if (!holding || answered)
+                return;
+            answered = true;
             progressShown = !form->findChild<QProgressBar*>(QStringLiteral("pbImport"))->isHidden();
-            form->CancelButton()->click();
+            windowWriting = CurDBAction->InTransaction();
+            if (cancel)
+                form->CancelButton()->click();
+            release.release();
         });
+        watch.start();
         int finished = 0;
         QObject::connect(form, &QDialog::finished, form, [&finished] { ++finished; });
         form->SaveButton()->click();
         closedAtCancel = finished > 0;
-        form->CancelButton()->click();
+        if (cancel)
+            form->CancelButton()->click();
         return d->result();
     };
     m_app->WhfDsgl();
-    QCOMPARE(shownRows, 3000);
+    QCOMPARE(shownRows, kRows);
+    QVERIFY(besideThread);
+    QVERIFY(openThere);
+    QVERIFY(answered);
     QVERIFY(progressShown);
-    QVERIFY(!closedAtCancel);
-    QVERIFY(std::any_of(Seam().shown.cbegin(), Seam().shown.cend(),
-                        [](const auto& m) { return m.text == TZqDsImport::kCancelled; }));
-    QCOMPARE(Scalar("select count(*) from DEZU_YW_SFRECORD").toInt(), 0);
-    QCOMPARE(Scalar("select count(*) from DEZU_YW_SFJJ").toInt(), 0);
+    QVERIFY(!windowWriting);
+    const auto told = [&](const QString& text) {
+        return std::any_of(Seam().shown.cbegin(), Seam().shown.cend(),
+                           [&](const auto& m) { return m.text == text; });
+    };
+    if (cancel) {
+        QVERIFY(!closedAtCancel);
+        QVERIFY(told(TZqDsImport::kCancelled));
+        QCOMPARE(Scalar("select count(*) from DEZU_YW_SFRECORD").toInt(), 0);
+        QCOMPARE(Scalar("select count(*) from DEZU_YW_SFJJ").toInt(), 0);
+    } else {
+        QVERIFY(told(QStringLiteral("导入 %1 条代收记录。").arg(kRows)));
+        QCOMPARE(Scalar("select count(*) from DEZU_YW_SFRECORD where SFFS='代收预转'").toInt(), kRows);
+    }
 }
 
 QTEST_MAIN(tst_feedesk)

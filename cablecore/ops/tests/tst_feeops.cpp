@@ -64,6 +64,60 @@ void AddPrepayment(qint64 id, qint64 user, const QString& amount, const QString&
             {id, user, amount}));
 }
 
+// A subscriber of the number U<id> and the name 用户<id>.
+void AddSubscriber(qint64 id, int state, const QString& category)
+{
+    QVERIFY_SQL(CurDBAction->Run(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,YHLB,YE,BZDZ,QYID_YHGL) "
+                       "values (?,?,?,?,?,0,?,1)"),
+        {id, QStringLiteral("U%1").arg(id), QStringLiteral("用户%1").arg(id), state, category,
+         QStringLiteral("地址%1").arg(id)}));
+}
+
+// Active subscribers 1..count of the category 一般户, in one statement.
+void AddSubscribers(int count)
+{
+    QVERIFY_SQL(CurDBAction->Run(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,YHLB,YE,BZDZ,QYID_YHGL) "
+                       "with recursive n(i) as (select 1 union all select i+1 from n where i<?) "
+                       "select i, 'U'||i, '用户'||i, 1, '一般户', 0, '地址'||i, 1 from n"),
+        {count}));
+}
+
+// A maintenance fee the fee desk took on the date.
+void AddPaid(qint64 id, const QString& date)
+{
+    QVERIFY_SQL(CurDBAction->Run(
+        QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SFFS,SF_DATE,Yw_Type) "
+                       "values (?,?,180,'现金',?,'收取维护费')"),
+        {1000 + id, id, date}));
+}
+
+// Agency rows "U<id>,用户<id>,<amount>,<date>" read and checked.
+QList<TZqDsImport::Row> Checked(const QStringList& lines)
+{
+    QList<TZqDsImport::Row> rows;
+    QString error;
+    if (!TZqDsImport::ReadText(lines.join(u'\n').toUtf8(), &rows, &error))
+        qWarning() << error;
+    TZqDsImport::Check(rows);
+    return rows;
+}
+
+QStringList Faults(const QList<TZqDsImport::Row>& rows)
+{
+    QStringList faults;
+    for (const TZqDsImport::Row& row : rows)
+        faults << row.fault;
+    return faults;
+}
+
+int AgencyRecords()
+{
+    return CurDBAction->Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD where SFFS='代收预转'"))
+        .toInt();
+}
+
 // A maintenance fee of `fee` as the fee page hands it over.
 TFeeSaveInput Collection(qint64 user, Money fee, Money balanceShown, Money paid, bool keep = false)
 {
@@ -146,7 +200,13 @@ private slots:
     void amountsTyped_data();
     void amountsTyped();
     void importRanges();
-    void importAgainIsRefusedUnlessMeant();
+    void importChecksAsTheFeeDesk_data();
+    void importChecksAsTheFeeDesk();
+    void importPaysAYearOnce();
+    void importSaveChecksAgain();
+    void importSizeBound_data();
+    void importSizeBound();
+    void importWritesBeside();
     void cancelledImportSavesNothing();
     void settlementSkipsNoAmountIntoOverflow();
     void twoWorkstations_data();
@@ -163,6 +223,8 @@ void tst_feeops::init()
 
 void tst_feeops::cleanup()
 {
+    TZqDsImport::SetLimits({});
+    TZqDsImport::SetSaveHook({});
     m_db.reset();
 }
 
@@ -521,29 +583,30 @@ void tst_feeops::amountsTyped()
     TZqDsImport::Check(rows);
     const QString rowFault =
         TAmountCheck::Refusal(text, QStringLiteral("收费金额"), TAmountCheck::Sign::Positive, nullptr);
-    QCOMPARE(rows.at(0).fault.isEmpty(), rowFault.isEmpty());
-    if (!rowFault.isEmpty())
+    if (rowFault.isEmpty())
+        QCOMPARE(rows.at(0).fault, QStringLiteral("收费金额%1元与维护费标准180.00元不符").arg(amount));
+    else
         QVERIFY2(rowFault.contains(rows.at(0).fault), qPrintable(rows.at(0).fault));
 }
 
 void tst_feeops::importRanges()
 {
-    AddUser(1, QStringLiteral("0"));
-    QList<TZqDsImport::Row> rows;
-    QString error;
+    // The largest amount a column holds, as the standard of one category.
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("update DEZU_JB_YWSFFZGL set NEWBZ=99999999.99 where YWSFFZGL_ID="
+                                      "(select YWSFFZGL_ID from V_DEZU_JB_SFBB_FZ where YWLB='收取维护费' "
+                                      "and YHLB='宾馆酒店')")));
+    AddSubscriber(1, 1, QStringLiteral("一般户"));
+    AddSubscriber(2, 1, QStringLiteral("宾馆酒店"));
+    AddSubscriber(3, 1, QStringLiteral("一般户"));
+    AddSubscriber(4, 1, QStringLiteral("一般户"));
     const QString today = QDate::currentDate().toString(Qt::ISODate);
-    QVERIFY2(
-        TZqDsImport::ReadText(QStringLiteral("U1,用户1,180,%1\nU1,用户1,1800000000000,%1\n"
-                                             "U1,用户1,92233720368547758.07,%1\nU1,用户1,99999999.99,%1\n")
-                                  .arg(today)
-                                  .toUtf8(),
-                              &rows, &error),
-        qPrintable(error));
-    TZqDsImport::Check(rows);
-    QCOMPARE(rows.at(0).fault, QString());
-    QCOMPARE(rows.at(1).fault, QStringLiteral("【收费金额】不能超过99999999.99"));
-    QCOMPARE(rows.at(2).fault, QStringLiteral("【收费金额】不能超过99999999.99"));
-    QCOMPARE(rows.at(3).fault, QString());
+    QList<TZqDsImport::Row> rows = Checked({QStringLiteral("U1,用户1,180,%1").arg(today),
+                                            QStringLiteral("U3,用户3,1800000000000,%1").arg(today),
+                                            QStringLiteral("U4,用户4,92233720368547758.07,%1").arg(today),
+                                            QStringLiteral("U2,用户2,99999999.99,%1").arg(today)});
+    QCOMPARE(Faults(rows), (QStringList{QString(), QStringLiteral("【收费金额】不能超过99999999.99"),
+                                        QStringLiteral("【收费金额】不能超过99999999.99"), QString()}));
     const TZqDsImport::Outcome outcome = TZqDsImport::Save(rows, QStringLiteral("收费员"));
     QCOMPARE(outcome.imported, 2);
     QCOMPARE(outcome.refused.size(), 2);
@@ -555,40 +618,211 @@ void tst_feeops::importRanges()
     QCOMPARE(TZqRjgl::TotalsRefusal(totals), QString());
 }
 
-void tst_feeops::importAgainIsRefusedUnlessMeant()
+void tst_feeops::importChecksAsTheFeeDesk_data()
 {
-    AddUser(1, QStringLiteral("0"));
-    AddUser(2, QStringLiteral("0"));
-    const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
-    QList<TZqDsImport::Row> rows;
-    QString error;
-    QVERIFY(TZqDsImport::ReadText(
-        QStringLiteral("U1,用户1,180,%1\nU2,用户2,90.5,%1\n").arg(yesterday).toUtf8(), &rows, &error));
-    TZqDsImport::Check(rows);
-    QVERIFY(!TZqDsImport::AllImportedBefore(rows));
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("paid"); // the date of a fee the desk took; empty for none
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("fault"); // empty: imported
+
+    const QDate today = QDate::currentDate();
+    const QString now = today.toString(Qt::ISODate);
+    const QString lastYear = QDate(today.year() - 1, 6, 1).toString(Qt::ISODate);
+    const QString paidNow = QStringLiteral("该用户%1年的维护费已经缴纳").arg(today.year());
+    const QString general = QStringLiteral("一般户");
+    const QString poor = QStringLiteral("低保户");
+    // clang-format off
+    QTest::newRow("due, the standard")         << 1 << general << ""       << "180"    << now      << "";
+    QTest::newRow("standard of its category")  << 1 << poor    << ""       << "90.00"  << now      << "";
+    QTest::newRow("paid last year")            << 1 << general << lastYear << "180"    << now      << "";
+    QTest::newRow("paid this year")            << 1 << general << now      << "180"    << now      << paidNow;
+    QTest::newRow("paid, a row of last year")  << 1 << general << now      << "180"    << lastYear << paidNow;
+    QTest::newRow("last year paid twice")      << 1 << general << lastYear << "180"    << lastYear
+                                               << QStringLiteral("该用户%1年的维护费已经缴纳").arg(today.year() - 1);
+    QTest::newRow("less than the standard")    << 1 << general << ""       << "150"    << now
+                                               << "收费金额150.00元与维护费标准180.00元不符";
+    QTest::newRow("more than the standard")    << 1 << general << ""       << "300.00" << now
+                                               << "收费金额300.00元与维护费标准180.00元不符";
+    QTest::newRow("another category's")        << 1 << poor    << ""       << "180"    << now
+                                               << "收费金额180.00元与维护费标准90.00元不符";
+    QTest::newRow("category without standard") << 1 << "特殊户" << ""      << "180"    << now
+                                               << "用户类别“特殊户”没有维护费收费标准";
+    QTest::newRow("suspended")                 << 2 << general << ""       << "180"    << now
+                                               << "该用户不是正常状态（报停），不能收取维护费";
+    QTest::newRow("transferred away")          << 4 << general << ""       << "180"    << now
+                                               << "该用户不是正常状态（过户注销），不能收取维护费";
+    QTest::newRow("cancelled")                 << 6 << general << ""       << "180"    << now
+                                               << "该用户不是正常状态（消户注销），不能收取维护费";
+    QTest::newRow("not connected yet")         << -2 << general << ""      << "180"    << now
+                                               << "该用户不是正常状态（待施工），不能收取维护费";
+    QTest::newRow("suspended and paid")        << 2 << general << now      << "150"    << now
+                                               << "该用户不是正常状态（报停），不能收取维护费；" + paidNow +
+                                                  "；收费金额150.00元与维护费标准180.00元不符";
+    // clang-format on
+}
+
+// A row is refused for what the fee desk would refuse, with its reason; a good row is stored
+// as the fee desk stores a maintenance fee: the items of the standard, the year paid.
+void tst_feeops::importChecksAsTheFeeDesk()
+{
+    QFETCH(int, state);
+    QFETCH(QString, category);
+    QFETCH(QString, paid);
+    QFETCH(QString, amount);
+    QFETCH(QString, date);
+    QFETCH(QString, fault);
+
+    AddSubscriber(1, state, category);
+    if (!paid.isEmpty())
+        AddPaid(1, paid);
+    QList<TZqDsImport::Row> rows = Checked({QStringLiteral("U1,用户1,%1,%2").arg(amount, date)});
+    QCOMPARE(rows.at(0).fault, fault);
+
+    const TZqDsImport::Outcome outcome = TZqDsImport::Save(rows, QStringLiteral("收费员"));
+    QCOMPARE(outcome.imported, fault.isEmpty() ? 1 : 0);
+    QCOMPARE(AgencyRecords(), outcome.imported);
+    if (!fault.isEmpty())
+        return;
+    QCOMPARE(Scalar(QStringLiteral("select LAST_SFYEAR from V_DEZU_YW_YHGL where YHGL_ID=1")).toInt(),
+             QDate::fromString(date, Qt::ISODate).year());
+    QCOMPARE(Scalar(QStringLiteral("select group_concat(SFXM_SFJJ||' '||YSJE||' '||YWLB) from DEZU_YW_SFJJ"))
+                 .toString(),
+             QStringLiteral("维护费 %1 收取维护费").arg(TAmountCheck::Stored(amount).Fen() / 100));
+    QCOMPARE(Balance(1), QStringLiteral("0.00"));
+}
+
+// Two rows of one subscriber and year: the second is refused. A file imported again is told
+// as such, row by row.
+void tst_feeops::importPaysAYearOnce()
+{
+    AddSubscriber(1, 1, QStringLiteral("一般户"));
+    AddSubscriber(2, 1, QStringLiteral("一般户"));
+    const QDate today = QDate::currentDate();
+    const QString now = today.toString(Qt::ISODate);
+    const QStringList file{QStringLiteral("U1,用户1,180,%1").arg(now),
+                           QStringLiteral("U2,用户2,180,%1").arg(now),
+                           QStringLiteral("U1,用户1,180,%1").arg(now)};
+    QList<TZqDsImport::Row> rows = Checked(file);
+    QCOMPARE(Faults(rows), (QStringList{QString(), QString(),
+                                        QStringLiteral("第1行已收取该用户%1年的维护费").arg(today.year())}));
     QCOMPARE(TZqDsImport::Save(rows, QStringLiteral("收费员")).imported, 2);
 
-    QVERIFY(TZqDsImport::AllImportedBefore(rows));
-    QVERIFY_THROWS_EXCEPTION(TRefusal, TZqDsImport::Save(rows, QStringLiteral("收费员")));
-    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD")).toInt(), 2);
-    QCOMPARE(TZqDsImport::Save(rows, QStringLiteral("收费员"), true).imported, 2);
-    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD")).toInt(), 4);
+    const QString before = QStringLiteral("已导入过该代收记录");
+    QCOMPARE(Faults(Checked(file)), (QStringList{before, before, before}));
+    QCOMPARE(AgencyRecords(), 2);
+}
 
-    // One new row among them: not the same file, no question.
-    rows.removeLast();
-    QVERIFY(TZqDsImport::ReadText(
-        QStringLiteral("U1,用户1,180,%1\nU2,用户2,90.6,%1\n").arg(yesterday).toUtf8(), &rows, &error));
-    TZqDsImport::Check(rows);
-    QVERIFY(!TZqDsImport::AllImportedBefore(rows));
+// The save checks every row again under the write lock: a row that turned bad since the check
+// (the fee desk took the fee meanwhile) refuses the save with its line, and nothing is written.
+void tst_feeops::importSaveChecksAgain()
+{
+    AddSubscriber(1, 1, QStringLiteral("一般户"));
+    AddSubscriber(2, 1, QStringLiteral("一般户"));
+    const QDate today = QDate::currentDate();
+    const QString now = today.toString(Qt::ISODate);
+    QList<TZqDsImport::Row> rows =
+        Checked({QStringLiteral("U1,用户1,180,%1").arg(now), QStringLiteral("U2,用户2,180,%1").arg(now)});
+    QCOMPARE(Faults(rows), (QStringList{QString(), QString()}));
+
+    TFeeSave::CollectMaintenance(Collection(1, M("180"), Money(), M("180")), QString());
+    const QString paid = QStringLiteral("该用户%1年的维护费已经缴纳").arg(today.year());
+    QCOMPARE(RefusalOf([&] { TZqDsImport::Save(rows, QStringLiteral("收费员")); }),
+             QStringLiteral(
+                 "保存前重新检查，1 条代收记录的检查结果已改变，没有保存任何代收记录。请核对后再次保存：\n"
+                 "第1行 U1：") +
+                 paid);
+    QCOMPARE(AgencyRecords(), 0);
+    QCOMPARE(Faults(rows), (QStringList{paid, QString()}));
+
+    // Shown as they are now, the rows save.
+    const TZqDsImport::Outcome outcome = TZqDsImport::Save(rows, QStringLiteral("收费员"));
+    QCOMPARE(outcome.imported, 1);
+    QCOMPARE(outcome.refused.size(), 1);
+    QCOMPARE(AgencyRecords(), 1);
+}
+
+void tst_feeops::importSizeBound_data()
+{
+    QTest::addColumn<qint64>("bytes"); // limits
+    QTest::addColumn<qint64>("lines");
+    QTest::addColumn<int>("rows"); // in the file
+    QTest::addColumn<bool>("lastBreak");
+    QTest::addColumn<QString>("error");
+
+    const QString tooLong = QStringLiteral("导入文件超过了每个代收文件 3 行的上限，请分成几个文件导入！");
+    QTest::newRow("lines at the limit") << qint64(1 << 20) << qint64(3) << 3 << true << "";
+    QTest::newRow("last line unbroken") << qint64(1 << 20) << qint64(3) << 3 << false << "";
+    QTest::newRow("a line beyond") << qint64(1 << 20) << qint64(3) << 4 << true << tooLong;
+    QTest::newRow("unbroken line beyond") << qint64(1 << 20) << qint64(3) << 4 << false << tooLong;
+    // 27 bytes a row: 38,837 of them are one byte more than 1 MB.
+    QTest::newRow("bytes beyond") << qint64(1 << 20) << qint64(100000) << 38837 << false
+                                  << "导入文件超过了每个代收文件 1 MB 的上限，请分成几个文件导入！";
+}
+
+// A file beyond the limits is refused before a row of it is checked, its refusal naming the
+// limit.
+void tst_feeops::importSizeBound()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(qint64, lines);
+    QFETCH(int, rows);
+    QFETCH(bool, lastBreak);
+    QFETCH(QString, error);
+
+    TZqDsImport::SetLimits({bytes, lines});
+    QByteArray text;
+    for (int i = 1; i <= rows; ++i)
+        text += QStringLiteral("U%1,用户%1,180,2026-01-01\n").arg(i, 4, 10, QLatin1Char('0')).toUtf8();
+    if (!lastBreak)
+        text.chop(1);
+    const QString file = m_db->WriteFile(QStringLiteral("代收.txt"), text);
+    QList<TZqDsImport::Row> read;
+    QString said;
+    int checked = 0;
+    QCOMPARE(TZqDsImport::Load(file, &read, &said, [&](qint64, qint64) { return ++checked, true; }),
+             error.isEmpty());
+    QCOMPARE(said, error);
+    QCOMPARE(read.size(), error.isEmpty() ? rows : 0);
+    QCOMPARE(checked, error.isEmpty() ? 1 : 0);
+}
+
+// The job saves on a connection and in a thread of its own: the program's connection holds no
+// transaction while the save's is open, and the rows are written when the job ends.
+void tst_feeops::importWritesBeside()
+{
+    AddSubscribers(3);
+    const QString now = QDate::currentDate().toString(Qt::ISODate);
+    QList<TZqDsImport::Row> rows =
+        Checked({QStringLiteral("U1,用户1,180,%1").arg(now), QStringLiteral("U2,用户2,180,%1").arg(now),
+                 QStringLiteral("U3,用户3,180,%1").arg(now)});
+    bool beside = false;
+    bool open = false;
+    bool programWriting = true;
+    TZqDsImport::SetSaveHook([&](TDBAction& db) {
+        beside = QThread::currentThread() != qApp->thread() && &db != CurDBAction;
+        open = db.InTransaction();
+        programWriting = CurDBAction->InTransaction();
+    });
+    const auto job = TZqDsImportJob::Save(rows, QStringLiteral("收费员"));
+    QVERIFY(job->Wait(60000));
+    QCOMPARE(job->CurrentState(), TZqDsImportJob::Done);
+    QVERIFY(beside);
+    QVERIFY(open);
+    QVERIFY(!programWriting);
+    QCOMPARE(job->Outcome().imported, 3);
+    QCOMPARE(AgencyRecords(), 3);
+    QCOMPARE(Scalar(QStringLiteral("select count(distinct SF_JBR) from DEZU_YW_SFRECORD")).toInt(), 1);
 }
 
 void tst_feeops::cancelledImportSavesNothing()
 {
-    AddUser(1, QStringLiteral("0"));
-    const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+    AddSubscribers(2000);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
     QByteArray text;
-    for (int i = 0; i < 2000; ++i)
-        text += QStringLiteral("U1,用户1,180,%1\n").arg(yesterday).toUtf8();
+    for (int i = 1; i <= 2000; ++i)
+        text += QStringLiteral("U%1,用户%1,180,%2\n").arg(i).arg(today).toUtf8();
     QList<TZqDsImport::Row> rows;
     QString error;
     QVERIFY(TZqDsImport::ReadText(text, &rows, &error));
@@ -603,12 +837,12 @@ void tst_feeops::cancelledImportSavesNothing()
     // Cancelled among the writes: the rows written so far go back.
     const auto cancelAt = [](qsizetype at) { return [at](qsizetype done, qsizetype) { return done < at; }; };
     for (const qsizetype at : {qsizetype(500), qsizetype(3500), qsizetype(4000)}) {
-        QCOMPARE(RefusalOf([&] { TZqDsImport::Save(rows, QStringLiteral("收费员"), false, cancelAt(at)); }),
+        QCOMPARE(RefusalOf([&] { TZqDsImport::Save(rows, QStringLiteral("收费员"), cancelAt(at)); }),
                  TZqDsImport::kCancelled);
         QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD")).toInt(), 0);
         QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFJJ")).toInt(), 0);
     }
-    QCOMPARE(TZqDsImport::Save(rows, QStringLiteral("收费员"), false, cancelAt(4001)).imported, 2000);
+    QCOMPARE(TZqDsImport::Save(rows, QStringLiteral("收费员"), cancelAt(4001)).imported, 2000);
 }
 
 void tst_feeops::settlementSkipsNoAmountIntoOverflow()
