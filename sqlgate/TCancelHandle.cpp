@@ -39,8 +39,9 @@ void TCancelHandle::List(const std::shared_ptr<TCancelHandle>& handle)
     // The program's exit does not wait for work that nobody will see.
     static std::once_flag hooked;
     if (QCoreApplication* app = QCoreApplication::instance())
-        std::call_once(hooked,
-                       [app] { QObject::connect(app, &QCoreApplication::aboutToQuit, &TCancelHandle::CancelAll); });
+        std::call_once(hooked, [app] {
+            QObject::connect(app, &QCoreApplication::aboutToQuit, &TCancelHandle::CancelAll);
+        });
     QMutexLocker lock(&listMutex());
     handles().removeIf([](const std::weak_ptr<TCancelHandle>& h) { return h.expired(); });
     handles().append(handle);
