@@ -1,5 +1,6 @@
 #include "DataSet.h"
 
+#include "TBesideWork.h"
 #include "TDbError.h"
 #include "TSideRead.h"
 #include "TZqADOConnection.h"
@@ -9,7 +10,8 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QThreadPool>
+#include <QThread>
+#include <QTimer>
 
 #include <functional>
 
@@ -72,7 +74,7 @@ void DataSet::Open()
         m_pending = std::move(query);
         m_more = true;
         if (m_connection->CurrentEngine() == TZqADOConnection::SQLite) {
-            m_connection->RegisterPending(this);
+            HoldStatement();
         } else {
             KeepAll(); // one active statement per connection on SQL Server
             FetchAll();
@@ -97,6 +99,7 @@ void DataSet::Close()
     m_used.clear();
     m_keepAll = false;
     m_fetched = 0;
+    m_wantedTo = 0;
     m_more = false;
     m_fields.clear();
     m_knownCount = -1;
@@ -120,16 +123,6 @@ void DataSet::Close()
 namespace {
 
 Q_LOGGING_CATEGORY(lcDataSet, "opsdesk.sql.dataset")
-
-// A read beside waits, keeping its statement, until its grid wants more rows: it gets a thread
-// of its own instead of holding one of the shared pool's.
-QThreadPool& besidePool()
-{
-    static QThreadPool pool;
-    static const bool sized = (pool.setMaxThreadCount(256), pool.setExpiryTimeout(5000), true);
-    Q_UNUSED(sized);
-    return pool;
-}
 
 } // namespace
 
@@ -165,6 +158,7 @@ void DataSet::StartBeside(int from, int wanted)
 {
     StopBeside();
     const std::shared_ptr<TSideRead> read = TSideRead::Make();
+    read->SetResumable(true);
     read->Want(wanted);
     m_beside = read;
     m_besideFrom = from;
@@ -175,23 +169,17 @@ void DataSet::StartBeside(int from, int wanted)
     if (from > 0)
         params << from;
     const QPointer<DataSet> self(const_cast<DataSet*>(this));
-    besidePool().start([self, ticket, file, sql, params, read] {
-        auto post = [](std::function<void()> work) {
-            if (QCoreApplication* app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
-        };
-        const TSideRead::RowSink sink = [self, ticket, post](const QStringList& fields,
-                                                             QList<QVariantList>&& rows) {
-            post([self, ticket, fields, rows = std::move(rows)]() mutable {
-                if (self)
-                    self->BesideRows(ticket, fields, std::move(rows));
+    TBesideWork::Run([self, ticket, file, sql, params, read] {
+        const TSideRead::RowSink sink = [self, ticket](const QStringList& fields,
+                                                       QList<QVariantList>&& rows) {
+            TBesideWork::Post(self, [self, ticket, fields, rows = std::move(rows)]() mutable {
+                self->BesideRows(ticket, fields, std::move(rows));
             });
             return true;
         };
         const TSideRead::Result result = read->Run(file, sql, params, -1, sink);
-        post([self, ticket, fields = result.fields, error = result.error, cancelled = result.cancelled] {
-            if (self)
-                self->BesideDone(ticket, fields, error, cancelled);
+        TBesideWork::Post(self, [self, ticket, result] {
+            self->BesideDone(ticket, result.fields, result.error, result.cancelled, result.paused);
         });
     });
 }
@@ -221,13 +209,21 @@ void DataSet::BesideRows(quint64 ticket, const QStringList& fields, QList<QVaria
     }
 }
 
-void DataSet::BesideDone(quint64 ticket, const QStringList& fields, const QString& error, bool cancelled)
+void DataSet::BesideDone(quint64 ticket, const QStringList& fields, const QString& error, bool cancelled,
+                         bool paused)
 {
     if (ticket != m_besideTicket)
         return;
     m_beside.reset();
     if (cancelled) {
         m_opening = false;
+        return;
+    }
+    if (paused && !m_opening) {
+        // More rows follow from a new statement when they are wanted, also when they were
+        // wanted just as this one ended.
+        if (m_wantedTo > m_fetched && m_more)
+            StartBeside(m_fetched, m_wantedTo - m_fetched);
         return;
     }
     if (!error.isEmpty()) {
@@ -259,6 +255,7 @@ void DataSet::RequestMore(int count)
 {
     if (!m_more || m_opening || count <= 0)
         return;
+    m_wantedTo = qMax(m_wantedTo, m_fetched + count);
     if (m_beside) {
         m_beside->Want(qint64(m_fetched - m_besideFrom) + count);
         return;
@@ -299,6 +296,21 @@ QVariantList DataSet::ReadRow(QSqlQuery& query) const
     return row;
 }
 
+void DataSet::HoldStatement() const
+{
+    m_connection->RegisterPending(const_cast<DataSet*>(this));
+    // A statement half read keeps the engine's snapshot: once the rows stop being wanted it is
+    // let go (and taken up again after the rows read), so an open list never holds the journal.
+    if (QThread::currentThread() != thread())
+        return;
+    if (!m_idle) {
+        m_idle = new QTimer(const_cast<DataSet*>(this));
+        m_idle->setSingleShot(true);
+        connect(m_idle, &QTimer::timeout, this, [this] { SuspendReading(); });
+    }
+    m_idle->start(TSideRead::IdleEndMs());
+}
+
 void DataSet::SuspendReading() const
 {
     m_again.reset();
@@ -318,10 +330,9 @@ int DataSet::FetchMore(int count) const
         return 0;
     // Rows wanted now are read here; what the read beside would still bring is not wanted.
     StopBeside();
-    if (!m_pending) {
+    if (!m_pending)
         m_pending = QueryFrom(m_fetched);
-        m_connection->RegisterPending(const_cast<DataSet*>(this));
-    }
+    HoldStatement();
     const int first = m_fetched;
     int fetched = 0;
     while (fetched < count) {
@@ -378,8 +389,8 @@ void DataSet::LoadPage(int page) const
     if (!m_again || m_againAt != first) {
         m_again = QueryFrom(first);
         m_againAt = first;
-        m_connection->RegisterPending(const_cast<DataSet*>(this));
     }
+    HoldStatement();
     QList<QVariantList> rows;
     const int last = qMin(first + kPageRows, m_fetched);
     while (m_againAt < last && m_again->next()) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QSqlQuery;
+class QTimer;
 class TSideRead;
 class TZqADOConnection;
 
@@ -162,7 +163,10 @@ private:
     void StartBeside(int from, int wanted);
     void StopBeside() const;
     void BesideRows(quint64 ticket, const QStringList& fields, QList<QVariantList>&& rows);
-    void BesideDone(quint64 ticket, const QStringList& fields, const QString& error, bool cancelled);
+    // The read beside ended: with its rows all handed, failed, cancelled, or paused (its
+    // statement ended while nobody wanted more rows; the next RequestMore goes on after them).
+    void BesideDone(quint64 ticket, const QStringList& fields, const QString& error, bool cancelled,
+                    bool paused);
     bool EnsureRow(int row) const;
     // The row, read again when its page was let go; an empty row when it is gone.
     const QVariantList& RowAt(int row) const;
@@ -172,6 +176,8 @@ private:
     void KeepAll() const;
     void RemoveRow(int row);
     bool CanReadFromRow() const;
+    // Registers the statement being read with the connection and lets it go after the idle time.
+    void HoldStatement() const;
     std::unique_ptr<QSqlQuery> QueryFrom(int row) const;
     QVariantList ReadRow(QSqlQuery& query) const;
     QVariant CurrentValue(int column) const;
@@ -193,6 +199,7 @@ private:
     mutable std::unique_ptr<QSqlQuery> m_pending; // positioned at row m_fetched
     mutable std::unique_ptr<QSqlQuery> m_again;   // reading a page again, at row m_againAt
     mutable int m_againAt = -1;
+    mutable QTimer* m_idle = nullptr;
     mutable qint64 m_rowsRead = 0;
     mutable int m_knownCount = -1;
     quint64 m_serial = 0;
@@ -207,6 +214,8 @@ private:
     // The read beside the caller, the row it started from and the ticket its answers carry.
     mutable std::shared_ptr<TSideRead> m_beside;
     int m_besideFrom = 0;
+    // Rows asked for by RequestMore (up to this row).
+    int m_wantedTo = 0;
     mutable quint64 m_besideTicket = 0;
     bool m_besideFailed = false;
     bool m_opening = false;

@@ -1,7 +1,7 @@
 #include "TSchemaUpgrade.h"
 
+#include "TCancelHandle.h"
 #include "TSchemaRunner.h"
-#include "TSideRead.h"
 #include "TZqADOConnection.h"
 #include "WaitUntil.h"
 
@@ -30,7 +30,7 @@ void TSchemaUpgrade::SetStepHook(std::function<void(int version)> hook)
 std::shared_ptr<TSchemaUpgrade> TSchemaUpgrade::Start(const QString& databaseFile, const QString& folder)
 {
     std::shared_ptr<TSchemaUpgrade> upgrade(new TSchemaUpgrade);
-    upgrade->m_stop = TSideRead::Make();
+    upgrade->m_stop = TCancelHandle::Make();
     QThread* thread =
         QThread::create([upgrade, databaseFile, folder] { upgrade->Run(databaseFile, folder); });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-class TSideRead;
+class TCancelHandle;
 
 // The schema files still to be applied to an existing embedded database, applied on a
 // connection of its own in a thread of its own, so that the window keeps painting while a long
@@ -59,5 +59,5 @@ private:
     State m_state = Running;
     Progress m_progress;
     std::optional<TSchemaError> m_error;
-    std::shared_ptr<TSideRead> m_stop;
+    std::shared_ptr<TCancelHandle> m_stop;
 };

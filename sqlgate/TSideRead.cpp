@@ -3,7 +3,6 @@
 #include "TZqADOConnection.h"
 
 #include <QAtomicInt>
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -14,7 +13,7 @@
 
 #include <sqlite3.h>
 
-#include <mutex>
+#include <atomic>
 
 namespace {
 
@@ -48,16 +47,15 @@ QString nextName()
 
 const QString kCancelled = QStringLiteral("已取消");
 
+// A list's paused read gives its snapshot back after this long without demand.
+std::atomic<int> idleEndMs{2000};
+
 } // namespace
 
 std::shared_ptr<TSideRead> TSideRead::Make()
 {
-    // The program's exit does not wait for a read that nobody will see.
-    static std::once_flag hooked;
-    if (QCoreApplication* app = QCoreApplication::instance())
-        std::call_once(
-            hooked, [app] { QObject::connect(app, &QCoreApplication::aboutToQuit, &TSideRead::CancelAll); });
     std::shared_ptr<TSideRead> read(new TSideRead);
+    List(read);
     QMutexLocker lock(&registryMutex());
     registry().removeIf([](const std::weak_ptr<TSideRead>& r) { return r.expired(); });
     registry().append(read);
@@ -65,20 +63,6 @@ std::shared_ptr<TSideRead> TSideRead::Make()
 }
 
 TSideRead::~TSideRead() = default;
-
-void TSideRead::CancelAll()
-{
-    QList<std::shared_ptr<TSideRead>> running;
-    {
-        QMutexLocker lock(&registryMutex());
-        for (const auto& weak : std::as_const(registry())) {
-            if (auto read = weak.lock())
-                running.append(read);
-        }
-    }
-    for (const auto& read : running)
-        read->Cancel();
-}
 
 int TSideRead::Alive()
 {
@@ -126,68 +110,40 @@ bool TSideRead::AwaitCancelled(const QString& file, int ms)
     }
 }
 
-void TSideRead::Cancel()
-{
-    QMutexLocker lock(&m_mutex);
-    m_cancelled = true;
-    m_stopped = true;
-    if (m_handle)
-        sqlite3_interrupt(m_handle);
-    m_demand.wakeAll();
-}
-
 void TSideRead::Want(qint64 rows)
 {
     QMutexLocker lock(&m_mutex);
     if (rows > m_wanted) {
         m_wanted = rows;
-        m_demand.wakeAll();
+        m_wake.wakeAll();
     }
 }
 
-bool TSideRead::Pause(int ms)
+void TSideRead::SetResumable(bool on)
 {
-    const QDeadlineTimer deadline(ms);
     QMutexLocker lock(&m_mutex);
-    while (!m_cancelled && m_demand.wait(&m_mutex, deadline)) {
+    m_resumable = on;
+}
+
+int TSideRead::IdleEndMs()
+{
+    return idleEndMs.load();
+}
+
+void TSideRead::SetIdleEndMs(int ms)
+{
+    idleEndMs.store(qMax(0, ms));
+}
+
+TSideRead::Demand TSideRead::WaitForDemand(qint64 handed)
+{
+    QMutexLocker lock(&m_mutex);
+    const QDeadlineTimer idle = m_resumable ? QDeadlineTimer(idleEndMs.load()) : QDeadlineTimer::Forever;
+    while (!m_cancelled && m_wanted >= 0 && handed >= m_wanted) {
+        if (!m_wake.wait(&m_mutex, idle))
+            return Demand::Idle;
     }
-    return !m_cancelled;
-}
-
-bool TSideRead::WaitForDemand(qint64 handed)
-{
-    QMutexLocker lock(&m_mutex);
-    while (!m_cancelled && m_wanted >= 0 && handed >= m_wanted)
-        m_demand.wait(&m_mutex);
-    return !m_cancelled;
-}
-
-bool TSideRead::Cancelled() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_cancelled;
-}
-
-bool TSideRead::Attach(sqlite3* handle)
-{
-    QMutexLocker lock(&m_mutex);
-    if (m_cancelled)
-        return false;
-    m_handle = handle;
-    // An interrupt made before a statement starts is forgotten by the engine; the handler
-    // stops a statement that begins after the read was cancelled (a count over a long list).
-    sqlite3_progress_handler(
-        handle, 1000, [](void* read) { return static_cast<TSideRead*>(read)->m_stopped.load() ? 1 : 0; },
-        this);
-    return true;
-}
-
-void TSideRead::Detach()
-{
-    QMutexLocker lock(&m_mutex);
-    if (m_handle)
-        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
-    m_handle = nullptr;
+    return m_cancelled ? Demand::Cancelled : Demand::More;
 }
 
 TSideRead::Result TSideRead::Run(const QString& file, const QString& sql, const SqlParams& params,
@@ -239,15 +195,24 @@ TSideRead::Result TSideRead::Run(const QString& file, const QString& sql, const 
                         continue;
                     }
                     handed += batch.size();
-                    if (!sink(result.fields, std::exchange(batch, {})) || !WaitForDemand(handed))
+                    if (!sink(result.fields, std::exchange(batch, {}))) {
                         Cancel();
+                        break;
+                    }
+                    const Demand demand = WaitForDemand(handed);
+                    if (demand == Demand::Cancelled)
+                        break;
+                    if (demand == Demand::Idle) {
+                        result.paused = true; // the statement ends below; its snapshot with it
+                        break;
+                    }
                 }
                 if (!sink)
                     result.rows += batch;
-                else if (!batch.isEmpty())
+                else if (!batch.isEmpty() && !Cancelled())
                     sink(result.fields, std::move(batch));
                 // An interrupted step ends the rows as if there were no more.
-                if (query.lastError().isValid())
+                if (!result.paused && query.lastError().isValid())
                     result.error = TZqADOConnection::ErrorText(query.lastError());
             } else {
                 result.error = TZqADOConnection::ErrorText(query.lastError());

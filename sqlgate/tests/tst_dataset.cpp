@@ -7,6 +7,8 @@
 #include "TestSql.h"
 
 #include <QAbstractItemModelTester>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -43,6 +45,8 @@ private slots:
     void openBesideCancelledLeavesNoReader_data();
     void openBesideCancelledLeavesNoReader();
     void openBesideFailureIsTold();
+    void openListLeavesTheJournalFree_data();
+    void openListLeavesTheJournalFree();
 };
 
 static void fill(TDBAction& db, int rows)
@@ -484,9 +488,6 @@ void TestDataSet::modelFollowsEdits()
     QCOMPARE(model.data(model.index(0, 0)).toInt(), 2);
 }
 
-QTEST_MAIN(TestDataSet)
-#include "tst_dataset.moc"
-
 // A list opened beside the caller: Opened once the first rows are there, later rows as the grid
 // asks for them, each row once and in order, and the count of the whole statement.
 void TestDataSet::openBesideShowsRowsAsTheyCome()
@@ -573,3 +574,64 @@ void TestDataSet::openBesideFailureIsTold()
     QVERIFY(!ds.Active());
     QVERIFY(!ds.Opening());
 }
+
+// A list left open while another workstation saves: its half-read statement gives the engine's
+// snapshot back once nobody wants more rows, so a checkpoint copies the whole journal into the
+// file; the list then reads on after the rows it has.
+void TestDataSet::openListLeavesTheJournalFree_data()
+{
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("read beside the window") << true;
+    QTest::newRow("read on the program's connection") << false;
+}
+
+void TestDataSet::openListLeavesTheJournalFree()
+{
+    QFETCH(bool, beside);
+    const int idle = TSideRead::IdleEndMs();
+    TSideRead::SetIdleEndMs(50);
+    const auto restore = qScopeGuard([idle] { TSideRead::SetIdleEndMs(idle); });
+    TestDatabase t;
+    fill(t.Db(), 20000);
+    DataSet list(&t.Db(), nullptr);
+    DataSetModel model(&list);
+    list.SetSQL(QStringLiteral("select Id, Name from T order by Id"));
+    if (beside) {
+        QSignalSpy opened(&list, &DataSet::Opened);
+        list.OpenBeside();
+        QVERIFY(opened.wait(10000));
+    } else {
+        list.Open();
+    }
+    QVERIFY(!list.AllFetched());
+    const int shown = list.FetchedCount();
+
+    QProcess writer;
+    writer.start(QStringLiteral(ROW_WRITER), {t.DatabaseFile(), QStringLiteral("300")});
+    QVERIFY(writer.waitForFinished(60000));
+    QVERIFY2(writer.exitCode() == 0, writer.readAllStandardError().constData());
+
+    const auto checkpointed = [&t] {
+        bool whole = false;
+        {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("checkpoint"));
+            db.setDatabaseName(t.DatabaseFile());
+            QSqlQuery query(db);
+            if (db.open() && query.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")) && query.next())
+                whole = query.value(0).toInt() == 0 && query.value(1).toInt() >= 0 &&
+                        query.value(1).toInt() == query.value(2).toInt();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("checkpoint"));
+        return whole;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(checkpointed(), 10000);
+
+    model.fetchMore(QModelIndex());
+    QTRY_VERIFY(list.FetchedCount() > shown);
+    QCOMPARE(list.RowValue(shown, 0).toInt(), shown + 1);
+    QCOMPARE(list.RowValue(shown - 1, 0).toInt(), shown);
+}
+
+QTEST_MAIN(TestDataSet)
+#include "tst_dataset.moc"
