@@ -3,6 +3,7 @@
 #include "TDbError.h"
 #include "TZqADOConnection.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -882,4 +883,11 @@ QStringList TDataGenerator::CountedKeys()
     for (const CountedKey& c : kCounted)
         keys << QLatin1String(c.table) + u'.' + QLatin1String(c.key);
     return keys;
+}
+
+void TDataGenerator::RemoveDatabase(const QString& file)
+{
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                  QStringLiteral(".check"), QStringLiteral(".closed")})
+        QFile::remove(file + suffix);
 }

@@ -48,6 +48,9 @@ public:
     static QString SubscriberNo(qint64 n);
     // Tables whose key counters Run keeps at their largest key, as "table.key".
     static QStringList CountedKeys();
+    // Removes a database file with what the program keeps beside it: journal, shared memory, the
+    // check lock and the record of a clean close.
+    static void RemoveDatabase(const QString& file);
 
 private:
     struct Impl;

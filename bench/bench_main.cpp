@@ -5,7 +5,6 @@
 #include "DataSetModel.h"
 #include "MessageSeam.h"
 #include "TBenchReport.h"
-#include "TCleanClose.h"
 #include "TConnectionString.h"
 #include "TDBAction.h"
 #include "TDataGenerator.h"
@@ -54,6 +53,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTime>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -62,6 +62,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -80,6 +81,24 @@ void settle()
 {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Makes the next read as cold as the operator's first one: the program's reused answers are
+// forgotten and, where this process may, the system's page cache is dropped. Tells which.
+QString coldCache()
+{
+    // A change on the program's connection moves its data stamp, so no earlier answer is reused.
+    if (CurDBAction) {
+        CurDBAction->ExecuteSQL(QStringLiteral("create temp table if not exists bench_cold (n integer)"));
+        CurDBAction->ExecuteSQL(QStringLiteral("insert into bench_cold values (1)"));
+    }
+    ::sync();
+    QFile drop(QStringLiteral("/proc/sys/vm/drop_caches"));
+    if (drop.open(QIODevice::WriteOnly) && drop.write("1\n") == 2) {
+        drop.close();
+        return QStringLiteral("page cache dropped");
+    }
+    return QStringLiteral("page cache kept (no right to drop it)");
 }
 
 // Peak resident memory of this process so far, in MB (VmHWM).
@@ -107,7 +126,7 @@ TBenchReport::Row peakMemoryRow(const QString& name)
 }
 
 // Waits until the count label and the footer sums of a module frame are known; the time waited,
-// negative when they did not come within a minute.
+// negative when they did not come within five minutes (a cold count of millions of rows).
 double waitForFollowers(QWidget* frame)
 {
     auto* count = frame->findChild<QLabel*>(QStringLiteral("lbNum"));
@@ -115,7 +134,7 @@ double waitForFollowers(QWidget* frame)
     QElapsedTimer t;
     t.start();
     while ((count && count->text().contains(u'…')) || (grid && grid->FooterSumsPending())) {
-        if (t.elapsed() > 60000)
+        if (t.elapsed() > 300000)
             return -1;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::usleep(200);
@@ -281,8 +300,7 @@ bool Bench::PrepareFolder()
     Msg::Install(&m_seam);
 
     m_work = QFileInfo(database).absoluteFilePath() + QStringLiteral(".bench");
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(m_work + suffix);
+    TDataGenerator::RemoveDatabase(m_work);
     if (!QFile::copy(database, m_work)) {
         std::fprintf(stderr, "cannot copy %s to %s\n", qPrintable(database), qPrintable(m_work));
         return false;
@@ -426,8 +444,10 @@ void Bench::AddFollowers(const QString& name, double ms, const QStringList& stat
     row.name = name;
     row.oursMs = ms;
     QString error;
-    row.engineMs = EngineMedian(statements, &error);
-    row.engineWhat = QStringLiteral("the count%1")
+    // The operator's figure is the first, cold one; the engine's is taken as cold, once.
+    coldCache();
+    row.engineMs = EngineMedian(statements, &error, 0);
+    row.engineWhat = QStringLiteral("the count%1, cold")
                          .arg(statements.size() > 1 ? QStringLiteral(" + footer sums") : QString());
     if (row.engineMs >= 0)
         row.targetMs = 2 * row.engineMs + 100;
@@ -529,11 +549,14 @@ void Bench::MeasureLists()
         TZqDBGrid* grid = nullptr;
         QStringList followers{DataSet::CountStatement(sql)};
         double followMs = -1;
+        QString coldNote;
         if (main && !ini.ReadString(QStringLiteral("插件名称"), item).isEmpty()) {
             QList<double> waited;
             ms = Median([&]() -> double {
                 main->OpenModule(QString(), QString()); // the item opened last would not open again
                 settle();
+                if (waited.isEmpty())
+                    coldNote = coldCache();
                 QElapsedTimer t;
                 t.start();
                 TZqModuleFrame* frame = OpenFrame(item);
@@ -550,8 +573,7 @@ void Bench::MeasureLists()
                 return shown;
             });
             if (ms >= 0 && grid) {
-                waited.removeFirst(); // the warm-up
-                followMs = TBenchReport::Median(waited);
+                followMs = waited.first(); // the first opening, on a cold cache
                 const QStringList fields = TGridSqlSums::SumFields(*grid);
                 if (!fields.isEmpty() &&
                     ini.ReadString(QStringLiteral("DGFOOTER"), item) == QStringLiteral("Y"))
@@ -593,9 +615,9 @@ void Bench::MeasureLists()
         }
         AddList(QStringLiteral("list ") + item, ms, sql, note);
         if (viaFrame)
-            AddFollowers(
-                QStringLiteral("list ") + item + QStringLiteral(": count label and footer sums known"),
-                followMs, followers, QStringLiteral("from the opening; input is not held up meanwhile"));
+            AddFollowers(QStringLiteral("list ") + item +
+                             QStringLiteral(": count label and footer sums known"),
+                         followMs, followers, QStringLiteral("from the first opening; ") + coldNote);
     }
 }
 
@@ -692,9 +714,12 @@ void Bench::MeasureSearches()
         DataSet* list = frame->adoQmain();
         TZqDBGrid* grid = frame->DbgMain();
         QList<double> waited;
+        QString coldNote;
         const double ms = Median([&]() -> double {
             list->Close();
             settle();
+            if (waited.isEmpty())
+                coldNote = coldCache();
             QElapsedTimer t;
             t.start();
             panel->SearchButton()->click(); // the search, then the frame's layout and footer again
@@ -715,14 +740,12 @@ void Bench::MeasureSearches()
                 .arg(list->RecordCount()),
             c.limitMs);
         if (ms >= 0) {
-            waited.removeFirst();
             QStringList followers{DataSet::CountStatement(sql)};
             const QStringList fields = TGridSqlSums::SumFields(*grid);
             if (!fields.isEmpty() && grid->FooterRowCount() > 0)
                 followers << TGridSqlSums::Statement({sql, {}}, fields, true).Text;
-            AddFollowers(c.name + QStringLiteral(": count label and footer sums known"),
-                         TBenchReport::Median(waited), followers,
-                         QStringLiteral("from the search; input is not held up meanwhile"));
+            AddFollowers(c.name + QStringLiteral(": count label and footer sums known"), waited.first(),
+                         followers, QStringLiteral("from the first search of its kind; ") + coldNote);
         }
         if (own) {
             panel->SetTableName(c.key);
@@ -1042,8 +1065,16 @@ void Bench::Write()
     if (resultsDir.isEmpty())
         return;
     QDir().mkpath(resultsDir);
-    QFile out(QDir(resultsDir).filePath(QStringLiteral("%1-%2.md").arg(date, host)));
-    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Named by the time of the run as well, and never over another run's file.
+    const QString stem =
+        QDir(resultsDir)
+            .filePath(QStringLiteral("%1-%2-%3")
+                          .arg(date, QTime::currentTime().toString(QStringLiteral("HHmm")), host));
+    QString name = stem + QStringLiteral(".md");
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = stem + QStringLiteral("-%1.md").arg(n);
+    QFile out(name);
+    if (out.open(QIODevice::NewOnly)) {
         out.write(text.toUtf8());
         std::printf("written to %s\n", qPrintable(QFileInfo(out).absoluteFilePath()));
     }
@@ -1149,9 +1180,7 @@ int Bench::Run()
     m_program.reset();
     settle();
     Msg::Install(nullptr);
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(m_work + suffix);
-    TCleanClose::Forget(m_work);
+    TDataGenerator::RemoveDatabase(m_work);
     return m_report.OverLimit().isEmpty() && m_report.Failed().isEmpty() ? 0 : 1;
 }
 

@@ -72,8 +72,7 @@ int main(int argc, char* argv[])
     // Written beside the target and renamed once complete, so a broken run leaves no file
     // that looks finished.
     const QString partial = path + QStringLiteral(".partial");
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(partial + suffix);
+    TDataGenerator::RemoveDatabase(partial);
     try {
         TDataGenerator::Counts counts;
         {
@@ -83,13 +82,14 @@ int main(int argc, char* argv[])
             counts = TDataGenerator(db, options).Run();
             db.Close();
         }
-        QFile::remove(path);
-        for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
-            QFile::remove(path + suffix);
+        // What an earlier file left beside it belongs to that file; the partial file's lock and
+        // clean-close record name a file that no longer exists once renamed.
+        TDataGenerator::RemoveDatabase(path);
         if (!QFile::rename(partial, path)) {
             std::fprintf(stderr, "cannot rename %s\n", qPrintable(partial));
             return 1;
         }
+        TDataGenerator::RemoveDatabase(partial);
         std::printf(
             "%7.1f s  %s: %lld subscribers, %lld areas, %lld fee records, %lld fee items, %lld invoices, "
             "%lld settlements, %lld orders, %lld order notes, %lld change records\n",
@@ -101,7 +101,6 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "generation failed: %s\n%s\n%s\n", qPrintable(e.Message()),
                      qPrintable(e.DriverText()), qPrintable(e.Statement()));
     }
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(partial + suffix);
+    TDataGenerator::RemoveDatabase(partial);
     return 1;
 }
