@@ -62,6 +62,11 @@ TZqBhgl::TZqBhgl(QObject* owner) : QObject(owner), m_dateText(DateFormats::DateT
 
 TZqBhgl::~TZqBhgl() = default;
 
+void TZqBhgl::SetDate(const QDate& date)
+{
+    m_dateText = DateFormats::DateText(date);
+}
+
 QString TZqBhgl::GetZeroNumber(int len, qint64 num)
 {
     return QString::number(num).rightJustified(len, u'0');

@@ -66,6 +66,8 @@ public:
 
     // yyyy-MM-dd, fixed when the engine was made.
     QString DateText() const { return m_dateText; }
+    // Numbers by another date: the one a dialog opened on, when its save makes an engine of its own.
+    void SetDate(const QDate& date);
     QString Flag() const { return m_flag; }
     void SetBH_Flag(const QString& value) { m_flag = value; }
     const TBhRule& Rule() const { return m_rule; }
