@@ -31,6 +31,7 @@ public:
     // A positive length is copied into the bound control's own maximum length.
     int MaxLength() const { return m_maxLength; }
     void SetMaxLength(int length);
+    bool BoundTo(const QWidget* control) const { return control && m_control == control; }
 
 protected:
     QWidget* BoundControl() const { return m_control; }
@@ -86,6 +87,14 @@ public:
             if (item->Name().compare(name, Qt::CaseInsensitive) == 0)
                 return item.get();
         return nullptr;
+    }
+    // The column the control shows; empty when it shows none.
+    QString NameBoundTo(const QWidget* control) const
+    {
+        for (const auto& item : m_items)
+            if (item->BoundTo(control))
+                return item->Name();
+        return QString();
     }
     // Gives a column the dialog fills itself and shows nowhere (key, state, owner, a date) its
     // value; the statement writes it as the column's type writes any value. A column the table

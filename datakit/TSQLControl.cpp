@@ -4,7 +4,7 @@
 #include "TBinderSupport.h"
 #include "TColumnRules.h"
 #include "TControlValue.h"
-#include "TStatementBuilder.h"
+#include "TRecordValues.h"
 
 namespace {
 
@@ -143,12 +143,15 @@ bool TSQLControl::CheckValue()
     return true;
 }
 
-SqlStatement TSQLControl::GetSQL()
+TRecordValues TSQLControl::RecordValues()
 {
     GetValue();
+    static constexpr TRecordValues::Kind kinds[] = {TRecordValues::Insert, TRecordValues::Update,
+                                                    TRecordValues::Delete};
+    TRecordValues record{kinds[m_actionType], m_tableName,    {},
+                         m_condition,         m_conditionExp, m_conditionParams};
     if (m_actionType == AtDelete)
-        return TStatementBuilder::Delete(m_tableName, m_conditionExp, m_conditionParams, false);
-    QList<TColumnParam> listed;
+        return record;
     bool started = false;
     for (int i = 0; i < m_fields.Count(); ++i) {
         const TColnField* item = m_fields[i];
@@ -160,10 +163,8 @@ SqlStatement TSQLControl::GetSQL()
         if (m_actionType == AtInsert ? empty : (!started && empty))
             continue;
         started = true;
-        listed << TColumnParam{item->Name(),
-                               TColumnRules::ControlParam(item->Value(), item->DataType(), item->Msg())};
+        record.columns << TColumnParam{
+            item->Name(), TColumnRules::ControlParam(item->Value(), item->DataType(), item->Msg())};
     }
-    if (m_actionType == AtUpdate)
-        return TStatementBuilder::Update(m_tableName, listed, m_condition, m_conditionExp, m_conditionParams);
-    return TStatementBuilder::Insert(m_tableName, listed);
+    return record;
 }

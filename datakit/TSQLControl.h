@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DataSet.h"
-#include "SqlStatement.h"
 #include "TBinderColumn.h"
+#include "TRecordValues.h"
 #include "datakit_export.h"
 
 #include <QObject>
@@ -12,7 +12,7 @@
 
 class TColnFields;
 
-// The kind of statement a TSQLControl builds.
+// The kind of record a TSQLControl gathers.
 enum TActionType { AtInsert, AtUpdate, AtDelete };
 // The kind of database a dialog writes to; values travel as parameters, so statements are
 // the same for every kind.
@@ -108,10 +108,10 @@ public:
     void GetValue();
     // Reads and checks the columns from the second on; false after the first failure's message.
     bool CheckValue();
-    // The statement for ActionType and its values, from the controls as they are now. Raises
-    // TDbError when no column holds a value to write or for a name that is no plain
-    // identifier, TConvertError for a value that does not convert.
-    SqlStatement GetSQL();
+    // The record for ActionType, from the controls as they are now: the columns an insert or
+    // update lists with their typed values, and the condition; the statement is built beneath
+    // the windows. Raises TConvertError for a value that does not convert.
+    TRecordValues RecordValues();
 
 private:
     TColnFields m_fields;

@@ -5,7 +5,7 @@
 #include "TColumnRules.h"
 #include "TControlValue.h"
 #include "TDbError.h"
-#include "TStatementBuilder.h"
+#include "TRecordValues.h"
 
 #include "MessageSeam.h"
 
@@ -140,25 +140,25 @@ bool TSQLGenerator::CheckValue()
     return true;
 }
 
-SqlStatement TSQLGenerator::GetSQL()
+TRecordValues TSQLGenerator::RecordValues()
 {
     if (m_columns.Count() == 0)
         throw TDbError(QStringLiteral("没有设置字段对应控件!"));
     GetValue();
+    static constexpr TRecordValues::Kind kinds[] = {TRecordValues::Update, TRecordValues::Insert,
+                                                    TRecordValues::Delete};
+    TRecordValues record{kinds[m_updateKind], m_tableName,       {},  m_useCondition,
+                         m_conditionExp,      m_conditionParams, true};
     if (m_updateKind == ukDelete)
-        return TStatementBuilder::Delete(m_tableName, m_conditionExp, m_conditionParams, true);
-    QList<TColumnParam> listed;
+        return record;
     for (int i = 0; i < m_columns.Count(); ++i) {
         const TSQLColumnItem* item = m_columns[i];
         if (m_updateKind == ukInsert && item->Value().isEmpty())
             continue;
-        listed << TColumnParam{item->Name(),
-                               TColumnRules::GeneratorParam(item->Value(), item->DataType(), item->Msg())};
+        record.columns << TColumnParam{
+            item->Name(), TColumnRules::GeneratorParam(item->Value(), item->DataType(), item->Msg())};
     }
-    if (m_updateKind == ukModify)
-        return TStatementBuilder::Update(m_tableName, listed, m_useCondition, m_conditionExp,
-                                         m_conditionParams);
-    return TStatementBuilder::Insert(m_tableName, listed);
+    return record;
 }
 
 void TSQLGenerator::ToDataSet()

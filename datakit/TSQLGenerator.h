@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DataSet.h"
-#include "SqlStatement.h"
 #include "TBinderColumn.h"
+#include "TRecordValues.h"
 #include "datakit_export.h"
 
 #include <QObject>
@@ -13,7 +13,7 @@
 class TSQLColumns;
 class TSQLGenerator;
 
-// The kind of statement a generator builds.
+// The kind of record a generator gathers.
 enum TUpdateKind { ukModify, ukInsert, ukDelete };
 
 // One column of a TSQLGenerator: the table column, the control that shows it, its caption
@@ -65,10 +65,10 @@ private:
     TSQLGenerator* m_owner;
 };
 
-// Moves values between a dialog's controls, a data set row and the database: checks what the
-// operator typed, shows a row, builds the insert, update or delete statement with its values
-// as parameters, or writes the values into the data set. Controls bind to columns by name
-// (column YHGL_ID to the control named YHGL_IDW, case ignored).
+// Moves values between a dialog's controls and a data set row: checks what the operator typed,
+// shows a row, gathers the typed values of an insert, update or delete, or writes the values
+// into the data set. Controls bind to columns by name (column YHGL_ID to the control named
+// YHGL_IDW, case ignored).
 class DATAKIT_EXPORT TSQLGenerator : public QObject
 {
     Q_OBJECT
@@ -114,9 +114,10 @@ public:
     // Reads the controls afresh and checks the columns from the second on; the first holds
     // the key. False after the first failure's message.
     bool CheckValue();
-    // The statement for UpdateKind and its values. Raises TDbError without columns or for a
-    // name that is no plain identifier, TConvertError for a value that does not convert.
-    SqlStatement GetSQL();
+    // The record for UpdateKind: the columns with their typed values and the condition. The
+    // statement is built beneath the windows. Raises TDbError without
+    // columns, TConvertError for a value that does not convert.
+    TRecordValues RecordValues();
     // Writes the values into the data set as an edited (ukModify) or new (ukInsert) row and
     // posts it; ukDelete does nothing.
     void ToDataSet();

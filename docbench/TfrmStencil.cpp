@@ -6,7 +6,8 @@
 #include "OfficeFormParts.h"
 #include "TBlobField.h"
 #include "TDBAction.h"
-#include "TOfficeDocStore.h"
+#include "TDbError.h"
+#include "TEntityStore.h"
 #include "TSQLGenerator.h"
 #include "TZqCzy.h"
 #include "TZqOfficeDocument.h"
@@ -85,18 +86,27 @@ void TfrmStencil::ChooseFile()
     m_file->setText(file);
 }
 
-bool TfrmStencil::StoreFile()
+void TfrmStencil::PrepareSave(TEntityRecord& record)
 {
-    if (m_file->text().isEmpty())
-        return true;
-    return TOfficeDocStore::StoreTemplate(EntityManager()->KeyValue, TBlobField::ReadFile(m_file->text()));
+    // The file goes in with the record, or neither does.
+    if (!m_file->text().isEmpty())
+        record.columns << TColumnParam{QStringLiteral("opData"), m_bytes};
 }
 
 void TfrmStencil::Save()
 {
     if (!m_check->CheckValue())
         return;
-    // The file goes in with the record, or neither does.
-    if (Submit([this] { return StoreFile(); }))
+    // The file is read before the save begins; one that cannot be read leaves the dialog open.
+    m_bytes.clear();
+    if (!m_file->text().isEmpty()) {
+        try {
+            m_bytes = TBlobField::ReadFile(m_file->text());
+        } catch (const TDbError& e) {
+            Msg::Warn(e.ShownText(), QStringLiteral("提示"), this);
+            return;
+        }
+    }
+    if (Submit())
         accept();
 }

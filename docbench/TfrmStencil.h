@@ -18,11 +18,12 @@ public:
 
 protected:
     void FormShow() override;
+    void PrepareSave(TEntityRecord& record) override;
 
 private:
     void ChooseFile();
-    bool StoreFile();
 
     QLineEdit* m_file;
+    QByteArray m_bytes; // the chosen file, read before the save
     TSQLGenerator* m_check;
 };

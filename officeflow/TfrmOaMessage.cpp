@@ -4,7 +4,10 @@
 #include "GuardedSlot.h"
 #include "OaFormParts.h"
 #include "TCommonWordMemo.h"
+#include "TEntityStore.h"
+#include "TOfficeFlowOps.h"
 #include "TSQLGenerator.h"
+#include "TZqADOConnection.h"
 #include "TZqOaSendObj.h"
 
 #include <QCheckBox>
@@ -56,10 +59,18 @@ void TfrmOaMessage::ChooseRecipients()
     m_recipients->setText(tips);
 }
 
-bool TfrmOaMessage::DoFollowUpWrites()
+void TfrmOaMessage::PrepareSave(TEntityRecord& record)
 {
-    m_sendObj->SaveSendObjData(m_objType, EntityManager()->KeyValue, m_ids);
-    return true;
+    QStringList ids;
+    for (int i = 0; i < m_ids->count(); ++i)
+        ids << m_ids->itemText(i);
+    if (ids.isEmpty())
+        return;
+    // The recipients chosen go with the entry, or neither does.
+    TZqADOConnection* connection = EntityManager()->Connection()->GetConnection();
+    record.followUps << [connection, type = m_objType, ids](const QVariant& key) {
+        TOfficeFlowOps::SaveRecipients(connection, type, key, ids);
+    };
 }
 
 TfrmNbSms::TfrmNbSms(QWidget* parent) : TfrmOaMessage(QStringLiteral("NBSMS"), parent)

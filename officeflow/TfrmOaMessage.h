@@ -24,7 +24,7 @@ protected:
     // The entry's own fields go between the recipients and the buttons.
     QFormLayout* Fields() const { return m_fields; }
     void EntryShow() override;
-    bool DoFollowUpWrites() override;
+    void PrepareSave(TEntityRecord& record) override;
 
 private:
     void ChooseRecipients();

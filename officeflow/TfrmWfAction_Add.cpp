@@ -6,6 +6,7 @@
 #include "MessageSeam.h"
 #include "OaFormParts.h"
 #include "TADOCachedControl.h"
+#include "TEntityStore.h"
 #include "TSQLGenerator.h"
 #include "TZqOaWrokFlow.h"
 #include "TZqSerGen.h"
@@ -102,8 +103,10 @@ void TfrmWfAction_Add::Save()
         accept();
 }
 
-bool TfrmWfAction_Add::DoFollowUpWrites()
+void TfrmWfAction_Add::PrepareSave(TEntityRecord& record)
 {
-    m_handlers->ApplyUpdates();
-    return true;
+    // The handlers go with the step, or neither does.
+    const TCachedRows handlers = m_handlers->PendingRows();
+    if (!handlers.IsEmpty())
+        record.details << handlers;
 }

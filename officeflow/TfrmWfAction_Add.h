@@ -21,7 +21,7 @@ public:
 
 protected:
     void FormShow() override;
-    bool DoFollowUpWrites() override;
+    void PrepareSave(TEntityRecord& record) override;
 
 private:
     void AddHandler();

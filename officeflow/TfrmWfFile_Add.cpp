@@ -3,12 +3,11 @@
 #include "FormWidgets.h"
 #include "MessageSeam.h"
 #include "OaFormParts.h"
+#include "TBlobField.h"
 #include "TDbError.h"
-#include "TOfficeFlowOps.h"
+#include "TEntityStore.h"
 #include "TSQLGenerator.h"
-#include "TZqADOConnection.h"
 
-#include <QFile>
 #include <QFormLayout>
 
 TfrmWfFile_Add::TfrmWfFile_Add(const Kind& kind, QWidget* parent) : TEntityManagerForm(parent), m_kind(kind)
@@ -51,22 +50,25 @@ void TfrmWfFile_Add::Save()
         Msg::Info(m_kind.missingFile, QStringLiteral("提示"), this);
         return;
     }
+    // The file is read before the save begins; one that cannot be read leaves the dialog open.
+    const QString name = m_file->text().trimmed();
+    m_bytes.clear();
+    if (!name.isEmpty()) {
+        try {
+            m_bytes = TBlobField::ReadFile(name);
+        } catch (const TDbError& e) {
+            Msg::Warn(e.ShownText(), QStringLiteral("提示"), this);
+            return;
+        }
+    }
     if (Submit())
         accept();
 }
 
-bool TfrmWfFile_Add::DoFollowUpWrites()
+void TfrmWfFile_Add::PrepareSave(TEntityRecord& record)
 {
-    const QString name = m_file->text().trimmed();
-    if (name.isEmpty())
-        return true;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TDbError(QStringLiteral("文件〖") + name + QStringLiteral("〗不能读取：") + file.errorString());
-    TEntityManager* manager = EntityManager();
-    TOfficeFlowOps::StoreFile(manager->Connection()->GetConnection(), manager->TableName, m_kind.blobField,
-                              manager->KeyField, manager->KeyValue, file.readAll());
-    return true;
+    if (!m_file->text().trimmed().isEmpty())
+        record.columns << TColumnParam{m_kind.blobField, m_bytes};
 }
 
 TfrmWfSeal_Add::TfrmWfSeal_Add(QWidget* parent)

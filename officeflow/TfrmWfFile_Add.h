@@ -6,7 +6,7 @@
 class QLineEdit;
 
 // A stored file with its category, name and remark: a seal or a document template. The file
-// chosen is stored whole into the saved row, in the save's transaction.
+// chosen is read before the save and stored whole into the saved row with it.
 class OFFICEFLOW_EXPORT TfrmWfFile_Add : public TEntityManagerForm
 {
     Q_OBJECT
@@ -23,7 +23,7 @@ public:
 
 protected:
     void FormShow() override;
-    bool DoFollowUpWrites() override;
+    void PrepareSave(TEntityRecord& record) override;
 
 private:
     void ChooseFile();
@@ -31,6 +31,7 @@ private:
 
     Kind m_kind;
     QLineEdit* m_file;
+    QByteArray m_bytes; // the chosen file, read before the save
 };
 
 class OFFICEFLOW_EXPORT TfrmWfSeal_Add : public TfrmWfFile_Add

@@ -4,6 +4,7 @@
 #include "FormWidgets.h"
 #include "OaFormParts.h"
 #include "TCommonWordMemo.h"
+#include "TEntityStore.h"
 #include "TOfficeFlowOps.h"
 #include "TSQLGenerator.h"
 #include "TZqADOConnection.h"
@@ -57,12 +58,14 @@ void TfrmWfTask::FormShow()
     m_processes->setCurrentIndex(chosen.isEmpty() ? -1 : m_processes->findData(chosen));
 }
 
-bool TfrmWfTask::DoFollowUpWrites()
+void TfrmWfTask::PrepareSave(TEntityRecord& record)
 {
     if (FormAction() != faAdd)
-        return true;
-    const QString task = EntityManager()->KeyValue;
-    TOfficeFlowOps::TakeProcessTemplate(EntityManager()->Connection()->GetConnection(), task);
-    m_workflow->InitToDoList(task);
-    return true;
+        return;
+    // A new task takes its process's template and its to-do list with it.
+    TZqADOConnection* connection = EntityManager()->Connection()->GetConnection();
+    record.followUps << [connection](const QVariant& task) {
+        TOfficeFlowOps::TakeProcessTemplate(connection, task);
+        TOfficeFlowOps::InitToDoList(connection, task);
+    };
 }

@@ -19,7 +19,7 @@ public:
 
 protected:
     void FormShow() override;
-    bool DoFollowUpWrites() override;
+    void PrepareSave(TEntityRecord& record) override;
 
 private:
     TZqOaWrokFlow* m_workflow;

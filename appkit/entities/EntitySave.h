@@ -1,17 +1,16 @@
 #pragma once
 
 #include "MessageSeam.h"
-#include "SqlStatement.h"
 #include "TDbError.h"
-#include "TDbTransaction.h"
 #include "TEntityStore.h"
 #include "TRefusal.h"
 #include "TSQLControl.h"
-#include "TZqADOConnection.h"
 
 #include <QDebug>
+#include <QLineEdit>
 
 #include <exception>
+#include <functional>
 
 // Pieces the entity dialogs of the three frameworks share (basic-data dialogs, business-record
 // dialogs, entity manager).
@@ -26,9 +25,9 @@ inline void BindColumns(TSQLControl* control, DataSet* rows, const QString& tabl
     control->SetAllWinControl();
 }
 
-// "对不起,数据保存失败!" with the cause; the failing statement goes to the log only. A refusal
-// of the save is shown as it stands.
-inline void SaveFailedMessage(const std::exception& error, const QString& statementText)
+// "对不起,数据保存失败!" with the cause, after the save was rolled back; the failing statement
+// goes to the log only. A refusal of the save is shown as it stands.
+inline void SaveFailedMessage(const std::exception& error)
 {
     if (const auto* refusal = dynamic_cast<const TRefusal*>(&error)) {
         Msg::Warn(refusal->Message(), QStringLiteral("提示"));
@@ -36,35 +35,41 @@ inline void SaveFailedMessage(const std::exception& error, const QString& statem
     }
     QString detail = QString::fromUtf8(error.what());
     if (const auto* db = dynamic_cast<const TDbError*>(&error)) {
-        const QString statement = db->Statement().isEmpty() ? statementText : db->Statement();
-        qWarning().noquote() << "save failed:" << db->DriverText() << "|" << statement;
+        qWarning().noquote() << "save failed:" << db->DriverText() << "|" << db->Statement();
         detail = db->ShownText();
     }
     Msg::Warn(QStringLiteral("对不起,数据保存失败!\n") + detail, QStringLiteral("提示"));
 }
 
-// Saves a record in one transaction (a savepoint inside the caller's): `prepare` runs first
-// under the transaction's write lock (duplicate check, number), then the statement `build`
-// gives is written and the follow-up writes run; a follow-up that answers false undoes the
-// whole save. A failure is shown after the rollback. True when committed.
-template <typename Prepare, typename Build, typename FollowUps>
-bool SaveRecord(TZqADOConnection* connection, Prepare&& prepare, Build&& build, FollowUps&& followUps)
+// The record of what a dialog's binder gathered: a new one, or the edited row of `key`.
+inline TEntityRecord GatheredRecord(TEntityKind kind, const QString& caption, const TRecordValues& values,
+                                    bool adding, const QVariant& key)
 {
-    QString statementText;
+    TEntityRecord record;
+    record.kind = kind;
+    record.caption = caption;
+    record.table = values.table;
+    record.columns = values.columns;
+    record.adding = adding;
+    record.key = key;
+    return record;
+}
+
+// Has the entity save write the record `gather` gives (it reads the controls before the save
+// begins). The number the save took goes into `numberEdit`; a failure is shown after the
+// rollback, and then `failed` runs. True when saved.
+template <typename Gather>
+bool SaveGathered(Gather&& gather, QLineEdit* numberEdit = nullptr, const std::function<void()>& failed = {})
+{
     try {
-        TDbTransaction transaction(connection);
-        prepare();
-        const SqlStatement statement = build();
-        statementText = statement.Text;
-        TEntityStore::Write(connection, statement);
-        if (!followUps()) {
-            transaction.Rollback();
-            return false;
-        }
-        transaction.Commit();
+        const TEntitySaved saved = TEntityStore::Save(gather());
+        if (numberEdit && !saved.number.isEmpty())
+            numberEdit->setText(saved.number);
         return true;
     } catch (const std::exception& e) {
-        SaveFailedMessage(e, statementText);
+        SaveFailedMessage(e);
     }
+    if (failed)
+        failed();
     return false;
 }

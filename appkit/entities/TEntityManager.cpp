@@ -40,8 +40,7 @@ void TEntityManager::SetCaption(const QString& caption)
 
 bool TEntityManager::GetIniParams()
 {
-    return TEntityParams::ReadInto(*this, TUtils::ConfigPath() + QStringLiteral("EntityParams.ini"),
-                                   m_caption);
+    return TEntityParams::ReadInto(*this, TEntityKind::Manager, m_caption);
 }
 
 void TEntityManager::ShowForm(TFormEntityAction action)

@@ -6,8 +6,8 @@
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TDbError.h"
-#include "TDbTransaction.h"
 #include "TDialect.h"
+#include "TEntityStore.h"
 #include "TIniFile.h"
 #include "TNumbering.h"
 #include "TSQLGenerator.h"
@@ -123,44 +123,26 @@ bool TEntityManagerForm::Submit(const FollowUp& followUp)
         return false;
     const bool adding = m_formAction == faAdd;
     const bool numbering = adding && m_numbering && manager->NumberEdit();
-    TZqADOConnection* connection = manager->Connection()->GetConnection();
-    const auto prepare = [&] {
-        // Checked under the transaction's write lock, before a number is drawn, so that a refused
-        // save uses no number and two saves of one value cannot both pass.
-        if (!manager->SameField.isEmpty()) {
-            const QString value = DuplicateValue();
-            bool check = adding;
-            if (m_formAction == faEdit)
-                check = manager->DataSet()->Value(manager->SameField).toString().trimmed() != value;
-            if (check)
-                TEntityStore::RefuseDuplicate(connection, manager->TableName, manager->SameField, value);
-        }
-        if (adding) {
-            if (TSQLColumnItem* key = m_generator->ColumnByName(manager->KeyField))
-                key->SetValue(manager->KeyValue);
-        }
-        if (numbering) {
-            manager->NumberEdit()->setText(m_numbering->IssueNumber(manager->NumberFlag));
-        }
-        if (m_formAction == faEdit)
-            m_generator->SetConditionExp(manager->KeyField + QStringLiteral("=?"),
-                                         {manager->DataSet()->Value(manager->KeyField)});
+    const auto gather = [&] {
+        // The hook may change the controls; it runs before the save begins, and what it wrote
+        // is read again.
         DoBeforGetSQL();
-        // What the number and the before-statement hook wrote into controls is read again.
         m_generator->ValuesRead = false;
-        m_generator->GetValue();
-        if (adding) {
-            if (TSQLColumnItem* key = m_generator->ColumnByName(manager->KeyField))
-                key->SetValue(manager->KeyValue);
-        }
+        TEntityRecord record = GatheredRecord(
+            TEntityKind::Manager, manager->Caption(), m_generator->RecordValues(), adding,
+            adding ? QVariant(manager->KeyValue) : manager->DataSet()->Value(manager->KeyField));
+        record.sameValue = DuplicateValue();
+        record.issueNumber = numbering;
+        record.numberColumn = m_generator->Columns().NameBoundTo(manager->NumberEdit());
+        PrepareSave(record);
+        if (followUp)
+            record.followUps << followUp;
+        return record;
     };
-    if (SaveRecord(
-            connection, prepare, [this] { return m_generator->GetSQL(); },
-            [&] { return DoFollowUpWrites() && (!followUp || followUp()); }))
-        return true;
-    if (numbering)
-        ShowPreview();
-    return false;
+    return SaveGathered(gather, numbering ? manager->NumberEdit() : nullptr, [&] {
+        if (numbering)
+            ShowPreview();
+    });
 }
 
 void TEntityManagerForm::CloseForm()

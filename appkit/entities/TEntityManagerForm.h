@@ -10,18 +10,21 @@
 
 class TNumbering;
 class TSQLGenerator;
+struct TEntityRecord;
 
 // The base of the entity-manager dialogs. Controls named column + "W" are bound to the
-// entity's columns; on show a new record's key is drawn or the edited row loaded; Submit checks
-// for a duplicate, takes the document number, writes the record and runs the follow-up writes,
-// all in one transaction (a savepoint inside the caller's).
+// entity's columns; on show a new record's key is drawn or the edited row loaded; Submit gathers
+// the record's values and has the entity's save check for a duplicate, take the document
+// number and write the record with the follow-up writes, all in one transaction (a savepoint
+// inside the caller's).
 class APPENTITIES_EXPORT TEntityManagerForm : public TZqForm
 {
     Q_OBJECT
 public:
     using BeforGetSQLEvent = std::function<void(TSQLGenerator*)>;
-    // Writes that belong to the save; false (or an exception) undoes the whole save.
-    using FollowUp = std::function<bool()>;
+    // A write that belongs to the save, given the record's key; a refusal (TRefusal) or an
+    // error undoes the whole save.
+    using FollowUp = std::function<void(const QVariant& key)>;
 
     explicit TEntityManagerForm(QWidget* parent = nullptr);
     ~TEntityManagerForm() override;
@@ -48,8 +51,9 @@ public:
 protected:
     // The dialog's own show handler: fill fields, name the number edit.
     virtual void FormShow() {}
-    // Writes that follow the record inside the save's transaction; true by default.
-    virtual bool DoFollowUpWrites() { return true; }
+    // Adds to the record what the dialog saves with it (detail rows, files, follow-up writes),
+    // read now, before the save begins.
+    virtual void PrepareSave(TEntityRecord& /*record*/) {}
 
 private:
     void ShowPreview();

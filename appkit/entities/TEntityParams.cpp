@@ -3,33 +3,15 @@
 #include "DataSet.h"
 #include "MessageSeam.h"
 #include "TEntityStore.h"
-#include "TIniFile.h"
 #include "TZqADOConnection.h"
 
-bool TEntityParams::Read(const QString& iniFile, const QString& caption)
+bool TEntityParams::Read(TEntityKind kind, const QString& caption)
 {
-    const TIniFile ini(iniFile);
-    TableName = ini.ReadString(caption, QStringLiteral("表名")).trimmed();
-    KeyField = ini.ReadString(caption, QStringLiteral("主键")).trimmed();
-    DeleteMessage = ini.ReadString(caption, QStringLiteral("删除提示"));
-    NumberFlag = ini.ReadString(caption, QStringLiteral("编号标识")).trimmed();
-    SameField = ini.ReadString(caption, QStringLiteral("检查是否相同字段")).trimmed();
-    // Without its section the dialog could only build broken statements.
-    if (!ini.SectionExists(caption)) {
-        Msg::Warn(QStringLiteral("对不起，实体参数文件中没有〖") + caption + QStringLiteral("〗的设置!"),
-                  QStringLiteral("提示"));
-        return false;
-    }
-    const bool named = TZqADOConnection::IsPlainIdentifier(TableName) &&
-                       TZqADOConnection::IsPlainIdentifier(KeyField) &&
-                       (SameField.isEmpty() || TZqADOConnection::IsPlainIdentifier(SameField));
-    if (!named) {
-        Msg::Warn(QStringLiteral("对不起，实体参数〖") + caption +
-                      QStringLiteral("〗的表名、主键或检查字段不正确!"),
-                  QStringLiteral("提示"));
-        return false;
-    }
-    return true;
+    const QString refusal = TEntityConfig::ReadChecked(kind, caption, *this);
+    if (refusal.isEmpty())
+        return true;
+    Msg::Warn(refusal, QStringLiteral("提示"));
+    return false;
 }
 
 bool DeleteListedRow(TZqADOConnection* connection, DataSet* list, const QString& question,

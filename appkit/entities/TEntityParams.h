@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TEntityStore.h"
 #include "appentities_export.h"
 
 #include <QString>
@@ -10,17 +11,11 @@ class TZqADOConnection;
 // One section of an entity-parameter file (sys/EntityParams.ini, Config/EntityParams.ini),
 // named by a dialog's caption: the table, key column, delete question, numbering flag and
 // duplicate column of the dialog.
-struct APPENTITIES_EXPORT TEntityParams
+struct APPENTITIES_EXPORT TEntityParams : TEntityConfig
 {
-    QString TableName;
-    QString KeyField;
-    QString DeleteMessage;
-    QString NumberFlag;
-    QString SameField;
-
     // Reads the caption's section; false after a message when it is missing or names no usable
     // table, key or duplicate column (the values read are kept all the same).
-    bool Read(const QString& iniFile, const QString& caption);
+    bool Read(TEntityKind kind, const QString& caption);
 
     // Runs an entity call on a driver: reads its section, then adds (by `add`), edits or deletes
     // (select does nothing). The callers' result is the driver's key as a number, 1 when there is
@@ -49,11 +44,10 @@ struct APPENTITIES_EXPORT TEntityParams
     }
 
     // Reads the section into an entity driver's fields of the same names.
-    template <typename Driver>
-    static bool ReadInto(Driver& driver, const QString& iniFile, const QString& caption)
+    template <typename Driver> static bool ReadInto(Driver& driver, TEntityKind kind, const QString& caption)
     {
         TEntityParams params;
-        const bool ok = params.Read(iniFile, caption);
+        const bool ok = params.Read(kind, caption);
         driver.TableName = params.TableName;
         driver.KeyField = params.KeyField;
         driver.DeleteMessage = params.DeleteMessage;

@@ -8,7 +8,6 @@
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TDBAction.h"
-#include "TDbTransaction.h"
 #include "TEntityStore.h"
 #include "TZqBhgl.h"
 #include "TZqCzy.h"
@@ -43,7 +42,7 @@ bool TYwLog::Add(const QString& ywType, const QString& caption, const QString& t
         TEntityStore::AddYwLog(ywType, recordKey, caption, note, operatorName(), TZqBhgl::Today());
         return true;
     } catch (const std::exception& e) {
-        SaveFailedMessage(e, QString());
+        SaveFailedMessage(e);
         return false;
     }
 }

@@ -8,8 +8,8 @@
 #include "TControlValue.h"
 #include "TDBAction.h"
 #include "TDbError.h"
-#include "TDbTransaction.h"
 #include "TDialect.h"
+#include "TEntityStore.h"
 #include "TSQLControl.h"
 #include "TZqBhgl.h"
 
@@ -106,31 +106,25 @@ bool TZqForm_Jb::Submit(const FollowUp& followUp)
         return false;
     const bool adding = m_formAction == raAdd;
     const bool numbering = adding && entity->BhEdit() && !entity->NumberFlag.isEmpty();
-    const auto prepare = [&] {
-        // Checked inside the transaction, which holds the write lock, so that two saves of one
-        // value cannot both pass.
-        if (!entity->SameField.isEmpty()) {
-            bool check = adding;
-            if (m_formAction == raEdit)
-                check = entity->ZqQuery()->Value(entity->SameField).toString() != entity->CheckSameValue;
-            if (check)
-                TEntityStore::RefuseDuplicate(CurDBAction, entity->TableName, entity->SameField,
-                                              entity->CheckSameValue);
-        }
-        if (numbering)
-            entity->BhEdit()->setText(m_bhgl->IssueBH(entity->NumberFlag));
-        if (m_formAction == raEdit)
-            m_sqlControl->SetConditionExp(entity->KeyField + QStringLiteral("=?"),
-                                          {entity->ZqQuery()->Value(entity->KeyField)});
+    const auto gather = [&] {
+        // The hook may change the controls; it runs before the save begins.
         DoBeforGetSQL();
+        TEntityRecord record =
+            GatheredRecord(TEntityKind::BasicData, entity->Caption(), m_sqlControl->RecordValues(), adding,
+                           adding ? QVariant(entity->KeyValue) : entity->ZqQuery()->Value(entity->KeyField));
+        record.sameValue = entity->CheckSameValue;
+        record.issueNumber = numbering;
+        record.numberColumn = m_sqlControl->ColnFields().NameBoundTo(entity->BhEdit());
+        record.numberDate = QDate::fromString(m_bhgl->DateText(), Qt::ISODate);
+        PrepareSave(record);
+        if (followUp)
+            record.followUps << followUp;
+        return record;
     };
-    if (SaveRecord(
-            CurDBAction, prepare, [this] { return m_sqlControl->GetSQL(); },
-            [&] { return DoFollowUpWrites() && (!followUp || followUp()); }))
-        return true;
-    if (numbering)
-        ShowPreview();
-    return false;
+    return SaveGathered(gather, numbering ? entity->BhEdit() : nullptr, [&] {
+        if (numbering)
+            ShowPreview();
+    });
 }
 
 bool TZqForm_Jb::SaveThrough(const std::function<void()>& writes)

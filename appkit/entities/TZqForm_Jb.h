@@ -10,17 +10,20 @@
 
 class TSQLControl;
 class TZqBhgl;
+struct TEntityRecord;
 
 // The base of the basic-data dialogs. Its controls named column + "W" are bound to the
-// entity's columns; on show a new row's key is drawn, an edited row is loaded; Submit checks,
-// numbers and writes the row in one transaction that the dialog's follow-up writes join.
+// entity's columns; on show a new row's key is drawn, an edited row is loaded; Submit gathers
+// the row's values and has the entity's save check, number and write them with the dialog's
+// follow-up writes in one transaction.
 class APPENTITIES_EXPORT TZqForm_Jb : public TZqForm
 {
     Q_OBJECT
 public:
     using BeforGetSQLEvent = std::function<void(TSQLControl*)>;
-    // Writes that belong to the save; false (or an exception) undoes the whole save.
-    using FollowUp = std::function<bool()>;
+    // A write that belongs to the save, given the record's key; a refusal (TRefusal) or an
+    // error undoes the whole save.
+    using FollowUp = std::function<void(const QVariant& key)>;
 
     explicit TZqForm_Jb(QWidget* parent = nullptr);
     ~TZqForm_Jb() override;
@@ -35,9 +38,10 @@ public:
     TZqBhgl* Bhgl() const { return m_bhgl; }
     TFormRunAction FormAction() const { return m_formAction; }
 
-    // Checks, numbers and writes the row, then runs the follow-up writes (DoFollowUpWrites and
-    // `followUp`), all in one transaction (a savepoint inside the caller's). False when a check
-    // failed, a duplicate was found or anything failed; then nothing is written.
+    // Checks the controls, then has the row checked, numbered and written with the follow-up
+    // writes (PrepareSave and `followUp`), all in one transaction (a savepoint inside the
+    // caller's). False when a check failed, a duplicate was found or anything failed; then
+    // nothing is written.
     bool Submit(const FollowUp& followUp = {});
     // A save done by business operations instead of the bound row: runs `writes` in one
     // transaction and closes the dialog when they went through. The writes show nothing: a
@@ -53,8 +57,9 @@ public:
 protected:
     // The dialog's own show handler: fill fields, name the number edit (SetEdit).
     virtual void FormShow() {}
-    // Writes that follow the row inside the save's transaction; true by default.
-    virtual bool DoFollowUpWrites() { return true; }
+    // Adds to the record what the dialog saves with it (detail rows, files, follow-up writes),
+    // read now, before the save begins.
+    virtual void PrepareSave(TEntityRecord& /*record*/) {}
 
 private:
     void ShowPreview();

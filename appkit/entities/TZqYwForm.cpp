@@ -7,6 +7,7 @@
 #include "TControlValue.h"
 #include "TDBAction.h"
 #include "TDialect.h"
+#include "TEntityStore.h"
 #include "TSQLControl.h"
 #include "TZqForm.h"
 
@@ -96,9 +97,8 @@ bool TZqYwForm::Submit()
     TZqYw_DataEntity* entity = m_dataEntity;
     if (!entity || !m_sqlControl->CheckValue())
         return false;
-    // The statement and the hook that may change it come before the transaction: the hook may ask.
-    SqlStatement statement;
-    try {
+    // The hook may ask: it runs before the save begins.
+    return SaveGathered([&] {
         if (m_formAction == raAdd && m_masterControl && m_masterControl->TgDataSet()) {
             // The new detail row belongs to the master row shown.
             DataSet* master = m_masterControl->TgDataSet();
@@ -111,15 +111,9 @@ bool TZqYwForm::Submit()
                     TControlValue::Show(column->WinControl(), key, dtNumber, TControlValue::ControlRules);
             }
         }
-        if (m_formAction == raEdit)
-            m_sqlControl->SetConditionExp(entity->KeyField + QStringLiteral("=?"),
-                                          {entity->ZqQuery()->Value(entity->KeyField)});
         DoBeforGetSQL();
-        statement = m_sqlControl->GetSQL();
-    } catch (const std::exception& e) {
-        SaveFailedMessage(e, statement.Text);
-        return false;
-    }
-    return SaveRecord(
-        CurDBAction, [] {}, [&] { return statement; }, [] { return true; });
+        const bool adding = m_formAction != raEdit;
+        return GatheredRecord(TEntityKind::BusinessRecord, entity->Caption(), m_sqlControl->RecordValues(),
+                              adding, adding ? QVariant() : entity->ZqQuery()->Value(entity->KeyField));
+    });
 }

@@ -50,7 +50,7 @@ bool TZqYw_DataEntity::GetIniParams()
 {
     const QString file = TUtils::ResolvePath(QStringLiteral("sys\\EntityParams.ini"));
     TEntityParams params;
-    bool ok = params.Read(file, m_caption);
+    bool ok = params.Read(TEntityKind::BusinessRecord, m_caption);
     TableName = params.TableName;
     KeyField = params.KeyField;
     DeleteMessage = params.DeleteMessage;

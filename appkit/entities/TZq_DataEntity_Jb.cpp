@@ -76,8 +76,7 @@ DataSet* TZq_DataEntity_Jb::GetQuery(const QString& sql)
 
 bool TZq_DataEntity_Jb::GetIniParams()
 {
-    return TEntityParams::ReadInto(*this, TUtils::ResolvePath(QStringLiteral("sys\\EntityParams.ini")),
-                                   m_caption);
+    return TEntityParams::ReadInto(*this, TEntityKind::BasicData, m_caption);
 }
 
 void TZq_DataEntity_Jb::Add()

@@ -8,7 +8,6 @@
 #include "MessageSeam.h"
 #include "TBlobField.h"
 #include "TDBAction.h"
-#include "TDbTransaction.h"
 #include "TEntityStore.h"
 #include "TOleView.h"
 #include "TRefusal.h"
@@ -172,24 +171,26 @@ void TfrmZqOle::Save()
 
 bool TfrmZqOle::WriteRecord()
 {
-    // Every message after the transaction is gone.
+    // Every message after the save is gone.
     try {
-        TDbTransaction transaction(CurDBAction);
-        if (Editing()) {
-            m_sqlOle->SetConditionExp(QStringLiteral("Ole_Id=?"),
-                                      {m_ole->ZqQuery()->Value(QStringLiteral("Ole_Id"))});
+        TEntityRecord record;
+        record.kind = TEntityKind::OleDocument;
+        record.adding = !Editing();
+        if (Editing())
+            record.key = m_ole->ZqQuery()->Value(QStringLiteral("Ole_Id"));
+        const TRecordValues values = m_sqlOle->RecordValues();
+        record.table = values.table;
+        record.columns = values.columns;
+        if (Editing() && !m_fileName.isEmpty()) {
+            // Read before the save begins; a file that cannot be read or is too large leaves
+            // everything as it was and the dialog open.
             try {
-                TZqOle::SaveOleFile(m_fileName, QStringLiteral("OleBlob"), m_adoOle);
+                record.columns << TColumnParam{QStringLiteral("OleBlob"), TBlobField::ReadFile(m_fileName)};
             } catch (const TDbError& e) {
-                // The file could not be read or is too large: nothing is stored and the dialog stays.
                 throw TRefusal(e.ShownText());
             }
-        } else {
-            m_sqlOle->ColnFields().SetFixedValue(QStringLiteral("Ole_Id"),
-                                                 CurDBAction->GetTbId(kTable, QStringLiteral("Ole_Id")));
         }
-        TEntityStore::Write(CurDBAction, m_sqlOle->GetSQL());
-        transaction.Commit();
+        TEntityStore::Save(record);
     } catch (const TRefusal& refusal) {
         Msg::Warn(refusal.Message(), QStringLiteral("提示"), this);
         return false;

@@ -36,7 +36,8 @@ public:
 private:
     void ImportFile();
     void Save();
-    // Writes the record (and the chosen file) in one transaction; false when nothing was saved.
+    // Saves the record with the chosen file, read first, in one save beneath the window; false
+    // (after its message) when nothing was saved.
     bool WriteRecord();
 
     QPointer<TZqOle> m_ole;

@@ -188,11 +188,6 @@ TEntitySaved TEntityStore::Save(const TEntityRecord& record)
     return saved;
 }
 
-void TEntityStore::Write(TZqADOConnection* connection, const SqlStatement& statement)
-{
-    connection->Run(statement.Text, statement.Params);
-}
-
 void TEntityStore::Delete(TZqADOConnection* connection, const QString& table, const QString& keyField,
                           const QVariant& key)
 {

@@ -2,7 +2,6 @@
 
 #include "IZqDbConnection.h"
 #include "TCachedRowsStore.h"
-#include "SqlStatement.h"
 #include "TRecordValues.h"
 #include "appkitops_export.h"
 
@@ -90,8 +89,6 @@ public:
     // writes are written; a refusal or error of any of them leaves nothing written. Refusals
     // raise TRefusal, database errors TDbError.
     static TEntitySaved Save(const TEntityRecord& record);
-    // Runs the record's statement inside the caller's transaction.
-    static void Write(TZqADOConnection* connection, const SqlStatement& statement);
     // Deletes the row of the key, in a transaction of its own (or the caller's).
     static void Delete(TZqADOConnection* connection, const QString& table, const QString& keyField,
                        const QVariant& key);

@@ -37,7 +37,7 @@ bool saved(const std::function<qint64()>& save, TEntityManagerForm* form, QLineE
     } catch (const TRefusal& e) {
         Msg::Warn(e.Message(), QStringLiteral("提示"), form);
     } catch (const TDbError& e) {
-        SaveFailedMessage(e, QString());
+        SaveFailedMessage(e);
     }
     name->setFocus();
     return false;

@@ -1,6 +1,7 @@
 #include "DataSet.h"
 #include "TDBAction.h"
 #include "TDbTransaction.h"
+#include "TRefusal.h"
 #include "TZqBhgl.h"
 #include "TZqForm_Jb.h"
 #include "TZq_DataEntity_Jb.h"
@@ -269,7 +270,7 @@ private slots:
 
     void followUpWrites_data()
     {
-        QTest::addColumn<int>("outcome"); // 0 writes, 1 returns false, 2 fails in the database
+        QTest::addColumn<int>("outcome"); // 0 writes, 1 refuses, 2 fails in the database
         QTest::addColumn<int>("rows");
         QTest::newRow("written with the row") << 0 << 1;
         QTest::newRow("refused undoes the row") << 1 << 0;
@@ -284,13 +285,13 @@ private slots:
         Fixture f;
         int depth = 0;
         f.run(raAdd, [&](EntityForm* form) {
-            form->followUp = [&] {
+            form->followUp = [&](const QVariant& key) {
                 depth = f.Db().TransactionDepth();
-                const QString key = form->DataEntity()->KeyValue;
                 f.Db().Run(QStringLiteral("insert into TST_FOLLOW values (1, ?)"), {key});
+                if (outcome == 1)
+                    throw TRefusal(QStringLiteral("后续写入被拒绝"));
                 if (outcome == 2)
                     f.Db().Run(QStringLiteral("insert into TST_FOLLOW values (1, ?)"), {key});
-                return outcome == 0;
             };
             form->name->setText(QStringLiteral("丙"));
             return form->Save();

@@ -3,6 +3,8 @@
 #include "TDialect.h"
 #include "TEntityManager.h"
 #include "TEntityManagerForm.h"
+#include "TEntityStore.h"
+#include "TRefusal.h"
 #include "TestDatabase.h"
 #include "TestSql.h"
 #include "TestWindows.h"
@@ -48,11 +50,15 @@ public:
 
 protected:
     void FormShow() override { EntityManager()->SetNumberEdit(m_number); }
-    bool DoFollowUpWrites() override
+    void PrepareSave(TEntityRecord& record) override
     {
-        EntityManager()->Connection()->ExecuteNonQuery(
-            QStringLiteral("insert into Tst_Log (Note) values (?)"), {EntityManager()->KeyValue}, false);
-        return !failFollowUp;
+        IZqDbConnection* connection = EntityManager()->Connection();
+        record.followUps << [connection](const QVariant& key) {
+            connection->ExecuteNonQuery(QStringLiteral("insert into Tst_Log (Note) values (?)"), {key},
+                                        false);
+            if (failFollowUp)
+                throw TRefusal(QStringLiteral("后续写入被拒绝"));
+        };
     }
 
 private:

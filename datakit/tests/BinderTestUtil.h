@@ -3,6 +3,7 @@
 #include "SqlStatement.h"
 #include "TDBAction.h"
 #include "TDbError.h"
+#include "TStatementBuilder.h"
 #include "TestSql.h"
 
 #include <QSqlQuery>
@@ -10,6 +11,12 @@
 #include <QStringList>
 #include <QTest>
 #include <QVariant>
+
+// The statement of what a binder gathered, as the writes beneath the windows build it.
+template <typename Binder> SqlStatement StatementOf(Binder& binder)
+{
+    return TStatementBuilder::Statement(binder.RecordValues());
+}
 
 // Bound values as one readable line: NULL, numbers as they are, text in single quotes.
 inline QString DescribeParams(const SqlParams& params)

@@ -83,7 +83,7 @@ bool save(TDBAction& db, TSQLControl& control)
 {
     if (!control.CheckValue())
         return false;
-    const SqlStatement statement = control.GetSQL();
+    const SqlStatement statement = StatementOf(control);
     return db.ExecuteSQL(statement.Text, statement.Params, true) >= 0;
 }
 
@@ -156,7 +156,7 @@ void TestSqlControl::statements()
     addColumns(control, values);
     control.SetActionType(TActionType(action));
     control.SetConditionExp(QStringLiteral("JB_ID=?"), {8});
-    const SqlStatement statement = control.GetSQL();
+    const SqlStatement statement = StatementOf(control);
     QCOMPARE(statement.Text, text);
     QCOMPARE(DescribeParams(statement.Params), params);
 }
@@ -165,12 +165,12 @@ void TestSqlControl::nothingToWriteRaises()
 {
     TSQLControl control;
     addColumns(control, {"", "", "", "", ""});
-    QVERIFY_THROWS_EXCEPTION(TDbError, control.GetSQL());
+    QVERIFY_THROWS_EXCEPTION(TDbError, StatementOf(control));
     control.SetActionType(AtUpdate);
-    QVERIFY_THROWS_EXCEPTION(TDbError, control.GetSQL());
+    QVERIFY_THROWS_EXCEPTION(TDbError, StatementOf(control));
     control.SetCondition(false);
     control.ColnFields()[1]->SetValue(QStringLiteral("x"));
-    QCOMPARE(control.GetSQL().Text,
+    QCOMPARE(StatementOf(control).Text,
              QStringLiteral("update TST_JB set JB_NAME=?,JB_PRICE=?,JB_DATE=?,JB_TIME=?"));
 }
 
@@ -325,7 +325,7 @@ void TestSqlControl::roundTrip()
     QCOMPARE(StoredRow(t.Db(),
                        QStringLiteral("select JB_ID, JB_NAME, JB_PRICE, JB_FLAG, hex(JB_PIC) from TST_JB")),
              QStringLiteral("5 |  | NULL | 0 | FF0001"));
-    QVERIFY(!reader.GetSQL().Text.contains(QLatin1String("JB_PIC")));
+    QVERIFY(!StatementOf(reader).Text.contains(QLatin1String("JB_PIC")));
 }
 
 void TestSqlControl::uncheckedDatePicker()
@@ -342,7 +342,7 @@ void TestSqlControl::uncheckedDatePicker()
     control.SetAllWinControl();
     QVERIFY(control.CheckValue());
     QCOMPARE(control.GetColnFieldItemValue(1), QStringLiteral("null"));
-    QCOMPARE(DescribeParams(control.GetSQL().Params), QStringLiteral("1 | NULL"));
+    QCOMPARE(DescribeParams(StatementOf(control).Params), QStringLiteral("1 | NULL"));
 
     control.ColnFields()[1]->SetDataType(dtDateTime);
     QVERIFY(!control.CheckValue());

@@ -90,7 +90,7 @@ bool save(TDBAction& db, TSQLGenerator& generator, const QString& key)
         return false;
     if (!key.isEmpty())
         generator.ColumnByName(QStringLiteral("id"))->SetValue(key);
-    const SqlStatement statement = generator.GetSQL();
+    const SqlStatement statement = StatementOf(generator);
     return db.ExecuteSQL(statement.Text, statement.Params, true) >= 0;
 }
 
@@ -197,7 +197,7 @@ void TestSqlGenerator::statements()
     generator.SetUpdateKind(TUpdateKind(kind));
     generator.SetUseCondition(useCondition);
     generator.SetConditionExp(condition, {6});
-    const SqlStatement statement = generator.GetSQL();
+    const SqlStatement statement = StatementOf(generator);
     QCOMPARE(statement.Text, text);
     QCOMPARE(DescribeParams(statement.Params), params);
 }
@@ -348,9 +348,9 @@ void TestSqlGenerator::checkedValuesAreTheOnesWritten()
 
     QVERIFY(generator.CheckValue());
     edit->setText(QStringLiteral("changed"));
-    QCOMPARE(DescribeParams(generator.GetSQL().Params), QStringLiteral("1 | 'checked'"));
+    QCOMPARE(DescribeParams(StatementOf(generator).Params), QStringLiteral("1 | 'checked'"));
     generator.ValuesRead = false;
-    QCOMPARE(DescribeParams(generator.GetSQL().Params), QStringLiteral("1 | 'changed'"));
+    QCOMPARE(DescribeParams(StatementOf(generator).Params), QStringLiteral("1 | 'changed'"));
 }
 
 void TestSqlGenerator::noColumnsRaises()
@@ -358,7 +358,7 @@ void TestSqlGenerator::noColumnsRaises()
     TSQLGenerator generator;
     generator.SetTableName(QStringLiteral("TST_GEN"));
     try {
-        generator.GetSQL();
+        StatementOf(generator);
         QFAIL("no error");
     } catch (const TDbError& e) {
         QCOMPARE(e.Message(), QStringLiteral("没有设置字段对应控件!"));
@@ -370,10 +370,10 @@ void TestSqlGenerator::namesMustBePlain()
     TSQLGenerator generator;
     addStatementColumns(generator, {"1", "a", "", "", ""});
     generator.SetTableName(QStringLiteral("TST_GEN; drop table X"));
-    QVERIFY_THROWS_EXCEPTION(TDbError, generator.GetSQL());
+    QVERIFY_THROWS_EXCEPTION(TDbError, StatementOf(generator));
     generator.SetTableName(QStringLiteral("TST_GEN"));
     generator.Columns()[1]->SetName(QStringLiteral("NAME)--"));
-    QVERIFY_THROWS_EXCEPTION(TDbError, generator.GetSQL());
+    QVERIFY_THROWS_EXCEPTION(TDbError, StatementOf(generator));
 }
 
 void TestSqlGenerator::unconvertibleValueRaises()
@@ -381,7 +381,7 @@ void TestSqlGenerator::unconvertibleValueRaises()
     TSQLGenerator generator;
     addStatementColumns(generator, {"1", "a", "abc", "", ""});
     try {
-        generator.GetSQL();
+        StatementOf(generator);
         QFAIL("no error");
     } catch (const TConvertError& e) {
         QCOMPARE(e.Message(), QStringLiteral("对不起，【金额】为数值！"));

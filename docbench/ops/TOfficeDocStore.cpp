@@ -24,12 +24,3 @@ void TOfficeDocStore::SaveEdited(const QVariant& officeFileId, const QByteArray&
         throw TRefusal(QStringLiteral("文档已不存在，不能保存。"));
     transaction.Commit();
 }
-
-bool TOfficeDocStore::StoreTemplate(const QVariant& officeParaId, const QByteArray& file)
-{
-    TDbTransaction transaction(&db());
-    const bool stored = db().Run(QStringLiteral("update Zq_Jb_OfficePara set opData=? where OfficeParaId=?"),
-                                 {file, officeParaId}) > 0;
-    transaction.Commit();
-    return stored;
-}

@@ -15,6 +15,4 @@ public:
     // The edited document into its record of Zq_Jb_OfficeFile, marked edited; refused
     // ("文档已不存在，不能保存。") when the record is gone.
     static void SaveEdited(const QVariant& officeFileId, const QByteArray& document);
-    // The template file into its record of Zq_Jb_OfficePara; false when the record is gone.
-    static bool StoreTemplate(const QVariant& officeParaId, const QByteArray& file);
 };
