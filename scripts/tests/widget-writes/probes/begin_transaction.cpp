@@ -1,0 +1,6 @@
+#include <QDialog>
+
+void Save()
+{
+    GConnection()->BeginTransaction();
+}

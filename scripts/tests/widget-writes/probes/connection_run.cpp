@@ -1,0 +1,6 @@
+#include <QDialog>
+
+void Write(const QString& sql)
+{
+    m_connection->Run(sql, {m_key});
+}

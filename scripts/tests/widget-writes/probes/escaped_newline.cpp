@@ -1,0 +1,3 @@
+#include <QDialog>
+
+const QString kWrite = QStringLiteral("delete\nfrom T where A=?");

@@ -1,0 +1,6 @@
+#include <QDialog>
+
+void Write(const QString& text)
+{
+    CurDBAction->ExecuteSQL(text, {}, true);
+}

@@ -1,0 +1,6 @@
+#include <QDialog>
+
+void Write()
+{
+    CurDBAction->Query(QStringLiteral("insert or replace into T (A) values (?)"), {1});
+}

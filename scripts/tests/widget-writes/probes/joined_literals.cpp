@@ -1,0 +1,4 @@
+#include <QDialog>
+
+const char* const kWrite = "DELETE"
+                           " FROM T";

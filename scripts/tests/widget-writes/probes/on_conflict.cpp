@@ -1,0 +1,3 @@
+#include <QDialog>
+
+const QString kTail = QStringLiteral(" values (?) on conflict (A) do nothing");

@@ -1,0 +1,3 @@
+#include <QDialog>
+
+const QString kWrite = QStringLiteral("replace into T (A) values (?)");

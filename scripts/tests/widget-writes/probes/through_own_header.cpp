@@ -1,0 +1,3 @@
+#include "ProbeWindow.h"
+
+const QString kWrite = QStringLiteral("delete from T where A=?");

@@ -1,0 +1,8 @@
+#include <QDialog>
+
+void Save()
+{
+    TDbTransaction transaction;
+    ProbeStore::Save({});
+    transaction.Commit();
+}

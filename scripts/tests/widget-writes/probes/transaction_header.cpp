@@ -1,0 +1,3 @@
+#include <QDialog>
+
+#include "TDbTransaction.h"

@@ -1,0 +1,3 @@
+#include <QDialog>
+
+const char* const kWrite = "UPDATE\tT SET A=?";

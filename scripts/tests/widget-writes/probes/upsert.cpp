@@ -1,0 +1,3 @@
+#include <QDialog>
+
+const char16_t* const kWrite = u"UpSeRt T (A) values (?)";
