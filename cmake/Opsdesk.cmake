@@ -1,5 +1,7 @@
 include(GenerateExportHeader)
 
+set(OPSDESK_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 # $<LINK_LIBRARY:LOADED,lib>: a library that installs itself when it is loaded (the windows of a
 # layer beneath them), kept among what the program loads although nothing calls into it.
 set(CMAKE_LINK_LIBRARY_USING_LOADED "LINKER:--push-state,--no-as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
@@ -94,6 +96,7 @@ function(opsdesk_widgetfree_library name)
   set_target_properties(${name} PROPERTIES
     INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
   opsdesk_refuse_widget_headers(${name})
+  opsdesk_mark_core(${name})
 endfunction()
 
 # opsdesk_refuse_widget_headers(<name>)
@@ -103,8 +106,8 @@ function(opsdesk_refuse_widget_headers name)
   file(GLOB coreFiles CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_widgetfree.stamp)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} "-DFILES=${coreFiles}" -DSTAMP=${stamp} -P ${PROJECT_SOURCE_DIR}/cmake/CheckWidgetFree.cmake
-    DEPENDS ${coreFiles} ${PROJECT_SOURCE_DIR}/cmake/CheckWidgetFree.cmake
+    COMMAND ${CMAKE_COMMAND} "-DFILES=${coreFiles}" -DSTAMP=${stamp} -P ${OPSDESK_CMAKE_DIR}/CheckWidgetFree.cmake
+    DEPENDS ${coreFiles} ${OPSDESK_CMAKE_DIR}/CheckWidgetFree.cmake
     COMMENT "Checking that ${name} includes no widget header" VERBATIM)
   add_custom_target(${name}_widgetfree DEPENDS ${stamp})
   add_dependencies(${name} ${name}_widgetfree)
@@ -130,4 +133,41 @@ function(opsdesk_core_library name)
   set_target_properties(${name} PROPERTIES
     INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
   opsdesk_refuse_widget_headers(${name})
+  opsdesk_mark_core(${name})
 endfunction()
+
+# opsdesk_mark_core(<target>)
+# Marks a target of the business core, however it is made: it may need Qt Core, Qt Sql and
+# libraries without widgets only. scripts/check-widget-free.sh reads every target so marked
+# (property OPSDESK_CORE) from <build>/core-libraries.txt and refuses one that needs Qt Gui or
+# Qt Widgets, directly or through a library it needs.
+function(opsdesk_mark_core name)
+  set_property(TARGET ${name} PROPERTY OPSDESK_CORE ON)
+endfunction()
+
+# Writes <build>/core-libraries.txt at the end of the configuration: one line
+# "<target> <type> <file>" for every target of the build whose OPSDESK_CORE property is set.
+function(opsdesk_write_core_list)
+  set(dirs ${CMAKE_SOURCE_DIR})
+  set(lines "")
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(core ${target} OPSDESK_CORE)
+      if(NOT core)
+        continue()
+      endif()
+      get_target_property(type ${target} TYPE)
+      if(type MATCHES "^(SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
+        string(APPEND lines "${target} ${type} $<TARGET_FILE:${target}>\n")
+      else()
+        string(APPEND lines "${target} ${type} -\n")
+      endif()
+    endforeach()
+  endwhile()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/core-libraries.txt CONTENT "${lines}")
+endfunction()
+cmake_language(DEFER CALL opsdesk_write_core_list)

@@ -1,31 +1,30 @@
 #!/usr/bin/env bash
-# Checks that no widget-free library of the build needs Qt Widgets, directly or through a
+# Checks that no core target of the build needs Qt Gui or Qt Widgets, directly or through a
 # library it needs (the build's own libraries and the system's, followed by their DT_NEEDED
-# entries as the loader would). The widget-free libraries are the targets the CMake files make
-# with opsdesk_core_library or opsdesk_widgetfree_library (the *ops libraries, sqlgate,
-# uikitbase, datakitarchive, datakitcore, ...).
-# Usage: scripts/check-widget-free.sh [build folder]  (default: build)
+# entries as the loader would, what `ldd` lists). The core targets are every target the build
+# marks as core (property OPSDESK_CORE, set by opsdesk_core_library, opsdesk_widgetfree_library
+# and opsdesk_mark_core, however the target is made), which the configuration lists in
+# <build>/core-libraries.txt. A marked target that is not built, or that is no loadable file
+# (a static or object library), fails too: what it needs cannot be read.
+# Usage: scripts/check-widget-free.sh [build folder]  (default: the build folder of this repository)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build}
-bin=$build/bin
-
-mapfile -t targets < <(git ls-files -z -co --exclude-standard '*CMakeLists.txt' | xargs -0 cat |
-  sed -n 's/^[[:space:]]*opsdesk_\(core\|widgetfree\)_library(\([A-Za-z0-9_]*\).*/\2/p' | sort -u)
-if [ ${#targets[@]} -eq 0 ]; then
-  echo "No widget-free library is declared in the CMake files." >&2
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$root/build}")
+list=$build/core-libraries.txt
+if [ ! -f "$list" ]; then
+  echo "$list is missing: configure the build first." >&2
   exit 1
 fi
 
-# Where a needed library lives: the program folder first (RPATH $ORIGIN), then the system's.
+# Where a needed library lives: beside the file that needs it first (RPATH $ORIGIN), then the system's.
 declare -A systemPath=()
 while read -r name path; do
   [ -n "${systemPath[$name]:-}" ] || systemPath[$name]=$path
 done < <(ldconfig -p | sed -n 's/^[[:space:]]*\([^ ]*\) (\([^)]*x86-64[^)]*\)) => \(.*\)$/\1 \3/p')
 
 locate() {
-  if [ -f "$bin/$1" ]; then
-    path=$bin/$1
+  if [ -f "$2/$1" ]; then
+    path=$2/$1
   else
     path=${systemPath[$1]:-}
   fi
@@ -37,9 +36,9 @@ needed() {
   [ -n "${neededOf[$1]+set}" ] || neededOf[$1]=$(readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 }
 
-# Walks what the library needs, breadth first, and sets `chain` to the way it reaches Qt Widgets;
-# empty when it does not.
-widgetChain() {
+# Walks what the file needs, breadth first, and sets `chain` to the way it reaches Qt Gui or Qt
+# Widgets; empty when it reaches neither.
+guiChain() {
   local -A parent=()
   local queue=("$1") file dep name
   chain=""
@@ -52,7 +51,7 @@ widgetChain() {
     for dep in ${neededOf[$file]}; do
       [ -z "${parent[$dep]+set}" ] || continue
       parent[$dep]=$name
-      if [[ $dep == libQt6Widgets.so* ]]; then
+      if [[ $dep == libQt6Gui.so* || $dep == libQt6Widgets.so* ]]; then
         chain=$dep
         while [ -n "$name" ]; do
           chain="$name -> $chain"
@@ -60,25 +59,36 @@ widgetChain() {
         done
         return
       fi
-      locate "$dep"
+      locate "$dep" "${file%/*}"
       [ -z "$path" ] || queue+=("$path")
     done
   done
 }
 
 failed=0
-for target in "${targets[@]}"; do
-  lib=$bin/lib$target.so
-  if [ ! -f "$lib" ]; then
-    echo "Not built: $lib (build first)" >&2
+checked=()
+while read -r target type file; do
+  [ -n "$target" ] || continue
+  checked+=("$target")
+  if [ "$file" = "-" ]; then
+    echo "$target is marked core but is a $type: what it needs cannot be read; make it a shared library." >&2
     failed=1
     continue
   fi
-  widgetChain "$lib"
+  if [ ! -f "$file" ]; then
+    echo "Not built: $file ($target, marked core; build first)" >&2
+    failed=1
+    continue
+  fi
+  guiChain "$file"
   if [ -n "$chain" ]; then
-    echo "lib$target.so is widget-free but needs Qt Widgets: $chain" >&2
+    echo "${file##*/} ($target) is core but needs Qt Gui or Qt Widgets: $chain" >&2
     failed=1
   fi
-done
+done <"$list"
+if [ ${#checked[@]} -eq 0 ]; then
+  echo "No target of $build is marked core." >&2
+  exit 1
+fi
 [ $failed -eq 0 ] || exit 1
-echo "No widget-free library needs Qt Widgets (${#targets[@]} checked: ${targets[*]})."
+echo "No core target needs Qt Gui or Qt Widgets (${#checked[@]} checked: ${checked[*]})."

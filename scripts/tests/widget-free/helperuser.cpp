@@ -1,0 +1,7 @@
+bool ProbePictureIsEmpty();
+
+// Needs Qt Gui only through the library it calls.
+bool ProbeUsesHelper()
+{
+    return ProbePictureIsEmpty();
+}
