@@ -6,9 +6,8 @@
 class QLineEdit;
 class TZqCzy;
 
-// Asked after a login with the password the installation gave: the operator sets a
-// password of his own before the main window opens. Kept small until the password-change
-// window takes its place.
+// Asked after a login with the password the installation gave: the operator types a password
+// of his own twice, not the installed one, and it is stored before the main window opens.
 class ACCOUNTS_EXPORT TfrmNewPassword : public TZqForm
 {
     Q_OBJECT
