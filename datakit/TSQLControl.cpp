@@ -146,16 +146,12 @@ bool TSQLControl::CheckValue()
 TRecordValues TSQLControl::RecordValues()
 {
     GetValue();
-    TRecordValues record;
-    record.table = m_tableName;
-    record.condition = m_conditionExp;
-    record.conditionParams = m_conditionParams;
-    if (m_actionType == AtDelete) {
-        record.kind = TRecordValues::Delete;
+    static constexpr TRecordValues::Kind kinds[] = {TRecordValues::Insert, TRecordValues::Update,
+                                                    TRecordValues::Delete};
+    TRecordValues record{kinds[m_actionType], m_tableName,    {},
+                         m_condition,         m_conditionExp, m_conditionParams};
+    if (m_actionType == AtDelete)
         return record;
-    }
-    record.kind = m_actionType == AtUpdate ? TRecordValues::Update : TRecordValues::Insert;
-    record.useCondition = m_condition;
     bool started = false;
     for (int i = 0; i < m_fields.Count(); ++i) {
         const TColnField* item = m_fields[i];

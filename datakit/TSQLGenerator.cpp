@@ -145,17 +145,12 @@ TRecordValues TSQLGenerator::RecordValues()
     if (m_columns.Count() == 0)
         throw TDbError(QStringLiteral("没有设置字段对应控件!"));
     GetValue();
-    TRecordValues record;
-    record.table = m_tableName;
-    record.useCondition = m_useCondition;
-    record.condition = m_conditionExp;
-    record.conditionParams = m_conditionParams;
-    record.conditionMayBeginWithWhere = true;
-    if (m_updateKind == ukDelete) {
-        record.kind = TRecordValues::Delete;
+    static constexpr TRecordValues::Kind kinds[] = {TRecordValues::Update, TRecordValues::Insert,
+                                                    TRecordValues::Delete};
+    TRecordValues record{kinds[m_updateKind], m_tableName,       {},  m_useCondition,
+                         m_conditionExp,      m_conditionParams, true};
+    if (m_updateKind == ukDelete)
         return record;
-    }
-    record.kind = m_updateKind == ukModify ? TRecordValues::Update : TRecordValues::Insert;
     for (int i = 0; i < m_columns.Count(); ++i) {
         const TSQLColumnItem* item = m_columns[i];
         if (m_updateKind == ukInsert && item->Value().isEmpty())

@@ -121,37 +121,28 @@ bool TEntityManagerForm::Submit(const FollowUp& followUp)
     TEntityManager* manager = m_entityManager;
     if (!manager || !m_generator->CheckValue())
         return false;
-    const bool numbering = m_formAction == faAdd && m_numbering && manager->NumberEdit();
-    try {
+    const bool adding = m_formAction == faAdd;
+    const bool numbering = adding && m_numbering && manager->NumberEdit();
+    const auto gather = [&] {
         // The hook may change the controls; it runs before the save begins, and what it wrote
         // is read again.
         DoBeforGetSQL();
         m_generator->ValuesRead = false;
-        const TRecordValues values = m_generator->RecordValues();
-        TEntityRecord record;
-        record.kind = TEntityKind::Manager;
-        record.caption = manager->Caption();
-        record.table = values.table;
-        record.columns = values.columns;
-        record.adding = m_formAction == faAdd;
-        record.key =
-            record.adding ? QVariant(manager->KeyValue) : manager->DataSet()->Value(manager->KeyField);
+        TEntityRecord record = GatheredRecord(
+            TEntityKind::Manager, manager->Caption(), m_generator->RecordValues(), adding,
+            adding ? QVariant(manager->KeyValue) : manager->DataSet()->Value(manager->KeyField));
         record.sameValue = DuplicateValue();
         record.issueNumber = numbering;
         record.numberColumn = m_generator->Columns().NameBoundTo(manager->NumberEdit());
         PrepareSave(record);
         if (followUp)
             record.followUps << followUp;
-        const TEntitySaved saved = TEntityStore::Save(record);
+        return record;
+    };
+    return SaveGathered(gather, numbering ? manager->NumberEdit() : nullptr, [&] {
         if (numbering)
-            manager->NumberEdit()->setText(saved.number);
-        return true;
-    } catch (const std::exception& e) {
-        SaveFailedMessage(e);
-    }
-    if (numbering)
-        ShowPreview();
-    return false;
+            ShowPreview();
+    });
 }
 
 void TEntityManagerForm::CloseForm()

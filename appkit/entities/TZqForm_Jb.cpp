@@ -104,18 +104,14 @@ bool TZqForm_Jb::Submit(const FollowUp& followUp)
     TZq_DataEntity_Jb* entity = m_dataEntity;
     if (!entity || !m_sqlControl->CheckValue())
         return false;
-    const bool numbering = m_formAction == raAdd && entity->BhEdit() && !entity->NumberFlag.isEmpty();
-    try {
+    const bool adding = m_formAction == raAdd;
+    const bool numbering = adding && entity->BhEdit() && !entity->NumberFlag.isEmpty();
+    const auto gather = [&] {
         // The hook may change the controls; it runs before the save begins.
         DoBeforGetSQL();
-        const TRecordValues values = m_sqlControl->RecordValues();
-        TEntityRecord record;
-        record.kind = TEntityKind::BasicData;
-        record.caption = entity->Caption();
-        record.table = values.table;
-        record.columns = values.columns;
-        record.adding = m_formAction == raAdd;
-        record.key = record.adding ? QVariant(entity->KeyValue) : entity->ZqQuery()->Value(entity->KeyField);
+        TEntityRecord record =
+            GatheredRecord(TEntityKind::BasicData, entity->Caption(), m_sqlControl->RecordValues(), adding,
+                           adding ? QVariant(entity->KeyValue) : entity->ZqQuery()->Value(entity->KeyField));
         record.sameValue = entity->CheckSameValue;
         record.issueNumber = numbering;
         record.numberColumn = m_sqlControl->ColnFields().NameBoundTo(entity->BhEdit());
@@ -123,16 +119,12 @@ bool TZqForm_Jb::Submit(const FollowUp& followUp)
         PrepareSave(record);
         if (followUp)
             record.followUps << followUp;
-        const TEntitySaved saved = TEntityStore::Save(record);
+        return record;
+    };
+    return SaveGathered(gather, numbering ? entity->BhEdit() : nullptr, [&] {
         if (numbering)
-            entity->BhEdit()->setText(saved.number);
-        return true;
-    } catch (const std::exception& e) {
-        SaveFailedMessage(e);
-    }
-    if (numbering)
-        ShowPreview();
-    return false;
+            ShowPreview();
+    });
 }
 
 bool TZqForm_Jb::SaveThrough(const std::function<void()>& writes)

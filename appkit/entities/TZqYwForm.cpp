@@ -98,7 +98,7 @@ bool TZqYwForm::Submit()
     if (!entity || !m_sqlControl->CheckValue())
         return false;
     // The hook may ask: it runs before the save begins.
-    try {
+    return SaveGathered([&] {
         if (m_formAction == raAdd && m_masterControl && m_masterControl->TgDataSet()) {
             // The new detail row belongs to the master row shown.
             DataSet* master = m_masterControl->TgDataSet();
@@ -112,19 +112,8 @@ bool TZqYwForm::Submit()
             }
         }
         DoBeforGetSQL();
-        const TRecordValues values = m_sqlControl->RecordValues();
-        TEntityRecord record;
-        record.kind = TEntityKind::BusinessRecord;
-        record.caption = entity->Caption();
-        record.table = values.table;
-        record.columns = values.columns;
-        record.adding = m_formAction != raEdit;
-        if (!record.adding)
-            record.key = entity->ZqQuery()->Value(entity->KeyField);
-        TEntityStore::Save(record);
-        return true;
-    } catch (const std::exception& e) {
-        SaveFailedMessage(e);
-    }
-    return false;
+        const bool adding = m_formAction != raEdit;
+        return GatheredRecord(TEntityKind::BusinessRecord, entity->Caption(), m_sqlControl->RecordValues(),
+                              adding, adding ? QVariant() : entity->ZqQuery()->Value(entity->KeyField));
+    });
 }

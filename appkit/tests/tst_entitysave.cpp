@@ -180,16 +180,9 @@ void tst_entitysave::recordWithItsFollowUps()
     QCOMPARE(f.Db().ExecuteString(QStringLiteral("select Contract_ID from Tst_Log")), QStringLiteral("7"));
 
     // Edited: the number stays, the duplicate check looks at the value stored.
-    TEntityRecord edit;
-    edit.kind = TEntityKind::Manager;
-    edit.caption = kCaption;
+    TEntityRecord edit = Fixture::NewContract(QStringLiteral("乙方"));
     edit.table = QStringLiteral("tst_contract");
     edit.adding = false;
-    edit.key = 7;
-    edit.columns = {{QStringLiteral("NAME"), QStringLiteral("乙方")}};
-    edit.sameValue = QStringLiteral("乙方");
-    edit.issueNumber = true;
-    edit.numberColumn = QStringLiteral("CONTRACT_NO");
     QCOMPARE(TEntityStore::Save(edit).number, QString());
     edit.columns = {{QStringLiteral("NAME"), QStringLiteral("甲方")}};
     edit.sameValue = QStringLiteral("甲方");
@@ -233,14 +226,9 @@ void tst_entitysave::failingFollowUpLeavesNothing()
 void tst_entitysave::editOfARowGoneMeanwhile()
 {
     Fixture f;
-    TEntityRecord edit;
-    edit.kind = TEntityKind::Manager;
-    edit.caption = kCaption;
-    edit.table = QStringLiteral("Tst_Contract");
+    TEntityRecord edit = Fixture::NewContract(QStringLiteral("丙方"));
     edit.adding = false;
     edit.key = 1;
-    edit.columns = {{QStringLiteral("NAME"), QStringLiteral("丙方")}};
-    edit.sameValue = QStringLiteral("丙方");
     bool followedUp = false;
     edit.followUps << [&](const QVariant&) { followedUp = true; };
     QVERIFY_SQL(
