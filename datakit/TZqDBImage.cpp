@@ -8,12 +8,14 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QThreadPool>
 
 Q_LOGGING_CATEGORY(lcDbImage, "opsdesk.dbimage")
 
@@ -121,6 +123,8 @@ void TZqDBImage::LoadPicture()
 {
     if (m_loaded)
         return;
+    ++m_generation;
+    m_decoding = false;
     QImage picture;
     if (m_format == ifJpeg) {
         if (const QByteArray bytes = JpegBytes(); !bytes.isEmpty())
@@ -162,14 +166,40 @@ QByteArray TZqDBImage::JpegBytes() const
 
 QImage TZqDBImage::ShowJpeg(const QByteArray& bytes)
 {
-    const QImage picture = DecodeJpeg(bytes, ShownSize());
-    if (picture.isNull())
-        throw TDbError(QStringLiteral("字段〖") + m_dataField + QStringLiteral("〗中的图片无法解码。"));
-    return picture;
+    const TJpegHeader header = TJpegHeader::Read(bytes);
+    if (qint64(header.width) * header.height <= kDecodedHerePixels) {
+        const QImage picture = DecodeJpeg(bytes, ShownSize());
+        if (picture.isNull())
+            throw TDbError(QStringLiteral("字段〖") + m_dataField + QStringLiteral("〗中的图片无法解码。"));
+        return picture;
+    }
+    // A camera's picture takes the decoder a second or more: the window goes on meanwhile.
+    m_decoding = true;
+    const quint64 generation = m_generation;
+    const QSize fit = ShownSize();
+    const QPointer<TZqDBImage> self(this);
+    QThreadPool::globalInstance()->start([self, generation, bytes, fit] {
+        const QImage picture = DecodeJpeg(bytes, fit);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, picture] {
+                if (!self || self->m_generation != generation)
+                    return;
+                self->m_decoding = false;
+                self->m_picture = picture;
+                if (picture.isNull())
+                    qCWarning(lcDbImage) << "picture of" << self->m_dataField << "not decoded";
+                self->update();
+            },
+            Qt::QueuedConnection);
+    });
+    return QImage();
 }
 
 void TZqDBImage::DataChange()
 {
+    ++m_generation;
+    m_decoding = false;
     m_picture = QImage();
     m_loaded = false;
     if (m_autoDisplay)
@@ -306,6 +336,10 @@ void TZqDBImage::paintEvent(QPaintEvent* event)
     painter.setClipRect(area);
     if (!m_loaded) {
         painter.drawText(area, Qt::AlignCenter, QStringLiteral("(") + m_dataField + QStringLiteral(")"));
+        return;
+    }
+    if (m_decoding) {
+        painter.drawText(area, Qt::AlignCenter, QStringLiteral("载入中…"));
         return;
     }
     if (m_picture.isNull())

@@ -45,6 +45,9 @@ public:
 
     QImage Picture() const { return m_picture; }
     bool PictureLoaded() const { return m_loaded; }
+    // A picture larger than this is decoded beside the window; Picture() is null until it is there.
+    static constexpr qint64 kDecodedHerePixels = 4LL * 1000 * 1000;
+    bool Decoding() const { return m_decoding; }
 
     // Loads the current row's picture. Raises TDbError when the stored bytes are no picture.
     void LoadPicture();
@@ -95,7 +98,7 @@ private:
     // The bound field's bytes, empty for no blob or a null one; raises TDbError when they are no
     // whole JPEG picture.
     QByteArray JpegBytes() const;
-    // The picture decoded at the shown size.
+    // The picture decoded at the shown size; a large one is decoded beside the window (null now).
     QImage ShowJpeg(const QByteArray& bytes);
     void LoadQuietly();
     // Enter or a double click: loads the picture, saying so when it cannot be shown.
@@ -112,4 +115,6 @@ private:
     QPointer<DataSet> m_dataSet;
     QImage m_picture;
     bool m_loaded = false;
+    bool m_decoding = false;
+    quint64 m_generation = 0; // a decode beside the window shows only while it is the latest
 };

@@ -51,8 +51,10 @@ QSize tst_subscriberphoto::ShowDetail(const std::function<void(UserEvents&)>& st
     m_db->Messages().dialogHandler = UserEvents::Handler([&](UserEvents& ui) {
         if (steps)
             steps(ui);
-        if (auto* image = ui.Find<TZqDBImage>(QStringLiteral("YHZP")))
+        if (auto* image = ui.Find<TZqDBImage>(QStringLiteral("YHZP"))) {
+            QTRY_VERIFY_WITH_TIMEOUT(!image->Decoding(), 120000); // decoded beside the window
             shown = image->Picture().size();
+        }
         QVERIFY2(ui.Click(QStringLiteral("退出[&C]")), ui.Why());
     });
     RunShowXxzl(QStringLiteral("1"));
