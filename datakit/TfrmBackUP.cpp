@@ -125,6 +125,7 @@ TfrmBackUP::TfrmBackUP(const QString& mode, TBackupFile* backupFile, QWidget* pa
         m_restorePanel->show();
         FillArchiveList();
     }
+    m_callersOnProgress = m_backup->OnProgress;
     m_backup->OnProgress = [this](const QString&, int percent, bool&) { Progress(percent); };
     m_callersOnError = m_backup->OnError;
     m_backup->OnError = [this](int code, const QString&) {
@@ -144,7 +145,9 @@ TfrmBackUP::TfrmBackUP(const QString& mode, TBackupFile* backupFile, QWidget* pa
 
 TfrmBackUP::~TfrmBackUP()
 {
+    // The archive outlives the dialog: its handlers no longer lead here.
     m_backup->OnError = m_callersOnError;
+    m_backup->OnProgress = m_callersOnProgress;
 }
 
 QString TfrmBackUP::BackupIni() const
@@ -496,5 +499,4 @@ void RunZqBackTools(const QString& mode, TBackupFile*& backupFile)
         return;
     TfrmBackUP dialog(mode, backupFile);
     Msg::Exec(&dialog);
-    backupFile->OnProgress = nullptr;
 }
