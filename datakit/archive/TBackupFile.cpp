@@ -30,6 +30,12 @@ const QByteArray Marker("EC2\0", 4);
 const QString FileListName = QStringLiteral("FILE:LIST");
 const QString NextDiskName = QStringLiteral("NEXT:DISK");
 constexpr int MaxNameLength = 32768;
+
+// What the operator reads when an archive is not as its layout says.
+TArchiveError Damaged(const QString& what)
+{
+    return TArchiveError(TArchiveError::CannotReadArchive, QStringLiteral("备份文件已损坏：") + what);
+}
 constexpr qint32 VolumeReserve = ArchiveBlock::BlockSize + 100;
 
 int ZlibLevel(TBackupFile::TCompressionLevel level)
@@ -70,7 +76,7 @@ QByteArray ReadBytes(QIODevice& in, qint64 size)
 {
     const QByteArray bytes = in.read(size);
     if (bytes.size() != size)
-        throw TArchiveError(TArchiveError::CannotReadArchive);
+        throw Damaged(QStringLiteral("在第 %1 字节处意外结束，文件不完整").arg(in.pos()));
     return bytes;
 }
 
@@ -82,7 +88,7 @@ qint32 ReadInt(QIODevice& in)
 QString ReadName(QIODevice& in, qint32 length)
 {
     if (length > MaxNameLength)
-        throw TArchiveError(TArchiveError::CannotReadArchive);
+        throw Damaged(QStringLiteral("文件名长度错误（%1 字节）").arg(length));
     return TextCodec::FromGb18030(ReadBytes(in, length));
 }
 
@@ -798,10 +804,15 @@ void TBackupFile::RestoreEntries(const QString& destDir, const QString& root, QL
         pending.last().target = target;
         current.reset();
     };
+    int files = 0;
     while (m_continue) {
         const qint32 length = ReadInt(*m_io);
-        if (length == 0)
+        if (length == 0) {
+            // An archive holds the files its header counts, no fewer and no more.
+            if (files != m_fileCount)
+                throw Damaged(QStringLiteral("声明有 %1 个文件，实际有 %2 个").arg(m_fileCount).arg(files));
             break;
+        }
         if (length < 0)
             continue;
         const QString name = ReadName(*m_io, length);
@@ -813,14 +824,15 @@ void TBackupFile::RestoreEntries(const QString& destDir, const QString& root, QL
         }
         const qint32 dosDate = ReadInt(*m_io);
         finishCurrent();
-        QString target;
-        bool restore = false;
-        if (name != FileListName) {
-            target = TargetFor(name, destDir);
-            restore = Decide(target, dosDate);
-            if (OnRestoreFile)
-                OnRestoreFile(target, dosDate, restore);
+        if (name == FileListName) {
+            DeCompress(*m_io, nullptr, false);
+            continue;
         }
+        ++files;
+        QString target = TargetFor(name, destDir);
+        bool restore = Decide(target, dosDate);
+        if (OnRestoreFile)
+            OnRestoreFile(target, dosDate, restore);
         // The place is checked as it finally is, after the caller's hook may have moved it.
         if (restore)
             CheckPlace(name, target, root);
@@ -991,16 +1003,26 @@ void TBackupFile::CommitRestored(QList<Pending>& pending)
 void TBackupFile::DeCompress(QIODevice& archive, QIODevice* destination, bool write)
 {
     if (archive.read(4) != Marker)
-        throw TArchiveError(TArchiveError::InvalidArchiveType);
+        throw TArchiveError(TArchiveError::InvalidArchiveType,
+                            QStringLiteral("备份文件已损坏：在第 %1 字节处缺少数据标记").arg(archive.pos()));
     while (m_continue) {
         const qint32 n = ReadInt(archive);
         if (n == 0)
             break;
         if (n > ArchiveBlock::BlockSize || n < -ArchiveBlock::BlockSize)
-            throw TArchiveError(TArchiveError::CannotReadArchive);
+            throw Damaged(QStringLiteral("在第 %1 字节处的数据块长度错误").arg(archive.pos() - 4));
         const QByteArray data = ReadBytes(archive, qAbs(n));
         if (write && destination) {
-            const QByteArray block = n > 0 ? ArchiveBlock::Inflate(data) : data;
+            QByteArray block = data;
+            if (n > 0) {
+                try {
+                    block = ArchiveBlock::Inflate(data);
+                } catch (const TArchiveError& error) {
+                    throw TArchiveError(error.ErrorCode(),
+                                        QStringLiteral("备份文件已损坏：在第 %1 字节处的数据块无法解压")
+                                            .arg(archive.pos() - n));
+                }
+            }
             // An archive holds no more than its header declares.
             m_unpacked += block.size();
             if (m_unpackLimit >= 0 && m_unpacked > m_unpackLimit)

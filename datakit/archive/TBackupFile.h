@@ -18,7 +18,8 @@ class TArchiveError;
 // their files, and be written to or read from a caller's stream.
 //
 // A restore is all or none. The header's total is held against the free space before anything is
-// written, and against what the archive unpacks to; files are unpacked into a staging folder
+// written, and against what the archive unpacks to, its file count against the files it holds
+// (a difference, or an archive cut short, is named as damage); files are unpacked into a staging folder
 // beside their targets, every target is checked, and only then are they swapped in, every one or
 // (when one cannot go) none: a refused or failed restore leaves the targets and their folders as
 // they were. Stored names never lead a file outside the restore folder.

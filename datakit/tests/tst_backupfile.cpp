@@ -127,10 +127,11 @@ QStringList Snapshot(const QString& folder)
     return entries;
 }
 
-// An archive of files stored as they are, each named and holding its bytes; `total` is what its
-// header declares (by default the real total).
+// An archive of files stored as they are, each named and holding its bytes; `total` and `count`
+// are what its header declares (by default the real total and number of files).
 QByteArray StoredArchive(const QList<QPair<QByteArray, QByteArray>>& files,
-                         std::optional<qint32> total = std::nullopt)
+                         std::optional<qint32> total = std::nullopt,
+                         std::optional<qint32> count = std::nullopt)
 {
     qint32 sum = 0;
     QByteArray entries;
@@ -141,7 +142,8 @@ QByteArray StoredArchive(const QList<QPair<QByteArray, QByteArray>>& files,
             entries += Int(-qint32(content.size())) + content;
         entries += Int(0);
     }
-    return Text("t") + Int(total.value_or(sum)) + Int(qint32(files.size())) + entries + Int(0);
+    return Text("t") + Int(total.value_or(sum)) + Int(count.value_or(qint32(files.size()))) + entries +
+           Int(0);
 }
 
 } // namespace
@@ -483,11 +485,14 @@ void TestBackupFile::truncatedArchiveRestoresNothing()
     QVERIFY(archive.BackupToStream({folder.FilePath(QStringLiteral("src/*.txt"))}, &out));
 
     QBuffer in;
-    in.setData(out.data().left(out.data().size() - 100));
+    const qsizetype cut = out.data().size() - 100;
+    in.setData(out.data().left(cut));
     in.open(QIODevice::ReadOnly);
     QVERIFY(!archive.RestoreFromStream(&in, folder.FilePath(QStringLiteral("dest"))));
     QCOMPARE(archive.ErrorCode(), int(TArchiveError::CannotReadArchive));
-    QCOMPARE(folder.Messages().LastText(), QStringLiteral("Cannot read archive"));
+    QCOMPARE(
+        folder.Messages().LastText(),
+        QStringLiteral("Cannot read archive\n备份文件已损坏：在第 %1 字节处意外结束，文件不完整").arg(cut));
     QCOMPARE(ReadAll(target), QByteArray("keep me"));
     QCOMPARE(QDir(folder.FilePath(QStringLiteral("dest"))).entryList(QDir::Files), QStringList{"a.txt"});
 }
@@ -799,10 +804,16 @@ void TestBackupFile::declaredTotalBindsWhatIsUnpacked_data()
         << QStringLiteral("超过了它声明的总大小");
     QTest::newRow("negative total") << StoredArchive({{"a.txt", "x"}}, -5)
                                     << QStringLiteral("声明的大小或文件数不对");
+    QTest::newRow("declares 0x7FFFFFFF files, holds one")
+        << StoredArchive({{"a.txt", "x"}}, std::nullopt, 0x7FFFFFFF)
+        << QStringLiteral("备份文件已损坏：声明有 2147483647 个文件，实际有 1 个");
+    QTest::newRow("holds more files than it declares")
+        << StoredArchive({{"a.txt", "x"}, {"b.txt", "y"}}, std::nullopt, 1)
+        << QStringLiteral("备份文件已损坏：声明有 1 个文件，实际有 2 个");
 }
 
-// The header's total is what an archive may unpack to: beyond it the archive is refused and
-// nothing is written (no file, no folder).
+// The header's total is what an archive may unpack to, and its count the files it holds: beyond
+// them the archive is refused as damaged and nothing is written (no file, no folder).
 void TestBackupFile::declaredTotalBindsWhatIsUnpacked()
 {
     QFETCH(QByteArray, archive);
