@@ -390,14 +390,17 @@ void TfrmBackUP::ShowArchive(const QString& path)
         m_date->setText(QStringLiteral("此备份文件中没有文件明细"));
         return;
     }
-    for (const QString& line : std::as_const(list)) {
-        const QString file = line.section(u'\t', 0, 0);
-        const QString rest = line.section(u'\t', 1);
-        const qint32 dos = rest.section(u'=', 0, 0).toInt();
-        const QString size = rest.section(u'=', 1);
-        m_date->setText(QStringLiteral("%1（%2，%3 字节）")
-                            .arg(file, DateFormats::DateText(DosDateTime::ToDateTime(dos).date()), size));
-    }
+    // The last line stays shown, with its path as it is on disk (lists of older archives hold
+    // their paths in lower case).
+    const QString& line = list.constLast();
+    QString file = line.section(u'\t', 0, 0);
+    if (QDir::isAbsolutePath(file))
+        file = TUtils::ResolvePath(file);
+    const QString rest = line.section(u'\t', 1);
+    const qint32 dos = rest.section(u'=', 0, 0).toInt();
+    const QString size = rest.section(u'=', 1);
+    m_date->setText(QStringLiteral("%1（%2，%3 字节）")
+                        .arg(file, DateFormats::DateText(DosDateTime::ToDateTime(dos).date()), size));
 }
 
 void TfrmBackUP::DoRestore()

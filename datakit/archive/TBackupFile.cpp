@@ -30,6 +30,8 @@ const QByteArray Marker("EC2\0", 4);
 const QString FileListName = QStringLiteral("FILE:LIST");
 const QString NextDiskName = QStringLiteral("NEXT:DISK");
 constexpr int MaxNameLength = 32768;
+// The file list is read whole: no list of a backup comes near this.
+constexpr qint64 MaxFileListBytes = 32LL * 1024 * 1024;
 
 // What the operator reads when an archive is not as its layout says.
 TArchiveError Damaged(const QString& what)
@@ -513,14 +515,16 @@ bool TBackupFile::RunBackup(const QStringList& files, QIODevice* stream, const Q
             QByteArray text;
             for (const Source& s : sources) {
                 const qint32 dos = DosDateTime::FromDateTime(QFileInfo(s.path).lastModified());
-                text += TextCodec::ToGb18030(
-                    QStringLiteral("%1\t%2=%3\r\n").arg(s.storedName).arg(dos).arg(s.size));
+                text +=
+                    TextCodec::ToGb18030(QStringLiteral("%1\t%2=%3\r\n").arg(s.path).arg(dos).arg(s.size));
             }
             if (!fileList->open() || fileList->write(text) != text.size() || !fileList->flush())
                 throw TArchiveError(TArchiveError::CannotCreateFileList);
             m_total += text.size();
             sources.prepend(Source{fileList->fileName(), FileListName, text.size()});
         }
+        // The list names each file as it is spelled on disk; the entries keep the format's lower
+        // case, and a restore takes each name's spelling from the list.
         // The header holds the total in 32 bits; an archive whose total it cannot hold would be
         // refused when restored.
         if (m_total > std::numeric_limits<qint32>::max())
@@ -804,6 +808,7 @@ void TBackupFile::RestoreEntries(const QString& destDir, const QString& root, QL
         pending.last().target = target;
         current.reset();
     };
+    m_spelled.clear();
     int files = 0;
     while (m_continue) {
         const qint32 length = ReadInt(*m_io);
@@ -825,7 +830,7 @@ void TBackupFile::RestoreEntries(const QString& destDir, const QString& root, QL
         const qint32 dosDate = ReadInt(*m_io);
         finishCurrent();
         if (name == FileListName) {
-            DeCompress(*m_io, nullptr, false);
+            ReadSpellings();
             continue;
         }
         ++files;
@@ -855,6 +860,39 @@ void TBackupFile::RestoreEntries(const QString& destDir, const QString& root, QL
     finishCurrent();
 }
 
+// The file list, read whole: each archived file's name as it was spelled on disk, by its stored
+// (lower-case) name. Lists of archives made before keep lower case, and so change nothing.
+void TBackupFile::ReadSpellings()
+{
+    QBuffer text;
+    text.open(QIODevice::ReadWrite);
+    DeCompress(*m_io, &text, true);
+    const QStringList lines =
+        TextCodec::FromGb18030(text.data()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        QString path = line.section(u'\t', 0, 0);
+        path.replace(u'\\', u'/');
+        const QString key = path.toLower();
+        if (key.size() == path.size())
+            m_spelled.insert(key, path);
+    }
+}
+
+// The stored name as the file list spells it; relative names (the list holds full paths) are
+// looked up under the program folder.
+QString TBackupFile::Spelled(const QString& stored) const
+{
+    QString name = stored;
+    name.replace(u'\\', u'/');
+    const QString key = name.toLower();
+    if (const auto it = m_spelled.constFind(key); it != m_spelled.cend())
+        return *it;
+    const QString full = (QDir(TUtils::AppPath()).absolutePath() + u'/' + key).toLower();
+    if (const auto it = m_spelled.constFind(full); it != m_spelled.cend() && it->size() >= name.size())
+        return it->right(name.size());
+    return name;
+}
+
 void TBackupFile::ContinueOnNextVolume(const QString& name)
 {
     bool ok = false;
@@ -878,8 +916,7 @@ void TBackupFile::ContinueOnNextVolume(const QString& name)
 
 QString TBackupFile::TargetFor(const QString& stored, const QString& destDir) const
 {
-    QString name = stored;
-    name.replace(u'\\', u'/');
+    const QString name = Spelled(stored);
     QString root;
     QString target;
     if (!destDir.isEmpty()) {
@@ -896,7 +933,8 @@ QString TBackupFile::TargetFor(const QString& stored, const QString& destDir) co
             throw TArchiveError(TArchiveError::CannotReadArchive, OutsideText(stored, root));
         target = root + target.mid(root.size());
     }
-    // Stored names are lower case: an existing file of another spelling is the one meant.
+    // A file or folder already on disk under another spelling is the one meant; what is missing
+    // takes the spelling of the file list.
     target = TUtils::ResolvePath(target);
     if (!LiesWithin(target, root))
         throw TArchiveError(TArchiveError::CannotReadArchive, OutsideText(stored, root));
@@ -1031,6 +1069,8 @@ void TBackupFile::DeCompress(QIODevice& archive, QIODevice* destination, bool wr
                     QStringLiteral("备份文件的内容超过了它声明的总大小（%1 字节）").arg(m_unpackLimit));
             if (destination->write(block) != block.size())
                 throw TArchiveError(TArchiveError::CannotReadFile, m_currentFile);
+            if (qobject_cast<QBuffer*>(destination) && destination->size() > MaxFileListBytes)
+                throw Damaged(QStringLiteral("文件清单超过 %1 MB").arg(MaxFileListBytes / (1024 * 1024)));
             if (qobject_cast<QFile*>(destination))
                 m_processed += block.size();
         } else if (destination == nullptr && !write) {
