@@ -162,7 +162,7 @@ bool TZqTree::HasChildRows(qint64 meId) const
 
 QString TZqTree::DeleteRefusal(qint64 meId) const
 {
-    return HasChildRows(meId) ? QStringLiteral("请先删除该选项下的子选项！") : QString();
+    return HasChildRows(meId) ? TTreeNodes::ChildrenFirstText() : QString();
 }
 
 void TZqTree::DeleteItem(qint64 meId)
@@ -174,9 +174,8 @@ bool TZqTree::DelTvItem(const QString& meId)
 {
     const QTreeWidgetItem* selected = m_tree ? m_tree->currentItem() : nullptr;
     const qint64 key = meId.trimmed().toLongLong();
-    const QString refusal = selected && selected->childCount() > 0
-                                ? QStringLiteral("请先删除该选项下的子选项！")
-                                : DeleteRefusal(key);
+    const QString refusal =
+        selected && selected->childCount() > 0 ? TTreeNodes::ChildrenFirstText() : DeleteRefusal(key);
     if (!refusal.isEmpty()) {
         Msg::Warn(refusal, QStringLiteral("提示"));
         return false;

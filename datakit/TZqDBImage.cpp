@@ -4,14 +4,18 @@
 #include "MessageSeam.h"
 #include "TBlobField.h"
 #include "TDbError.h"
+#include "TJpegHeader.h"
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QThreadPool>
 
 Q_LOGGING_CATEGORY(lcDbImage, "opsdesk.dbimage")
 
@@ -119,9 +123,12 @@ void TZqDBImage::LoadPicture()
 {
     if (m_loaded)
         return;
+    ++m_generation;
+    m_decoding = false;
     QImage picture;
     if (m_format == ifJpeg) {
-        LoadJpeg(picture);
+        if (const QByteArray bytes = JpegBytes(); !bytes.isEmpty())
+            picture = ShowJpeg(bytes);
     } else if (Bound() && m_dataSet->RecNo() >= 0 && TBlobField::IsBlob(*m_dataSet, m_dataField)) {
         const QByteArray bytes = m_dataSet->Value(m_dataField).toByteArray();
         if (!bytes.isEmpty() && !picture.loadFromData(bytes))
@@ -134,21 +141,65 @@ void TZqDBImage::LoadPicture()
 
 void TZqDBImage::LoadJpeg(QImage& picture) const
 {
-    if (!Bound() || m_dataSet->RecNo() < 0 || !TBlobField::IsBlob(*m_dataSet, m_dataField))
-        return;
-    const QVariant value = m_dataSet->Value(m_dataField);
-    if (value.isNull())
+    const QByteArray bytes = JpegBytes();
+    if (bytes.isEmpty())
         return;
     // Decoded to the size it is shown at: a camera picture costs no more than the frame holds.
-    const QImage jpeg = TBlobField::DecodeJpeg(value.toByteArray(), ShownSize());
+    const QImage jpeg = DecodeJpeg(bytes, ShownSize());
     if (jpeg.isNull())
-        throw TDbError(QStringLiteral("字段〖") + m_dataField +
-                       QStringLiteral("〗中的图片不是有效的JPEG图片。"));
+        throw TDbError(QStringLiteral("字段〖") + m_dataField + QStringLiteral("〗中的图片无法解码。"));
     picture = jpeg;
+}
+
+QByteArray TZqDBImage::JpegBytes() const
+{
+    if (!Bound() || m_dataSet->RecNo() < 0 || !TBlobField::IsBlob(*m_dataSet, m_dataField))
+        return {};
+    const QVariant value = m_dataSet->Value(m_dataField);
+    if (value.isNull())
+        return {};
+    const QByteArray bytes = value.toByteArray();
+    if (const QString fault = TBlobField::JpegFault(bytes); !fault.isEmpty())
+        throw TDbError(QStringLiteral("字段〖") + m_dataField + QStringLiteral("〗中的图片") + fault + u'。');
+    return bytes;
+}
+
+QImage TZqDBImage::ShowJpeg(const QByteArray& bytes)
+{
+    const TJpegHeader header = TJpegHeader::Read(bytes);
+    if (qint64(header.width) * header.height <= kDecodedHerePixels) {
+        const QImage picture = DecodeJpeg(bytes, ShownSize());
+        if (picture.isNull())
+            throw TDbError(QStringLiteral("字段〖") + m_dataField + QStringLiteral("〗中的图片无法解码。"));
+        return picture;
+    }
+    // A camera's picture takes the decoder a second or more: the window goes on meanwhile.
+    m_decoding = true;
+    const quint64 generation = m_generation;
+    const QSize fit = ShownSize();
+    const QPointer<TZqDBImage> self(this);
+    QThreadPool::globalInstance()->start([self, generation, bytes, fit] {
+        const QImage picture = DecodeJpeg(bytes, fit);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, picture] {
+                if (!self || self->m_generation != generation)
+                    return;
+                self->m_decoding = false;
+                self->m_picture = picture;
+                if (picture.isNull())
+                    qCWarning(lcDbImage) << "picture of" << self->m_dataField << "not decoded";
+                self->update();
+            },
+            Qt::QueuedConnection);
+    });
+    return QImage();
 }
 
 void TZqDBImage::DataChange()
 {
+    ++m_generation;
+    m_decoding = false;
     m_picture = QImage();
     m_loaded = false;
     if (m_autoDisplay)
@@ -178,8 +229,9 @@ bool TZqDBImage::SaveJPEGToDB(const QString& fileName, const QString& fieldName,
         if (!TBlobField::IsBlob(*dataset, fieldName))
             return false;
         const QByteArray bytes = TBlobField::ReadFile(fileName);
-        if (!TBlobField::IsJpeg(bytes)) {
-            Msg::Warn(QStringLiteral("文件不是JPEG图片，没有保存：") + QFileInfo(fileName).fileName(),
+        if (const QString fault = TBlobField::JpegFault(bytes); !fault.isEmpty()) {
+            Msg::Warn(QStringLiteral("文件") + fault + QStringLiteral("，没有保存：") +
+                          QFileInfo(fileName).fileName(),
                       QStringLiteral("提示"));
             return false;
         }
@@ -192,12 +244,36 @@ bool TZqDBImage::SaveJPEGToDB(const QString& fileName, const QString& fieldName,
     return true;
 }
 
+QImage TZqDBImage::DecodeJpeg(const QByteArray& bytes, const QSize& fit)
+{
+    const TJpegHeader header = TJpegHeader::Read(bytes);
+    if (!header.IsWhole() || fit.isEmpty())
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "JPEG");
+    const QSize size(header.width, header.height);
+    QSize target = size;
+    if (size.width() > fit.width() || size.height() > fit.height()) {
+        target = size.scaled(fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        reader.setScaledSize(target);
+    }
+    // The decoder reduces by up to 8 before it scales the rest of the way: room for what it makes.
+    const qint64 width = qMax<qint64>(2 * target.width(), (size.width() + 7) / 8);
+    const qint64 height = qMax<qint64>(2 * target.height(), (size.height() + 7) / 8);
+    const qint64 mb =
+        (qMin<qint64>(width, size.width()) * qMin<qint64>(height, size.height()) * 4) / (1024 * 1024) + 1;
+    reader.setAllocationLimit(int(mb));
+    return reader.read();
+}
+
 bool TZqDBImage::SaveJPEGToDB(const QString& fileName)
 {
     if (!SaveJPEGToDB(fileName, m_dataField, m_dataSet))
         return false;
-    m_picture = TBlobField::DecodeJpeg(m_dataSet->Value(m_dataField).toByteArray(), ShownSize());
-    m_loaded = true;
+    m_loaded = false;
+    LoadQuietly();
     update();
     emit PictureChanged();
     return true;
@@ -260,6 +336,10 @@ void TZqDBImage::paintEvent(QPaintEvent* event)
     painter.setClipRect(area);
     if (!m_loaded) {
         painter.drawText(area, Qt::AlignCenter, QStringLiteral("(") + m_dataField + QStringLiteral(")"));
+        return;
+    }
+    if (m_decoding) {
+        painter.drawText(area, Qt::AlignCenter, QStringLiteral("载入中…"));
         return;
     }
     if (m_picture.isNull())

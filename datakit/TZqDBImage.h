@@ -45,11 +45,15 @@ public:
 
     QImage Picture() const { return m_picture; }
     bool PictureLoaded() const { return m_loaded; }
+    // A picture larger than this is decoded beside the window; Picture() is null until it is there.
+    static constexpr qint64 kDecodedHerePixels = 4LL * 1000 * 1000;
+    bool Decoding() const { return m_decoding; }
 
     // Loads the current row's picture. Raises TDbError when the stored bytes are no picture.
     void LoadPicture();
-    // Reads the bound blob field as a JPEG picture; leaves `picture` alone for a field that is
-    // not a blob or is null. Raises TDbError when the bytes are no JPEG picture.
+    // Reads the bound blob field as a JPEG picture, decoded here whatever its size; leaves
+    // `picture` alone for a field that is not a blob or is null. Raises TDbError when the bytes
+    // are no whole JPEG picture.
     void LoadJpeg(QImage& picture) const;
     // The row's picture is cleared and, with AutoDisplay, loaded again. Callers that move the
     // data set to another row call it.
@@ -61,6 +65,11 @@ public:
     // is left alone. False when nothing was stored.
     bool SaveJPEGToDB(const QString& fileName);
     static bool SaveJPEGToDB(const QString& fileName, const QString& fieldName, DataSet* dataset);
+
+    // The picture decoded scaled down to fit within `fit` (keeping its proportions; one that fits
+    // already keeps its size); null unless the bytes are a whole JPEG picture (TJpegHeader). The
+    // decoder reduces while it decodes, so memory goes to the shown picture, not the camera's.
+    static QImage DecodeJpeg(const QByteArray& bytes, const QSize& fit);
 
     void CopyToClipboard();
     // Copies the picture and clears it and the field.
@@ -86,6 +95,11 @@ private:
     // The size a picture is decoded at.
     QSize ShownSize() const;
     void StoreBytes(const QVariant& bytes);
+    // The bound field's bytes, empty for no blob or a null one; raises TDbError when they are no
+    // whole JPEG picture.
+    QByteArray JpegBytes() const;
+    // The picture decoded at the shown size; a large one is decoded beside the window (null now).
+    QImage ShowJpeg(const QByteArray& bytes);
     void LoadQuietly();
     // Enter or a double click: loads the picture, saying so when it cannot be shown.
     void LoadOnRequest();
@@ -101,4 +115,6 @@ private:
     QPointer<DataSet> m_dataSet;
     QImage m_picture;
     bool m_loaded = false;
+    bool m_decoding = false;
+    quint64 m_generation = 0; // a decode beside the window shows only while it is the latest
 };

@@ -125,6 +125,7 @@ TfrmBackUP::TfrmBackUP(const QString& mode, TBackupFile* backupFile, QWidget* pa
         m_restorePanel->show();
         FillArchiveList();
     }
+    m_callersOnProgress = m_backup->OnProgress;
     m_backup->OnProgress = [this](const QString&, int percent, bool&) { Progress(percent); };
     m_callersOnError = m_backup->OnError;
     m_backup->OnError = [this](int code, const QString&) {
@@ -144,7 +145,9 @@ TfrmBackUP::TfrmBackUP(const QString& mode, TBackupFile* backupFile, QWidget* pa
 
 TfrmBackUP::~TfrmBackUP()
 {
+    // The archive outlives the dialog: its handlers no longer lead here.
     m_backup->OnError = m_callersOnError;
+    m_backup->OnProgress = m_callersOnProgress;
 }
 
 QString TfrmBackUP::BackupIni() const
@@ -387,14 +390,17 @@ void TfrmBackUP::ShowArchive(const QString& path)
         m_date->setText(QStringLiteral("此备份文件中没有文件明细"));
         return;
     }
-    for (const QString& line : std::as_const(list)) {
-        const QString file = line.section(u'\t', 0, 0);
-        const QString rest = line.section(u'\t', 1);
-        const qint32 dos = rest.section(u'=', 0, 0).toInt();
-        const QString size = rest.section(u'=', 1);
-        m_date->setText(QStringLiteral("%1（%2，%3 字节）")
-                            .arg(file, DateFormats::DateText(DosDateTime::ToDateTime(dos).date()), size));
-    }
+    // The last line stays shown, with its path as it is on disk (lists of older archives hold
+    // their paths in lower case).
+    const QString& line = list.constLast();
+    QString file = line.section(u'\t', 0, 0);
+    if (QDir::isAbsolutePath(file))
+        file = TUtils::ResolvePath(file);
+    const QString rest = line.section(u'\t', 1);
+    const qint32 dos = rest.section(u'=', 0, 0).toInt();
+    const QString size = rest.section(u'=', 1);
+    m_date->setText(QStringLiteral("%1（%2，%3 字节）")
+                        .arg(file, DateFormats::DateText(DosDateTime::ToDateTime(dos).date()), size));
 }
 
 void TfrmBackUP::DoRestore()
@@ -496,5 +502,4 @@ void RunZqBackTools(const QString& mode, TBackupFile*& backupFile)
         return;
     TfrmBackUP dialog(mode, backupFile);
     Msg::Exec(&dialog);
-    backupFile->OnProgress = nullptr;
 }

@@ -67,6 +67,7 @@ private:
     QRadioButton* m_otherFolder = nullptr; // restore under another folder
     QLineEdit* m_restoreFolder = nullptr;
     std::function<void(int, const QString&)> m_callersOnError;
+    std::function<void(const QString&, int, bool&)> m_callersOnProgress;
 };
 
 // Opens the backup ("B") or restore ("R") dialog on `backupFile` and hands the same component back.

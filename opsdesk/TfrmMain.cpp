@@ -8,6 +8,7 @@
 #include "TConfigProblems.h"
 #include "TDBAction.h"
 #include "TDataMenu.h"
+#include "THiddenWindows.h"
 #include "TIniFile.h"
 #include "TNavBar.h"
 #include "TNumbering.h"
@@ -675,14 +676,20 @@ void TfrmMain::OnLock()
     if (m_locked)
         return;
     m_locked = true;
-    // The work stays hidden behind the lock until the password opens it again.
+    // The work stays hidden behind the lock until the password opens it again: the main
+    // window's work and every other window of the program.
     const bool workShown = m_splitter->isVisible();
     m_splitter->hide();
+    THiddenWindows others(this);
     // Declining the exit question must not unlock the window: the lock comes back.
     for (;;) {
         TfrmSysGq lock(this);
-        if (Msg::Exec(&lock) != TfrmSysGq::ExitRequested || close())
+        if (Msg::Exec(&lock) != TfrmSysGq::ExitRequested)
             break;
+        if (close()) {
+            others.Abandon();
+            break;
+        }
     }
     m_splitter->setVisible(workShown);
     m_locked = false;

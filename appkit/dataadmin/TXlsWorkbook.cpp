@@ -181,6 +181,9 @@ private:
 
 const QString kNotAWorkbook = QStringLiteral("无法读取该Excel文件，请确认它是Excel 97-2003工作簿(.xls)。");
 
+// The longest record data the workbook formats allow (BIFF8; earlier ones allow less).
+constexpr quint16 kLongestRecord = 8224;
+
 // The cells the workbook's sheets declare (their dimension records), or nothing with the reason
 // when the workbook stream cannot be found.
 std::optional<quint64> DeclaredCells(const QString& fileName, QString* problem)
@@ -204,13 +207,33 @@ std::optional<quint64> DeclaredCells(const QString& fileName, QString* problem)
                        : kNotAWorkbook;
         return std::nullopt;
     }
+    // Records follow each other in parts from a BOF to its EOF; one that runs past the workbook's
+    // data or is longer than the format allows is damage (the library would stop there and show
+    // the sheets empty). What follows the last part is not read.
     quint64 cells = 0;
+    int open = 0;
+    bool begun = false;
     for (qsizetype at = 0; at + 4 <= stream->size();) {
         const quint16 id = qFromLittleEndian<quint16>(stream->constData() + at);
         const quint16 length = qFromLittleEndian<quint16>(stream->constData() + at + 2);
         const char* data = stream->constData() + at + 4;
-        if (at + 4 + length > stream->size())
+        const bool bof = id == 0x0809 || id == 0x0409 || id == 0x0209 || id == 0x0009;
+        if (begun && open == 0 && !bof)
             break;
+        if (length > kLongestRecord || at + 4 + length > stream->size()) {
+            *problem =
+                QStringLiteral("该Excel文件的结构已损坏（第 %1 字节处的记录长 %2 字节，超出工作簿数据），"
+                               "不予读取。")
+                    .arg(at)
+                    .arg(length);
+            return std::nullopt;
+        }
+        if (bof) {
+            ++open;
+            begun = true;
+        } else if (id == 0x000A) {
+            --open;
+        }
         if (id == 0x0200 && length >= 14)
             cells += quint64(qFromLittleEndian<quint32>(data + 4)) * qFromLittleEndian<quint16>(data + 10);
         else if (id == 0x0200 && length >= 10)

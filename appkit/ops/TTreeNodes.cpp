@@ -53,7 +53,12 @@ void TTreeNodes::Delete(const QString& table, qint64 meId)
     TDBAction& action = db(table);
     TDbTransaction transaction(&action);
     if (HasChildren(table, meId))
-        throw TRefusal(QStringLiteral("请先删除该选项下的字选项！"));
+        throw TRefusal(ChildrenFirstText());
     action.Run(QStringLiteral("delete from %1 where MeId=?").arg(table), {meId});
     transaction.Commit();
+}
+
+QString TTreeNodes::ChildrenFirstText()
+{
+    return QStringLiteral("请先删除该选项下的子选项！");
 }

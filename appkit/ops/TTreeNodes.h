@@ -19,7 +19,9 @@ public:
     static void Edit(const QString& table, qint64 meId, const QString& name, const QString& remark);
     // Whether the node has children (a row that names itself as parent is no child).
     static bool HasChildren(const QString& table, qint64 meId);
-    // Deletes the node; raises TRefusal "请先删除该选项下的字选项！" when it has children, read
+    // Deletes the node; raises TRefusal with ChildrenFirstText() when it has children, read
     // inside the transaction.
     static void Delete(const QString& table, qint64 meId);
+    // Why a node with children is not deleted.
+    static QString ChildrenFirstText();
 };

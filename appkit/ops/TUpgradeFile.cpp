@@ -43,11 +43,21 @@ private:
     qint64 m_pos = 0;
 };
 
+// A version file names its files relative to the program folder; a file backup names them by
+// their full paths (a drive on the systems that have one).
+bool IsRelativeName(const QByteArray& name)
+{
+    return !name.isEmpty() && !name.startsWith('/') && !name.startsWith('\\') &&
+           !(name.size() > 1 && name.at(1) == ':');
+}
+
 } // namespace
 
 void TUpgradeFile::Check(const QByteArray& bytes)
 {
     const TRefusal notAnUpgrade(QStringLiteral("对不起，所选文件不是本系统的升级文件，没有导入！"));
+    const TRefusal aBackup(QStringLiteral("对不起，所选文件是文件备份，不是本系统的升级文件，没有导入！"));
+    bool backup = false;
     try {
         Reader in(bytes);
         const qint32 titleLength = in.Int();
@@ -74,12 +84,16 @@ void TUpgradeFile::Check(const QByteArray& bytes)
                 throw notAnUpgrade;
             for (qint32 chunk = in.Int(); chunk != 0; chunk = in.Int())
                 in.Bytes(chunk > 0 ? qint64(chunk) : -qint64(chunk));
-            if (name != kFileList)
+            if (name == kFileList || !IsRelativeName(name))
+                backup = true;
+            else
                 ++files;
         }
-        if (!in.AtEnd() || files != fileCount)
+        if (!in.AtEnd() || (!backup && files != fileCount))
             throw notAnUpgrade;
     } catch (const TRefusal&) {
         throw notAnUpgrade;
     }
+    if (backup)
+        throw aBackup;
 }

@@ -74,6 +74,9 @@ QByteArray DamagedContainer(const QString& damage)
         const quint32 fatSector = qFromLittleEndian<quint32>(bytes.constData() + 0x4c);
         const quint32 directory = qFromLittleEndian<quint32>(bytes.constData() + 0x30);
         put((fatSector + 1) * 512 + 4 * directory, directory);
+    } else if (damage == QLatin1String("dimension record claims 0xFFFF bytes")) {
+        const qsizetype dimension = bytes.indexOf(QByteArray::fromHex("00020e00"));
+        qToLittleEndian<quint16>(0xFFFF, bytes.data() + dimension + 2);
     } else if (damage == QLatin1String("stream longer than the file")) {
         const qsizetype entry = bytes.indexOf(QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0", 16));
         put(entry + 0x78, 0x7fffffff);
@@ -185,14 +188,14 @@ void TestDataImport::declaredSizeIsBounded()
 void TestDataImport::damagedContainerIsRefused_data()
 {
     QTest::addColumn<QString>("damage");
-    for (const char* damage :
-         {"sector list names itself", "sector list loops within its count",
-          "more table sectors than the file has", "folder chain loops", "stream longer than the file"})
+    for (const char* damage : {"sector list names itself", "sector list loops within its count",
+                               "more table sectors than the file has", "folder chain loops",
+                               "stream longer than the file", "dimension record claims 0xFFFF bytes"})
         QTest::newRow(damage) << QString::fromLatin1(damage);
 }
 
-// Each is refused from its counts and the sectors it visits, before anything grows with what it
-// declares.
+// Each is refused as damaged from its counts, the sectors it visits and the lengths of its records,
+// before anything grows with what it declares.
 void TestDataImport::damagedContainerIsRefused()
 {
     QFETCH(QString, damage);

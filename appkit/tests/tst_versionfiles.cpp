@@ -4,6 +4,7 @@
 #include "TVersionFiles.h"
 #include "TestAdmin.h"
 #include "TestDatabase.h"
+#include "TestRefusal.h"
 #include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmTgUpdate.h"
@@ -165,6 +166,14 @@ void TestVersionFiles::onlyAnUpgradeFileIsStored()
         QVERIFY_THROWS_EXCEPTION(TRefusal, TVersionFiles::ImportUpgradeFile(file));
         QCOMPARE(Items(t.Db()).size(), 0);
     }
+    // A file backup renamed .gup is told apart by its own content (full paths, a file list).
+    TBackupFile files;
+    files.SaveFileID = true;
+    const QString backup = t.FilePath(QStringLiteral("config.gup"));
+    QVERIFY(files.Backup({t.WriteFile(QStringLiteral("Config/a.ini"), "a=1")}, backup));
+    QCOMPARE(RefusalOf([&] { TVersionFiles::ImportUpgradeFile(backup); }),
+             QStringLiteral("对不起，所选文件是文件备份，不是本系统的升级文件，没有导入！"));
+    QCOMPARE(Items(t.Db()).size(), 0);
     // A clerk stores nothing either.
     QVERIFY_SQL(
         t.Db().Run(QStringLiteral("insert into ZQ_SYS_CZY (SN_CZY, ZQXTFLAG, CZYNAME, CZYPASSWORD, CZYCLASS) "

@@ -152,7 +152,7 @@ private slots:
         addRow(folder.Db(), 5, 0, QStringLiteral("五"));
         addRow(folder.Db(), 7, 5, QStringLiteral("七"));
         QCOMPARE(RefusalOf([] { TTreeNodes::Delete(QStringLiteral("Jb_Tree"), 5); }),
-                 QStringLiteral("请先删除该选项下的字选项！"));
+                 QStringLiteral("请先删除该选项下的子选项！"));
         QCOMPARE(folder.Db().Scalar(QStringLiteral("select count(*) from Jb_Tree")).toInt(), 2);
         QVERIFY(!folder.Db().InTransaction());
         const qint64 key = TTreeNodes::Add(QStringLiteral("Jb_Tree"), QStringLiteral("T"), 0, 5,

@@ -66,8 +66,8 @@ void SavePhoto(qint64 userId, const QByteArray& jpeg)
     if (!db.Scalar(QStringLiteral("select count(*) from DEZU_YW_YHGL where YHGL_ID=?"), {userId})
              .toLongLong())
         throw TRefusal(QStringLiteral("该用户资料已不存在！"));
-    if (!jpeg.isEmpty() && !TBlobField::IsJpeg(jpeg))
-        throw TRefusal(QStringLiteral("照片不是JPEG图片，没有保存！"));
+    if (const QString fault = jpeg.isEmpty() ? QString() : TBlobField::JpegFault(jpeg); !fault.isEmpty())
+        throw TRefusal(QStringLiteral("照片") + fault + QStringLiteral("，没有保存！"));
     db.Run(QStringLiteral("delete from DEZU_YW_YHZP where YHGL_ID=?"), {userId});
     if (!jpeg.isEmpty())
         db.Run(QStringLiteral("insert into DEZU_YW_YHZP (YHGL_ID,YHZP) values (?,?)"), {userId, jpeg});

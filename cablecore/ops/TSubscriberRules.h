@@ -20,7 +20,8 @@ CABLEOPS_EXPORT QString OutletsRefusal(qint64 outlets, int minimum, const QStrin
 CABLEOPS_EXPORT QString ChangeRefusal(const QString& column, const QString& value, const QString& userKey);
 
 // Stores the subscriber's picture (JPEG bytes), replacing the one kept; empty bytes remove it.
-// Refused for a subscriber that does not exist and for bytes that are no JPEG picture.
+// Refused for a subscriber that does not exist and for bytes that are no whole JPEG picture
+// (the refusal says why).
 CABLEOPS_EXPORT void SavePhoto(qint64 userId, const QByteArray& jpeg);
 
 } // namespace TSubscriberRules

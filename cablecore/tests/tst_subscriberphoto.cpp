@@ -7,7 +7,9 @@
 #include "TfrmXxzl.h"
 #include "UserEvents.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QTest>
 
 #include <memory>
@@ -24,7 +26,9 @@ private slots:
         QVERIFY_NO_WINDOW_LEFT();
     }
     void storedFromTheDetailWindowAndShownAgain();
+    void cameraPictureStoredWholeAndShownScaled_data();
     void cameraPictureStoredWholeAndShownScaled();
+    void halfPictureRefused();
 
 private:
     // Opens the detail window of subscriber 1 and returns the size of the picture it shows after `steps`.
@@ -47,8 +51,10 @@ QSize tst_subscriberphoto::ShowDetail(const std::function<void(UserEvents&)>& st
     m_db->Messages().dialogHandler = UserEvents::Handler([&](UserEvents& ui) {
         if (steps)
             steps(ui);
-        if (auto* image = ui.Find<TZqDBImage>(QStringLiteral("YHZP")))
+        if (auto* image = ui.Find<TZqDBImage>(QStringLiteral("YHZP"))) {
+            QTRY_VERIFY_WITH_TIMEOUT(!image->Decoding(), 120000); // decoded beside the window
             shown = image->Picture().size();
+        }
         QVERIFY2(ui.Click(QStringLiteral("退出[&C]")), ui.Why());
     });
     RunShowXxzl(QStringLiteral("1"));
@@ -79,14 +85,27 @@ void tst_subscriberphoto::storedFromTheDetailWindowAndShownAgain()
     QCOMPARE(stored(), jpeg);
 }
 
-// A camera's 8000 × 6000 picture is stored as its file is and shown decoded to the frame's size.
+// A camera's 8000 × 6000 picture, progressive or not, is stored as its file is and shown decoded to
+// the frame's size.
+void tst_subscriberphoto::cameraPictureStoredWholeAndShownScaled_data()
+{
+    QTest::addColumn<bool>("progressive");
+    QTest::newRow("baseline") << false;
+    QTest::newRow("progressive") << true;
+}
+
 void tst_subscriberphoto::cameraPictureStoredWholeAndShownScaled()
 {
+    QFETCH(bool, progressive);
     QByteArray jpeg;
     {
         QImage picture(8000, 6000, QImage::Format_RGB888);
         picture.fill(Qt::darkCyan);
-        jpeg = EncodedPicture(picture, "JPEG");
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "JPEG");
+        writer.setProgressiveScanWrite(progressive);
+        QVERIFY(writer.write(picture));
     }
     m_db->Messages().fileAnswers << m_db->WriteFile(QStringLiteral("相机.jpg"), jpeg);
     const QSize shown =
@@ -99,6 +118,26 @@ void tst_subscriberphoto::cameraPictureStoredWholeAndShownScaled()
     QVERIFY(shown.width() <= 132 && shown.height() <= 160);
     QCOMPARE(qRound(shown.width() * 3.0 / shown.height()), 4);
     QCOMPARE(ShowDetail(), shown);
+}
+
+// Half a photo (a copy cut short) is refused with its reason; the stored picture stays.
+void tst_subscriberphoto::halfPictureRefused()
+{
+    const QByteArray jpeg = EncodedPicture(SamplePicture(60, 80), "JPEG");
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHZP (YHGL_ID, YHZP) values (1, ?)"), {jpeg}));
+    QImage noise(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x + y * 53) % 256));
+    const QByteArray whole = EncodedPicture(noise, "JPEG");
+    m_db->Messages().fileAnswers << m_db->WriteFile(QStringLiteral("一半.jpg"), whole.left(whole.size() / 2));
+    QCOMPARE(ShowDetail([](UserEvents& ui) { QVERIFY2(ui.Click(QStringLiteral("载入照片...")), ui.Why()); }),
+             QSize(60, 80));
+    QCOMPARE(m_db->Messages().LastText(),
+             QStringLiteral("文件不完整：文件在图像数据结束之前中断，没有保存：一半.jpg"));
+    QCOMPARE(m_db->Db().Scalar(QStringLiteral("select YHZP from DEZU_YW_YHZP where YHGL_ID=1")).toByteArray(),
+             jpeg);
 }
 
 QTEST_MAIN(tst_subscriberphoto)

@@ -30,6 +30,14 @@ const QByteArray Marker("EC2\0", 4);
 const QString FileListName = QStringLiteral("FILE:LIST");
 const QString NextDiskName = QStringLiteral("NEXT:DISK");
 constexpr int MaxNameLength = 32768;
+// The file list is read whole: no list of a backup comes near this.
+constexpr qint64 MaxFileListBytes = 32LL * 1024 * 1024;
+
+// What the operator reads when an archive is not as its layout says.
+TArchiveError Damaged(const QString& what)
+{
+    return TArchiveError(TArchiveError::CannotReadArchive, QStringLiteral("备份文件已损坏：") + what);
+}
 constexpr qint32 VolumeReserve = ArchiveBlock::BlockSize + 100;
 
 int ZlibLevel(TBackupFile::TCompressionLevel level)
@@ -70,7 +78,7 @@ QByteArray ReadBytes(QIODevice& in, qint64 size)
 {
     const QByteArray bytes = in.read(size);
     if (bytes.size() != size)
-        throw TArchiveError(TArchiveError::CannotReadArchive);
+        throw Damaged(QStringLiteral("在第 %1 字节处意外结束，文件不完整").arg(in.pos()));
     return bytes;
 }
 
@@ -82,7 +90,7 @@ qint32 ReadInt(QIODevice& in)
 QString ReadName(QIODevice& in, qint32 length)
 {
     if (length > MaxNameLength)
-        throw TArchiveError(TArchiveError::CannotReadArchive);
+        throw Damaged(QStringLiteral("文件名长度错误（%1 字节）").arg(length));
     return TextCodec::FromGb18030(ReadBytes(in, length));
 }
 
@@ -507,14 +515,16 @@ bool TBackupFile::RunBackup(const QStringList& files, QIODevice* stream, const Q
             QByteArray text;
             for (const Source& s : sources) {
                 const qint32 dos = DosDateTime::FromDateTime(QFileInfo(s.path).lastModified());
-                text += TextCodec::ToGb18030(
-                    QStringLiteral("%1\t%2=%3\r\n").arg(s.storedName).arg(dos).arg(s.size));
+                text +=
+                    TextCodec::ToGb18030(QStringLiteral("%1\t%2=%3\r\n").arg(s.path).arg(dos).arg(s.size));
             }
             if (!fileList->open() || fileList->write(text) != text.size() || !fileList->flush())
                 throw TArchiveError(TArchiveError::CannotCreateFileList);
             m_total += text.size();
             sources.prepend(Source{fileList->fileName(), FileListName, text.size()});
         }
+        // The list names each file as it is spelled on disk; the entries keep the format's lower
+        // case, and a restore takes each name's spelling from the list.
         // The header holds the total in 32 bits; an archive whose total it cannot hold would be
         // refused when restored.
         if (m_total > std::numeric_limits<qint32>::max())
@@ -798,10 +808,16 @@ void TBackupFile::RestoreEntries(const QString& destDir, const QString& root, QL
         pending.last().target = target;
         current.reset();
     };
+    m_spelled.clear();
+    int files = 0;
     while (m_continue) {
         const qint32 length = ReadInt(*m_io);
-        if (length == 0)
+        if (length == 0) {
+            // An archive holds the files its header counts, no fewer and no more.
+            if (files != m_fileCount)
+                throw Damaged(QStringLiteral("声明有 %1 个文件，实际有 %2 个").arg(m_fileCount).arg(files));
             break;
+        }
         if (length < 0)
             continue;
         const QString name = ReadName(*m_io, length);
@@ -813,14 +829,15 @@ void TBackupFile::RestoreEntries(const QString& destDir, const QString& root, QL
         }
         const qint32 dosDate = ReadInt(*m_io);
         finishCurrent();
-        QString target;
-        bool restore = false;
-        if (name != FileListName) {
-            target = TargetFor(name, destDir);
-            restore = Decide(target, dosDate);
-            if (OnRestoreFile)
-                OnRestoreFile(target, dosDate, restore);
+        if (name == FileListName) {
+            ReadSpellings();
+            continue;
         }
+        ++files;
+        QString target = TargetFor(name, destDir);
+        bool restore = Decide(target, dosDate);
+        if (OnRestoreFile)
+            OnRestoreFile(target, dosDate, restore);
         // The place is checked as it finally is, after the caller's hook may have moved it.
         if (restore)
             CheckPlace(name, target, root);
@@ -841,6 +858,39 @@ void TBackupFile::RestoreEntries(const QString& destDir, const QString& root, QL
         ++m_restored;
     }
     finishCurrent();
+}
+
+// The file list, read whole: each archived file's name as it was spelled on disk, by its stored
+// (lower-case) name. Lists of archives made before keep lower case, and so change nothing.
+void TBackupFile::ReadSpellings()
+{
+    QBuffer text;
+    text.open(QIODevice::ReadWrite);
+    DeCompress(*m_io, &text, true);
+    const QStringList lines =
+        TextCodec::FromGb18030(text.data()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        QString path = line.section(u'\t', 0, 0);
+        path.replace(u'\\', u'/');
+        const QString key = path.toLower();
+        if (key.size() == path.size())
+            m_spelled.insert(key, path);
+    }
+}
+
+// The stored name as the file list spells it; relative names (the list holds full paths) are
+// looked up under the program folder.
+QString TBackupFile::Spelled(const QString& stored) const
+{
+    QString name = stored;
+    name.replace(u'\\', u'/');
+    const QString key = name.toLower();
+    if (const auto it = m_spelled.constFind(key); it != m_spelled.cend())
+        return *it;
+    const QString full = (QDir(TUtils::AppPath()).absolutePath() + u'/' + key).toLower();
+    if (const auto it = m_spelled.constFind(full); it != m_spelled.cend() && it->size() >= name.size())
+        return it->right(name.size());
+    return name;
 }
 
 void TBackupFile::ContinueOnNextVolume(const QString& name)
@@ -866,8 +916,7 @@ void TBackupFile::ContinueOnNextVolume(const QString& name)
 
 QString TBackupFile::TargetFor(const QString& stored, const QString& destDir) const
 {
-    QString name = stored;
-    name.replace(u'\\', u'/');
+    const QString name = Spelled(stored);
     QString root;
     QString target;
     if (!destDir.isEmpty()) {
@@ -884,7 +933,8 @@ QString TBackupFile::TargetFor(const QString& stored, const QString& destDir) co
             throw TArchiveError(TArchiveError::CannotReadArchive, OutsideText(stored, root));
         target = root + target.mid(root.size());
     }
-    // Stored names are lower case: an existing file of another spelling is the one meant.
+    // A file or folder already on disk under another spelling is the one meant; what is missing
+    // takes the spelling of the file list.
     target = TUtils::ResolvePath(target);
     if (!LiesWithin(target, root))
         throw TArchiveError(TArchiveError::CannotReadArchive, OutsideText(stored, root));
@@ -991,16 +1041,26 @@ void TBackupFile::CommitRestored(QList<Pending>& pending)
 void TBackupFile::DeCompress(QIODevice& archive, QIODevice* destination, bool write)
 {
     if (archive.read(4) != Marker)
-        throw TArchiveError(TArchiveError::InvalidArchiveType);
+        throw TArchiveError(TArchiveError::InvalidArchiveType,
+                            QStringLiteral("备份文件已损坏：在第 %1 字节处缺少数据标记").arg(archive.pos()));
     while (m_continue) {
         const qint32 n = ReadInt(archive);
         if (n == 0)
             break;
         if (n > ArchiveBlock::BlockSize || n < -ArchiveBlock::BlockSize)
-            throw TArchiveError(TArchiveError::CannotReadArchive);
+            throw Damaged(QStringLiteral("在第 %1 字节处的数据块长度错误").arg(archive.pos() - 4));
         const QByteArray data = ReadBytes(archive, qAbs(n));
         if (write && destination) {
-            const QByteArray block = n > 0 ? ArchiveBlock::Inflate(data) : data;
+            QByteArray block = data;
+            if (n > 0) {
+                try {
+                    block = ArchiveBlock::Inflate(data);
+                } catch (const TArchiveError& error) {
+                    throw TArchiveError(error.ErrorCode(),
+                                        QStringLiteral("备份文件已损坏：在第 %1 字节处的数据块无法解压")
+                                            .arg(archive.pos() - n));
+                }
+            }
             // An archive holds no more than its header declares.
             m_unpacked += block.size();
             if (m_unpackLimit >= 0 && m_unpacked > m_unpackLimit)
@@ -1009,6 +1069,8 @@ void TBackupFile::DeCompress(QIODevice& archive, QIODevice* destination, bool wr
                     QStringLiteral("备份文件的内容超过了它声明的总大小（%1 字节）").arg(m_unpackLimit));
             if (destination->write(block) != block.size())
                 throw TArchiveError(TArchiveError::CannotReadFile, m_currentFile);
+            if (qobject_cast<QBuffer*>(destination) && destination->size() > MaxFileListBytes)
+                throw Damaged(QStringLiteral("文件清单超过 %1 MB").arg(MaxFileListBytes / (1024 * 1024)));
             if (qobject_cast<QFile*>(destination))
                 m_processed += block.size();
         } else if (destination == nullptr && !write) {

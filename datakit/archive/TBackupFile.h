@@ -2,6 +2,7 @@
 
 #include "datakitarchive_export.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -18,10 +19,13 @@ class TArchiveError;
 // their files, and be written to or read from a caller's stream.
 //
 // A restore is all or none. The header's total is held against the free space before anything is
-// written, and against what the archive unpacks to; files are unpacked into a staging folder
+// written, and against what the archive unpacks to, its file count against the files it holds
+// (a difference, or an archive cut short, is named as damage); files are unpacked into a staging folder
 // beside their targets, every target is checked, and only then are they swapped in, every one or
 // (when one cannot go) none: a refused or failed restore leaves the targets and their folders as
-// they were. Stored names never lead a file outside the restore folder.
+// they were. Stored names never lead a file outside the restore folder. Entries name files in
+// lower case, as the format has it; the file list spells them as the disk did, and a restore
+// gives a missing file or folder that spelling (an existing one keeps its own).
 class DATAKITARCHIVE_EXPORT TBackupFile : public QObject
 {
     Q_OBJECT
@@ -115,6 +119,8 @@ private:
     void RestoreEntries(const QString& destDir, const QString& root, QList<Pending>& pending,
                         Journal& journal);
     void CheckTargets(QList<Pending>& pending, const QString& root) const;
+    void ReadSpellings();
+    QString Spelled(const QString& stored) const;
     void ContinueOnNextVolume(const QString& name);
     bool AskForDisk(int number);
     QString TargetFor(const QString& stored, const QString& destDir) const;
@@ -135,9 +141,10 @@ private:
     qint64 m_total = 0;
     qint64 m_processed = 0;
     qint64 m_written = 0;
-    qint64 m_unpacked = 0;     // bytes unpacked since the header was read
-    qint64 m_unpackLimit = -1; // the header's total while it binds, else -1
-    QString m_stage;           // the folder a restore unpacks into
+    qint64 m_unpacked = 0;             // bytes unpacked since the header was read
+    qint64 m_unpackLimit = -1;         // the header's total while it binds, else -1
+    QString m_stage;                   // the folder a restore unpacks into
+    QHash<QString, QString> m_spelled; // the file list's names by their lower case
     int m_fileCount = 0;
     int m_restored = 0;
     int m_error = 0;

@@ -6,8 +6,6 @@
 #include <QString>
 
 class DataSet;
-class QImage;
-class QSize;
 
 // Files kept whole in blob columns: the largest file a blob takes, reading a file for one and
 // telling whether a data set's field is a blob.
@@ -28,16 +26,8 @@ public:
     // A blob by the declared type of its table's column when the data set names its table,
     // else by the value the current row holds.
     static bool IsBlob(const DataSet& dataset, const QString& field);
-    // The largest picture (declared width × height) decoded at all; a progressive one keeps every
-    // coefficient of the full picture while it is decoded, so it is held to a smaller size.
-    static constexpr qint64 kMaxJpegPixels = 100LL * 1000 * 1000;
-    static constexpr qint64 kMaxProgressiveJpegPixels = 24LL * 1000 * 1000;
-
-    // The JPEG signature and a picture that decodes (checked at a small scale, so a camera
-    // picture costs what its file does) and declares no more than the sizes above.
+    // Whether the bytes are a whole JPEG picture, judged by its markers and sizes without decoding
+    // it (TJpegHeader); JpegFault says why not, worded to follow its subject ("照片", "文件").
     static bool IsJpeg(const QByteArray& bytes);
-    // The picture decoded scaled down to fit within `fit` (keeping its proportions; one that
-    // fits already keeps its size); null when it is no JPEG or is larger than the sizes above.
-    // Memory is reserved only for the scaled picture.
-    static QImage DecodeJpeg(const QByteArray& bytes, const QSize& fit);
+    static QString JpegFault(const QByteArray& bytes);
 };

@@ -127,10 +127,11 @@ QStringList Snapshot(const QString& folder)
     return entries;
 }
 
-// An archive of files stored as they are, each named and holding its bytes; `total` is what its
-// header declares (by default the real total).
+// An archive of files stored as they are, each named and holding its bytes; `total` and `count`
+// are what its header declares (by default the real total and number of files).
 QByteArray StoredArchive(const QList<QPair<QByteArray, QByteArray>>& files,
-                         std::optional<qint32> total = std::nullopt)
+                         std::optional<qint32> total = std::nullopt,
+                         std::optional<qint32> count = std::nullopt)
 {
     qint32 sum = 0;
     QByteArray entries;
@@ -141,7 +142,8 @@ QByteArray StoredArchive(const QList<QPair<QByteArray, QByteArray>>& files,
             entries += Int(-qint32(content.size())) + content;
         entries += Int(0);
     }
-    return Text("t") + Int(total.value_or(sum)) + Int(qint32(files.size())) + entries + Int(0);
+    return Text("t") + Int(total.value_or(sum)) + Int(count.value_or(qint32(files.size()))) + entries +
+           Int(0);
 }
 
 } // namespace
@@ -181,6 +183,8 @@ private slots:
     void killedCommitIsFinishedOnTheNextStart();
     void dialogSelectAllBacksUpEveryItem();
     void dialogSendsADatabaseCopyToTheDatabaseRestore();
+    void restoredNamesKeepTheirCase();
+    void oldArchiveTakesTheCaseOnDisk();
 };
 
 void TestBackupFile::roundTrip_data()
@@ -330,7 +334,9 @@ void TestBackupFile::fileListIsFirstAndNotRestored()
     QString title;
     archive.GetArchiveTitle(archiveName, &list, title);
     QCOMPARE(list.size(), 2);
-    QVERIFY(list.at(0).startsWith(folder.FilePath(QStringLiteral("src/a.ini")).toLower() + u'\t'));
+    // The list spells each path as the disk does; the entries keep the format's lower case.
+    QVERIFY(list.at(0).startsWith(folder.FilePath(QStringLiteral("src/a.ini")) + u'\t'));
+    QVERIFY(bytes.contains(folder.FilePath(QStringLiteral("src/a.ini")).toLower().toUtf8()));
     QVERIFY(list.at(0).endsWith(QStringLiteral("=3")));
 
     const QString dest = folder.FilePath(QStringLiteral("out"));
@@ -483,11 +489,14 @@ void TestBackupFile::truncatedArchiveRestoresNothing()
     QVERIFY(archive.BackupToStream({folder.FilePath(QStringLiteral("src/*.txt"))}, &out));
 
     QBuffer in;
-    in.setData(out.data().left(out.data().size() - 100));
+    const qsizetype cut = out.data().size() - 100;
+    in.setData(out.data().left(cut));
     in.open(QIODevice::ReadOnly);
     QVERIFY(!archive.RestoreFromStream(&in, folder.FilePath(QStringLiteral("dest"))));
     QCOMPARE(archive.ErrorCode(), int(TArchiveError::CannotReadArchive));
-    QCOMPARE(folder.Messages().LastText(), QStringLiteral("Cannot read archive"));
+    QCOMPARE(
+        folder.Messages().LastText(),
+        QStringLiteral("Cannot read archive\n备份文件已损坏：在第 %1 字节处意外结束，文件不完整").arg(cut));
     QCOMPARE(ReadAll(target), QByteArray("keep me"));
     QCOMPARE(QDir(folder.FilePath(QStringLiteral("dest"))).entryList(QDir::Files), QStringList{"a.txt"});
 }
@@ -799,10 +808,16 @@ void TestBackupFile::declaredTotalBindsWhatIsUnpacked_data()
         << QStringLiteral("超过了它声明的总大小");
     QTest::newRow("negative total") << StoredArchive({{"a.txt", "x"}}, -5)
                                     << QStringLiteral("声明的大小或文件数不对");
+    QTest::newRow("declares 0x7FFFFFFF files, holds one")
+        << StoredArchive({{"a.txt", "x"}}, std::nullopt, 0x7FFFFFFF)
+        << QStringLiteral("备份文件已损坏：声明有 2147483647 个文件，实际有 1 个");
+    QTest::newRow("holds more files than it declares")
+        << StoredArchive({{"a.txt", "x"}, {"b.txt", "y"}}, std::nullopt, 1)
+        << QStringLiteral("备份文件已损坏：声明有 1 个文件，实际有 2 个");
 }
 
-// The header's total is what an archive may unpack to: beyond it the archive is refused and
-// nothing is written (no file, no folder).
+// The header's total is what an archive may unpack to, and its count the files it holds: beyond
+// them the archive is refused as damaged and nothing is written (no file, no folder).
 void TestBackupFile::declaredTotalBindsWhatIsUnpacked()
 {
     QFETCH(QByteArray, archive);
@@ -885,20 +900,44 @@ void TestBackupFile::killedCommitIsFinishedOnTheNextStart()
     QVERIFY(!QFile::exists(folder.FilePath(QStringLiteral(".restore-journal"))));
 }
 
+// "全选" backs up every item. The operator then deletes a report template and restores the
+// archive: it comes back under its own name, and the restore window shows the paths as they are
+// on disk.
 void TestBackupFile::dialogSelectAllBacksUpEveryItem()
 {
     TestProgramFolder folder;
+    const QString report = folder.FilePath(QStringLiteral("ZqTjbb/Empty.fr3"));
+    const QByteArray original = ReadAll(report);
+    QVERIFY(!original.isEmpty());
     TBackupFile archive;
-    TfrmBackUP dialog(QStringLiteral("B"), &archive);
+    {
+        TfrmBackUP dialog(QStringLiteral("B"), &archive);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        UserEvents ui(&dialog);
+        QVERIFY2(ui.Click(QStringLiteral("全选")), ui.Why());
+        const int items = ui.Find<QListWidget>(QStringLiteral("chbBackUP"))->count();
+        QVERIFY(items > 1);
+        QVERIFY(ui.Find<QListWidget>(QStringLiteral("flb"))->count() >= items);
+        QVERIFY2(ui.Click(QStringLiteral("备份[&B]")), ui.Why());
+        QCOMPARE(folder.Messages().LastText(), QStringLiteral("备份成功！"));
+    }
+    QVERIFY(QFile::remove(report));
+
+    TfrmBackUP dialog(QStringLiteral("R"), &archive);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     UserEvents ui(&dialog);
-    QVERIFY2(ui.Click(QStringLiteral("全选")), ui.Why());
-    const int items = ui.Find<QListWidget>(QStringLiteral("chbBackUP"))->count();
-    QVERIFY(items > 1);
-    QVERIFY(ui.Find<QListWidget>(QStringLiteral("flb"))->count() >= items);
-    QVERIFY2(ui.Click(QStringLiteral("备份[&B]")), ui.Why());
-    QCOMPARE(folder.Messages().LastText(), QStringLiteral("备份成功！"));
+    QVERIFY2(ui.ClickRow(QStringLiteral("FileListBox1"), DateFormats_Today() + QStringLiteral("备份.bck")),
+             ui.Why());
+    const QString shown = ui.Find<QLineEdit>(QStringLiteral("edDate"))->text();
+    QVERIFY2(shown.startsWith(folder.FilePath(QStringLiteral("ZqTjbb/"))), qPrintable(shown));
+    folder.Messages().answers << QMessageBox::Yes;
+    QVERIFY2(ui.Click(QStringLiteral("恢复[&R]")), ui.Why());
+    QCOMPARE(folder.Messages().LastText(), QStringLiteral("恢复成功！"));
+    QCOMPARE(ReadAll(report), original);
+    QCOMPARE(QDir(folder.FilePath(QStringLiteral("ZqTjbb"))).entryList({"empty.fr3"}, QDir::Files),
+             QStringList{"Empty.fr3"});
 }
 
 void TestBackupFile::dialogSendsADatabaseCopyToTheDatabaseRestore()
@@ -920,6 +959,66 @@ void TestBackupFile::dialogSendsADatabaseCopyToTheDatabaseRestore()
     QCOMPARE(folder.Messages().LastText(), text);
     QVERIFY(dialog.isVisible());
     QCOMPARE(ReadAll(folder.FilePath(QStringLiteral("backup/db.bck"))), database);
+}
+
+// A new archive's file list keeps each name as the disk spells it: a restore gives a deleted file,
+// and a deleted folder, their names back.
+void TestBackupFile::restoredNamesKeepTheirCase()
+{
+    TestProgramFolder folder;
+    folder.WriteFile(QStringLiteral("Reports/Q1/Empty.fr3"), "report");
+    TBackupFile archive;
+    archive.SaveFileID = true;
+    const QString archiveName = folder.FilePath(QStringLiteral("case.bck"));
+    QVERIFY(archive.Backup({folder.FilePath(QStringLiteral("Reports/* /s"))}, archiveName));
+
+    QVERIFY(QFile::remove(folder.FilePath(QStringLiteral("Reports/Q1/Empty.fr3"))));
+    QVERIFY(archive.Restore(archiveName, QString()));
+    QCOMPARE(QDir(folder.FilePath(QStringLiteral("Reports/Q1"))).entryList(QDir::Files),
+             QStringList{"Empty.fr3"});
+
+    QVERIFY(QDir(folder.FilePath(QStringLiteral("Reports"))).removeRecursively());
+    QVERIFY(archive.Restore(archiveName, QString()));
+    QCOMPARE(ReadAll(folder.FilePath(QStringLiteral("Reports/Q1/Empty.fr3"))), QByteArray("report"));
+
+    // Restored into another folder, the file keeps its name too.
+    const QString dest = folder.FilePath(QStringLiteral("other"));
+    QVERIFY(archive.Restore(archiveName, dest));
+    QCOMPARE(QDir(dest).entryList(QDir::Files), QStringList{"Empty.fr3"});
+}
+
+// An archive made before the list kept the case (names and list in lower case): what is on disk
+// keeps its spelling and is overwritten in place; only what is missing comes back in lower case.
+void TestBackupFile::oldArchiveTakesTheCaseOnDisk()
+{
+    TestProgramFolder folder;
+    const QString root = QDir(TUtils::AppPath()).absolutePath();
+    const QByteArray stored = (root + QStringLiteral("/zqtjbb/empty.fr3")).toLower().toUtf8();
+    const QByteArray list = stored + "\t0=3\r\n";
+    const QByteArray old = StoredArchive({{"FILE:LIST", list}, {stored, "old"}}, std::nullopt, 1);
+    const QString archiveName = folder.WriteFile(QStringLiteral("backup/old.bck"), old);
+    folder.WriteFile(QStringLiteral("ZqTjbb/Empty.fr3"), "new");
+
+    TBackupFile archive;
+    QVERIFY(archive.Restore(archiveName, QString()));
+    QCOMPARE(QDir(folder.FilePath(QStringLiteral("ZqTjbb"))).entryList({"empty.fr3"}, QDir::Files),
+             QStringList{"Empty.fr3"});
+    QCOMPARE(ReadAll(folder.FilePath(QStringLiteral("ZqTjbb/Empty.fr3"))), QByteArray("old"));
+    {
+        // The restore window shows the listed path as it is on disk.
+        TfrmBackUP dialog(QStringLiteral("R"), &archive);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        UserEvents ui(&dialog);
+        QVERIFY2(ui.ClickRow(QStringLiteral("FileListBox1"), QStringLiteral("old.bck")), ui.Why());
+        const QString shown = ui.Find<QLineEdit>(QStringLiteral("edDate"))->text();
+        QVERIFY2(shown.startsWith(folder.FilePath(QStringLiteral("ZqTjbb/Empty.fr3"))), qPrintable(shown));
+    }
+
+    QVERIFY(QFile::remove(folder.FilePath(QStringLiteral("ZqTjbb/Empty.fr3"))));
+    QVERIFY(archive.Restore(archiveName, QString()));
+    QCOMPARE(QDir(folder.FilePath(QStringLiteral("ZqTjbb"))).entryList({"empty.fr3"}, QDir::Files),
+             QStringList{"empty.fr3"});
 }
 
 QTEST_MAIN(TestBackupFile)

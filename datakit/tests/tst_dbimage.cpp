@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtEndian>
@@ -66,6 +67,28 @@ QByteArray ProgressiveJpeg(const QImage& image)
     return bytes;
 }
 
+// A picture of random pixels: its data run through the whole file, as a camera's do.
+QImage NoisePicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = random.generate() | 0xFF000000u;
+    }
+    return image;
+}
+
+// A camera's picture size, with some detail in it.
+QImage CameraPicture()
+{
+    QImage image(8000, 6000, QImage::Format_RGB888);
+    image.fill(Qt::darkCyan);
+    image.setPixel(4000, 3000, qRgb(250, 250, 0));
+    return image;
+}
+
 } // namespace
 
 class tst_dbimage : public QObject
@@ -81,6 +104,8 @@ private slots:
     }
 
     void fileStoredUnchangedAndShown();
+    void jpegCheck_data();
+    void jpegCheck();
     void refusedFiles_data();
     void refusedFiles();
     void emptyNullAndOtherFields();
@@ -133,14 +158,69 @@ void tst_dbimage::refusedFiles_data()
     QTest::newRow("text named .jpg") << QByteArray("\xFF\xD8\xFF not really")
                                      << QStringLiteral("不是JPEG图片");
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("不是JPEG图片");
-    QTest::newRow("declares 20000 x 20000")
-        << WithDeclaredSize(EncodedPicture(SamplePicture(16, 16), "JPEG"), 20000, 20000)
-        << QStringLiteral("不是JPEG图片");
-    QTest::newRow("progressive, declares 6000 x 6000")
-        << WithDeclaredSize(ProgressiveJpeg(SamplePicture(16, 16)), 6000, 6000)
-        << QStringLiteral("不是JPEG图片");
+    QTest::newRow("declares 4000 x 3000")
+        << WithDeclaredSize(EncodedPicture(SamplePicture(16, 16), "JPEG"), 4000, 3000)
+        << QStringLiteral("文件声明的尺寸 4000×3000 与其图像数据");
+    const QByteArray whole = EncodedPicture(NoisePicture(64, 48), "JPEG");
+    QTest::newRow("cut in half") << whole.left(whole.size() / 2) << QStringLiteral("文件不完整");
     QTest::newRow("missing") << QByteArray("missing") << QStringLiteral("无法读取文件");
     QTest::newRow("oversize") << QByteArray("oversize") << QStringLiteral("文件太大");
+}
+
+// A picture is judged by its markers and sizes: a whole one is taken whatever its size or kind
+// (a progressive camera picture too); a cut one, or one whose data cannot hold the size it
+// declares, is refused with the reason.
+void tst_dbimage::jpegCheck_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("fault"); // empty: accepted
+
+    const QByteArray small = EncodedPicture(NoisePicture(160, 120), "JPEG");
+    const QByteArray progressive = ProgressiveJpeg(NoisePicture(160, 120));
+    QTest::newRow("baseline") << small << QString();
+    QTest::newRow("progressive") << progressive << QString();
+    QTest::newRow("grey") << EncodedPicture(NoisePicture(50, 40).convertToFormat(QImage::Format_Grayscale8))
+                          << QString();
+    QTest::newRow("progressive, camera size") << ProgressiveJpeg(CameraPicture()) << QString();
+    QTest::newRow("bytes after the end") << small + QByteArray(300, 'x') << QString();
+
+    QTest::newRow("no JPEG") << QByteArray("GIF89a") << QStringLiteral("不是JPEG图片");
+    QTest::newRow("no frame") << QByteArray("\xFF\xD8\xFF\xD9", 4) << QStringLiteral("不是JPEG图片");
+    QTest::newRow("cut in half") << small.left(small.size() / 2) << QStringLiteral("不完整");
+    QTest::newRow("progressive cut in half")
+        << progressive.left(progressive.size() / 2) << QStringLiteral("不完整");
+    QTest::newRow("end mark cut") << small.chopped(2) << QStringLiteral("不完整");
+    QTest::newRow("cut in a segment") << small.left(30) << QStringLiteral("不完整");
+    const QByteArray tiny = EncodedPicture(SamplePicture(8, 8), "JPEG");
+    QTest::newRow("693 bytes declaring 10000 x 10000")
+        << WithDeclaredSize(tiny, 10000, 10000) << QStringLiteral("声明的尺寸 10000×10000 与其图像数据");
+    QTest::newRow("progressive declaring 6000 x 4000")
+        << WithDeclaredSize(progressive, 6000, 4000) << QStringLiteral("声明的尺寸 6000×4000 与其图像数据");
+    QTest::newRow("declares more than 100 M pixels")
+        << WithDeclaredSize(small, 20000, 20000) << QStringLiteral("太大：20000×20000 像素");
+    QByteArray arithmetic = small;
+    arithmetic[arithmetic.indexOf(QByteArray("\xFF\xC0", 2)) + 1] = char(0xC9);
+    QTest::newRow("arithmetic coding") << arithmetic << QStringLiteral("不支持的JPEG编码");
+    QByteArray noScan = small;
+    noScan.truncate(noScan.indexOf(QByteArray("\xFF\xDA", 2)));
+    QTest::newRow("frame without a scan")
+        << noScan + QByteArray("\xFF\xD9", 2) << QStringLiteral("没有图像数据");
+}
+
+void tst_dbimage::jpegCheck()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, fault);
+    const QString found = TBlobField::JpegFault(bytes);
+    if (fault.isEmpty()) {
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+        QVERIFY(TBlobField::IsJpeg(bytes));
+        QVERIFY(!TZqDBImage::DecodeJpeg(bytes, QSize(132, 160)).isNull());
+    } else {
+        QVERIFY2(found.contains(fault), qPrintable(found));
+        QVERIFY(!TBlobField::IsJpeg(bytes));
+        QVERIFY(TZqDBImage::DecodeJpeg(bytes, QSize(132, 160)).isNull());
+    }
 }
 
 // A file that is no JPEG, cannot be read or is larger than a blob takes: a message, nothing written.

@@ -35,6 +35,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -160,6 +161,7 @@ private slots:
     void lockInterval_data();
     void lockInterval();
     void screenLock();
+    void lockHidesOpenWindows();
     void idleLock();
     void settingsWindows();
     void clerkKeepsToOpenFlags();
@@ -601,6 +603,54 @@ void TestMainWindow::screenLock()
     QCOMPARE(locks, 2);
     QVERIFY(!main->isVisible());
     QCOMPARE(logRows(program.db.Db(), QStringLiteral("退出系统")), 1);
+}
+
+// With the operators' window open, the lock hides it: nothing of it shows beside the lock. Unlocked,
+// it is back as it was and still waits for its own answer (its modal loop runs on).
+void TestMainWindow::lockHidesOpenWindows()
+{
+    StartedProgram program;
+    QVERIFY(program.Run());
+    TfrmMain* main = program.Main();
+    QPointer<QDialog> operators;
+    QStringList shownWithTheLock;
+    bool shownAfterUnlock = false;
+    bool answered = false;
+    bool answeredBeforeItReturned = false;
+    program.db.Messages().dialogHandler = [&](QDialog* dialog) {
+        if (dialog->objectName() != QStringLiteral("frmSysGq")) {
+            operators = dialog;
+            main->LockTimer()->setInterval(1);
+            main->LockTimer()->start();
+            const int result = dialog->exec();
+            answeredBeforeItReturned = answered;
+            return result;
+        }
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget* window : windows) {
+            if (window->isVisible() && window != main)
+                shownWithTheLock << window->windowTitle();
+        }
+        shownWithTheLock << (UserEvents::Show(dialog) ? dialog->windowTitle() : QString());
+        main->LockTimer()->setInterval(30 * 60000);
+        UserEvents ui(dialog);
+        if (!ui.Type(QStringLiteral("edPassword"), kAdminPassword) ||
+            !ui.Click(QStringLiteral("重新进入软件")))
+            qWarning() << ui.Why();
+        // The operator answers the operators' window once the lock is gone.
+        QTimer::singleShot(0, operators, [&] {
+            shownAfterUnlock = operators->isVisible();
+            answered = UserEvents(operators).Click(QStringLiteral("退出(&C)"));
+            if (!answered)
+                operators->reject(); // not to hang: the test fails on `answered`
+        });
+        return dialog->result();
+    };
+    QVERIFY(clickMenu(main, QStringLiteral("系统(&S)"), QStringLiteral("操作员管理")));
+    QCOMPARE(shownWithTheLock, QStringList{QStringLiteral("软件挂起")});
+    QVERIFY(shownAfterUnlock);
+    QVERIFY(answeredBeforeItReturned);
+    QVERIFY(main->ClientPanel()->isVisible());
 }
 
 void TestMainWindow::idleLock()
