@@ -1,5 +1,6 @@
 #include "TZqADOConnection.h"
 
+#include "TBesideWork.h"
 #include "TCleanClose.h"
 #include "TConnectionString.h"
 #include "TDbError.h"
@@ -27,7 +28,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -1162,7 +1162,7 @@ void TZqADOConnection::ReadInBackground(const QString& sql, const SqlParams& par
         QTimer::singleShot(kBackgroundDelayMs, receiver, [file, sql, params, deliver, read] {
             if (read->Cancelled())
                 return;
-            QThreadPool::globalInstance()->start([file, sql, params, deliver, read] {
+            TBesideWork::Run([file, sql, params, deliver, read] {
                 const TSideRead::Result result = read->Run(file, sql, params, 1);
                 deliver(result.rows.value(0), result.error);
             });
