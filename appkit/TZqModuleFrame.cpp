@@ -183,6 +183,8 @@ TZqModuleFrame::TZqModuleFrame(QWidget* parent) : TModuleFrameBase(parent)
     layout->addWidget(main);
 
     connect(m_list, &DataSet::Opened, this, &TZqModuleFrame::ListOpened);
+    // A list let go of (a search starting, the module shown again) has no count of its own.
+    connect(m_list, &DataSet::Closed, this, [this] { m_count->setText(QStringLiteral("共〖〗")); });
     connect(m_list, &DataSet::CountKnown, this,
             [this](int count) { m_count->setText(QStringLiteral("共〖%1〗").arg(count)); });
     // Footer sums come from one aggregate statement, so a long list is not read to its end.

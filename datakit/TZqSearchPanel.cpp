@@ -134,6 +134,11 @@ void TZqSearchPanel::Init()
 {
     const TSearchDefinitions definitions = Definitions();
     m_substitute = definitions.Substitute(m_tableName);
+    // A bar made ready for a list starts empty: a value typed for an earlier search would read
+    // as the search of a list that is not its result.
+    m_searchParam->clear();
+    m_dateStart->setDate(QDate::currentDate());
+    m_dateEnd->setDate(QDate::currentDate());
     const QSignalBlocker block(m_fieldName);
     m_fieldName->clear();
     m_fieldName->addItems(definitions.Captions(m_tableName));

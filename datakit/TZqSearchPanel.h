@@ -41,7 +41,8 @@ public:
     DataSet* SearchResult() const;
     void SetSearchResult(DataSet* dataset);
 
-    // Reads the field list of TableName; call it again after TableName changes.
+    // Reads the field list of TableName and empties the value and dates; call it again after
+    // TableName changes.
     void Init();
     // The statement of the whole list the bar narrows. With one, a search without a value
     // shows the whole list again instead of asking for a value.

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 DataSet::DataSet(QObject* parent) : QObject(parent) {}
@@ -97,6 +98,13 @@ void DataSet::Close()
     m_againAt = -1;
     m_pages.clear();
     m_used.clear();
+    m_far.clear();
+    m_farUsed.clear();
+    m_farWanted.clear();
+    if (m_farRead)
+        m_farRead->Cancel();
+    m_farRead.reset();
+    m_farReading = -1;
     m_keepAll = false;
     m_fetched = 0;
     m_wantedTo = 0;
@@ -248,7 +256,10 @@ void DataSet::BesideDone(quint64 ticket, const QStringList& fields, const QStrin
         return;
     }
     m_more = false;
-    m_knownCount = m_fetched;
+    const int counted = std::exchange(m_knownCount, m_fetched);
+    // The rows ended elsewhere than the count said (rows saved or removed meanwhile).
+    if (counted >= 0 && counted != m_fetched)
+        emit CountKnown(m_fetched);
 }
 
 void DataSet::RequestMore(int count)
@@ -265,6 +276,171 @@ void DataSet::RequestMore(int count)
         return;
     }
     StartBeside(m_fetched, count);
+}
+
+// Far rows ----------------------------------------------------------------------------------
+
+namespace {
+
+// Rows from the start closer than this to the rows read are read on from there instead.
+constexpr int kNearRows = 2 * kPageRows;
+// Far pages asked for and not read yet: those asked for last are read, older ones forgotten
+// (a page still on screen is asked for again when it is painted).
+constexpr int kWantedFarPages = 4;
+
+} // namespace
+
+bool DataSet::CanReadFarRows() const
+{
+    return m_state != Inactive && m_more && m_knownCount >= 0 && CanReadBeside();
+}
+
+bool DataSet::IsFarRow(int row) const
+{
+    return m_more && m_knownCount >= 0 && row < m_knownCount && row >= m_fetched + kNearRows &&
+           CanReadFromRow();
+}
+
+void DataSet::FarStatement(int page, QString* sql, SqlParams* params, int* rows, bool* reversed) const
+{
+    const int first = page * kPageRows;
+    const int last = qMin(m_knownCount, first + kPageRows) - 1;
+    *rows = qMax(0, last - first + 1);
+    const int afterLast = m_knownCount - 1 - last;
+    const QString fromEnd = afterLast < first ? FromEndStatement(m_sql) : QString();
+    *reversed = !fromEnd.isEmpty();
+    *params = m_params;
+    if (*reversed) {
+        *sql = fromEnd;
+        *params << *rows << afterLast;
+    } else {
+        *sql = PageStatement(m_sql);
+        *params << *rows << first;
+    }
+}
+
+const QList<QVariantList>* DataSet::FarPage(int page) const
+{
+    if (!m_far.contains(page))
+        LoadFarPage(page);
+    const auto found = m_far.constFind(page);
+    if (found == m_far.constEnd())
+        return nullptr;
+    m_farUsed.removeOne(page);
+    m_farUsed.append(page);
+    return &found.value();
+}
+
+void DataSet::LoadFarPage(int page) const
+{
+    QString sql;
+    SqlParams params;
+    int rows = 0;
+    bool reversed = false;
+    FarStatement(page, &sql, &params, &rows, &reversed);
+    QList<QVariantList> read;
+    {
+        // Read at once and let go: the statement holds no snapshot after it.
+        auto query = m_connection->Query(sql, params);
+        while (read.size() < rows && query->next())
+            read << ReadRow(*query);
+    }
+    StoreFarPage(page, std::move(read), reversed);
+}
+
+void DataSet::StoreFarPage(int page, QList<QVariantList> rows, bool reversed) const
+{
+    if (reversed)
+        std::reverse(rows.begin(), rows.end());
+    m_far.insert(page, std::move(rows));
+    m_farUsed.removeOne(page);
+    m_farUsed.append(page);
+    while (m_farUsed.size() > kKeptPages)
+        m_far.remove(m_farUsed.takeFirst());
+}
+
+QVariant DataSet::FarValue(int row, int column, bool* held) const
+{
+    *held = true;
+    if (row < m_fetched)
+        return RowValue(row, column);
+    if (!IsFarRow(row)) {
+        // Just beyond the rows read: they are read on from there, beside the caller.
+        *held = false;
+        if (m_more)
+            const_cast<DataSet*>(this)->RequestMore(row - m_fetched + kPageRows / 2);
+        return {};
+    }
+    const int page = row / kPageRows;
+    const auto found = m_far.constFind(page);
+    if (found == m_far.constEnd()) {
+        *held = false;
+        AskFarPage(page);
+        return {};
+    }
+    if (m_farUsed.isEmpty() || m_farUsed.constLast() != page) {
+        m_farUsed.removeOne(page);
+        m_farUsed.append(page);
+    }
+    return found->value(row % kPageRows).value(column);
+}
+
+void DataSet::AskFarPage(int page) const
+{
+    if (page == m_farReading)
+        return;
+    if (!CanReadBeside()) {
+        LoadFarPage(page);
+        return;
+    }
+    m_farWanted.removeOne(page);
+    m_farWanted.append(page);
+    while (m_farWanted.size() > kWantedFarPages)
+        m_farWanted.removeFirst();
+    if (!m_farRead)
+        StartFarRead();
+}
+
+void DataSet::StartFarRead() const
+{
+    if (m_farWanted.isEmpty())
+        return;
+    const int page = m_farWanted.takeLast();
+    QString sql;
+    SqlParams params;
+    int rows = 0;
+    bool reversed = false;
+    FarStatement(page, &sql, &params, &rows, &reversed);
+    const std::shared_ptr<TSideRead> read = TSideRead::Make();
+    m_farRead = read;
+    m_farReading = page;
+    const QPointer<DataSet> self(const_cast<DataSet*>(this));
+    const quint64 serial = m_serial;
+    const QString file = m_connection->DatabaseFile();
+    TBesideWork::Run([self, serial, page, reversed, file, sql, params, rows, read] {
+        const TSideRead::Result result = read->Run(file, sql, params, rows);
+        TBesideWork::Post(self, [self, serial, page, reversed, result] {
+            self->FarPageRead(serial, page, reversed, result.rows,
+                              result.error.isEmpty() && !result.cancelled);
+        });
+    });
+}
+
+void DataSet::FarPageRead(quint64 serial, int page, bool reversed, const QList<QVariantList>& rows, bool ok)
+{
+    if (serial != m_serial)
+        return;
+    m_farRead.reset();
+    m_farReading = -1;
+    if (ok) {
+        m_rowsRead += rows.size();
+        StoreFarPage(page, rows, reversed);
+        const int first = page * kPageRows;
+        emit FarRowsRead(first, qMin(m_knownCount, first + kPageRows) - 1);
+    } else {
+        qCWarning(lcDataSet).noquote() << "reading a far page failed |" << m_sql;
+    }
+    StartFarRead();
 }
 
 // Reading rows ------------------------------------------------------------------------------
@@ -339,7 +515,9 @@ int DataSet::FetchMore(int count) const
         if (!m_pending->next()) {
             m_pending.reset();
             m_more = false;
-            m_knownCount = m_fetched;
+            const int counted = std::exchange(m_knownCount, m_fetched);
+            if (counted >= 0 && counted != m_fetched)
+                emit const_cast<DataSet*>(this)->CountKnown(m_fetched);
             break;
         }
         StoreRow(m_fetched, ReadRow(*m_pending));
@@ -369,6 +547,13 @@ void DataSet::Touch(int page) const
 
 void DataSet::StoreRow(int row, const QVariantList& values) const
 {
+    if (row > m_fetched) {
+        // A far row (edited where its page was read).
+        const auto found = m_far.find(row / kPageRows);
+        if (found != m_far.end() && row % kPageRows < found->size())
+            (*found)[row % kPageRows] = values;
+        return;
+    }
     const int page = row / kPageRows;
     while (m_pages.size() <= page)
         m_pages.append(QList<QVariantList>());
@@ -407,6 +592,11 @@ void DataSet::LoadPage(int page) const
 
 const QVariantList& DataSet::RowAt(int row) const
 {
+    if (row >= m_fetched && IsFarRow(row)) {
+        const QList<QVariantList>* page = FarPage(row / kPageRows);
+        const int at = row % kPageRows;
+        return page && at < page->size() ? page->at(at) : noRow();
+    }
     if (row < 0 || row >= m_fetched)
         return noRow();
     const int page = row / kPageRows;
@@ -423,6 +613,8 @@ int DataSet::RowsKept() const
 {
     int rows = 0;
     for (const QList<QVariantList>& page : m_pages)
+        rows += int(page.size());
+    for (const QList<QVariantList>& page : m_far)
         rows += int(page.size());
     return rows;
 }
@@ -460,6 +652,8 @@ bool DataSet::EnsureRow(int row) const
 {
     if (row < 0)
         return false;
+    if (IsFarRow(row))
+        return FarPage(row / kPageRows) != nullptr;
     while (row >= m_fetched && m_more)
         FetchMore(qMax(256, row - m_fetched + 1));
     return row < m_fetched;
@@ -596,12 +790,44 @@ const QRegularExpression& limitWord()
     return limit;
 }
 
+const QRegularExpression& orderByWords()
+{
+    static const QRegularExpression orderBy(QStringLiteral("order\\s+by\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return orderBy;
+}
+
+// The text split at its commas outside quotes, comments and parentheses.
+QStringList topLevelParts(const QString& text)
+{
+    QStringList parts;
+    int depth = 0;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\'' || c == u'"' || c == u'[' || c == u'`') {
+            const qsizetype close = text.indexOf(c == u'[' ? QChar(u']') : c, i + 1);
+            if (close < 0)
+                break;
+            i = close;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            parts << text.mid(from, i - from);
+            from = i + 1;
+        }
+    }
+    parts << text.mid(from);
+    return parts;
+}
+
 // Where the statement's last top-level ORDER BY begins; -1 when there is none or a LIMIT or
 // OFFSET follows it.
 qsizetype trailingOrderBy(const QString& sql)
 {
-    static const QRegularExpression orderBy(QStringLiteral("order\\s+by\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression& orderBy = orderByWords();
     qsizetype found = -1;
     const bool complete = forTopLevelWords(sql, [&](qsizetype i) {
         if (wordAt(sql, i, orderBy))
@@ -653,6 +879,50 @@ QString DataSet::FromRowStatement(const QString& sql)
     if (hasTopLevelLimit(inner))
         return QStringLiteral("select * from (") + inner + QStringLiteral("\n) limit -1 offset ?");
     return inner + QStringLiteral("\nlimit -1 offset ?");
+}
+
+QString DataSet::PageStatement(const QString& sql)
+{
+    QString inner = sql.trimmed();
+    while (inner.endsWith(u';'))
+        inner.chop(1);
+    if (hasTopLevelLimit(inner))
+        return QStringLiteral("select * from (") + inner + QStringLiteral("\n) limit ? offset ?");
+    return inner + QStringLiteral("\nlimit ? offset ?");
+}
+
+QString DataSet::FromEndStatement(const QString& sql)
+{
+    QString inner = sql.trimmed();
+    while (inner.endsWith(u';'))
+        inner.chop(1);
+    const qsizetype order = trailingOrderBy(inner);
+    if (order < 0)
+        return {};
+    const QRegularExpressionMatch head = orderByWords().match(inner, order, QRegularExpression::NormalMatch,
+                                                              QRegularExpression::AnchorAtOffsetMatchOption);
+    QStringList turned;
+    for (const QString& term : topLevelParts(inner.mid(order + head.capturedLength()))) {
+        static const QRegularExpression tail(
+            QStringLiteral("^(.*?)(?:\\s+(asc|desc))?(?:\\s+nulls\\s+(first|last))?$"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch m = tail.match(term.trimmed());
+        if (!m.hasMatch() || m.captured(1).trimmed().isEmpty())
+            return {};
+        QString turnedTerm = m.captured(1).trimmed();
+        turnedTerm += m.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0
+                          ? QStringLiteral(" asc")
+                          : QStringLiteral(" desc");
+        if (!m.captured(3).isEmpty())
+            turnedTerm += m.captured(3).compare(QLatin1String("first"), Qt::CaseInsensitive) == 0
+                              ? QStringLiteral(" nulls last")
+                              : QStringLiteral(" nulls first");
+        turned << turnedTerm;
+    }
+    if (turned.isEmpty())
+        return {};
+    return inner.left(order) + QStringLiteral("order by ") + turned.join(QStringLiteral(", ")) +
+           QStringLiteral("\nlimit ? offset ?");
 }
 
 int DataSet::KnownCount() const
@@ -722,7 +992,7 @@ QVariant DataSet::CurrentValue(int column) const
 {
     if ((m_state == Edit || m_state == Insert) && column < m_editValues.size())
         return m_editValues.at(column);
-    if (m_current < 0 || m_current >= m_fetched)
+    if (m_current < 0)
         return QVariant();
     return RowAt(m_current).value(column);
 }

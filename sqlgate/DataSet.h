@@ -4,6 +4,7 @@
 #include "TField.h"
 #include "sqlgate_export.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -88,6 +89,13 @@ public:
     static QString CountStatement(const QString& sql);
     // The statement that reads the rows of `sql` from the row `offset` (one more `?` at the end).
     static QString FromRowStatement(const QString& sql);
+    // The statement that reads `n` rows of `sql` from the row `offset` (two more `?` at the
+    // end: n, offset).
+    static QString PageStatement(const QString& sql);
+    // The statement that reads the rows of `sql` from its end: its last top-level ORDER BY
+    // turned round (two more `?` at the end: how many rows, and how many of the last rows to
+    // pass over). Empty when it has no such ORDER BY (or a LIMIT or OFFSET follows it).
+    static QString FromEndStatement(const QString& sql);
     // The statement without its closing semicolons and its last top-level ORDER BY, which
     // stays when a LIMIT or OFFSET follows it (it then chooses the rows). Quotes, comments and
     // sub-queries are skipped.
@@ -130,6 +138,14 @@ public:
     // Deletes the current row from the table and from the data set.
     void Delete();
 
+    // Rows far beyond those read from the start (a grid taken to the end of a long list): once
+    // the count is known they are read a page at a time, each page by a short statement of its
+    // own from whichever end of the list is nearer, and only the pages used last are kept.
+    bool CanReadFarRows() const;
+    // A row at or beyond FetchedCount: its value when its page is in memory (*held true);
+    // otherwise nothing, and the page is read beside the caller (FarRowsRead follows).
+    QVariant FarValue(int row, int column, bool* held) const;
+
     // Access for grid models: rows read so far and reading more.
     int FetchedCount() const { return m_fetched; }
     bool AllFetched() const { return !m_more; }
@@ -153,6 +169,8 @@ signals:
     void CountKnown(int count);
     void Closed();
     void RowsFetched(int first, int last);
+    // Rows beyond FetchedCount whose page was read (FarValue).
+    void FarRowsRead(int first, int last);
     void RowAboutToBeRemoved(int row);
     void RowRemoved(int row);
     void RowChanged(int row);
@@ -172,6 +190,16 @@ private:
     const QVariantList& RowAt(int row) const;
     void StoreRow(int row, const QVariantList& values) const;
     void LoadPage(int page) const;
+    // Far rows: a row beyond the rows read from the start, read by its page.
+    bool IsFarRow(int row) const;
+    // The statement and values reading the page; `reversed` when it reads from the end.
+    void FarStatement(int page, QString* sql, SqlParams* params, int* rows, bool* reversed) const;
+    const QList<QVariantList>* FarPage(int page) const;
+    void LoadFarPage(int page) const;
+    void StoreFarPage(int page, QList<QVariantList> rows, bool reversed) const;
+    void AskFarPage(int page) const;
+    void StartFarRead() const;
+    void FarPageRead(quint64 serial, int page, bool reversed, const QList<QVariantList>& rows, bool ok);
     void Touch(int page) const;
     void KeepAll() const;
     void RemoveRow(int row);
@@ -200,6 +228,13 @@ private:
     mutable std::unique_ptr<QSqlQuery> m_again;   // reading a page again, at row m_againAt
     mutable int m_againAt = -1;
     mutable QTimer* m_idle = nullptr;
+    // Far pages by page number, used last at the end of m_farUsed; pages asked for, latest last;
+    // the one being read beside the caller.
+    mutable QHash<int, QList<QVariantList>> m_far;
+    mutable QList<int> m_farUsed;
+    mutable QList<int> m_farWanted;
+    mutable std::shared_ptr<TSideRead> m_farRead;
+    mutable int m_farReading = -1;
     mutable qint64 m_rowsRead = 0;
     mutable int m_knownCount = -1;
     quint64 m_serial = 0;

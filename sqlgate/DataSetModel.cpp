@@ -16,6 +16,9 @@ void DataSetModel::SetDataSet(DataSet* dataset)
         connect(dataset, &DataSet::Opened, this, &DataSetModel::Reset);
         connect(dataset, &DataSet::Closed, this, &DataSetModel::Reset);
         connect(dataset, &DataSet::RowsFetched, this, &DataSetModel::RowsArrived);
+        connect(dataset, &DataSet::RowsFetched, this, &DataSetModel::RowsChanged);
+        connect(dataset, &DataSet::FarRowsRead, this, &DataSetModel::RowsChanged);
+        connect(dataset, &DataSet::CountKnown, this, &DataSetModel::CountKnown);
         connect(dataset, &DataSet::RowAppended, this, &DataSetModel::RowsArrived);
         connect(dataset, &DataSet::RowChanged, this, [this](int row) {
             if (row < m_rows)
@@ -51,6 +54,7 @@ void DataSetModel::Reset()
     m_inserting = true;
     beginResetModel();
     const bool live = m_dataset && m_dataset->Active();
+    m_whole = false;
     m_rows = live ? m_dataset->FetchedCount() : 0;
     m_columns = live ? m_dataset->FieldCount() : 0;
     endResetModel();
@@ -75,6 +79,33 @@ void DataSetModel::RowsArrived()
     m_inserting = false;
 }
 
+void DataSetModel::CountKnown(int count)
+{
+    if (!m_dataset || !m_dataset->Active() || m_inserting || m_removing)
+        return;
+    if (!m_whole && !m_dataset->CanReadFarRows())
+        return;
+    m_whole = true;
+    const int rows = qMax(count, m_dataset->FetchedCount());
+    if (rows > m_rows) {
+        beginInsertRows(QModelIndex(), m_rows, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    } else if (rows < m_rows) {
+        beginRemoveRows(QModelIndex(), rows, m_rows - 1);
+        m_rows = rows;
+        endRemoveRows();
+    }
+}
+
+void DataSetModel::RowsChanged(int first, int last)
+{
+    // Rows counted before they were read now have their values.
+    last = qMin(last, m_rows - 1);
+    if (m_whole && first <= last && m_columns > 0)
+        emit dataChanged(index(first, 0), index(last, m_columns - 1));
+}
+
 int DataSetModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rows;
@@ -89,7 +120,12 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
     if (!m_dataset || !index.isValid() || index.row() >= m_rows || index.column() >= m_columns)
         return QVariant();
-    const QVariant value = m_dataset->RowValue(index.row(), index.column());
+    bool held = true;
+    const QVariant value = index.row() < m_dataset->FetchedCount()
+                               ? m_dataset->RowValue(index.row(), index.column())
+                               : m_dataset->FarValue(index.row(), index.column(), &held);
+    if (!held)
+        return QVariant(); // shown once its page is there
     switch (role) {
     case Qt::DisplayRole:
         if (value.typeId() == QMetaType::QByteArray)

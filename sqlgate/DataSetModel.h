@@ -9,7 +9,9 @@
 class DataSet;
 
 // A grid's view of a data set. It shows the rows read so far and lets the view read more
-// as it scrolls, so a list of hundreds of thousands of rows opens at once.
+// as it scrolls, so a list of hundreds of thousands of rows opens at once. Once the count is
+// known it holds every row of the list, so the scroll bar and Ctrl+End reach its end: rows not
+// read yet show empty until their page has been read beside the window (DataSet::FarValue).
 class SQLGATE_EXPORT DataSetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -33,6 +35,8 @@ public:
 private:
     void Reset();
     void RowsArrived();
+    void CountKnown(int count);
+    void RowsChanged(int first, int last);
 
     QPointer<DataSet> m_dataset;
     QHash<QString, QString> m_captions; // upper-case field name -> caption
@@ -41,4 +45,6 @@ private:
     int m_batch = 256;
     bool m_inserting = false;
     bool m_removing = false;
+    // Every row of the list is counted in m_rows, also the rows not read yet.
+    bool m_whole = false;
 };

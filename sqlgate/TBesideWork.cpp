@@ -1,7 +1,6 @@
 #include "TBesideWork.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QThread>
 #include <QThreadPool>
 
@@ -36,20 +35,11 @@ void TBesideWork::Run(std::function<void()> work, Priority priority)
     });
 }
 
-void TBesideWork::Post(QObject* context, std::function<void()> work)
+void TBesideWork::PostToWindow(std::function<void()> work)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || !context)
-        return;
-    // Posted to the application object, which outlives every context; the context is looked at
-    // on the window thread, where it can no longer go away in between.
-    QMetaObject::invokeMethod(
-        app,
-        [guard = QPointer<QObject>(context), work = std::move(work)] {
-            if (guard)
-                work();
-        },
-        Qt::QueuedConnection);
+    // Posted to the application object, which outlives every window.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
 }
 
 int TBesideWork::Running()

@@ -3,6 +3,7 @@
 #include "sqlgate_export.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -21,9 +22,18 @@ public:
 
     // Runs `work` on a thread of the worker pool; Low lowers that thread's priority while it runs.
     static void Run(std::function<void()> work, Priority priority = Normal);
-    // Runs `work` on the window thread once its event loop comes to it, unless `context` is gone
-    // (or null) by then. Safe from any thread; dropped when there is no application object.
-    static void Post(QObject* context, std::function<void()> work);
+    // Runs `work` on the window thread once its event loop comes to it, unless the object that
+    // `context` guards is gone (or was null) by then. Safe from any thread: the guard is made on
+    // the window thread and only copied here. Dropped when there is no application object.
+    template <typename T> static void Post(QPointer<T> context, std::function<void()> work)
+    {
+        PostToWindow([context = std::move(context), work = std::move(work)] {
+            if (context)
+                work();
+        });
+    }
+    // Runs `work` on the window thread once its event loop comes to it.
+    static void PostToWindow(std::function<void()> work);
     // Pieces of work running now.
     static int Running();
     // Waits, at most `ms`, until no work runs; false when some still does.

@@ -4,6 +4,7 @@
 #include "TZqADOConnection.h"
 #include "TZqADOConnection_p.h"
 
+#include "TBesideWork.h"
 #include "TDbError.h"
 #include "TSideRead.h"
 
@@ -12,7 +13,6 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -147,7 +147,7 @@ void TZqADOConnection::ReadInBackground(const QString& sql, const SqlParams& par
         QTimer::singleShot(kBackgroundDelayMs, receiver, [file, sql, params, deliver, read] {
             if (read->Cancelled())
                 return;
-            QThreadPool::globalInstance()->start([file, sql, params, deliver, read] {
+            TBesideWork::Run([file, sql, params, deliver, read] {
                 const TSideRead::Result result = read->Run(file, sql, params, 1);
                 deliver(result.rows.value(0), result.error);
             });

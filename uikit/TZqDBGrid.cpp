@@ -3,12 +3,16 @@
 #include "DateFormats.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
+
+#include <memory>
 
 // Shows the column titles of the grid over the data model's own header texts.
 class TGridTitleModel : public QIdentityProxyModel
@@ -507,10 +511,21 @@ void TZqDBGrid::EnsureSums() const
         return;
     m_summing = true;
     m_sums.clear();
+    m_sumsWaiting = false;
     if (m_model) {
-        // A sum over the rows read so far would be wrong, so read them all first.
-        while (m_model->canFetchMore(QModelIndex()))
+        // A sum over the rows read so far would be wrong: the rows not read yet are asked for.
+        // Rows that come later (read beside the window) make the sums again when they are there.
+        while (m_model && m_model->canFetchMore(QModelIndex())) {
+            const int before = m_model->rowCount();
             m_model->fetchMore(QModelIndex());
+            if (m_model && m_model->rowCount() == before && m_model->canFetchMore(QModelIndex())) {
+                m_sumsWaiting = true;
+                m_summing = false;
+                return;
+            }
+        }
+    }
+    if (m_model) {
         const int rows = m_model->rowCount();
         for (int i = 0; i < m_columns.size(); ++i) {
             const int logical = m_logical.value(i, -1);
@@ -561,6 +576,42 @@ void TZqDBGrid::SetFooterSums(const QHash<QString, Money>& sums, const QStringLi
     m_footer->update();
 }
 
+bool TZqDBGrid::ReadAllRows() const
+{
+    const QPointer<QAbstractItemModel> model = m_model;
+    std::unique_ptr<QProgressDialog> wait;
+    while (model && model->canFetchMore(QModelIndex())) {
+        const int before = model->rowCount();
+        model->fetchMore(QModelIndex());
+        if (!model || model->rowCount() != before || !model->canFetchMore(QModelIndex()))
+            continue;
+        // The rows come later (read beside the window): waited for with the window answering,
+        // until they come, the model goes or is reset, or the operator gives up.
+        if (!wait) {
+            wait = std::make_unique<QProgressDialog>(const_cast<TZqDBGrid*>(this));
+            wait->setObjectName(QStringLiteral("dlgReadRows"));
+            wait->setWindowTitle(QStringLiteral("请稍候"));
+            wait->setCancelButtonText(QStringLiteral("取消"));
+            wait->setRange(0, 0);
+            wait->setMinimumDuration(0);
+            wait->setWindowModality(Qt::WindowModal);
+            wait->show();
+        }
+        wait->setLabelText(QStringLiteral("正在读取列表的行，已读 %1 行……").arg(before));
+        QEventLoop loop;
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(model, signal, &loop, &QEventLoop::quit);
+        connect(model, &QAbstractItemModel::dataChanged, &loop, &QEventLoop::quit);
+        connect(model, &QAbstractItemModel::modelReset, &loop, &QEventLoop::quit);
+        connect(model, &QObject::destroyed, &loop, &QEventLoop::quit);
+        connect(wait.get(), &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (wait->wasCanceled())
+            return false;
+    }
+    return bool(model) || !m_model;
+}
+
 std::optional<Money> TZqDBGrid::FooterSum(int index) const
 {
     if (index < 0 || index >= m_columns.size() || m_columns.at(index).footer != TFooterKind::Sum)
@@ -584,8 +635,8 @@ QString TZqDBGrid::FooterTextFor(int index, bool compute) const
         return QStringLiteral("…");
     if (compute)
         EnsureSums();
-    else if (m_sumsDirty && m_sumSource == TFooterSumSource::Model)
-        return QString();
+    if (m_sumsDirty && m_sumSource == TFooterSumSource::Model)
+        return m_sumsWaiting ? QStringLiteral("…") : QString();
     const auto found = m_sums.constFind(m_columns.at(index).fieldName.toUpper());
     if (found == m_sums.constEnd())
         return QString(); // no sum to show (field missing, or the caller had none)

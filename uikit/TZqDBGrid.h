@@ -85,8 +85,13 @@ public:
 
     TFooterSumSource FooterSumSource() const { return m_sumSource; }
     void SetFooterSumSource(TFooterSumSource source);
-    // Adds up the footer columns over every row of the data model now (Model source).
+    // Adds up the footer columns over every row of the data model (Model source): the rows not
+    // read yet are asked for, and rows that come later make the sums again ("…" until then).
     void SumFromModel();
+    // Has the data model read all its rows; rows that come later are waited for with the window
+    // answering and a window that says so, whose "取消" gives up (false; false too when the
+    // model goes away meanwhile).
+    bool ReadAllRows() const;
     // Sums computed elsewhere, by field name; the source becomes External. Sums of the fields
     // named integral are shown without decimals.
     void SetFooterSums(const QHash<QString, Money>& sums, const QStringList& integralFields = {});
@@ -97,7 +102,7 @@ public:
     // (its field missing from the data, or not among the sums handed over).
     std::optional<Money> FooterSum(int index) const;
     // What the footer cell of the column shows. Like FooterSum, with the model as source it
-    // first reads the rows not yet read.
+    // first asks for the rows not yet read ("…" while they are on their way).
     QString FooterText(int index) const;
 
     void SetMultiSelect(bool on);
@@ -185,6 +190,7 @@ private:
     bool m_sumsPending = false;
     bool m_sumScheduled = false;
     mutable bool m_summing = false;
+    mutable bool m_sumsWaiting = false; // Model sums wait for rows that come later
 
     friend class TGridFooter;
 };

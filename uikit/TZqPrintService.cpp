@@ -3,6 +3,7 @@
 #include "MessageSeam.h"
 #include "TZqDBGrid.h"
 
+#include <QDialog>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -56,9 +57,11 @@ TGridPrintTable TGridPrintTable::FromGrid(const TZqDBGrid& grid, const QString& 
         table.widths.append(grid.columnWidth(column) > 0 ? grid.columnWidth(column) : 80);
         table.rightAligned.append(false);
     }
+    if (model && !grid.ReadAllRows()) {
+        table.complete = false;
+        return table;
+    }
     if (model) {
-        while (model->canFetchMore(QModelIndex()))
-            model->fetchMore(QModelIndex());
         const int rows = model->rowCount();
         for (int row = 0; row < rows; ++row) {
             QStringList texts;
@@ -174,6 +177,8 @@ int TZqPrintService::Render(const TGridPrintTable& table, QPagedPaintDevice* dev
 int TZqPrintService::Preview(const TZqDBGrid& grid, const QString& title, QWidget* parent)
 {
     const TGridPrintTable table = TGridPrintTable::FromGrid(grid, title);
+    if (!table.complete)
+        return QDialog::Rejected;
     QPrinter printer(QPrinter::HighResolution);
     PreparePage(table, &printer);
     printer.setDocName(title);
@@ -189,6 +194,8 @@ bool TZqPrintService::Print(const TZqDBGrid& grid, const QString& title, QPrinte
     if (!printer)
         return false;
     const TGridPrintTable table = TGridPrintTable::FromGrid(grid, title);
+    if (!table.complete)
+        return false;
     PreparePage(table, printer);
     return Render(table, printer) > 0;
 }
@@ -196,6 +203,8 @@ bool TZqPrintService::Print(const TZqDBGrid& grid, const QString& title, QPrinte
 bool TZqPrintService::ExportPdf(const TZqDBGrid& grid, const QString& title, const QString& fileName)
 {
     const TGridPrintTable table = TGridPrintTable::FromGrid(grid, title);
+    if (!table.complete)
+        return false;
     QPdfWriter writer(fileName);
     writer.setTitle(title);
     writer.setResolution(300);

@@ -23,8 +23,10 @@ struct UIKIT_EXPORT TGridPrintTable
     QList<bool> rightAligned;
     QList<QStringList> rows;
     QStringList footer; // empty without a footer row
+    // False when the operator gave up waiting for the rows (nothing is printed then).
+    bool complete = true;
 
-    // Reads every row of the grid's data model.
+    // Reads every row of the grid's data model (TZqDBGrid::ReadAllRows).
     static TGridPrintTable FromGrid(const TZqDBGrid& grid, const QString& title);
 };
 
@@ -38,7 +40,8 @@ public:
     // Paints the table onto the pages of the device (printer or PDF writer); the number of pages.
     static int Render(const TGridPrintTable& table, QPagedPaintDevice* device);
 
-    // Opens the print preview (through the message seam); its result code.
+    // Opens the print preview (through the message seam); its result code. Print, preview and
+    // export do nothing when the operator gave up waiting for the rows.
     static int Preview(const TZqDBGrid& grid, const QString& title, QWidget* parent = nullptr);
     static bool Print(const TZqDBGrid& grid, const QString& title, QPrinter* printer);
     static bool ExportPdf(const TZqDBGrid& grid, const QString& title, const QString& fileName);

@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "DateFormats.h"
 #include "MessageSeam.h"
+#include "TBesideWork.h"
 #include "TDBAction.h"
 #include "TDataSetView.h"
 #include "TDbError.h"
@@ -35,13 +36,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStyle>
-#include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <atomic>
 #include <limits>
 
 Q_LOGGING_CATEGORY(lcStat, "opsdesk.statreports")
@@ -65,23 +63,21 @@ struct TZqModuleFrame::Run
     int pending = 0;
     bool shown = false;
     QStringList failures;
-    // Batches of rows handed to the window and not yet taken in: the reading waits while there
-    // are many, so the rows are not held twice and the window takes them in small steps.
-    std::atomic<int> queued{0};
+    // Rows of a streamed statement the window has taken in.
+    qint64 taken = 0;
 };
 
 namespace {
 
 const QString kPrompt = QStringLiteral("提示");
-constexpr int kQueuedBatches = 8;
+// Rows a streamed statement reads ahead of what the window has taken in.
+constexpr qint64 kQueuedRows = 8 * 512;
 
 } // namespace
 
 TZqModuleFrame::TZqModuleFrame(QWidget* parent)
-    : TModuleFrameBase(parent), m_qTj(new DataSet(this)), m_layoutTimer(new QTimer(this)),
-      m_pool(new QThreadPool(this))
+    : TModuleFrameBase(parent), m_qTj(new DataSet(this)), m_layoutTimer(new QTimer(this))
 {
-    m_pool->setObjectName(QStringLiteral("poolReports"));
     m_layoutTimer->setInterval(0);
     connect(m_layoutTimer, &QTimer::timeout, this, &TZqModuleFrame::LayoutMore);
     setObjectName(QStringLiteral("ZqModuleFrame"));
@@ -91,9 +87,8 @@ TZqModuleFrame::TZqModuleFrame(QWidget* parent)
 
 TZqModuleFrame::~TZqModuleFrame()
 {
+    // The cancelled reads end at once; what they answer is dropped with the frame.
     FreeAllDs();
-    // The cancelled reads end at once; none may call back into a frame that is gone.
-    m_pool->waitForDone();
 }
 
 void TZqModuleFrame::BuildScreen()
@@ -397,34 +392,37 @@ void TZqModuleFrame::RunInBackground(const QString& report)
             const int index = int(m_queries.size());
             const TStatement statement = entry->statement;
             // The statements of one report run side by side, each on a connection of its own.
-            m_pool->start([this, file, statement, read, run, index, stream] {
+            const QPointer<TZqModuleFrame> self(this);
+            if (stream)
+                read->Want(kQueuedRows);
+            TBesideWork::Run([self, file, statement, read, run, index, stream] {
                 TSideRead::RowSink sink;
                 if (stream) {
-                    sink = [this, run, index, read](const QStringList& fields, QList<QVariantList>&& rows) {
-                        while (run->queued.load() >= kQueuedBatches && !read->Cancelled())
-                            QThread::msleep(2);
-                        ++run->queued;
+                    // The read hands over rows as the window takes them in (Want), so they are
+                    // not held twice and the window takes them in small steps.
+                    sink = [self, run, index, read](const QStringList& fields, QList<QVariantList>&& rows) {
                         auto batch = std::make_shared<QList<QVariantList>>(std::move(rows));
-                        QMetaObject::invokeMethod(
-                            this,
-                            [this, run, index, fields, batch] {
-                                if (m_run == run)
-                                    RowsArrived(index, fields, std::move(*batch));
-                                --run->queued;
-                            },
-                            Qt::QueuedConnection);
+                        TBesideWork::Post(self, [self, run, index, read, fields, batch] {
+                            const qint64 taken = run->taken += batch->size();
+                            if (self->m_run == run)
+                                self->RowsArrived(index, fields, std::move(*batch));
+                            read->Want(taken + kQueuedRows);
+                        });
                         return true;
                     };
                 }
                 auto result = std::make_shared<TSideRead::Result>(
                     read->Run(file, statement.sql, statement.params, -1, sink));
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, run, index, result] {
-                        if (m_run == run && !result->cancelled)
-                            StatementRead(index, *result);
-                    },
-                    Qt::QueuedConnection);
+                TBesideWork::Post(self, [self, run, index, result] {
+                    if (self->m_run != run)
+                        return;
+                    // A read cancelled from elsewhere (the program's end) ends the run as "取消"
+                    // does: nothing waits for its rows any more.
+                    if (result->cancelled)
+                        self->CancelRun();
+                    else
+                        self->StatementRead(index, *result);
+                });
             });
         }
         m_queries.push_back(std::move(entry));
@@ -569,8 +567,10 @@ void TZqModuleFrame::CompleteLayout()
 {
     if (m_preview->Engine() != &m_engine || m_engine.Prepared())
         return;
-    // The whole report is wanted: the rows still being read are waited for.
-    while (m_run && m_run->pending > 0)
+    // The whole report is wanted: the rows still being read are waited for, until the run ends
+    // (its last statement read, cancelled, or replaced by another run).
+    const std::shared_ptr<Run> run = m_run;
+    while (run && m_run == run && run->pending > 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (m_preview->Engine() != &m_engine)
         return;

@@ -18,7 +18,6 @@ class QLineEdit;
 class QMenu;
 class QPrinter;
 class QPushButton;
-class QThreadPool;
 class QTimer;
 class QLabel;
 class QToolButton;
@@ -122,7 +121,6 @@ private:
     QWidget* m_progress;
     QLabel* m_progressText;
     QTimer* m_layoutTimer;
-    QThreadPool* m_pool; // the report's statements, read beside the window
 };
 
 } // namespace statreports

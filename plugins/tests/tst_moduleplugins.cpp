@@ -127,6 +127,7 @@ private slots:
     void searchBySubscriberState();
     void restoreSaysWhyNot_data();
     void restoreSaysWhyNot();
+    void moduleShownAgainShowsTheSearchItHolds();
 
 private:
     std::unique_ptr<TLoadedPlugins> m_host;
@@ -518,6 +519,30 @@ void TestModulePlugins::searchBySubscriberState()
     QVERIFY(m_host->db.Messages().shown.isEmpty());
     QTRY_COMPARE(frame->findChild<QLabel*>(QStringLiteral("lbNum"))->text(),
                  QStringLiteral("共〖%1〗").arg(found));
+}
+
+// A module shown again holds its whole list, and its search bar says so: no value typed for the
+// search it held before. The count of a list being searched is not the earlier list's.
+void TestModulePlugins::moduleShownAgainShowsTheSearchItHolds()
+{
+    QVERIFY_SQL(
+        m_host->db.Db().Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE) values "
+                                           "(1, 'U1', '甲', 1), (2, 'U2', '乙', 2), (3, 'U3', '丙', 2)")));
+    QWidget* frame = m_host->ShowCommand(QStringLiteral("用户档案管理"));
+    QVERIFY(frame);
+    QVERIFY(m_host->ShowClient());
+    auto* count = frame->findChild<QLabel*>(QStringLiteral("lbNum"));
+    QTRY_COMPARE(count->text(), QStringLiteral("共〖3〗"));
+    auto* search = frame->findChild<TZqSearchPanel*>(QStringLiteral("ZqSearchPanel1"));
+    QTest::keyClicks(search->SearchParam(), QStringLiteral("U2"));
+    QTest::keyClick(search->SearchParam(), Qt::Key_Return);
+    QCOMPARE(count->text(), QStringLiteral("共〖〗"));
+    QTRY_COMPARE(count->text(), QStringLiteral("共〖1〗"));
+
+    m_host->ShowCommand(QStringLiteral("消户管理"));
+    QCOMPARE(m_host->ShowCommand(QStringLiteral("用户档案管理")), frame);
+    QVERIFY(search->SearchParam()->text().isEmpty());
+    QTRY_COMPARE(count->text(), QStringLiteral("共〖3〗"));
 }
 
 // Every button of the other-business, approvals and basic-data modules has its operation, but the

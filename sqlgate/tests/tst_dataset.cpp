@@ -1,5 +1,6 @@
 #include "DataSet.h"
 #include "DataSetModel.h"
+#include "TBesideWork.h"
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TSideRead.h"
@@ -12,8 +13,8 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <thread>
@@ -47,6 +48,10 @@ private slots:
     void openBesideFailureIsTold();
     void openListLeavesTheJournalFree_data();
     void openListLeavesTheJournalFree();
+    void fromEndStatement_data();
+    void fromEndStatement();
+    void listReachesItsEnd_data();
+    void listReachesItsEnd();
 };
 
 static void fill(TDBAction& db, int rows)
@@ -309,7 +314,7 @@ void TestDataSet::cancelledReadStopsTheEngine()
         receiver.reset();
     else
         TSideRead::CancelAll();
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
+    QVERIFY(TBesideWork::WaitForDone(60000));
     QCoreApplication::processEvents();
     QVERIFY(!called);
 }
@@ -631,6 +636,83 @@ void TestDataSet::openListLeavesTheJournalFree()
     QTRY_VERIFY(list.FetchedCount() > shown);
     QCOMPARE(list.RowValue(shown, 0).toInt(), shown + 1);
     QCOMPARE(list.RowValue(shown - 1, 0).toInt(), shown);
+}
+
+// The statement that reads a list from its end turns its last order round, term by term.
+void TestDataSet::fromEndStatement_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("fromEnd");
+    QTest::newRow("one term") << "select * from T order by Id;"
+                              << "select * from T order by Id desc\nlimit ? offset ?";
+    QTest::newRow("terms and directions")
+        << "select * from T where Name like ? ORDER BY Name collate nocase DESC, f(a, b) asc, Id"
+        << "select * from T where Name like ? order by Name collate nocase asc, f(a, b) desc, Id desc\n"
+           "limit ? offset ?";
+    QTest::newRow("nulls placed") << "select * from T order by Amount nulls first"
+                                  << "select * from T order by Amount desc nulls last\nlimit ? offset ?";
+    QTest::newRow("order in a subquery only") << "select * from (select * from T order by Id) x"
+                                              << "";
+    QTest::newRow("limit after the order") << "select * from T order by Id limit 5"
+                                           << "";
+    QTest::newRow("no order") << "select * from T"
+                              << "";
+}
+
+void TestDataSet::fromEndStatement()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, fromEnd);
+    QCOMPARE(DataSet::FromEndStatement(sql), fromEnd);
+}
+
+// A long list once counted holds all its rows: Ctrl+End takes its grid to the last row, which is
+// read from the end of the list (as are rows far from the start), not after every row before it.
+void TestDataSet::listReachesItsEnd_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("key order") << "select Id, Name from T order by Id";
+    QTest::newRow("text order turned round") << "select Id, Name from T where Id > ? order by Name desc";
+    QTest::newRow("ties broken by a second term") << "select Id, Name from T order by Id % 7, Id desc";
+}
+
+void TestDataSet::listReachesItsEnd()
+{
+    QFETCH(QString, sql);
+    TestDatabase t;
+    fill(t.Db(), 100000);
+    const SqlParams params = sql.contains(u'?') ? SqlParams{0} : SqlParams{};
+    const auto idAt = [&](int row) {
+        return t.Db().Scalar(sql + QStringLiteral(" limit 1 offset ?"), SqlParams(params) << row).toInt();
+    };
+    DataSet list(&t.Db(), nullptr);
+    DataSetModel model(&list);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTableView grid;
+    grid.setModel(&model);
+    grid.resize(400, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    list.SetSQL(sql, params);
+    QSignalSpy opened(&list, &DataSet::Opened);
+    list.OpenBeside();
+    QVERIFY(opened.wait(10000));
+    list.RequestCount();
+    QTRY_COMPARE(model.rowCount(), 100000);
+
+    grid.setFocus();
+    grid.setCurrentIndex(model.index(0, 0));
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid.currentIndex().row(), 99999);
+    QTRY_COMPARE(model.data(model.index(99999, 0)).toInt(), idAt(99999));
+    QCOMPARE(model.data(model.index(99990, 0)).toInt(), idAt(99990));
+    // A row in the middle, nearer the start, is read from the start.
+    QTRY_COMPARE(model.data(model.index(30000, 0)).toInt(), idAt(30000));
+    QVERIFY2(list.RowsRead() < 20 * 512, qPrintable(QString::number(list.RowsRead())));
+    // Moving to a far row (as the current row of a list does) reads its page there and then.
+    QVERIFY(list.MoveTo(70000));
+    QCOMPARE(list.FieldByName(QStringLiteral("Id")).AsInteger(), idAt(70000));
+    QVERIFY(list.RowsKept() <= 2 * 16 * 512);
 }
 
 QTEST_MAIN(TestDataSet)

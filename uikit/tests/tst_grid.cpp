@@ -6,6 +6,7 @@
 #include "TestWindows.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -15,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -28,6 +31,10 @@ public:
     {}
 
     int Fetched() const { return m_fetched; }
+    // How asked-for rows come: at once, from the event loop (read beside the window), or not
+    // at all while more are still said to be there.
+    enum class Delivery { AtOnce, Later, Never };
+    void SetDelivery(Delivery delivery) { m_delivery = delivery; }
     // As a list that is opened again.
     void Reopen()
     {
@@ -59,8 +66,23 @@ public:
     }
     void fetchMore(const QModelIndex& parent) override
     {
-        if (parent.isValid())
+        if (parent.isValid() || m_delivery == Delivery::Never)
             return;
+        if (m_delivery == Delivery::Later) {
+            if (!m_asked)
+                QTimer::singleShot(0, this, [this] {
+                    m_asked = false;
+                    Deliver();
+                });
+            m_asked = true;
+            return;
+        }
+        Deliver();
+    }
+
+private:
+    void Deliver()
+    {
         const int count = qMin(m_block, m_total - m_fetched);
         if (count <= 0)
             return;
@@ -69,12 +91,13 @@ public:
         endInsertRows();
     }
 
-private:
     QStringList m_fields;
     int m_total;
     std::function<QVariant(int, int)> m_cell;
     int m_block;
     int m_fetched = 0;
+    Delivery m_delivery = Delivery::AtOnce;
+    bool m_asked = false;
 };
 
 QList<TGridColumn> sampleColumns()
@@ -159,6 +182,8 @@ private slots:
     void printsGridToPdf();
     void printColumnsHoldTheirTexts();
     void previewRunsThroughSeam();
+    void printWaitsForRowsThatComeLater_data();
+    void printWaitsForRowsThatComeLater();
 };
 
 void TestGrid::cleanup()
@@ -611,6 +636,64 @@ void TestGrid::previewRunsThroughSeam()
     grid.setModel(model.get());
     QCOMPARE(TZqPrintService::Preview(grid, QStringLiteral("用户清单")), int(QDialog::Rejected));
     QCOMPARE(folder.Messages().dialogsShown, QStringList{QStringLiteral("用户清单")});
+}
+
+// Rows read beside the window come later: print and footer sums wait for them with the window
+// answering. Rows that stop coming while more are said to be there are waited for until the
+// operator gives up in the window that says so; nothing is printed then.
+void TestGrid::printWaitsForRowsThatComeLater_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("rows come later") << false;
+    QTest::newRow("rows stop coming") << true;
+}
+
+void TestGrid::printWaitsForRowsThatComeLater()
+{
+    QFETCH(bool, stop);
+    TestProgramFolder folder;
+    auto model = sampleModel(300);
+    model->fetchMore({});
+    model->SetDelivery(stop ? LazyModel::Delivery::Never : LazyModel::Delivery::Later);
+    TZqDBGrid grid;
+    grid.setModel(model.get());
+    grid.SetColumns(sampleColumns());
+    grid.SetFooterRowCount(1);
+    grid.SetSumListActive(true);
+    grid.resize(600, 400);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCOMPARE(grid.FooterText(0), QStringLiteral("…"));
+
+    // The operator clicks "取消" in the window that says the print waits, once it is on screen.
+    bool waited = false;
+    QTimer operatorAnswers;
+    connect(&operatorAnswers, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != QLatin1String("dlgReadRows") || !window->isVisible() ||
+                !window->windowHandle() || !window->windowHandle()->isExposed())
+                continue;
+            for (QPushButton* button : window->findChildren<QPushButton*>()) {
+                if (button->text() == QStringLiteral("取消") && button->isVisible()) {
+                    waited = true;
+                    operatorAnswers.stop();
+                    button->setFocus();
+                    QTest::keyClick(button, Qt::Key_Space);
+                    return;
+                }
+            }
+        }
+    });
+    if (stop)
+        operatorAnswers.start(20);
+    const QString file = folder.FilePath(QStringLiteral("list.pdf"));
+    QCOMPARE(TZqPrintService::ExportPdf(grid, QStringLiteral("收费清单"), file), !stop);
+    QCOMPARE(waited, stop);
+    QCOMPARE(QFileInfo::exists(file), !stop);
+    if (!stop) {
+        QCOMPARE(model->Fetched(), 300);
+        QTRY_COMPARE(grid.FooterText(0), QStringLiteral("4515.00"));
+    }
 }
 
 QTEST_MAIN(TestGrid)

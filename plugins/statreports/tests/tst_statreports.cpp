@@ -1,6 +1,7 @@
 #include "DataSet.h"
 #include "DateFormats.h"
 #include "TAreaOps.h"
+#include "TBesideWork.h"
 #include "TChangeOps.h"
 #include "TDBAction.h"
 #include "TIniFile.h"
@@ -8,6 +9,7 @@
 #include "TOrderOps.h"
 #include "TRegistration.h"
 #include "TReportFun.h"
+#include "TSideRead.h"
 #include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmMultiSearch.h"
@@ -24,7 +26,6 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
-#include <QThreadPool>
 
 #include <QRegularExpression>
 #include <QTest>
@@ -166,6 +167,7 @@ private slots:
     void missingTemplateIsReported();
     void cancelStopsALongReport();
     void firstPageBeforeTheLastRow();
+    void readCancelledFromOutsideEndsTheRun();
     void dueFeeDateFollowsPayments();
     void dueFeeReportAgreesWithTheFeePage();
     void newAreaCountedUnderItsName();
@@ -605,7 +607,7 @@ void TestStatReports::cancelStopsALongReport()
     QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("取消")), Qt::LeftButton);
     QVERIFY(progress->isHidden());
     // The engine stopped.
-    QVERIFY(frame->findChild<QThreadPool*>(QStringLiteral("poolReports"))->waitForDone(60000));
+    QVERIFY(TBesideWork::WaitForDone(60000));
     QCoreApplication::processEvents();
     QVERIFY(frame->findChild<QLabel*>(QStringLiteral("lbPage"))->text().isEmpty());
     QCOMPARE(int(app.db.Messages().shown.size()), shown);
@@ -642,9 +644,36 @@ void TestStatReports::firstPageBeforeTheLastRow()
 
     QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("取消")), Qt::LeftButton);
     QVERIFY(progress->isHidden());
-    QVERIFY(frame->findChild<QThreadPool*>(QStringLiteral("poolReports"))->waitForDone(60000));
+    QVERIFY(TBesideWork::WaitForDone(60000));
     QCoreApplication::processEvents();
     QVERIFY(page->text().isEmpty());
+}
+
+// A report's read cancelled from elsewhere (as the program's end cancels every read) ends the
+// run as "取消" does: a search in the report, which waits for the whole report, does not wait
+// for rows that will never come.
+void TestStatReports::readCancelledFromOutsideEndsTheRun()
+{
+    TLoadedPlugins app;
+    TIniFile ini(app.db.FilePath(QStringLiteral("ZqTjbb/TJBB.ini")));
+    // More rows than are read ahead of the window, then the engine goes on without another.
+    ini.WriteString(
+        QStringLiteral("维护费到期用户"), QStringLiteral("SQL1"),
+        QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c) "
+                       "select 'Area' as QY, 'N' || x as YH_NO from c where x <= 10000 and 'D_B' <> ''"));
+    QWidget* frame = showWithReport(app, QStringLiteral("维护费到期用户"));
+    QVERIFY(frame);
+    QTest::mouseClick(byText<QPushButton>(frame, QStringLiteral("开始统计")), Qt::LeftButton);
+    auto* progress = frame->findChild<QWidget*>(QStringLiteral("pnProgress"));
+    auto* page = frame->findChild<QLabel*>(QStringLiteral("lbPage"));
+    QTRY_VERIFY_WITH_TIMEOUT(!page->text().isEmpty(), 30000);
+    QVERIFY(progress->isVisible());
+
+    TSideRead::CancelAll();
+    QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("btnFind")), Qt::LeftButton);
+    QVERIFY(progress->isHidden());
+    QVERIFY(page->text().isEmpty());
+    QVERIFY(TBesideWork::WaitForDone(60000));
 }
 
 // The date of a subscriber's latest maintenance fee, which the due-fee report reads, follows
