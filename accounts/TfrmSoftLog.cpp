@@ -6,6 +6,7 @@
 #include "MessageSeam.h"
 #include "TAdminListForm.h"
 #include "TDBAction.h"
+#include "TDateKeys.h"
 #include "TDbError.h"
 #include "TOperatorAdmin.h"
 #include "TOperatorLogOps.h"
@@ -33,6 +34,7 @@ QDateEdit* dateEdit(QWidget* parent, const QString& name)
     edit->setObjectName(name);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     edit->setCalendarPopup(true);
+    TDateKeys::Attach(edit);
     return edit;
 }
 

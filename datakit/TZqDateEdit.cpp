@@ -1,6 +1,7 @@
 #include "TZqDateEdit.h"
 
 #include "DateFormats.h"
+#include "TDateKeys.h"
 #include "TColumnRules.h"
 
 #include <QCheckBox>
@@ -28,6 +29,7 @@ TZqDateEdit::TZqDateEdit(QWidget* parent)
     m_editor->setSpecialValueText(QStringLiteral(" "));
     m_editor->setDisplayFormat(QLatin1String(kDateFormat));
     setFocusPolicy(Qt::StrongFocus);
+    TDateKeys::Attach(m_editor);
 
     connect(m_checkBox, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_updating)

@@ -11,7 +11,8 @@ class QDateTimeEdit;
 
 // A date (or date and time) edit that can be empty: a check box in front of a calendar edit,
 // as the dialogs' checked date pickers. Unchecked means no date (stored as NULL); the check
-// box can be hidden, the state stays. Shows the system's fixed date formats.
+// box can be hidden, the state stays. Shows the system's fixed date formats; a date is typed
+// as it is written (TDateKeys).
 class DATAKIT_EXPORT TZqDateEdit : public QWidget
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "DateFormats.h"
 #include "MessageSeam.h"
+#include "TDateKeys.h"
 #include "TDbError.h"
 #include "TZqADOConnection.h"
 #include "TfrmSearchSet.h"
@@ -26,6 +27,7 @@ QDateEdit* dateEdit(QWidget* parent, const QString& name)
     edit->setObjectName(name);
     edit->setDisplayFormat(QString::fromLatin1(kDateFormat));
     edit->setCalendarPopup(true);
+    TDateKeys::Attach(edit);
     edit->setMinimumWidth(qMax(88, edit->sizeHint().width()));
     return edit;
 }

@@ -5,6 +5,7 @@
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
+#include "TDateKeys.h"
 #include "TMemoEdit.h"
 #include "TRefusal.h"
 #include "TZqBhgl.h"
@@ -55,6 +56,7 @@ TfrmDataChange::TfrmDataChange(TZqDataChange* component, QWidget* parent)
     m_date->setObjectName(QStringLiteral("dptNow"));
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QString::fromLatin1(kDateFormat));
+    TDateKeys::Attach(m_date);
 
     auto* hints =
         new QLabel(QStringLiteral("(1)每修改一个项目请保存一次；\n(2)请注意项目修改时的录入格式；"), this);

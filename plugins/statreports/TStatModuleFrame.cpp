@@ -6,6 +6,7 @@
 #include "TBesideWork.h"
 #include "TDBAction.h"
 #include "TDataSetView.h"
+#include "TDateKeys.h"
 #include "TDbError.h"
 #include "TDialect.h"
 #include "TIniFile.h"
@@ -143,6 +144,7 @@ QWidget* TZqModuleFrame::BuildTopPanel()
         *picker = new QDateEdit(QDate::currentDate(), panel);
         (*picker)->setDisplayFormat(QString::fromLatin1(kDateFormat));
         (*picker)->setCalendarPopup(true);
+        TDateKeys::Attach(*picker);
         row->addWidget(*picker);
         if (picker == &m_dtpB)
             row->addWidget(new QLabel(QStringLiteral("至")));

@@ -242,6 +242,8 @@ void tst_installroad::RegisterLegacy(UserEvents& ui)
                              {kRoot, QStringLiteral("第3区"), QStringLiteral("第3区1街")}),
              ui.Why());
     QVERIFY2(ui.Type(QStringLiteral("BZCSW"), QStringLiteral("3")), ui.Why());
+    // The installation date as the clerk types it.
+    QVERIFY2(ui.Type(QStringLiteral("BZ_DATEW"), QStringLiteral("2024-03-05")), ui.Why());
     QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
 }
 
@@ -256,6 +258,7 @@ void tst_installroad::legacySubscriber()
     QVERIFY2(main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("老赵")) >= 0, main.Why());
     QCOMPARE(UserValue(QStringLiteral("STATE"), QStringLiteral("老赵")), QStringLiteral("1"));
     QCOMPARE(UserValue(QStringLiteral("BZCS || '/' || YXCS"), QStringLiteral("老赵")), QStringLiteral("3/3"));
+    QCOMPARE(UserValue(QStringLiteral("BZ_DATE"), QStringLiteral("老赵")), QStringLiteral("2024-03-05"));
     QCOMPARE(UserValue(QStringLiteral("QYID_YHGL"), QStringLiteral("老赵")),
              m_host->db.Db()
                  .Scalar(QStringLiteral("select MeId from DEZU_Jb_Tree where NoteName=?"),

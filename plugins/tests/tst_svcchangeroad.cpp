@@ -90,7 +90,8 @@ void tst_svcchangeroad::suspendAndReopen()
     QString applicant;
     OnDialogs([&](UserEvents& ui) {
         applicant = ui.Find<QLineEdit>(QStringLiteral("KT_JBRW"))->text();
-        QVERIFY2(ui.Type(QStringLiteral("KT_JBRW"), QString()), ui.Why());
+        QVERIFY2(ui.ClickOn(QStringLiteral("KT_JBRW")), ui.Why());
+        UserEvents::RetypeText(QApplication::focusWidget(), QString());
         QVERIFY2(ui.Click(QStringLiteral("下一步")), ui.Why());
         QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
         QVERIFY2(ui.Click(QStringLiteral("上一步")), ui.Why());
