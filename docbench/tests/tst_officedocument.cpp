@@ -29,6 +29,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QtEndian>
 
 namespace {
@@ -112,6 +113,7 @@ private slots:
     void costBoundedByWhatIsDrawnAndLaidOut_data();
     void costBoundedByWhatIsDrawnAndLaidOut();
     void pastedAndSavedTextStaysWithinBounds();
+    void revisionMarksOverEveryParagraph();
     void pdfAndOdfCarryTheText();
     void templateSavedWithoutFileKeepsItsFile();
     void templateBeyondTheBoundsIsRefused_data();
@@ -768,6 +770,40 @@ void tst_officedocument::pastedAndSavedTextStaysWithinBounds()
                  folder.Messages().LastText().contains(QStringLiteral("不能保存")),
              qPrintable(folder.Messages().LastText()));
     e.control.hide();
+}
+
+// Every paragraph of a document opened shows its marks, and what is typed while tracking is
+// marked as it is typed.
+void tst_officedocument::revisionMarksOverEveryParagraph()
+{
+    TestProgramFolder folder;
+    QByteArray blocks;
+    for (int p = 0; p < 300; ++p)
+        blocks +=
+            QByteArray(p ? "," : "") +
+            "{\"runs\":[{\"text\":\"原文\"},{\"text\":\"增加\",\"ins\":1},{\"text\":\"删去\",\"del\":2}]}";
+    const QByteArray bytes = Stored("{\"blocks\":[" + blocks +
+                                    "],\"revisions\":[{\"id\":1,\"kind\":\"insert\",\"author\":\"张三\"},"
+                                    "{\"id\":2,\"kind\":\"delete\",\"author\":\"李四\"}]}");
+    Editor e(QStringLiteral("王五"));
+    QVERIFY(e.office.OpenLocalFile(folder.WriteFile(QStringLiteral("ntko/temp.doc"), bytes)));
+    QCOMPARE(e.Doc().blockCount(), 300);
+    for (QTextBlock block = e.Doc().begin(); block.isValid(); block = block.next()) {
+        const QList<QTextLayout::FormatRange> marks = block.layout()->formats();
+        QCOMPARE(marks.size(), 2);
+        QCOMPARE(marks[0].start, 2);
+        QVERIFY(marks[0].format.fontUnderline() && !marks[0].format.fontStrikeOut());
+        QCOMPARE(marks[1].start, 4);
+        QVERIFY(marks[1].format.fontStrikeOut());
+        QVERIFY(marks[0].format.foreground() != marks[1].format.foreground());
+    }
+    e.office.TrackRevisions(true);
+    e.End();
+    e.Type(QStringLiteral("补"));
+    const QList<QTextLayout::FormatRange> last = e.Doc().lastBlock().layout()->formats();
+    QCOMPARE(last.size(), 3);
+    QCOMPARE(last[2].start, 6);
+    QVERIFY(last[2].format.fontUnderline());
 }
 
 void tst_officedocument::damagedWorkingFileNotOpened()
