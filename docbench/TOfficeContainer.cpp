@@ -1,5 +1,7 @@
 #include "TOfficeContainer.h"
 
+#include "TOfficeBounds.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QIODevice>
@@ -99,6 +101,9 @@ QJsonObject TOfficeContainer::Decode(const QByteArray& bytes, QString* error)
     const QByteArray json = inflateBounded(body, kMaxPayloadBytes, &tooLarge);
     if (tooLarge)
         return fail(error, QStringLiteral("文档内容超出大小限制，文件已损坏"));
+    // Counted before it is read: reading many small items costs far more than their bytes.
+    if (const QString beyond = TOfficeBounds::JsonProblem(json); !beyond.isEmpty())
+        return fail(error, beyond + QStringLiteral("，文件已损坏"));
     QJsonParseError parse{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
     if (json.isEmpty() || parse.error != QJsonParseError::NoError || !doc.isObject())

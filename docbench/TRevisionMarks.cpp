@@ -3,10 +3,14 @@
 #include "TZqOfficeDocument.h"
 
 #include <QTextBlock>
+#include <QTextLayout>
 
-TRevisionMarks::TRevisionMarks(TZqOfficeDocument* document)
-    : QSyntaxHighlighter(document), m_document(document)
-{}
+TRevisionMarks::TRevisionMarks(TZqOfficeDocument* document) : QObject(document), m_document(document)
+{
+    connect(document, &QTextDocument::contentsChange, this,
+            [this](int from, int, int added) { Mark(from, added); });
+    Mark(0, document->characterCount());
+}
 
 QColor TRevisionMarks::AuthorColor(const QString& author)
 {
@@ -19,20 +23,44 @@ QColor TRevisionMarks::AuthorColor(const QString& author)
     return colors[sum % std::size(colors)];
 }
 
-void TRevisionMarks::highlightBlock(const QString&)
+void TRevisionMarks::Mark(int from, int length)
 {
-    const QTextBlock block = currentBlock();
+    int dirtyFrom = -1;
+    int dirtyTo = -1;
+    for (QTextBlock block = m_document->findBlock(from); block.isValid() && block.position() <= from + length;
+         block = block.next()) {
+        if (!MarkBlock(block))
+            continue;
+        if (dirtyFrom < 0)
+            dirtyFrom = block.position();
+        dirtyTo = block.position() + block.length();
+    }
+    // Inside a change this widens the change the layout is told of; otherwise it is laid out now.
+    if (dirtyFrom >= 0)
+        m_document->markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
+}
+
+bool TRevisionMarks::MarkBlock(const QTextBlock& block)
+{
+    QList<QTextLayout::FormatRange> marks;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const TOfficeRevision* revision = m_document->RevisionOf(fragment.charFormat());
         if (!revision)
             continue;
-        QTextCharFormat mark;
-        mark.setForeground(AuthorColor(revision->author));
+        QTextLayout::FormatRange mark;
+        mark.start = fragment.position() - block.position();
+        mark.length = fragment.length();
+        mark.format.setForeground(AuthorColor(revision->author));
         if (fragment.charFormat().hasProperty(TZqOfficeDocument::kDeleteProperty))
-            mark.setFontStrikeOut(true);
+            mark.format.setFontStrikeOut(true);
         else
-            mark.setFontUnderline(true);
-        setFormat(fragment.position() - block.position(), fragment.length(), mark);
+            mark.format.setFontUnderline(true);
+        marks << mark;
     }
+    QTextLayout* layout = block.layout();
+    if (layout->formats() == marks)
+        return false;
+    layout->setFormats(marks);
+    return true;
 }

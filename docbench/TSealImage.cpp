@@ -72,21 +72,6 @@ QSize TSealImage::SignaturePictureSize(const QSize& declared)
     return declared.isValid() && !declared.isEmpty() ? declared : QSize(300, 120);
 }
 
-QString TSealImage::BoundsProblem(qsizetype signatures, qint64 pixels, qint64 points, qsizetype seals)
-{
-    if (signatures > kMaxSignatures)
-        return QStringLiteral("文档中的签名过多（%1个，最多%2个）").arg(signatures).arg(kMaxSignatures);
-    if (pixels > kMaxSignaturePixelsTotal)
-        return QStringLiteral("文档中的签名图片合计过大（%1万像素，最多%2万像素）")
-            .arg(pixels / 10000)
-            .arg(kMaxSignaturePixelsTotal / 10000);
-    if (points > kMaxStrokePoints)
-        return QStringLiteral("文档中的签名笔画点数过多（%1个，最多%2个）").arg(points).arg(kMaxStrokePoints);
-    if (seals > kMaxSeals)
-        return QStringLiteral("文档中的印章过多（%1个，最多%2个）").arg(seals).arg(kMaxSeals);
-    return QString();
-}
-
 QImage TSealImage::Signature(const TOfficeSignature& signature)
 {
     if (!SignatureSizeFits(signature.size))
@@ -103,14 +88,24 @@ void TSealImage::DrawStrokes(QPainter& p, const QList<QPolygonF>& strokes)
 {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    // A long stroke is drawn in short pieces: the outline of one long line costs far more than
-    // those of its pieces (round joins and caps make the seams invisible).
-    constexpr qsizetype kPiece = 64;
+    // A stroke is drawn in short pieces: the outline of one long line costs far more than those of
+    // its pieces, and long crossing segments in one outline most of all, so a piece ends after a
+    // few points or a short length (round joins and caps make the seams invisible).
+    constexpr qsizetype kPiecePoints = 64;
+    constexpr qreal kPieceLength = 64;
     for (const QPolygonF& stroke : strokes) {
         if (stroke.size() == 1)
             p.drawPoint(stroke.first());
-        for (qsizetype i = 0; i + 1 < stroke.size(); i += kPiece)
-            p.drawPolyline(stroke.constData() + i, int(qMin(kPiece + 1, stroke.size() - i)));
+        qsizetype start = 0;
+        qreal length = 0;
+        for (qsizetype i = 1; i < stroke.size(); ++i) {
+            length += QLineF(stroke.at(i - 1), stroke.at(i)).length();
+            if (i - start < kPiecePoints && length < kPieceLength && i + 1 < stroke.size())
+                continue;
+            p.drawPolyline(stroke.constData() + start, int(i - start + 1));
+            start = i;
+            length = 0;
+        }
     }
 }
 

@@ -20,22 +20,12 @@ public:
     // The largest signature picture a document may declare; a larger one is damage.
     static constexpr int kMaxSignaturePixels = 2000;
 
-    // What one document may hold in all, so that opening and painting it stays cheap: its
-    // signature pictures together (pixels), their stroke points together, and its seals.
-    static constexpr int kMaxSignatures = 100;
-    static constexpr qint64 kMaxSignaturePixelsTotal = 8LL * 1000 * 1000;
-    static constexpr qint64 kMaxStrokePoints = 20000;
-    static constexpr int kMaxSeals = 100;
-
     static QImage Seal(const TOfficeSeal& seal);
     // A null image when the signature declares a size beyond kMaxSignaturePixels.
     static QImage Signature(const TOfficeSignature& signature);
     static bool SignatureSizeFits(const QSize& size);
     // The size a signature's picture is painted at.
     static QSize SignaturePictureSize(const QSize& declared);
-    // Why a document holding these signatures, stroke points and seals is beyond the bounds
-    // above, or empty.
-    static QString BoundsProblem(qsizetype signatures, qint64 pixels, qint64 points, qsizetype seals);
     // The strokes of a hand-written signature, as the pad and the picture draw them.
     static void DrawStrokes(QPainter& p, const QList<QPolygonF>& strokes);
     // Name and unit of the seal file; false with `error` when it is missing or names no seal.

@@ -4,6 +4,8 @@
 #include "MessageSeam.h"
 #include "TBlobField.h"
 #include "TDbError.h"
+#include "TOfficeBounds.h"
+#include "TOfficeContainer.h"
 #include "TSealDigest.h"
 #include "TSealImage.h"
 #include "TUtils.h"
@@ -86,8 +88,14 @@ bool TZqOfficeControl::SaveAs(const QString& fileName)
 {
     if (!m_opened || fileName.isEmpty())
         return false;
+    // A document beyond its bounds would not open again.
+    const QJsonObject payload = GetActiveDocument()->Payload();
+    if (const QString beyond = TOfficeBounds::Problem(TOfficeBounds::OfPayload(payload)); !beyond.isEmpty()) {
+        Msg::Warn(beyond + QStringLiteral("，不能保存。"), QStringLiteral("提示"), m_control);
+        return false;
+    }
     try {
-        TBlobField::WriteFile(GetActiveDocument()->ToBytes(), fileName);
+        TBlobField::WriteFile(TOfficeContainer::Encode(payload), fileName);
     } catch (const TDbError& e) {
         Msg::Error(e.Message());
         return false;

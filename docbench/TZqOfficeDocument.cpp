@@ -1,5 +1,6 @@
 #include "TZqOfficeDocument.h"
 
+#include "TOfficeBounds.h"
 #include "TOfficeContainer.h"
 #include "TSealImage.h"
 
@@ -179,6 +180,7 @@ bool TZqOfficeDocument::ReadBlocks(const QJsonArray& blocks, bool skipDeleted, Q
     QTextCursor cursor(this);
     cursor.beginEditBlock();
     bool first = true;
+    QSet<QString> images;
     for (const QJsonValue& value : blocks) {
         if (!value.isObject())
             return bad(QStringLiteral("段落数据有误"));
@@ -206,11 +208,21 @@ bool TZqOfficeDocument::ReadBlocks(const QJsonArray& blocks, bool skipDeleted, Q
                 const int sign = imageId(name, kSignScheme);
                 if (!(seal && Seals.contains(seal)) && !(sign && Signatures.contains(sign)))
                     return bad(QStringLiteral("文档中的印章或签名数据不全"));
+                // Each stands once in the text (pasting brings text only), shown no larger than
+                // the largest signature picture.
+                if (images.contains(name))
+                    return bad(QStringLiteral("文档中的印章或签名重复出现"));
+                images.insert(name);
+                const double width = run[QStringLiteral("w")].toDouble();
+                const double height = run[QStringLiteral("h")].toDouble();
+                if (!(width >= 0 && width <= TSealImage::kMaxSignaturePixels && height >= 0 &&
+                      height <= TSealImage::kMaxSignaturePixels))
+                    return bad(QStringLiteral("文档中的印章或签名显示尺寸超出范围"));
                 QTextImageFormat image;
                 readFormat(run, image);
                 image.setName(name);
-                image.setWidth(run[QStringLiteral("w")].toDouble());
-                image.setHeight(run[QStringLiteral("h")].toDouble());
+                image.setWidth(width);
+                image.setHeight(height);
                 cursor.insertImage(image);
             } else {
                 QTextCharFormat format;
@@ -224,6 +236,11 @@ bool TZqOfficeDocument::ReadBlocks(const QJsonArray& blocks, bool skipDeleted, Q
 }
 
 QByteArray TZqOfficeDocument::ToBytes() const
+{
+    return TOfficeContainer::Encode(Payload());
+}
+
+QJsonObject TZqOfficeDocument::Payload() const
 {
     QSet<QString> images;
     QSet<int> used;
@@ -257,12 +274,9 @@ QByteArray TZqOfficeDocument::ToBytes() const
                                      {QStringLiteral("time"), s.time},
                                      {QStringLiteral("digest"), QString::fromLatin1(s.digest.toHex())}});
     }
-    return TOfficeContainer::Encode(QJsonObject{{QStringLiteral("blocks"), blocks},
-                                                {QStringLiteral("revisions"), revisions},
-                                                {QStringLiteral("signatures"), signatures},
-                                                {QStringLiteral("seals"), seals},
-                                                {QStringLiteral("tracking"), Tracking},
-                                                {QStringLiteral("lastId"), m_lastId}});
+    return QJsonObject{{QStringLiteral("blocks"), blocks},         {QStringLiteral("revisions"), revisions},
+                       {QStringLiteral("signatures"), signatures}, {QStringLiteral("seals"), seals},
+                       {QStringLiteral("tracking"), Tracking},     {QStringLiteral("lastId"), m_lastId}};
 }
 
 std::unique_ptr<TZqOfficeDocument> TZqOfficeDocument::FromBytes(const QByteArray& bytes, QString* error)
@@ -275,6 +289,13 @@ std::unique_ptr<TZqOfficeDocument> TZqOfficeDocument::FromBytes(const QByteArray
             *error = QStringLiteral("文档内容无法读取");
         return nullptr;
     }
+    // The totals are held against the document's bounds before anything is made of them.
+    const QString beyond = TOfficeBounds::Problem(TOfficeBounds::OfPayload(payload));
+    if (!beyond.isEmpty()) {
+        if (error)
+            *error = beyond + QStringLiteral("，文件已损坏");
+        return nullptr;
+    }
     auto doc = std::make_unique<TZqOfficeDocument>();
     int lastId = payload[QStringLiteral("lastId")].toInt();
     for (const QJsonValue& v : payload[QStringLiteral("revisions")].toArray()) {
@@ -285,27 +306,8 @@ std::unique_ptr<TZqOfficeDocument> TZqOfficeDocument::FromBytes(const QByteArray
         doc->Revisions.insert(r.id, r);
         lastId = qMax(lastId, r.id);
     }
-    // The totals are held against the document's bounds before anything is made of them.
     const QJsonArray signatures = payload[QStringLiteral("signatures")].toArray();
     const QJsonArray seals = payload[QStringLiteral("seals")].toArray();
-    qint64 pixels = 0;
-    qint64 points = 0;
-    for (const QJsonValue& v : signatures) {
-        const QJsonObject o = v.toObject();
-        const QSize size(o[QStringLiteral("width")].toInt(), o[QStringLiteral("height")].toInt());
-        if (TSealImage::SignatureSizeFits(size)) {
-            const QSize painted = TSealImage::SignaturePictureSize(size);
-            pixels += qint64(painted.width()) * painted.height();
-        }
-        for (const QJsonValue& stroke : o[QStringLiteral("strokes")].toArray())
-            points += stroke.toArray().size() / 2;
-    }
-    const QString beyond = TSealImage::BoundsProblem(signatures.size(), pixels, points, seals.size());
-    if (!beyond.isEmpty()) {
-        if (error)
-            *error = beyond + QStringLiteral("，文件已损坏");
-        return nullptr;
-    }
     for (const QJsonValue& v : signatures) {
         const QJsonObject o = v.toObject();
         TOfficeSignature s{o[QStringLiteral("id")].toInt(), o[QStringLiteral("author")].toString(),
@@ -342,18 +344,13 @@ std::unique_ptr<TZqOfficeDocument> TZqOfficeDocument::FromBytes(const QByteArray
 
 QString TZqOfficeDocument::BeyondBounds(const TOfficeSignature* addedSignature, int addedSeals) const
 {
-    QList<TOfficeSignature> all = Signatures.values();
+    TOfficeTotals totals;
+    for (const TOfficeSignature& s : Signatures)
+        totals.AddSignature(s.size, s.strokes);
     if (addedSignature)
-        all << *addedSignature;
-    qint64 pixels = 0;
-    qint64 points = 0;
-    for (const TOfficeSignature& s : std::as_const(all)) {
-        const QSize painted = TSealImage::SignaturePictureSize(s.size);
-        pixels += qint64(painted.width()) * painted.height();
-        for (const QPolygonF& stroke : s.strokes)
-            points += stroke.size();
-    }
-    return TSealImage::BoundsProblem(all.size(), pixels, points, Seals.size() + addedSeals);
+        totals.AddSignature(addedSignature->size, addedSignature->strokes);
+    totals.seals = Seals.size() + addedSeals;
+    return TOfficeBounds::Problem(totals);
 }
 
 void TZqOfficeDocument::CopyRecords(const TZqOfficeDocument& from)

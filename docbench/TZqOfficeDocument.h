@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QMap>
 #include <QTextCharFormat>
 #include <QTextDocument>
@@ -29,6 +30,8 @@ public:
 
     // The stored form (TOfficeContainer); records the text no longer refers to are left out.
     QByteArray ToBytes() const;
+    // What the stored form holds, before it is packed.
+    QJsonObject Payload() const;
     // Null with `error` set when the bytes are not a whole document.
     static std::unique_ptr<TZqOfficeDocument> FromBytes(const QByteArray& bytes, QString* error);
     // A copy as it reads with every change accepted: deleted runs left out, no marks.
@@ -43,7 +46,7 @@ public:
     bool Tracking = false;
 
     int NewId() { return ++m_lastId; }
-    // Why the document would be beyond what a document may hold (TSealImage's bounds) with one
+    // Why the document's signatures and seals would be beyond the bounds (TOfficeBounds) with one
     // more signature or seal, or empty.
     QString BeyondBounds(const TOfficeSignature* addedSignature, int addedSeals) const;
     // The revision a run belongs to, or null.

@@ -1,6 +1,8 @@
 #include "TZqOfficeEditor.h"
 
 #include "DateFormats.h"
+#include "MessageSeam.h"
+#include "TOfficeBounds.h"
 #include "TRevisionMarks.h"
 #include "TZqOfficeDocument.h"
 
@@ -283,6 +285,12 @@ void TZqOfficeEditor::insertFromMimeData(const QMimeData* source)
     // Text only: nothing pasted brings pictures (a copied seal) or outside resources with it.
     if (!Editable() || !source->hasText())
         return;
+    // Laid out at once, a text beyond what a document may hold would hold up the window.
+    if (const QString beyond = TOfficeBounds::TextProblem(source->text()); !beyond.isEmpty()) {
+        Msg::Warn(QStringLiteral("所粘贴的文字超出范围：") + beyond + QStringLiteral("，不能粘贴。"),
+                  QStringLiteral("提示"), this);
+        return;
+    }
     if (m_document->Tracking) {
         InsertTracked(source->text());
         return;

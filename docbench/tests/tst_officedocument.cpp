@@ -2,6 +2,7 @@
 #include "DataSet.h"
 #include "TDBAction.h"
 #include "TNtkoFolder.h"
+#include "TOfficeBounds.h"
 #include "TOfficeContainer.h"
 #include "TSealDigest.h"
 #include "TSealImage.h"
@@ -17,15 +18,18 @@
 #include "UserEvents.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QtEndian>
 
 namespace {
@@ -106,8 +110,13 @@ private slots:
     void damagedWorkingFileNotOpened();
     void oversizedDocumentRefused_data();
     void oversizedDocumentRefused();
+    void costBoundedByWhatIsDrawnAndLaidOut_data();
+    void costBoundedByWhatIsDrawnAndLaidOut();
+    void pastedAndSavedTextStaysWithinBounds();
+    void revisionMarksOverEveryParagraph();
     void pdfAndOdfCarryTheText();
     void templateSavedWithoutFileKeepsItsFile();
+    void templateBeyondTheBoundsIsRefused_data();
     void templateBeyondTheBoundsIsRefused();
 };
 
@@ -483,7 +492,7 @@ void tst_officedocument::oversizedDocumentRefused_data()
                                                     {QStringLiteral("signatures"), signatures}});
     };
     QJsonArray seals;
-    for (int id = 1; id <= TSealImage::kMaxSeals + 1; ++id)
+    for (int id = 1; id <= TOfficeBounds::kMaxSeals + 1; ++id)
         seals << QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("name"), QStringLiteral("章")}};
     QTest::newRow("150 signatures of 2000 x 2000")
         << withSignatures(150, 2000, 2) << QStringLiteral("签名过多");
@@ -508,6 +517,293 @@ void tst_officedocument::oversizedDocumentRefused()
     QString error;
     QVERIFY(!TZqOfficeDocument::FromBytes(bytes, &error));
     QVERIFY2(error.contains(reason), qPrintable(error));
+}
+
+namespace {
+
+// Stored documents written as text, so that large ones cost the test little.
+QByteArray Stored(const QByteArray& json)
+{
+    return Container(qCompress(json, 9));
+}
+
+// Paragraphs of runs alternating between plain and bold, each run `letters` long.
+QByteArray RunsDocument(int paragraphs, int runs, int letters = 1)
+{
+    const QByteArray text(letters, 'x');
+    const QByteArray plain = "{\"text\":\"" + text + "\"}";
+    const QByteArray bold = "{\"text\":\"" + text + "\",\"weight\":700}";
+    QByteArray paragraph = "{\"runs\":[";
+    for (int r = 0; r < runs; ++r)
+        paragraph += (r ? "," : "") + (r % 2 ? bold : plain);
+    paragraph += "]}";
+    QByteArray json = "{\"blocks\":[";
+    for (int p = 0; p < paragraphs; ++p)
+        json += (p ? "," : "") + paragraph;
+    return Stored(json + "]}");
+}
+
+// Signatures of one stroke each, shown in the text; `points` gives each stroke's points.
+QByteArray SignaturesDocument(int count, QSize size, const std::function<QJsonArray(int)>& points)
+{
+    QJsonArray signatures;
+    QJsonArray runs;
+    for (int id = 1; id <= count; ++id) {
+        signatures << QJsonObject{{QStringLiteral("id"), id},
+                                  {QStringLiteral("width"), size.width()},
+                                  {QStringLiteral("height"), size.height()},
+                                  {QStringLiteral("strokes"), QJsonArray{points(id)}}};
+        runs << QJsonObject{
+            {QStringLiteral("image"), TZqOfficeDocument::ImageName(TZqOfficeDocument::kSignScheme, id)},
+            {QStringLiteral("w"), size.width() / 2},
+            {QStringLiteral("h"), size.height() / 2}};
+    }
+    return TOfficeContainer::Encode(
+        QJsonObject{{QStringLiteral("blocks"), QJsonArray{QJsonObject{{QStringLiteral("runs"), runs}}}},
+                    {QStringLiteral("signatures"), signatures}});
+}
+
+// The most a document's text may hold: the paragraphs, runs, characters and revisions the bounds
+// allow, each run with every format it can carry and marked by a revision of its own.
+QByteArray FullDocument()
+{
+    const QByteArray text(int(TOfficeBounds::kMaxCharacters / TOfficeBounds::kMaxRuns), 'x');
+    const int runsInParagraph = int(TOfficeBounds::kMaxRuns / TOfficeBounds::kMaxParagraphs);
+    QByteArray blocks;
+    QByteArray revisions;
+    int run = 0;
+    for (int p = 0; p < TOfficeBounds::kMaxParagraphs; ++p) {
+        blocks += p ? ",{\"align\":4,\"runs\":[" : "{\"align\":4,\"runs\":[";
+        for (int r = 0; r < runsInParagraph; ++r) {
+            const QByteArray id = QByteArray::number(++run);
+            blocks += (r ? "," : "") + QByteArray("{\"font\":\"Arial\",\"size\":12,\"weight\":") +
+                      (run % 2 ? "700" : "400") +
+                      ",\"italic\":true,\"underline\":true,\"strike\":false,\"stretch\":100,"
+                      "\"color\":\"#ff0000\",\"ins\":" +
+                      id + ",\"del\":" + id + ",\"text\":\"" + text + "\"}";
+            revisions += (run > 1 ? "," : "") + QByteArray("{\"id\":") + id +
+                         ",\"kind\":\"insert\",\"author\":\"张三\",\"time\":\"2026-01-01 10:00:00\"}";
+        }
+        blocks += "]}";
+    }
+    return Stored("{\"blocks\":[" + blocks + "],\"revisions\":[" + revisions + "]}");
+}
+
+QJsonArray RandomPoints(int count, int side)
+{
+    QRandomGenerator random(7);
+    QJsonArray points;
+    for (int i = 0; i < 2 * count; ++i)
+        points << random.bounded(side);
+    return points;
+}
+
+// A zigzag of rows `width` pixels wide, 3 apart, `length` pixels long in all.
+QJsonArray Zigzag(int length, int width)
+{
+    QJsonArray points{0, 0};
+    int x = 0;
+    int y = 0;
+    bool right = true;
+    while (length > 0) {
+        const int step = qMin(length, width);
+        x += right ? step : -step;
+        points << x << y;
+        length -= step;
+        if (length <= 0)
+            break;
+        const int down = qMin(length, 3);
+        y += down;
+        points << x << y;
+        length -= down;
+        right = !right;
+    }
+    return points;
+}
+
+} // namespace
+
+// Each row is a document whose file is small and inside the counts of earlier bounds, but whose
+// drawing or layout would hold up the editor: refused naming the bound, or opened with totals
+// inside every bound (an empty reason).
+void tst_officedocument::costBoundedByWhatIsDrawnAndLaidOut_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    const QSize pad(360, 150);
+    const QSize large(2000, 2000);
+    QTest::newRow("20000 random points on 2000 x 2000")
+        << SignaturesDocument(1, large, [](int) { return RandomPoints(20000, 2000); })
+        << QStringLiteral("签名笔画合计过长");
+    QTest::newRow("500 random points on 2000 x 2000")
+        << SignaturesDocument(1, large, [](int) { return RandomPoints(500, 2000); })
+        << QStringLiteral("签名笔画合计过长");
+    QTest::newRow("a point far outside the picture") << SignaturesDocument(1, pad, [](int) {
+        return QJsonArray{0, 0, 1e300, 0};
+    }) << QStringLiteral("签名笔画合计过长");
+    const qint64 perSignature = TOfficeBounds::kMaxStrokeLength / TOfficeBounds::kMaxSignatures;
+    QTest::newRow("every signature a pad filled, at the length bound")
+        << SignaturesDocument(TOfficeBounds::kMaxSignatures, pad,
+                              [perSignature](int) { return Zigzag(int(perSignature), 300); })
+        << QString();
+    QTest::newRow("one pixel beyond the length bound")
+        << SignaturesDocument(TOfficeBounds::kMaxSignatures, pad,
+                              [perSignature](int id) { return Zigzag(int(perSignature) + (id == 1), 300); })
+        << QStringLiteral("签名笔画合计过长");
+    QTest::newRow("a signature shown larger than any picture")
+        << TOfficeContainer::Encode(QJsonObject{
+               {QStringLiteral("blocks"),
+                QJsonArray{
+                    QJsonObject{{QStringLiteral("runs"),
+                                 QJsonArray{QJsonObject{{QStringLiteral("image"), QStringLiteral("zqsign:1")},
+                                                        {QStringLiteral("w"), 100000},
+                                                        {QStringLiteral("h"), 100000}}}}}}},
+               {QStringLiteral("signatures"), QJsonArray{QJsonObject{{QStringLiteral("id"), 1}}}}})
+        << QStringLiteral("显示尺寸超出范围");
+    const QJsonObject sealRun{{QStringLiteral("image"), QStringLiteral("zqseal:1")},
+                              {QStringLiteral("w"), 120},
+                              {QStringLiteral("h"), 120}};
+    QTest::newRow("one seal shown twice")
+        << TOfficeContainer::Encode(
+               QJsonObject{{QStringLiteral("blocks"),
+                            QJsonArray{QJsonObject{{QStringLiteral("runs"), QJsonArray{sealRun, sealRun}}}}},
+                           {QStringLiteral("seals"),
+                            QJsonArray{QJsonObject{{QStringLiteral("id"), 1},
+                                                   {QStringLiteral("name"), QStringLiteral("章")}}}}})
+        << QStringLiteral("重复出现");
+
+    QTest::newRow("50000 alternating runs in one paragraph")
+        << RunsDocument(1, 50000) << QStringLiteral("一个段落的格式片段过多");
+    // Counted in the text before it is read, which would take long.
+    QTest::newRow("1000000 alternating runs in one paragraph")
+        << RunsDocument(1, 1000000) << QStringLiteral("一个段落的格式片段过多");
+    QTest::newRow("900000 one-letter paragraphs") << RunsDocument(900000, 1) << QStringLiteral("段落过多");
+    QTest::newRow("a stroke of 1000000 points")
+        << Stored("{\"blocks\":[],\"signatures\":[{\"id\":1,\"strokes\":[[" +
+                  QByteArray("1,2,").repeated(1000000) + "1,2]]}]}")
+        << QStringLiteral("笔画点数过多");
+    QTest::newRow("a list the document does not know, of numbers")
+        << Stored("{\"blocks\":[],\"x\":[" + QByteArray("1,").repeated(int(TOfficeBounds::kMaxJsonItems)) +
+                  "1]}")
+        << QStringLiteral("数据项过多");
+    QTest::newRow("a list the document does not know, of objects")
+        << Stored("{\"blocks\":[],\"x\":[" + QByteArray("{},").repeated(int(TOfficeBounds::kMaxJsonObjects)) +
+                  "{}]}")
+        << QStringLiteral("数据过多");
+    QByteArray revisions;
+    for (int id = 1; id <= TOfficeBounds::kMaxRevisions + 1; ++id)
+        revisions += (id > 1 ? "," : "") + QByteArray("{\"id\":") + QByteArray::number(id) + "}";
+    QTest::newRow("revisions beyond the bound")
+        << Stored("{\"blocks\":[],\"revisions\":[" + revisions + "]}") << QStringLiteral("修订记录过多");
+    QTest::newRow("every run formatted and revised, at every bound of the text")
+        << FullDocument() << QString();
+    QTest::newRow("runs in one paragraph at the bound")
+        << RunsDocument(1, int(TOfficeBounds::kMaxRunsInParagraph)) << QString();
+    QTest::newRow("runs in paragraphs beyond the document's bound")
+        << RunsDocument(int(TOfficeBounds::kMaxRuns / TOfficeBounds::kMaxRunsInParagraph) + 1,
+                        int(TOfficeBounds::kMaxRunsInParagraph))
+        << QStringLiteral("文档中的格式片段过多");
+    QTest::newRow("one-letter paragraphs at the bound")
+        << RunsDocument(int(TOfficeBounds::kMaxParagraphs), 1) << QString();
+    QTest::newRow("one one-letter paragraph beyond")
+        << RunsDocument(int(TOfficeBounds::kMaxParagraphs) + 1, 1) << QStringLiteral("段落过多");
+    QTest::newRow("one word as long as a paragraph may be")
+        << RunsDocument(1, 1, int(TOfficeBounds::kMaxCharactersInParagraph)) << QString();
+    QTest::newRow("one word a letter longer")
+        << RunsDocument(1, 1, int(TOfficeBounds::kMaxCharactersInParagraph) + 1)
+        << QStringLiteral("一个段落的文字过多");
+    QTest::newRow("long paragraphs beyond the document's letters")
+        << RunsDocument(int(TOfficeBounds::kMaxCharacters / TOfficeBounds::kMaxCharactersInParagraph) + 1, 1,
+                        int(TOfficeBounds::kMaxCharactersInParagraph))
+        << QStringLiteral("文档中的文字过多");
+}
+
+void tst_officedocument::costBoundedByWhatIsDrawnAndLaidOut()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QString error;
+    const auto document = TZqOfficeDocument::FromBytes(bytes, &error);
+    if (!reason.isEmpty()) {
+        QVERIFY(!document);
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        return;
+    }
+    QVERIFY2(document, qPrintable(error));
+    const TOfficeTotals totals = TOfficeBounds::OfPayload(document->Payload());
+    QVERIFY(totals.strokeLength <= TOfficeBounds::kMaxStrokeLength);
+    QVERIFY(totals.paragraphs <= TOfficeBounds::kMaxParagraphs);
+    QVERIFY(totals.mostRunsInParagraph <= TOfficeBounds::kMaxRunsInParagraph);
+    QVERIFY(totals.mostCharactersInParagraph <= TOfficeBounds::kMaxCharactersInParagraph);
+    QVERIFY(TOfficeBounds::Problem(totals).isEmpty());
+    // Read back whole: what was inside the bounds is kept, not cut.
+    QCOMPARE(totals.runs, TOfficeBounds::OfPayload(TOfficeContainer::Decode(bytes, nullptr)).runs);
+    for (const TOfficeSignature& signature : std::as_const(document->Signatures))
+        QVERIFY(!TSealImage::Signature(signature).isNull());
+}
+
+// What an operator pastes or saves is held to the same bounds, so that no document is stored
+// that would not open again.
+void tst_officedocument::pastedAndSavedTextStaysWithinBounds()
+{
+    TestProgramFolder folder;
+    Editor e(QStringLiteral("张三"));
+    QVERIFY(e.office.OpenLocalFile(folder.FilePath(QStringLiteral("ntko/temp.doc"))));
+    e.control.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e.control));
+    const QString tooLong(int(TOfficeBounds::kMaxCharactersInParagraph) + 1, QLatin1Char('a'));
+    QGuiApplication::clipboard()->setText(tooLong);
+    QTest::keyClick(&e.control, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(e.Doc().isEmpty());
+    QVERIFY2(folder.Messages().LastText().contains(QStringLiteral("不能粘贴")),
+             qPrintable(folder.Messages().LastText()));
+    QGuiApplication::clipboard()->setText(QStringLiteral("第一段\n第二段"));
+    QTest::keyClick(&e.control, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(e.Doc().toPlainText(), QStringLiteral("第一段\n第二段"));
+
+    // Typed on past the bound, the document is not written.
+    QTextCursor(&e.Doc()).insertText(tooLong);
+    const QString file = folder.FilePath(QStringLiteral("ntko/temp1.doc"));
+    QVERIFY(!e.office.SaveAs(file));
+    QVERIFY(!QFile::exists(file));
+    QVERIFY2(folder.Messages().LastText().contains(QStringLiteral("一个段落的文字过多")) &&
+                 folder.Messages().LastText().contains(QStringLiteral("不能保存")),
+             qPrintable(folder.Messages().LastText()));
+    e.control.hide();
+}
+
+// Every paragraph of a document opened shows its marks, and what is typed while tracking is
+// marked as it is typed.
+void tst_officedocument::revisionMarksOverEveryParagraph()
+{
+    TestProgramFolder folder;
+    QByteArray blocks;
+    for (int p = 0; p < 300; ++p)
+        blocks +=
+            QByteArray(p ? "," : "") +
+            "{\"runs\":[{\"text\":\"原文\"},{\"text\":\"增加\",\"ins\":1},{\"text\":\"删去\",\"del\":2}]}";
+    const QByteArray bytes = Stored("{\"blocks\":[" + blocks +
+                                    "],\"revisions\":[{\"id\":1,\"kind\":\"insert\",\"author\":\"张三\"},"
+                                    "{\"id\":2,\"kind\":\"delete\",\"author\":\"李四\"}]}");
+    Editor e(QStringLiteral("王五"));
+    QVERIFY(e.office.OpenLocalFile(folder.WriteFile(QStringLiteral("ntko/temp.doc"), bytes)));
+    QCOMPARE(e.Doc().blockCount(), 300);
+    for (QTextBlock block = e.Doc().begin(); block.isValid(); block = block.next()) {
+        const QList<QTextLayout::FormatRange> marks = block.layout()->formats();
+        QCOMPARE(marks.size(), 2);
+        QCOMPARE(marks[0].start, 2);
+        QVERIFY(marks[0].format.fontUnderline() && !marks[0].format.fontStrikeOut());
+        QCOMPARE(marks[1].start, 4);
+        QVERIFY(marks[1].format.fontStrikeOut());
+        QVERIFY(marks[0].format.foreground() != marks[1].format.foreground());
+    }
+    e.office.TrackRevisions(true);
+    e.End();
+    e.Type(QStringLiteral("补"));
+    const QList<QTextLayout::FormatRange> last = e.Doc().lastBlock().layout()->formats();
+    QCOMPARE(last.size(), 3);
+    QCOMPARE(last[2].start, 6);
+    QVERIFY(last[2].format.fontUnderline());
 }
 
 void tst_officedocument::damagedWorkingFileNotOpened()
@@ -589,21 +885,31 @@ void tst_officedocument::templateSavedWithoutFileKeepsItsFile()
 }
 
 // 文档模版 → 选择 checks the file as a document is checked when it is opened.
-void tst_officedocument::templateBeyondTheBoundsIsRefused()
+void tst_officedocument::templateBeyondTheBoundsIsRefused_data()
 {
-    TestDatabase t;
-    TZqCzy czy;
-    QVERIFY(LogInAdministrator(czy));
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
     QJsonArray stroke;
     for (int i = 0; i < 200000; ++i)
         stroke << (i % 300) << (i % 120);
-    const QJsonObject payload{{QStringLiteral("blocks"), QJsonArray{}},
-                              {QStringLiteral("signatures"),
-                               QJsonArray{QJsonObject{{QStringLiteral("id"), 1},
-                                                      {QStringLiteral("width"), 300},
-                                                      {QStringLiteral("height"), 120},
-                                                      {QStringLiteral("strokes"), QJsonArray{stroke}}}}}};
-    t.Messages().fileAnswers << t.WriteFile(QStringLiteral("签名.zqd"), TOfficeContainer::Encode(payload));
+    QTest::newRow("one signature of 200000 points")
+        << SignaturesDocument(1, QSize(300, 120), [&stroke](int) { return stroke; })
+        << QStringLiteral("笔画点数过多");
+    QTest::newRow("20000 random points on 2000 x 2000")
+        << SignaturesDocument(1, QSize(2000, 2000), [](int) { return RandomPoints(20000, 2000); })
+        << QStringLiteral("签名笔画合计过长");
+    QTest::newRow("50000 alternating runs in one paragraph")
+        << RunsDocument(1, 50000) << QStringLiteral("一个段落的格式片段过多");
+}
+
+void tst_officedocument::templateBeyondTheBoundsIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    TestDatabase t;
+    TZqCzy czy;
+    QVERIFY(LogInAdministrator(czy));
+    t.Messages().fileAnswers << t.WriteFile(QStringLiteral("签名.zqd"), bytes);
     DataSet list;
     TZqNtko ntko;
     ntko.SetZqQuery(&list);
@@ -617,7 +923,8 @@ void tst_officedocument::templateBeyondTheBoundsIsRefused()
     });
     ntko.ExectStencil(faAdd);
     QVERIFY(!t.Messages().shown.isEmpty());
-    QVERIFY2(t.Messages().shown.first().text.contains(QStringLiteral("笔画点数过多")),
+    QVERIFY2(t.Messages().shown.first().text.startsWith(QStringLiteral("所选文件不能作为模版：")) &&
+                 t.Messages().shown.first().text.contains(reason),
              qPrintable(t.Messages().shown.first().text));
     QVERIFY(attached.isEmpty());
 }
