@@ -1,8 +1,8 @@
 #include "TZqDateEdit.h"
 
 #include "DateFormats.h"
-#include "TDateKeys.h"
 #include "TColumnRules.h"
+#include "TDateKeys.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
