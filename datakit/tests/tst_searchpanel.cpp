@@ -776,9 +776,10 @@ void TestSearchPanel::searchRunsBesideTheWindow()
     QCOMPARE(searched.size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(TSideRead::Alive(), 0, 30000);
 
-    // The window closing with a search waiting.
+    // The window closing with a search waiting (a bar made ready starts empty).
     f->panel.SetTableName(QStringLiteral("慢查询"));
     f->panel.Init();
+    f->panel.SearchParam()->setText(QStringLiteral("U1"));
     f->panel.SearchButton()->click();
     QVERIFY(f->panel.Searching());
     f.reset();
