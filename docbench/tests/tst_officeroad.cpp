@@ -1,13 +1,20 @@
 #include "CableTestSession.h"
 #include "TDBAction.h"
+#include "TNtkoFolder.h"
+#include "TOfficeContainer.h"
 #include "TSealDigest.h"
 #include "TZqOfficeDocument.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmOfficeDesk.h"
+#include "TfrmZqOffictTool.h"
 #include "UserEvents.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTableView>
 #include <QTest>
 
@@ -20,7 +27,39 @@ class tst_officeroad : public QObject
 private slots:
     void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
     void draftStampChangeVerify();
+    void refusedDocumentLeavesNoWindow();
 };
+
+namespace {
+
+// The office-document tool open on the test's database, shown as the operator sees it.
+struct Desk
+{
+    TfrmOfficeDesk window;
+    UserEvents ui{&window};
+
+    Desk()
+    {
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+    }
+};
+
+void AddTemplate(TDBAction& db, int id, const QString& name)
+{
+    QVERIFY_SQL(
+        db.Run(QStringLiteral("insert into Zq_Jb_OfficePara (OfficeParaId, opName, opType) values (?, ?, ?)"),
+               {id, name, QStringLiteral("公文")}));
+}
+
+void AddDocument(TDBAction& db, int id, const QString& name, int stencil, const QByteArray& content = {})
+{
+    QVERIFY_SQL(db.Run(QStringLiteral("insert into Zq_Jb_OfficeFile (OfficeFileId, oFName, oFType, ofTypeId, "
+                                      "ofData, Edit_Flag) values (?, ?, ?, ?, ?, ?)"),
+                       {id, name, QStringLiteral("通知"), stencil, content, content.isEmpty() ? 0 : 1}));
+}
+
+} // namespace
 
 void tst_officeroad::draftStampChangeVerify()
 {
@@ -97,6 +136,53 @@ void tst_officeroad::draftStampChangeVerify()
     QCOMPARE(checks.size(), 1);
     QVERIFY(!checks.first().intact);
     QVERIFY2(ui.RowShowing(QStringLiteral("gridOfficeFile"), QStringLiteral("三月检修通知")) >= 0, ui.Why());
+}
+
+// A document the editor may not open (here a signature of long random strokes) is reported, and
+// no editor window stays behind.
+void tst_officeroad::refusedDocumentLeavesNoWindow()
+{
+    TestDatabase t;
+    TZqCzy czy;
+    QVERIFY(LogInAdministrator(czy));
+    QJsonArray points;
+    for (int i = 0; i < 2000; ++i)
+        points << (i * 997) % 2000 << (i * 1499) % 2000;
+    const QByteArray signature = TOfficeContainer::Encode(QJsonObject{
+        {QStringLiteral("blocks"),
+         QJsonArray{QJsonObject{{QStringLiteral("runs"),
+                                 QJsonArray{QJsonObject{{QStringLiteral("image"), QStringLiteral("zqsign:1")},
+                                                        {QStringLiteral("w"), 300},
+                                                        {QStringLiteral("h"), 300}}}}}}},
+        {QStringLiteral("signatures"),
+         QJsonArray{QJsonObject{{QStringLiteral("id"), 1},
+                                {QStringLiteral("width"), 2000},
+                                {QStringLiteral("height"), 2000},
+                                {QStringLiteral("strokes"), QJsonArray{points}}}}}});
+    AddTemplate(t.Db(), 1, QStringLiteral("通知"));
+    AddDocument(t.Db(), 2, QStringLiteral("签名文档"), 1, signature);
+    RecordingMessageSeam& seam = t.Messages();
+    Desk desk;
+    bool editorShown = false;
+    seam.dialogHandler = [&](QDialog* dialog) {
+        editorShown = editorShown || qobject_cast<TfrmZqOffictTool*>(dialog);
+        return int(QDialog::Rejected);
+    };
+    QVERIFY2(desk.ui.ClickRow(QStringLiteral("gridOfficeFile"), QStringLiteral("签名文档")), desk.ui.Why());
+    QVERIFY2(desk.ui.Click(QStringLiteral("编辑文档")), desk.ui.Why());
+    QVERIFY(!editorShown);
+    QCOMPARE(seam.shown.size(), 1);
+    QVERIFY2(seam.LastText().startsWith(QStringLiteral("文档已损坏，不能打开：")) &&
+                 seam.LastText().contains(QStringLiteral("签名笔画合计过长")),
+             qPrintable(seam.LastText()));
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<TfrmZqOffictTool*>(window), "the editor window was left behind");
+    QVERIFY(!QFile::exists(TNtkoFolder::WorkFile()));
+    // Nothing was written over the stored document.
+    QCOMPARE(t.Db()
+                 .Scalar(QStringLiteral("select ofData from Zq_Jb_OfficeFile where OfficeFileId=2"))
+                 .toByteArray(),
+             signature);
 }
 
 QTEST_MAIN(tst_officeroad)
