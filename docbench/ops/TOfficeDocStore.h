@@ -17,4 +17,10 @@ public:
     static void SaveEdited(const QVariant& officeFileId, const QByteArray& document);
     // The template file into its record of Zq_Jb_OfficePara; false when the record is gone.
     static bool StoreTemplate(const QVariant& officeParaId, const QByteArray& file);
+    // Why the template may not be deleted ("对不起，该文档模版下有N个文档，不能删除！"), or empty.
+    static QString TemplateDeleteRefusal(const QVariant& officeParaId);
+    // Deletes the template, refused while documents are based on it.
+    static void DeleteTemplate(const QVariant& officeParaId);
+    // Inside a document's save: refused when its template is gone (deleted meanwhile).
+    static void RefuseMissingTemplate(const QVariant& officeParaId);
 };

@@ -2,11 +2,13 @@
 #include "TDBAction.h"
 #include "TNtkoFolder.h"
 #include "TOfficeContainer.h"
+#include "TOfficeDocStore.h"
 #include "TSealDigest.h"
 #include "TZqOfficeDocument.h"
 #include "TestDatabase.h"
 #include "TestSql.h"
 #include "TestWindows.h"
+#include "TestWorkstation.h"
 #include "TfrmOfficeDesk.h"
 #include "TfrmZqOffictTool.h"
 #include "UserEvents.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTableView>
 #include <QTest>
 
@@ -28,6 +31,8 @@ private slots:
     void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
     void draftStampChangeVerify();
     void refusedDocumentLeavesNoWindow();
+    void templateInUseIsNotDeleted();
+    void templateDeletedAtAnotherWorkstation();
 };
 
 namespace {
@@ -185,5 +190,76 @@ void tst_officeroad::refusedDocumentLeavesNoWindow()
              signature);
 }
 
-QTEST_MAIN(tst_officeroad)
+// 文档模版 → 删除 of a template that documents are based on says how many and keeps it; one
+// without documents goes after the question.
+void tst_officeroad::templateInUseIsNotDeleted()
+{
+    TestDatabase t;
+    TZqCzy czy;
+    QVERIFY(LogInAdministrator(czy));
+    AddTemplate(t.Db(), 1, QStringLiteral("会议通知"));
+    AddTemplate(t.Db(), 2, QStringLiteral("停电通知"));
+    AddDocument(t.Db(), 3, QStringLiteral("三月会议"), 1);
+    // Saved from the editor, a document keeps its own content, and still counts.
+    TZqOfficeDocument own;
+    QTextCursor(&own).insertText(QStringLiteral("正文"));
+    AddDocument(t.Db(), 4, QStringLiteral("四月会议"), 1, own.ToBytes());
+    RecordingMessageSeam& seam = t.Messages();
+    Desk desk;
+    QVERIFY2(desk.ui.ClickTab(QStringLiteral("文档模版")), desk.ui.Why());
+    QVERIFY2(desk.ui.ClickRow(QStringLiteral("gridOfficePara"), QStringLiteral("会议通知")), desk.ui.Why());
+    QVERIFY2(desk.ui.Click(QStringLiteral("删除")), desk.ui.Why());
+    QCOMPARE(seam.shown.size(), 1);
+    QCOMPARE(seam.LastText(), QStringLiteral("对不起，该文档模版下有2个文档，不能删除！"));
+    QVERIFY2(desk.ui.RowShowing(QStringLiteral("gridOfficePara"), QStringLiteral("会议通知")) >= 0,
+             desk.ui.Why());
+
+    seam.answers << QMessageBox::Yes;
+    QVERIFY2(desk.ui.ClickRow(QStringLiteral("gridOfficePara"), QStringLiteral("停电通知")), desk.ui.Why());
+    QVERIFY2(desk.ui.Click(QStringLiteral("删除")), desk.ui.Why());
+    QCOMPARE(seam.LastText(), QStringLiteral("您是否确定删除该文档模版?"));
+    QCOMPARE(desk.ui.RowShowing(QStringLiteral("gridOfficePara"), QStringLiteral("停电通知")), -1);
+    QCOMPARE(t.Db().Scalar(QStringLiteral("select count(*) from Zq_Jb_OfficePara")).toInt(), 1);
+}
+
+// The template chosen in the document dialog is deleted at another workstation before 保存: the
+// save is refused, and no document names a template that is gone.
+void tst_officeroad::templateDeletedAtAnotherWorkstation()
+{
+    TestDatabase t;
+    TZqCzy czy;
+    QVERIFY(LogInAdministrator(czy));
+    AddTemplate(t.Db(), 1, QStringLiteral("会议通知"));
+    RecordingMessageSeam& seam = t.Messages();
+    Desk desk;
+    QString other;
+    seam.dialogHandler = UserEvents::Handler([&](UserEvents& d) {
+        QVERIFY2(d.PickFromCombo(QStringLiteral("ofTypeW"), QStringLiteral("会议通知")), d.Why());
+        QVERIFY2(d.Type(QStringLiteral("ofNameW"), QStringLiteral("三月检修通知")), d.Why());
+        QProcess station;
+        station.start(QCoreApplication::applicationFilePath(),
+                      {t.DatabaseFile(), QStringLiteral("--delete-template"), QStringLiteral("1")});
+        QVERIFY(station.waitForFinished(60000));
+        other = QString::fromUtf8(station.readAllStandardError());
+        QCOMPARE(station.exitCode(), 0);
+        QVERIFY2(d.Click(QStringLiteral("保存[&S]")), d.Why());
+        QVERIFY2(d.Click(QStringLiteral("取消[&E]")), d.Why());
+    });
+    QVERIFY2(desk.ui.Click(QStringLiteral("新增")), desk.ui.Why());
+    QVERIFY2(other.isEmpty(), qPrintable(other));
+    QCOMPARE(seam.LastText(), QStringLiteral("所选文档模版已被删除，请重新选择。"));
+    QCOMPARE(t.Db().Scalar(QStringLiteral("select count(*) from Zq_Jb_OfficeFile")).toInt(), 0);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && qstrcmp(argv[2], "--delete-template") == 0)
+        return RunTestWorkstation(argc, argv, 4, [](const QStringList& args, QTextStream&) {
+            TOfficeDocStore::DeleteTemplate(args.at(3).toLongLong());
+        });
+    QApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    tst_officeroad test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_officeroad.moc"
