@@ -1,10 +1,13 @@
 #include "TZqNtko.h"
 
 #include "DataSet.h"
+#include "GuardedSlot.h"
+#include "MessageSeam.h"
 #include "TBlobField.h"
 #include "TDBAction.h"
 #include "TEntityManager.h"
 #include "TNtkoFolder.h"
+#include "TOfficeDocStore.h"
 #include "TfrmOfficeFile.h"
 #include "TfrmStencil.h"
 #include "TfrmZqOffictTool.h"
@@ -28,8 +31,33 @@ void TZqNtko::ExectOfficeFile(TFormEntityAction action)
 
 void TZqNtko::ExectStencil(TFormEntityAction action)
 {
+    if (action == faDelete) {
+        DeleteStencil();
+        return;
+    }
     TEntityManager::CreateEntityManager<TfrmStencil>(action, QStringLiteral("文档模版管理"), m_query,
                                                      m_query);
+}
+
+void TZqNtko::DeleteStencil()
+{
+    if (!m_query || !m_query->Active() || m_query->IsEmpty())
+        return;
+    const QVariant key = m_query->Value(QStringLiteral("OfficeParaId"));
+    const QString hint = QStringLiteral("提示");
+    // Said before the question; the delete checks again as it deletes.
+    QString why;
+    GuardedSlot([&] { why = TOfficeDocStore::TemplateDeleteRefusal(key); });
+    if (!why.isEmpty()) {
+        Msg::Warn(why, hint);
+        return;
+    }
+    TEntityManager manager;
+    manager.SetCaption(QStringLiteral("文档模版管理"));
+    if (!manager.GetIniParams() || Msg::Ask(manager.DeleteMessage, hint) != QMessageBox::Yes)
+        return;
+    RunSave([&] { TOfficeDocStore::DeleteTemplate(key); });
+    GuardedSlot([this] { m_query->Reopen(); });
 }
 
 void TZqNtko::ShowOfficeFile()

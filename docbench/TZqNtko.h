@@ -23,12 +23,14 @@ public:
 
     // The document dialog ("文档资料管理") for adding, editing or deleting.
     void ExectOfficeFile(TFormEntityAction action);
-    // The template dialog ("文档模版管理").
+    // The template dialog ("文档模版管理"); a template that documents are based on is not deleted.
     void ExectStencil(TFormEntityAction action);
     // The current document in the editor: its own content once saved from the editor, before
     // that its template's.
     void ShowOfficeFile();
 
 private:
+    void DeleteStencil();
+
     QPointer<DataSet> m_query;
 };

@@ -4,6 +4,7 @@
 #include "GuardedSlot.h"
 #include "OfficeFormParts.h"
 #include "TDBAction.h"
+#include "TOfficeDocStore.h"
 #include "TSQLGenerator.h"
 #include "TZqCzy.h"
 #include "TZqDateEdit.h"
@@ -88,6 +89,8 @@ void TfrmOfficeFile::Save()
 {
     if (!m_check->CheckValue())
         return;
-    if (Submit())
+    // The template chosen may have been deleted at another workstation since.
+    const QString stencil = SQLGenerator()->Columns().ValueOf(QStringLiteral("ofTypeId"));
+    if (Submit([stencil](const QVariant&) { TOfficeDocStore::RefuseMissingTemplate(stencil); }))
         accept();
 }

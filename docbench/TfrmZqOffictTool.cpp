@@ -57,6 +57,11 @@ TfrmZqOffictTool::~TfrmZqOffictTool()
     TNtkoFolder::RemoveWorkFiles();
 }
 
+bool TfrmZqOffictTool::Opened() const
+{
+    return m_office->Opened();
+}
+
 void TfrmZqOffictTool::AddActions(QVBoxLayout* layout)
 {
     struct Tool
@@ -162,5 +167,7 @@ void TfrmZqOffictTool::done(int result)
 void RunOfficeTool(const QString& id)
 {
     TfrmZqOffictTool form(id);
-    Msg::Exec(&form);
+    // A refused document was reported as it was read; no empty editor stays behind.
+    if (form.Opened())
+        Msg::Exec(&form);
 }

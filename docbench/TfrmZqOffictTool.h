@@ -24,6 +24,8 @@ public:
     TZqOfficeControl* ZqOfficeControl() const { return m_office; }
     QString CzyName() const { return m_czyName; }
     QString OfficeFileId() const { return m_officeFileId; }
+    // False when the working file was refused (already reported).
+    bool Opened() const;
 
     // "保存到数据库": the document into its row, marked as edited, in one transaction.
     bool SaveToDatabase();
@@ -45,5 +47,6 @@ private:
     QList<QAction*> m_actions;
 };
 
-// Shows the editor window for the document with this OfficeFileId modally and frees it.
+// Shows the editor window for the document with this OfficeFileId modally and frees it; a
+// document that cannot be opened is reported and no window is shown.
 DOCBENCH_EXPORT void RunOfficeTool(const QString& id);

@@ -24,3 +24,30 @@ void TOfficeDocStore::SaveEdited(const QVariant& officeFileId, const QByteArray&
         throw TRefusal(QStringLiteral("文档已不存在，不能保存。"));
     transaction.Commit();
 }
+
+QString TOfficeDocStore::TemplateDeleteRefusal(const QVariant& officeParaId)
+{
+    // Every document drafted from it names it; one not yet edited shows the template's content.
+    const int documents =
+        db().Scalar(QStringLiteral("select count(*) from Zq_Jb_OfficeFile where ofTypeId=?"), {officeParaId})
+            .toInt();
+    return documents > 0 ? QStringLiteral("对不起，该文档模版下有%1个文档，不能删除！").arg(documents)
+                         : QString();
+}
+
+void TOfficeDocStore::DeleteTemplate(const QVariant& officeParaId)
+{
+    TDbTransaction transaction(&db());
+    if (const QString refusal = TemplateDeleteRefusal(officeParaId); !refusal.isEmpty())
+        throw TRefusal(refusal);
+    db().Run(QStringLiteral("delete from Zq_Jb_OfficePara where OfficeParaId=?"), {officeParaId});
+    transaction.Commit();
+}
+
+void TOfficeDocStore::RefuseMissingTemplate(const QVariant& officeParaId)
+{
+    if (db().Scalar(QStringLiteral("select count(*) from Zq_Jb_OfficePara where OfficeParaId=?"),
+                    {officeParaId})
+            .toInt() == 0)
+        throw TRefusal(QStringLiteral("所选文档模版已被删除，请重新选择。"));
+}

@@ -4,6 +4,7 @@
 #include "TNtkoFolder.h"
 #include "TOfficeBounds.h"
 #include "TOfficeContainer.h"
+#include "TOfficeDocStore.h"
 #include "TSealDigest.h"
 #include "TSealImage.h"
 #include "TZqNtko.h"
@@ -11,6 +12,7 @@
 #include "TZqOfficeDocument.h"
 #include "TZqOfficeEditor.h"
 #include "TestDatabase.h"
+#include "TestRefusal.h"
 #include "TestSql.h"
 #include "TestWindows.h"
 #include "TfrmSignPad.h"
@@ -118,6 +120,7 @@ private slots:
     void templateSavedWithoutFileKeepsItsFile();
     void templateBeyondTheBoundsIsRefused_data();
     void templateBeyondTheBoundsIsRefused();
+    void templateInUseRefusedAtTheDelete();
 };
 
 void tst_officedocument::roundTripThroughTheBlob()
@@ -927,6 +930,29 @@ void tst_officedocument::templateBeyondTheBoundsIsRefused()
                  t.Messages().shown.first().text.contains(reason),
              qPrintable(t.Messages().shown.first().text));
     QVERIFY(attached.isEmpty());
+}
+
+// The question comes after the first check; a document drafted meanwhile at another workstation
+// still keeps its template.
+void tst_officedocument::templateInUseRefusedAtTheDelete()
+{
+    TestDatabase t;
+    TDBAction& db = t.Db();
+    QVERIFY_SQL(
+        db.Run(QStringLiteral("insert into Zq_Jb_OfficePara (OfficeParaId, opName, opType) values (4, ?, ?)"),
+               {QStringLiteral("通知"), QStringLiteral("公文")}));
+    QCOMPARE(TOfficeDocStore::TemplateDeleteRefusal(4), QString());
+    for (int id : {8, 9})
+        QVERIFY_SQL(
+            db.Run(QStringLiteral("insert into Zq_Jb_OfficeFile (OfficeFileId, oFName, oFType, ofTypeId) "
+                                  "values (?, ?, ?, 4)"),
+                   {id, QStringLiteral("通知%1").arg(id), QStringLiteral("通知")}));
+    QCOMPARE(RefusalOf([] { TOfficeDocStore::DeleteTemplate(4); }),
+             QStringLiteral("对不起，该文档模版下有2个文档，不能删除！"));
+    QCOMPARE(db.Scalar(QStringLiteral("select count(*) from Zq_Jb_OfficePara")).toInt(), 1);
+    QVERIFY_SQL(db.Run(QStringLiteral("delete from Zq_Jb_OfficeFile")));
+    TOfficeDocStore::DeleteTemplate(4);
+    QCOMPARE(db.Scalar(QStringLiteral("select count(*) from Zq_Jb_OfficePara")).toInt(), 0);
 }
 
 QTEST_MAIN(tst_officedocument)

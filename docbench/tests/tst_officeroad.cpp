@@ -1,13 +1,23 @@
 #include "CableTestSession.h"
 #include "TDBAction.h"
+#include "TNtkoFolder.h"
+#include "TOfficeContainer.h"
+#include "TOfficeDocStore.h"
 #include "TSealDigest.h"
 #include "TZqOfficeDocument.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 #include "TestWindows.h"
+#include "TestWorkstation.h"
 #include "TfrmOfficeDesk.h"
+#include "TfrmZqOffictTool.h"
 #include "UserEvents.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTableView>
 #include <QTest>
 
@@ -20,7 +30,41 @@ class tst_officeroad : public QObject
 private slots:
     void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
     void draftStampChangeVerify();
+    void refusedDocumentLeavesNoWindow();
+    void templateInUseIsNotDeleted();
+    void templateDeletedAtAnotherWorkstation();
 };
+
+namespace {
+
+// The office-document tool open on the test's database, shown as the operator sees it.
+struct Desk
+{
+    TfrmOfficeDesk window;
+    UserEvents ui{&window};
+
+    Desk()
+    {
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+    }
+};
+
+void AddTemplate(TDBAction& db, int id, const QString& name)
+{
+    QVERIFY_SQL(
+        db.Run(QStringLiteral("insert into Zq_Jb_OfficePara (OfficeParaId, opName, opType) values (?, ?, ?)"),
+               {id, name, QStringLiteral("公文")}));
+}
+
+void AddDocument(TDBAction& db, int id, const QString& name, int stencil, const QByteArray& content = {})
+{
+    QVERIFY_SQL(db.Run(QStringLiteral("insert into Zq_Jb_OfficeFile (OfficeFileId, oFName, oFType, ofTypeId, "
+                                      "ofData, Edit_Flag) values (?, ?, ?, ?, ?, ?)"),
+                       {id, name, QStringLiteral("通知"), stencil, content, content.isEmpty() ? 0 : 1}));
+}
+
+} // namespace
 
 void tst_officeroad::draftStampChangeVerify()
 {
@@ -99,5 +143,123 @@ void tst_officeroad::draftStampChangeVerify()
     QVERIFY2(ui.RowShowing(QStringLiteral("gridOfficeFile"), QStringLiteral("三月检修通知")) >= 0, ui.Why());
 }
 
-QTEST_MAIN(tst_officeroad)
+// A document the editor may not open (here a signature of long random strokes) is reported, and
+// no editor window stays behind.
+void tst_officeroad::refusedDocumentLeavesNoWindow()
+{
+    TestDatabase t;
+    TZqCzy czy;
+    QVERIFY(LogInAdministrator(czy));
+    QJsonArray points;
+    for (int i = 0; i < 2000; ++i)
+        points << (i * 997) % 2000 << (i * 1499) % 2000;
+    const QByteArray signature = TOfficeContainer::Encode(QJsonObject{
+        {QStringLiteral("blocks"),
+         QJsonArray{QJsonObject{{QStringLiteral("runs"),
+                                 QJsonArray{QJsonObject{{QStringLiteral("image"), QStringLiteral("zqsign:1")},
+                                                        {QStringLiteral("w"), 300},
+                                                        {QStringLiteral("h"), 300}}}}}}},
+        {QStringLiteral("signatures"),
+         QJsonArray{QJsonObject{{QStringLiteral("id"), 1},
+                                {QStringLiteral("width"), 2000},
+                                {QStringLiteral("height"), 2000},
+                                {QStringLiteral("strokes"), QJsonArray{points}}}}}});
+    AddTemplate(t.Db(), 1, QStringLiteral("通知"));
+    AddDocument(t.Db(), 2, QStringLiteral("签名文档"), 1, signature);
+    RecordingMessageSeam& seam = t.Messages();
+    Desk desk;
+    bool editorShown = false;
+    seam.dialogHandler = [&](QDialog* dialog) {
+        editorShown = editorShown || qobject_cast<TfrmZqOffictTool*>(dialog);
+        return int(QDialog::Rejected);
+    };
+    QVERIFY2(desk.ui.ClickRow(QStringLiteral("gridOfficeFile"), QStringLiteral("签名文档")), desk.ui.Why());
+    QVERIFY2(desk.ui.Click(QStringLiteral("编辑文档")), desk.ui.Why());
+    QVERIFY(!editorShown);
+    QCOMPARE(seam.shown.size(), 1);
+    QVERIFY2(seam.LastText().startsWith(QStringLiteral("文档已损坏，不能打开：")) &&
+                 seam.LastText().contains(QStringLiteral("签名笔画合计过长")),
+             qPrintable(seam.LastText()));
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<TfrmZqOffictTool*>(window), "the editor window was left behind");
+    QVERIFY(!QFile::exists(TNtkoFolder::WorkFile()));
+    // Nothing was written over the stored document.
+    QCOMPARE(t.Db()
+                 .Scalar(QStringLiteral("select ofData from Zq_Jb_OfficeFile where OfficeFileId=2"))
+                 .toByteArray(),
+             signature);
+}
+
+// 文档模版 → 删除 of a template that documents are based on says how many and keeps it; one
+// without documents goes after the question.
+void tst_officeroad::templateInUseIsNotDeleted()
+{
+    TestDatabase t;
+    TZqCzy czy;
+    QVERIFY(LogInAdministrator(czy));
+    AddTemplate(t.Db(), 1, QStringLiteral("会议通知"));
+    AddTemplate(t.Db(), 2, QStringLiteral("停电通知"));
+    AddDocument(t.Db(), 3, QStringLiteral("三月会议"), 1);
+    // Saved from the editor, a document keeps its own content, and still counts.
+    TZqOfficeDocument own;
+    QTextCursor(&own).insertText(QStringLiteral("正文"));
+    AddDocument(t.Db(), 4, QStringLiteral("四月会议"), 1, own.ToBytes());
+    RecordingMessageSeam& seam = t.Messages();
+    Desk desk;
+    QVERIFY2(desk.ui.ClickTab(QStringLiteral("文档模版")), desk.ui.Why());
+    QVERIFY2(desk.ui.ClickRow(QStringLiteral("gridOfficePara"), QStringLiteral("会议通知")), desk.ui.Why());
+    QVERIFY2(desk.ui.Click(QStringLiteral("删除")), desk.ui.Why());
+    QCOMPARE(seam.shown.size(), 1);
+    QCOMPARE(seam.LastText(), QStringLiteral("对不起，该文档模版下有2个文档，不能删除！"));
+    QVERIFY2(desk.ui.RowShowing(QStringLiteral("gridOfficePara"), QStringLiteral("会议通知")) >= 0,
+             desk.ui.Why());
+
+    seam.answers << QMessageBox::Yes;
+    QVERIFY2(desk.ui.ClickRow(QStringLiteral("gridOfficePara"), QStringLiteral("停电通知")), desk.ui.Why());
+    QVERIFY2(desk.ui.Click(QStringLiteral("删除")), desk.ui.Why());
+    QCOMPARE(seam.LastText(), QStringLiteral("您是否确定删除该文档模版?"));
+    QCOMPARE(desk.ui.RowShowing(QStringLiteral("gridOfficePara"), QStringLiteral("停电通知")), -1);
+    QCOMPARE(t.Db().Scalar(QStringLiteral("select count(*) from Zq_Jb_OfficePara")).toInt(), 1);
+}
+
+// The template chosen in the document dialog is deleted at another workstation before 保存: the
+// save is refused, and no document names a template that is gone.
+void tst_officeroad::templateDeletedAtAnotherWorkstation()
+{
+    TestDatabase t;
+    TZqCzy czy;
+    QVERIFY(LogInAdministrator(czy));
+    AddTemplate(t.Db(), 1, QStringLiteral("会议通知"));
+    RecordingMessageSeam& seam = t.Messages();
+    Desk desk;
+    QString other;
+    seam.dialogHandler = UserEvents::Handler([&](UserEvents& d) {
+        QVERIFY2(d.PickFromCombo(QStringLiteral("ofTypeW"), QStringLiteral("会议通知")), d.Why());
+        QVERIFY2(d.Type(QStringLiteral("ofNameW"), QStringLiteral("三月检修通知")), d.Why());
+        QProcess station;
+        station.start(QCoreApplication::applicationFilePath(),
+                      {t.DatabaseFile(), QStringLiteral("--delete-template"), QStringLiteral("1")});
+        QVERIFY(station.waitForFinished(60000));
+        other = QString::fromUtf8(station.readAllStandardError());
+        QCOMPARE(station.exitCode(), 0);
+        QVERIFY2(d.Click(QStringLiteral("保存[&S]")), d.Why());
+        QVERIFY2(d.Click(QStringLiteral("取消[&E]")), d.Why());
+    });
+    QVERIFY2(desk.ui.Click(QStringLiteral("新增")), desk.ui.Why());
+    QVERIFY2(other.isEmpty(), qPrintable(other));
+    QCOMPARE(seam.LastText(), QStringLiteral("所选文档模版已被删除，请重新选择。"));
+    QCOMPARE(t.Db().Scalar(QStringLiteral("select count(*) from Zq_Jb_OfficeFile")).toInt(), 0);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && qstrcmp(argv[2], "--delete-template") == 0)
+        return RunTestWorkstation(argc, argv, 4, [](const QStringList& args, QTextStream&) {
+            TOfficeDocStore::DeleteTemplate(args.at(3).toLongLong());
+        });
+    QApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    tst_officeroad test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_officeroad.moc"
