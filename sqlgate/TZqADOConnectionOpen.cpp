@@ -7,12 +7,14 @@
 #include "TConnectionString.h"
 #include "TDbError.h"
 #include "TDbPrompts.h"
+#include "TDbWaits.h"
 #include "TSideRead.h"
 
 #include "TUtils.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -89,9 +91,13 @@ void TZqADOConnection::OpenEmbedded(const QString& file)
     m_databaseFile = path;
     m_opening = true;
     const auto opened = qScopeGuard([this] { m_opening = false; });
+    // The check lock is made beside the file at its first opening; a file refused then keeps
+    // nothing beside it that was not there.
+    const QString checkLockFile = TDbCheck::FileLock::FileName(path);
+    const bool checkLockMade = !QFileInfo::exists(checkLockFile);
     try {
         ProbeEmbedded();
-        ExecControl(QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
+        ExecControl(QStringLiteral("PRAGMA busy_timeout=%1").arg(TDbWaits::Engine()));
         // Several workstations read while one writes. Where the file system cannot hold a
         // WAL file the database stays in its rollback journal.
         try {
@@ -108,6 +114,8 @@ void TZqADOConnection::OpenEmbedded(const QString& file)
             WatchIntegrityCheck();
     } catch (...) {
         Close();
+        if (checkLockMade)
+            QFile::remove(checkLockFile);
         throw;
     }
 }
@@ -117,7 +125,7 @@ void TZqADOConnection::OpenBeside(const QString& file)
     {
         QSqlDatabase db = databaseFor(m_name, QStringLiteral("QSQLITE"));
         db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(TDbWaits::Engine()));
         if (!db.open())
             throw TDbError(QStringLiteral("无法打开数据库文件：") + file, QString(),
                            ErrorText(db.lastError()), TDbProblem::FromError(db.lastError()));
@@ -196,7 +204,7 @@ void TZqADOConnection::ProbeEmbedded()
         const QString text = TDbProblem::Text(TDbProblem::Locked, m_databaseFile);
         if (!wait)
             wait = TDbPrompts::Current().LockWait(text);
-        const bool goOn = wait ? wait->Pause(kProbeRetryMs) : waited.elapsed() < kBusyTimeoutMs;
+        const bool goOn = wait ? wait->Pause(kProbeRetryMs) : waited.elapsed() < TDbWaits::Engine();
         if (!wait)
             QThread::msleep(kProbeRetryMs);
         if (!goOn) {

@@ -150,6 +150,15 @@ void TZqADOConnection::ApplySchema()
 {
     // A new database holds nothing yet: its schema is made at once, on this connection.
     if (m_engine != SQLite || TSchemaRunner::AppliedVersions(*this).isEmpty()) {
+        // A file without one step of this system's schema that holds anything else is another
+        // program's database: nothing is written to it.
+        if (m_engine == SQLite &&
+            Scalar(QStringLiteral("select count(*) from sqlite_master where tbl_name <> 'ZQS_SCHEMA_VERSION' "
+                                  "collate nocase and name not like 'sqlite!_%' escape '!'"))
+                    .toInt() > 0)
+            throw TDbError(TDbProblem::Text(TDbProblem::Damaged, m_databaseFile),
+                           QStringLiteral("ZQS_SCHEMA_VERSION"), QStringLiteral("not a database of this system"),
+                           TDbProblem::Damaged);
         TSchemaRunner::Apply(*this);
         return;
     }

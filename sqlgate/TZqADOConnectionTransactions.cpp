@@ -6,6 +6,7 @@
 
 #include "TDbError.h"
 #include "TDbPrompts.h"
+#include "TDbWaits.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -27,7 +28,7 @@ void TZqADOConnection::BeginWriting()
 {
     // Short tries: the window is not frozen inside the engine's wait, it shows why it waits.
     SetEngineWait(kProbeTimeoutMs);
-    const auto restore = qScopeGuard([this] { SetEngineWait(kBusyTimeoutMs); });
+    const auto restore = qScopeGuard([this] { SetEngineWait(TDbWaits::Engine()); });
     std::unique_ptr<IDbLockWait> wait;
     QElapsedTimer waited;
     waited.start();
@@ -44,10 +45,10 @@ void TZqADOConnection::BeginWriting()
             wait = TDbPrompts::Current().LockWait(TDbProblem::Text(TDbProblem::Waiting));
         bool goOn = false;
         if (wait) {
-            goOn = wait->Pause(kProbeRetryMs) && waited.elapsed() < kWriteWaitMs;
+            goOn = wait->Pause(kProbeRetryMs) && waited.elapsed() < TDbWaits::Write();
         } else {
             QThread::msleep(kProbeRetryMs);
-            goOn = waited.elapsed() < kBusyTimeoutMs;
+            goOn = waited.elapsed() < TDbWaits::Engine();
         }
         if (!goOn) {
             qCWarning(lcSql) << "write lock held elsewhere; waiting given up after" << waited.elapsed()

@@ -9,12 +9,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcSql)
 
 namespace ZqConnection {
 
-constexpr int kBusyTimeoutMs = 15000;
 // While the database is opened: how long one try waits for a lock, and the pause between tries.
 constexpr int kProbeTimeoutMs = 100;
 constexpr int kProbeRetryMs = 300;
-// How long a save waits, visibly, for another workstation's write to end.
-constexpr int kWriteWaitMs = 60000;
 // How long the close waits for a cancelled read or check to let go of the file (they stop at once).
 constexpr int kLetGoMs = 2000;
 

@@ -37,7 +37,8 @@ int TDataAdminOps::Initialise(const QStringList& statements)
             CurDBAction->Run(statements.at(k - 1));
         } catch (const TDbError& e) {
             qCWarning(lcDataAdmin) << "statement" << k << e.Statement() << e.DriverText();
-            return k; // rolled back by the transaction's guard
+            transaction.Rollback();
+            return k;
         }
     }
     transaction.Commit();

@@ -7,6 +7,7 @@
 #include "TestDatabase.h"
 #include "TestRefusal.h"
 #include "TestSql.h"
+#include "TestWaits.h"
 #include "TestWindows.h"
 #include "TfrmBhgl_Main.h"
 
@@ -261,16 +262,16 @@ private slots:
                  kProcesses * kEach);
     }
 
-    // Another workstation cannot read the serial while a save holds it: it waits (here: fails
-    // at once) and then gets the next number.
+    // Another workstation cannot read the serial while a save holds it: it waits (here: gives up
+    // soon) and then gets the next number.
     void secondWorkstationWaitsForTheLock()
     {
         RuleDatabase folder;
         insertRule(folder.Db(), QStringLiteral("SN"), {1, QString(), QString(), QString(), 4, 0});
+        const ShortLockWaits waits;
         TDBAction other;
         other.SetConnectionString(TestDatabase::ConnectionString());
         other.Open();
-        QVERIFY_SQL(other.Run(QStringLiteral("PRAGMA busy_timeout=0")));
 
         const auto restore = qScopeGuard([&folder] { CurDBAction = &folder.Db(); });
         TZqBhgl first;

@@ -255,8 +255,10 @@ bool Delete(const TQcDocKind& kind, qint64 id)
     TDBAction& db = CableDb();
     TDbTransaction transaction(&db);
     const std::optional<TQcState> state = StoredState(kind, id);
-    if (!state)
+    if (!state) {
+        transaction.Rollback();
         return false;
+    }
     if (*state != TQcState::Open)
         throw TRefusal(AuditedText());
     db.Run(QStringLiteral("delete from %1 where %2=?").arg(kind.detailTable, kind.detailMaster), {id});

@@ -85,8 +85,10 @@ void TOfficeFlowOps::InitToDoList(TZqADOConnection* connection, const QVariant& 
     TDbTransaction transaction(connection);
     if (connection
             ->Scalar(QStringLiteral("select count(*) from OA_WF_Task_TodoList where TaskId=?"), {taskId})
-            .toInt() > 0)
+            .toInt() > 0) {
+        transaction.Rollback();
         return;
+    }
     std::unique_ptr<DataSet> rows(connection->SelectDataSet(
         QStringLiteral("select UserId,Process_Actions_Id,aName from V_OA_InitToDoList where Wf_Task_Id=? "
                        "order by xh,Process_Actions_Id"),
@@ -123,8 +125,10 @@ void TOfficeFlowOps::GotoNextAction(TZqADOConnection* connection, const QVariant
     if (connection
             ->Scalar(QStringLiteral("select count(*) from OA_WF_Task_TodoList where TaskId=? and Do_Flag=?"),
                      {taskId, int(TTodoState::Current)})
-            .toInt() > 0)
+            .toInt() > 0) {
+        transaction.Rollback();
         return;
+    }
     std::unique_ptr<DataSet> steps(connection->SelectDataSet(
         QStringLiteral("select a.Process_Actions_Id,a.aName,"
                        "(select count(*) from OA_WF_Task_TodoList d where d.TaskId=t.Wf_Task_Id "
@@ -169,15 +173,20 @@ bool TOfficeFlowOps::DoMySelfAction(TZqADOConnection* connection, const QVariant
         rows.append({mine->Value(QStringLiteral("Task_TodoList_Id")), mine->Value(QStringLiteral("ActionId")),
                      mine->Value(QStringLiteral("OrAnd_Flag"))});
     mine.reset();
-    if (rows.isEmpty())
+    if (rows.isEmpty()) {
+        transaction.Rollback();
         return false;
+    }
     for (const QVariantList& values : std::as_const(rows)) {
         const QVariant row = values.at(0);
         // Checked again by the write itself: only a row still current is closed.
         if (connection->Run(QStringLiteral("update OA_WF_Task_TodoList set Do_Flag=?,DoYj=? "
                                            "where Task_TodoList_Id=? and Do_Flag=?"),
-                            {int(TTodoState::Done), opinion, row, int(TTodoState::Current)}) != 1)
+                            {int(TTodoState::Done), opinion, row, int(TTodoState::Current)}) != 1) {
+            // Another handler closed it meanwhile: what this one wrote goes back.
+            transaction.Rollback();
             return false;
+        }
         if (values.at(2).toString().trimmed() == orFlag)
             connection->Run(
                 QStringLiteral("update OA_WF_Task_TodoList set Do_Flag=? where TaskId=? and ActionId=? "

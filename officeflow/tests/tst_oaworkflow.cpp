@@ -5,6 +5,7 @@
 #include "TDbTransaction.h"
 #include "TZqOaWrokFlow.h"
 #include "TestSql.h"
+#include "TestWaits.h"
 #include "TestWindows.h"
 #include "TfrmWfProcess.h"
 #include "UserEvents.h"
@@ -216,10 +217,10 @@ private slots:
         const int task = data.AddTask(
             data.AddProcess(QStringLiteral("发文"), {{"审核", kOr, {101, 102}}, {"会签", kAnd, {103, 104}}}),
             QStringLiteral("关于年检"));
+        const ShortLockWaits waits; // the other workstation gives up soon, not after a minute
         TDBAction other;
         other.SetConnectionString(TestDatabase::ConnectionString());
         other.Open();
-        QVERIFY_SQL(other.Run(QStringLiteral("PRAGMA busy_timeout=0")));
         TZqOaWrokFlow first;
         TZqOaWrokFlow second;
         second.SetConnection(&other);

@@ -81,6 +81,8 @@ private slots:
     void firstStartMakesOwnerOnlyFiles();
     void emptyKeyConnectionIsRewritten();
     void damageInTheMiddleIsNamedOnOpening();
+    void refusedDatabaseLeavesNoFileBeside_data();
+    void refusedDatabaseLeavesNoFileBeside();
     void fileAsLeftIsNotCheckedAgain_data();
     void fileAsLeftIsNotCheckedAgain();
     void secondCopyWaitsForTheFirstCopysCheck();
@@ -725,6 +727,40 @@ void cancelDialogsKeepingTexts(TestProgramFolder& folder, QStringList* texts)
     };
 }
 
+// A database of another program, in the journal mode this program uses.
+void makeOtherProgramsDatabase(const QString& path)
+{
+    const QString name = QStringLiteral("other-program");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        for (const char* sql : {"PRAGMA journal_mode=WAL", "create table Notes (Text TEXT)",
+                                "insert into Notes values ('kept')"})
+            QVERIFY2(query.exec(QString::fromLatin1(sql)), qPrintable(query.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// The names of the tables, views, indexes and triggers of a closed database file.
+QStringList objectsOf(const QString& path)
+{
+    const QString name = QStringLiteral("objects-of");
+    QStringList names;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(QStringLiteral("select name from sqlite_master order by name"), db);
+            while (query.next())
+                names << query.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return names;
+}
+
 // Data pages overwritten; the file's first pages and its schema stay readable.
 void spoilTheMiddle(const QString& path)
 {
@@ -755,6 +791,63 @@ void TestConnect::damageInTheMiddleIsNamedOnOpening()
     QFile after(folder.FilePath(kDbFile));
     QVERIFY(after.open(QIODevice::ReadOnly));
     QVERIFY(after.readAll() == damaged);
+}
+
+void TestConnect::refusedDatabaseLeavesNoFileBeside_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::newRow("not a database") << "foreign";
+    QTest::newRow("another program's database") << "other";
+    QTest::newRow("cut short") << "truncated";
+    QTest::newRow("damaged in the middle") << "middle";
+    QTest::newRow("its schema page damaged") << "schema";
+    QTest::newRow("damaged in the middle, its journal left") << "middle, journal";
+}
+
+// Refusing a database leaves the folder as it was: no journal or other file of the engine's.
+void TestConnect::refusedDatabaseLeavesNoFileBeside()
+{
+    QFETCH(QString, condition);
+    TestProgramFolder folder;
+    const QString path = folder.FilePath(kDbFile);
+    if (condition == QStringLiteral("foreign")) {
+        folder.WriteFile(kDbFile, QByteArray(4096, 'x'));
+    } else if (condition == QStringLiteral("other")) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        makeOtherProgramsDatabase(path);
+    } else {
+        makeFilledDatabase();
+        if (condition == QStringLiteral("truncated")) {
+            QVERIFY(QFile::resize(path, QFileInfo(path).size() / 2));
+        } else if (condition == QStringLiteral("schema")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(100)); // the header stays: the file still looks like a database
+            file.write(QByteArray(4000, '\x5a'));
+        } else {
+            spoilTheMiddle(path);
+        }
+        if (condition.endsWith(QStringLiteral("journal"))) {
+            QFile journal(path + QStringLiteral("-wal"));
+            QVERIFY(journal.open(QIODevice::WriteOnly));
+            journal.write(QByteArray(4096, '\x11'));
+        }
+    }
+    const QDir data(QFileInfo(path).path());
+    const auto listed = [&data] { return data.entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+    const QStringList before = listed();
+    QStringList reasons;
+    cancelDialogsKeepingTexts(folder, &reasons);
+    {
+        TDBAction db;
+        QVERIFY(!db.TestConnect());
+    }
+    QCOMPARE(reasons.filter(QStringLiteral("数据库文件已损坏")).size(), 1);
+    // The record of a clean close may go; nothing comes.
+    for (const QString& name : listed())
+        QVERIFY2(before.contains(name), qPrintable(name));
+    if (condition == QStringLiteral("other"))
+        QCOMPARE(objectsOf(path), QStringList{QStringLiteral("Notes")}); // nothing written to it
 }
 
 void TestConnect::fileAsLeftIsNotCheckedAgain_data()

@@ -4,10 +4,12 @@
 #include "TDbError.h"
 #include "TDbTransaction.h"
 #include "TDialect.h"
+#include "TRefusal.h"
 #include "TestDatabase.h"
 #include "TestSql.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -24,6 +26,8 @@ private slots:
     void checkAllIdData();
     void nestedTransactions();
     void guardRollsBackUnlessCommitted();
+    void onlyALeftTransactionIsLogged_data();
+    void onlyALeftTransactionIsLogged();
     void executeSqlFailureInTransaction();
     void executeSqlFailureInsideOuterTransaction();
     void failuresWithoutWindowsShowNothing();
@@ -199,6 +203,49 @@ void TestDbAction::guardRollsBackUnlessCommitted()
         transaction.Commit();
     }
     QCOMPARE(db.ExecuteString(QStringLiteral("select count(*) from T")), QStringLiteral("1"));
+}
+
+void TestDbAction::onlyALeftTransactionIsLogged_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("logged");
+    QTest::newRow("refused by raising") << "refusal" << false;
+    QTest::newRow("refused by returning after its rollback") << "rollback" << false;
+    QTest::newRow("a statement failed") << "failure" << false;
+    QTest::newRow("left without commit or rollback") << "left" << true;
+}
+
+// A refusal's rollback is part of the operation and says nothing; a transaction left open by a
+// fault is rolled back all the same and goes to the log, so a leak can be told apart.
+void TestDbAction::onlyALeftTransactionIsLogged()
+{
+    QFETCH(QString, ending);
+    QFETCH(bool, logged);
+    TestDatabase t;
+    TDBAction& db = t.Db();
+    QVERIFY_SQL(db.ExecuteSQL(QStringLiteral("create table T (V INTEGER)")));
+    const QRegularExpression leak(QStringLiteral("transaction left without commit"));
+    if (logged)
+        QTest::ignoreMessage(QtWarningMsg, leak);
+    else
+        QTest::failOnWarning(leak);
+    const auto operation = [&] {
+        TDbTransaction transaction(&db);
+        db.Run(QStringLiteral("insert into T values (1)"));
+        if (ending == QStringLiteral("refusal"))
+            throw TRefusal(QStringLiteral("不允许"));
+        if (ending == QStringLiteral("failure"))
+            db.Run(QStringLiteral("insert into NoSuchTable values (2)"));
+        if (ending == QStringLiteral("rollback"))
+            transaction.Rollback();
+    };
+    try {
+        operation();
+    } catch (const TRefusal&) {
+    } catch (const TDbError&) {
+    }
+    QCOMPARE(db.TransactionDepth(), 0);
+    QCOMPARE(db.ExecuteString(QStringLiteral("select count(*) from T")), QStringLiteral("0"));
 }
 
 void TestDbAction::saveOnReadOnlyDatabaseNamesTheCause()
