@@ -8,6 +8,7 @@
 #include <QDebug>
 
 #include <exception>
+#include <functional>
 #include <type_traits>
 
 // The text an operator is shown for an error: a database error's own message, or why the
@@ -32,8 +33,10 @@ template <typename F> void GuardedSlot(F&& work, QWidget* parent = nullptr)
 // Runs the writes of a save in one transaction. The writes show nothing: a business
 // operation's refusal (TRefusal) or a database error leaves them, the transaction is rolled
 // back, and only then is the warning shown, so that no other workstation waits on a message.
-// True when committed.
-template <typename F> bool RunSave(F&& writes, QWidget* parent = nullptr)
+// True when committed. `afterRollback`, when given, runs once a refused or failed save is rolled
+// back and before the warning shows; what it gives (what the page shows anew) is told with it.
+template <typename F>
+bool RunSave(F&& writes, QWidget* parent = nullptr, const std::function<QString()>& afterRollback = {})
 {
     static_assert(std::is_void_v<std::invoke_result_t<F&>>,
                   "the writes of a save raise TRefusal instead of answering false");
@@ -51,6 +54,11 @@ template <typename F> bool RunSave(F&& writes, QWidget* parent = nullptr)
     } catch (const std::exception& e) {
         Msg::Error(ErrorText(e), QStringLiteral("错误"), parent);
         return false;
+    }
+    if (afterRollback) {
+        const QString more = afterRollback();
+        if (!more.isEmpty())
+            warning += QStringLiteral("\n\n") + more;
     }
     Msg::Warn(warning, QStringLiteral("提示"), parent);
     return false;

@@ -180,9 +180,15 @@ void tst_feedesk::refusedSaveThenCorrected()
         QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
     });
     m_app->UserWhfGl(raAdd);
-    QCOMPARE(shownAfterRefusal,
-             QStringList({QStringLiteral("用户余额已变为 0.00 元（收费页面显示 20.00 元），请重新收费！"),
-                          QStringLiteral("0.00"), QStringLiteral("180.00"), QStringLiteral("-20.00")}));
+    // The page reckoned again is told with the refusal, figure by figure.
+    QCOMPARE(
+        shownAfterRefusal,
+        QStringList(
+            {QStringLiteral("用户余额已变为 0.00 元（收费页面显示 20.00 元），请重新收费！\n\n"
+                            "该用户资料已被其他工作站改动，收费页面已按最新资料重新计算：\n"
+                            "用户余额已由 20.00 元变为 0.00 元；\n实际应收已由 160.00 元变为 180.00 元；\n"
+                            "找赎已由 0.00 元变为 还差 20.00 元。\n请核对后再保存！"),
+             QStringLiteral("0.00"), QStringLiteral("180.00"), QStringLiteral("还差 20.00 元")}));
     QCOMPARE(Seam().shown.size(), 1);
     QCOMPARE(Text(QStringLiteral("select group_concat(SFJE) from DEZU_YW_SFRECORD")), QStringLiteral("180"));
     QCOMPARE(Text(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=1")), QStringLiteral("0"));
@@ -418,13 +424,14 @@ void tst_feedesk::importFile()
         return d->result();
     };
     m_app->WhfDsgl();
-    QCOMPARE(faults,
-             (QStringList{QStringLiteral("可以导入"), QStringLiteral("用户不是正常状态"),
-                          QStringLiteral("不存在该用户编号"),
-                          QStringLiteral("【收费金额】为数值；收费日期不对"), QStringLiteral("可以导入")}));
-    QCOMPARE(Seam().LastText(),
-             QStringLiteral("导入 2 条代收记录。\n3 条没有导入：\n第4行 U002：用户不是正常状态\n"
-                            "第5行 U999：不存在该用户编号\n第6行 U001：【收费金额】为数值；收费日期不对"));
+    QCOMPARE(faults, (QStringList{QStringLiteral("可以导入"), QStringLiteral("用户不是正常状态"),
+                                  QStringLiteral("不存在该用户编号"),
+                                  QStringLiteral("【收费金额】必须为数值；收费日期不对"),
+                                  QStringLiteral("可以导入")}));
+    QCOMPARE(
+        Seam().LastText(),
+        QStringLiteral("导入 2 条代收记录。\n3 条没有导入：\n第4行 U002：用户不是正常状态\n"
+                       "第5行 U999：不存在该用户编号\n第6行 U001：【收费金额】必须为数值；收费日期不对"));
     QCOMPARE(Text("select group_concat(SFJE || ' ' || SF_DATE || ' ' || SFFS || ' ' || Yw_Type, '|') from "
                   "(select * from DEZU_YW_SFRECORD order by SFRECORD_ID)"),
              QStringLiteral("180 %1 代收预转 收取维护费|0.5 %2 代收预转 收取维护费").arg(kYesterday, kToday));
