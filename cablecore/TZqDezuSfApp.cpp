@@ -18,6 +18,7 @@
 #include "Tfrm_SfNew.h"
 #include "Tfrm_UserDj.h"
 #include <QDate>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -156,6 +157,12 @@ void TZqDezuSfApp::BzsgYs(TFormRunAction action)
 
 void TZqDezuSfApp::UserWhfGl(TFormRunAction action)
 {
+    // One collection page at a time: a start that arrives while the page is open brings no
+    // second page up over it.
+    static bool collecting = false;
+    if (collecting)
+        return;
+    const QScopedValueRollback<bool> open(collecting, true);
     TZq_DataEntity_Jb::CreateYWDataEntity<Tfrm_SfNew>(ZqQuery(), action, QStringLiteral("维护费管理"),
                                                       ZqQuery(), QStringLiteral("0"));
 }

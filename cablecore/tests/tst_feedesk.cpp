@@ -76,6 +76,7 @@ private slots:
 
     void collectionThroughTheDialog();
     void refusedSaveThenCorrected();
+    void oneCollectionAtATime();
     void collectionRefused_data();
     void collectionRefused();
     void feePaidBeforeFiveMoves();
@@ -192,6 +193,23 @@ void tst_feedesk::refusedSaveThenCorrected()
     QCOMPARE(Seam().shown.size(), 1);
     QCOMPARE(Text(QStringLiteral("select group_concat(SFJE) from DEZU_YW_SFRECORD")), QStringLiteral("180"));
     QCOMPARE(Text(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=1")), QStringLiteral("0"));
+}
+
+// 费用收取 started again while its page is open brings no second page over it; once the page
+// is closed it opens again.
+void tst_feedesk::oneCollectionAtATime()
+{
+    auto list = List(kFees);
+    int pages = 0;
+    Seam().dialogHandler = [&](QDialog* d) {
+        if (++pages == 1)
+            m_app->UserWhfGl(raAdd);
+        return d->result();
+    };
+    m_app->UserWhfGl(raAdd);
+    QCOMPARE(pages, 1);
+    m_app->UserWhfGl(raAdd);
+    QCOMPARE(pages, 2);
 }
 
 void tst_feedesk::collectionRefused_data()
