@@ -7,6 +7,7 @@
 #include <QDebug>
 
 #include <exception>
+#include <functional>
 #include <type_traits>
 
 // The text an operator is shown for an error: a database error's own message, or why the
@@ -31,7 +32,10 @@ template <typename F> void GuardedSlot(F&& work, QWidget* parent = nullptr)
 // Runs a save: one business operation, which writes in a transaction of its own and shows
 // nothing. Its refusal (TRefusal) or a database error leaves it after its rollback, and only
 // then is the warning shown, so that no other workstation waits on a message. True when saved.
-template <typename F> bool RunSave(F&& save, QWidget* parent = nullptr)
+// `afterRollback`, when given, runs once a refused or failed save is over and before the warning
+// shows; what it gives (what the page shows anew) is told with it.
+template <typename F>
+bool RunSave(F&& save, QWidget* parent = nullptr, const std::function<QString()>& afterRollback = {})
 {
     static_assert(std::is_void_v<std::invoke_result_t<F&>>,
                   "the operation of a save raises TRefusal instead of answering false");
@@ -47,6 +51,11 @@ template <typename F> bool RunSave(F&& save, QWidget* parent = nullptr)
     } catch (const std::exception& e) {
         Msg::Error(ErrorText(e), QStringLiteral("错误"), parent);
         return false;
+    }
+    if (afterRollback) {
+        const QString more = afterRollback();
+        if (!more.isEmpty())
+            warning += QStringLiteral("\n\n") + more;
     }
     Msg::Warn(warning, QStringLiteral("提示"), parent);
     return false;

@@ -161,6 +161,7 @@ void TFrameSf::InitShow(const QString& ywlb, const QString& userId, const QStrin
         m_sfxm->SetOwner(m_feeRecordKey.toLongLong(), m_userId.toLongLong(), m_ywlb);
     }
     CalcSfJe();
+    m_shown = true;
     m_edSsje->setFocus();
 }
 
@@ -194,9 +195,9 @@ void TFrameSf::ShowChange()
     const QString paidText = m_edSsje->text().trimmed();
     const std::optional<Money> paid =
         paidText.isEmpty() ? std::optional<Money>(Money()) : TAmountCheck::Exact(paidText);
-    // A paid text that is no exact amount shows no change (a stale one would be handed out);
-    // the save names the fault.
-    if (!paid) {
+    // A paid text that is no exact amount, or less than nothing, shows no change (a stale one
+    // would be handed out); the save names the fault.
+    if (!paid || *paid < Money()) {
         m_edZs->clear();
         return;
     }
@@ -204,10 +205,44 @@ void TFrameSf::ShowChange()
     m_lbSyye->setText(r.newBalance.ToString());
     if (paidText.isEmpty()) // nothing paid yet: no change to show
         m_edZs->clear();
-    else if (r.shortfall > Money()) // a shortfall shows as a negative change
-        m_edZs->setText((-r.shortfall).ToString());
+    else if (r.shortfall > Money()) // a shortfall is no change: it is said as what is missing
+        m_edZs->setText(QStringLiteral("还差 %1 元").arg(r.shortfall.ToString()));
     else // what the cashier hands out: nothing when the change stays on the balance
         m_edZs->setText(r.handedOut.ToString());
+}
+
+TFrameSf::Shown TFrameSf::ShownMoney() const
+{
+    return {m_shown, m_userId, m_ywlb, m_balance, Result().actualReceivable, m_edZs->text()};
+}
+
+QStringList TFrameSf::ChangedSince(const Shown& before) const
+{
+    // Only money that moved under the page is told; the items are the clerk's own doing.
+    if (!before.valid || before.userId != m_userId || before.ywlb != m_ywlb || before.balance == m_balance)
+        return {};
+    const auto change = [](const QString& text) {
+        if (text.isEmpty())
+            return QStringLiteral("无");
+        return text.startsWith(QStringLiteral("还差")) ? text : text + QStringLiteral(" 元");
+    };
+    QStringList lines{
+        QStringLiteral("用户余额已由 %1 元变为 %2 元").arg(before.balance.ToString(), m_balance.ToString())};
+    const Money actual = Result().actualReceivable;
+    if (actual != before.actual)
+        lines << QStringLiteral("实际应收已由 %1 元变为 %2 元")
+                     .arg(before.actual.ToString(), actual.ToString());
+    if (m_edZs->text() != before.change)
+        lines << QStringLiteral("找赎已由 %1变为 %2").arg(change(before.change), change(m_edZs->text()));
+    return lines;
+}
+
+QString TFrameSf::ChangesText(const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return QString();
+    return QStringLiteral("该用户资料已被其他工作站改动，收费页面已按最新资料重新计算：\n") +
+           lines.join(QStringLiteral("；\n")) + QStringLiteral("。\n请核对后再保存！");
 }
 
 void TFrameSf::ItemAction(bool (TZqDezuSfxm::*action)())
@@ -275,20 +310,23 @@ std::optional<TFeeSaveInput> TFrameSf::SaveInput()
     input.invoice = m_cbKp->isChecked();
     if (input.invoice) {
         input.invoiceNo = m_edFpbh->text();
+        // Read as every amount is: never rounded, never an exponent, within the column.
         const QString amountText = m_edKpje->text().trimmed();
-        const std::optional<Money> amount =
-            amountText.isEmpty() ? std::optional<Money>(TSfCalc::DefaultInvoiceAmount(Result()))
-                                 : Money::Parse(amountText);
-        if (!amount)
-            return refuse(QStringLiteral("开票金额不是有效的数字！"));
-        input.invoiceAmount = *amount;
+        if (amountText.isEmpty()) {
+            input.invoiceAmount = TSfCalc::DefaultInvoiceAmount(Result());
+        } else {
+            const QString why = TAmountCheck::Refusal(amountText, QStringLiteral("开票金额"),
+                                                      TAmountCheck::Sign::NotNegative, &input.invoiceAmount);
+            if (!why.isEmpty()) {
+                m_edKpje->setFocus();
+                return refuse(why);
+            }
+        }
         const TSfResult amounts = TSfCalc::Compute(input.CalcInput());
-        const Money received = amounts.feeAmount;
         // A shortfall is told first, by the save.
-        if (amounts.shortfall == Money() && input.invoiceAmount > received) {
+        if (amounts.shortfall == Money() && input.invoiceAmount > amounts.invoiceLimit) {
             m_edKpje->setFocus();
-            return refuse(QStringLiteral("开票金额%1元不能超过本次收费金额%2元！")
-                              .arg(input.invoiceAmount.ToString(), received.ToString()));
+            return refuse(TFeeSave::InvoiceLimitRefusal(input.invoiceAmount, amounts));
         }
     }
     return input;

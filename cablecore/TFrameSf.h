@@ -8,6 +8,7 @@
 
 #include <QFrame>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -57,6 +58,23 @@ public:
 
     // The amounts as the boxes stand now; a paid text that is no number counts as 0.
     TSfResult Result() const;
+
+    // The money the clerk sees, kept before the page is reckoned again ...
+    struct Shown
+    {
+        bool valid = false; // false before the page was first shown
+        QString userId;
+        QString ywlb;
+        Money balance;
+        Money actual;
+        QString change; // as the change box shows it
+    };
+    Shown ShownMoney() const;
+    // ... and what of it differs now, one line each, when the subscriber's balance moved under
+    // the page (another workstation); nothing when the page reckons for someone else now.
+    QStringList ChangedSince(const Shown& before) const;
+    // The message telling those lines; empty without any.
+    static QString ChangesText(const QStringList& lines);
 
     TFormEntityAction Action() const { return m_action; }
     TZqDezuSfxm* Sfxm() const { return m_sfxm; }
@@ -119,4 +137,5 @@ private:
     QString m_feeRecordKey;
     QString m_sfje = QStringLiteral("0");
     bool m_saved = false;
+    bool m_shown = false;
 };

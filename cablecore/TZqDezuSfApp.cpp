@@ -6,6 +6,7 @@
 #include "TCableStates.h"
 #include "TDBAction.h"
 #include "TRegistration.h"
+#include "TZqCzy.h"
 
 #include "TZqDezuYwAction.h"
 #include "TZqFpgl.h"
@@ -17,6 +18,7 @@
 #include "Tfrm_SfNew.h"
 #include "Tfrm_UserDj.h"
 #include <QDate>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -96,14 +98,14 @@ void TZqDezuSfApp::UserBzGl(TFormRunAction action)
     if (ListEmpty())
         return;
     // A subscriber already sent to construction has an order that would point at nothing, and
-    // settled money goes back by a refund: both are refused before the question.
+    // settled money stays in its settlement: both are refused before the question.
     const QString refusal = TRegistration::CancelRefusal(KeyOf(ListText(QStringLiteral("YHGL_ID"))));
     if (!refusal.isEmpty()) {
         Msg::Warn(refusal, QStringLiteral("提示"));
         return;
     }
     TZq_DataEntity_Jb::DeleteYWDataEntity(ZqQuery(), QStringLiteral("用户报装管理"), [](const QVariant& key) {
-        TRegistration::Cancel(key.toLongLong());
+        TRegistration::Cancel(key.toLongLong(), CurrentOperatorName());
     });
 }
 
@@ -155,6 +157,12 @@ void TZqDezuSfApp::BzsgYs(TFormRunAction action)
 
 void TZqDezuSfApp::UserWhfGl(TFormRunAction action)
 {
+    // One collection page at a time: a start that arrives while the page is open brings no
+    // second page up over it.
+    static bool collecting = false;
+    if (collecting)
+        return;
+    const QScopedValueRollback<bool> open(collecting, true);
     TZq_DataEntity_Jb::CreateYWDataEntity<Tfrm_SfNew>(ZqQuery(), action, QStringLiteral("维护费管理"),
                                                       ZqQuery(), QStringLiteral("0"));
 }
@@ -199,13 +207,18 @@ void TZqDezuSfApp::FpPrnGl(TFormEntityAction action)
     }
     if (action != faDelete)
         return;
-    // The invoice goes with its fee record's KP_FLAG.
+    // The invoice goes with its fee record's KP_FLAG; a voided one stays.
+    const qint64 invoice = ListText(QStringLiteral("FPGL_ID")).toLongLong();
+    const QString refusal = TZqFpgl::DeleteRefusal(invoice);
+    if (!refusal.isEmpty()) {
+        Msg::Warn(refusal, QStringLiteral("提示"));
+        return;
+    }
     TEntityManager manager;
     manager.SetCaption(caption);
     if (!manager.GetIniParams())
         return;
-    DeleteAfterQuestion(manager.DeleteMessage,
-                        [this] { TZqFpgl::Delete(ListText(QStringLiteral("FPGL_ID")).toLongLong()); });
+    DeleteAfterQuestion(manager.DeleteMessage, [invoice] { TZqFpgl::Delete(invoice); });
 }
 
 void TZqDezuSfApp::DeleteAfterQuestion(const QString& question, const std::function<void()>& remove)

@@ -7,6 +7,7 @@
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "Money.h"
+#include "TAmountCheck.h"
 #include "TCommonWordMemo.h"
 #include "TZqDateEdit.h"
 #include "TZqFpgl.h"
@@ -76,12 +77,13 @@ void TfrmFpPrn::Save()
     value.holder = m_cpr->text();
     value.remark = m_remark->toPlainText();
     qint64 id = 0;
+    const std::optional<Money> amount = TAmountCheck::Exact(value.amount);
     if (!RunSave([&] { id = TZqFpgl::Issue(value); }, this)) {
-        if (value.amount.trimmed().isEmpty() || !Money::Parse(value.amount.trimmed()))
+        if (!amount)
             m_kpje->setFocus();
         return;
     }
     EntityManager()->KeyValue = QString::number(id);
-    m_kpje->setText(Money::Parse(value.amount.trimmed())->ToString());
+    m_kpje->setText(amount->ToString());
     accept();
 }

@@ -234,7 +234,18 @@ void TfrmBgywBase::Next()
     m_pages->setCurrentIndex(1);
     m_prior->setEnabled(true);
     m_next->setText(QStringLiteral("保存[&S]"));
+    // The subscriber read again for the data page may hold another balance than the fee page
+    // showed before.
+    const QString changed = ReckonFee();
+    if (!changed.isEmpty())
+        Msg::Warn(changed, kHint, this);
+}
+
+QString TfrmBgywBase::ReckonFee()
+{
+    const TFrameSf::Shown before = m_frame->ShownMoney();
     InitFee();
+    return TFrameSf::ChangesText(m_frame->ChangedSince(before));
 }
 
 bool TfrmBgywBase::Passes(const QString& refusal, QWidget* focus)
@@ -254,18 +265,17 @@ bool TfrmBgywBase::SavePaid(const std::function<std::optional<TFeeSaveResult>(co
     if (!fee)
         return false;
     std::optional<TFeeSaveResult> saved;
-    if (SaveThrough([&] { saved = save(*fee); })) {
-        if (saved)
-            m_frame->Saved(*saved);
-        return true;
-    }
-    // The balance, state and amounts as stored now, before the clerk saves again.
-    RefreshUser(user);
-    return false;
+    // The balance, state and amounts as stored now, and told, before the clerk saves again.
+    if (!SaveThrough([&] { saved = save(*fee); }, [&] { return RefreshUser(user); }))
+        return false;
+    if (saved)
+        m_frame->Saved(*saved);
+    return true;
 }
 
-void TfrmBgywBase::RefreshUser(qint64 user)
+QString TfrmBgywBase::RefreshUser(qint64 user)
 {
+    QString changed;
     GuardedSlot(
         [&] {
             if (user <= 0)
@@ -274,9 +284,10 @@ void TfrmBgywBase::RefreshUser(qint64 user)
             m_user->Open();
             ShowPanel([this](const QString& f) { return m_user->HasField(f) ? UserText(f) : Shown(f); });
             if (m_paid && m_pages->currentIndex() == 1)
-                InitFee();
+                changed = ReckonFee();
         },
         this);
+    return changed;
 }
 
 bool TfrmBgywBase::CheckUser(qint64 user)

@@ -72,6 +72,8 @@ protected:
     // Prepares the fee frame for the subscriber.
     virtual void InitFee() {}
     virtual void Save() = 0;
+    // InitFee, giving the words telling what changed of the money the fee page showed.
+    QString ReckonFee();
 
     // "请选择正确的用户资料！" when no subscriber is given; focus to the number box.
     bool CheckUser(qint64 user);
@@ -87,8 +89,9 @@ protected:
     // True when saved.
     bool SavePaid(const std::function<std::optional<TFeeSaveResult>(const TFeeSaveInput&)>& save,
                   qint64 user);
-    // Reads the subscriber into qrUser again; the panel and the fee page follow.
-    void RefreshUser(qint64 user);
+    // Reads the subscriber into qrUser again; the panel and the fee page follow. Gives the words
+    // telling what changed of the money the fee page showed (empty: nothing).
+    QString RefreshUser(qint64 user);
     // The picked subscriber's field.
     QString UserText(const QString& field) const;
     TSQLGenerator* Check() const { return m_check; }

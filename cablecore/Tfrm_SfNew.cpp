@@ -131,7 +131,7 @@ void Tfrm_SfNew::Find()
     try {
         std::unique_ptr<DataSet> query(CableDb().CreateDataSet());
         TZqSerGen lookup;
-        if (!lookup.ExectSerGen(query.get(), QStringLiteral("代收费资料"), QStringLiteral("YHGL_ID"),
+        if (!lookup.ExectSerGen(query.get(), QStringLiteral("维护费到期用户"), QStringLiteral("YHGL_ID"),
                                 QStringLiteral("select * from V_DEZU_YW_YHGL where STATE=%1 and SF_State=%2")
                                     .arg(int(TYwActionType_User::YX))
                                     .arg(int(TMaintenanceFee::Due))))
@@ -203,22 +203,39 @@ void Tfrm_SfNew::Show(const QHash<QString, QString>& row)
     m_paidYearSeen = row.value(QStringLiteral("LAST_SFYEAR"));
 }
 
-void Tfrm_SfNew::Refresh()
+QString Tfrm_SfNew::Refresh()
 {
     try {
         const auto query =
             CableDb().Query(QStringLiteral("select * from V_DEZU_YW_YHGL where YHGL_ID=?"), {m_userId});
         if (!query->next())
-            return;
+            return QString();
         QHash<QString, QString> row;
         for (const QString& field : NeededFields())
             row.insert(field, query->value(field).toString());
+        const QString yearBefore = m_paidYearSeen;
         Show(row);
+        QStringList changed;
         if (m_pages->currentIndex() == 1)
-            m_frame->InitShow(kWord, QString::number(m_userId), m_yhlb, m_name, m_balance);
+            changed = InitFee();
+        // The next save is checked against the year shown now: the clerk is told it.
+        if (m_paidYearSeen != yearBefore) {
+            const auto year = [](const QString& y) { return y.isEmpty() ? QStringLiteral("无") : y; };
+            changed
+                << QStringLiteral("最后缴费年已由 %1 变为 %2").arg(year(yearBefore), year(m_paidYearSeen));
+        }
+        return TFrameSf::ChangesText(changed);
     } catch (const std::exception& e) {
         Msg::Error(QString::fromUtf8(e.what()), QStringLiteral("错误"), this);
     }
+    return QString();
+}
+
+QStringList Tfrm_SfNew::InitFee()
+{
+    const TFrameSf::Shown before = m_frame->ShownMoney();
+    m_frame->InitShow(kWord, QString::number(m_userId), m_yhlb, m_name, m_balance);
+    return m_frame->ChangedSince(before);
 }
 
 void Tfrm_SfNew::Prior()
@@ -248,7 +265,10 @@ void Tfrm_SfNew::Next()
     m_pages->setCurrentIndex(1);
     m_prior->setEnabled(true);
     m_next->setText(QStringLiteral("保存[&S]"));
-    m_frame->InitShow(kWord, QString::number(m_userId), m_yhlb, m_name, m_balance);
+    // The subscriber read again on page 1 may hold another balance than the fee page showed.
+    const QString changed = TFrameSf::ChangesText(InitFee());
+    if (!changed.isEmpty())
+        Msg::Warn(changed, kHint, this);
 }
 
 void Tfrm_SfNew::Save()
@@ -257,10 +277,8 @@ void Tfrm_SfNew::Save()
     if (!input)
         return;
     TFeeSaveResult saved;
-    if (SaveThrough([&] { saved = TFeeSave::CollectMaintenance(*input, m_paidYearSeen); })) {
+    // What changed meanwhile is on the page, and told, before the clerk saves again.
+    if (SaveThrough([&] { saved = TFeeSave::CollectMaintenance(*input, m_paidYearSeen); },
+                    [this] { return Refresh(); }))
         m_frame->Saved(saved);
-        return;
-    }
-    // What changed meanwhile is on the page before the clerk saves again.
-    Refresh();
 }

@@ -4,6 +4,7 @@
 #include "cablecore_export.h"
 
 #include <QHash>
+#include <QStringList>
 
 class QLabel;
 class QLineEdit;
@@ -50,8 +51,11 @@ private:
     bool Take(const QHash<QString, QString>& row);
     // Shows the row's subscriber and keeps what the fee page reckons with.
     void Show(const QHash<QString, QString>& row);
-    // After a refused save: the subscriber as stored now, and the fee page reckoned again.
-    void Refresh();
+    // After a refused save: the subscriber as stored now, and the fee page reckoned again; gives
+    // the words telling what changed of what the clerk saw (empty: nothing).
+    QString Refresh();
+    // Prepares the fee page for the subscriber taken; what changed of the money it showed.
+    QStringList InitFee();
     void Save();
 
     QStackedWidget* m_pages;

@@ -157,8 +157,8 @@ void TZqADOConnection::ApplySchema()
                                   "collate nocase and name not like 'sqlite!_%' escape '!'"))
                     .toInt() > 0)
             throw TDbError(TDbProblem::Text(TDbProblem::Damaged, m_databaseFile),
-                           QStringLiteral("ZQS_SCHEMA_VERSION"), QStringLiteral("not a database of this system"),
-                           TDbProblem::Damaged);
+                           QStringLiteral("ZQS_SCHEMA_VERSION"),
+                           QStringLiteral("not a database of this system"), TDbProblem::Damaged);
         TSchemaRunner::Apply(*this);
         return;
     }

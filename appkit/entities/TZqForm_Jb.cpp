@@ -127,9 +127,10 @@ bool TZqForm_Jb::Submit(const FollowUp& followUp)
     });
 }
 
-bool TZqForm_Jb::SaveThrough(const std::function<void()>& writes)
+bool TZqForm_Jb::SaveThrough(const std::function<void()>& writes,
+                             const std::function<QString()>& afterRollback)
 {
-    if (!RunSave(writes, this)) {
+    if (!RunSave(writes, this, afterRollback)) {
         // The number the next save is expected to take, as stored now.
         if (m_formAction == raAdd)
             ShowPreview();

@@ -45,8 +45,9 @@ public:
     bool Submit(const FollowUp& followUp = {});
     // A save done by business operations instead of the bound row: runs `writes` in one
     // transaction and closes the dialog when they went through. The writes show nothing: a
-    // refusal (TRefusal) or an error is shown after the rollback, and nothing is written then.
-    bool SaveThrough(const std::function<void()>& writes);
+    // refusal (TRefusal) or an error is shown after the rollback, and nothing is written then,
+    // together with what `afterRollback` gives (see RunSave).
+    bool SaveThrough(const std::function<void()>& writes, const std::function<QString()>& afterRollback = {});
     // Cancel: the driver's result is then "0" when no key was drawn.
     void CloseForm();
     virtual void DoBeforGetSQL();

@@ -157,7 +157,7 @@ private slots:
         QTest::newRow("subscribers of other business")
             << QStringLiteral("用户档案") << active << QStringLiteral("U1") << 2;
         QTest::newRow("subscribers whose fee is due")
-            << QStringLiteral("代收费资料")
+            << QStringLiteral("维护费到期用户")
             << QStringLiteral("select * from V_DEZU_YW_YHGL where STATE=1 and SF_State=0")
             << QStringLiteral("U1") << 2;
         QTest::newRow("discount applications")

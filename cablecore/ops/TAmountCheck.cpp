@@ -75,7 +75,7 @@ QString Fault(const QString& text, const QString& field, Sign sign, Money* amoun
     const QString t = text.trimmed();
     if (!Money::Parse(t)) {
         return PlainNumber(t) ? QStringLiteral("【%1】不能超过%2").arg(field, kLargest.ToString())
-                              : QStringLiteral("【%1】为数值").arg(field);
+                              : QStringLiteral("【%1】必须为数值").arg(field);
     }
     const std::optional<Money> exact = Exact(t);
     if (!exact)

@@ -80,5 +80,6 @@ enum class TInvoicedFlag : int {
 
 // An invoice row (DEZU_YW_FPGL.YX_FLAG).
 enum class TInvoiceValidFlag : int {
+    Void = 0, // voided: kept with its number, which is never issued again
     Valid = 1,
 };

@@ -21,6 +21,12 @@ TSfInput TFeeSaveInput::CalcInput() const
     return calc;
 }
 
+QString TFeeSave::InvoiceLimitRefusal(Money invoiceAmount, const TSfResult& amounts)
+{
+    return QStringLiteral("开票金额%1元不能超过本次收费金额%2元！")
+        .arg(invoiceAmount.ToString(), amounts.invoiceLimit.ToString());
+}
+
 void TFeeSave::CheckAmounts(const TFeeSaveInput& input, const TSfResult& amounts)
 {
     if (input.userId <= 0)
@@ -42,10 +48,9 @@ void TFeeSave::CheckAmounts(const TFeeSaveInput& input, const TSfResult& amounts
         if (input.invoiceNo.trimmed().isEmpty())
             throw TRefusal(QStringLiteral("请输入发票编号！"));
         TAmountCheck::Check(input.invoiceAmount, QStringLiteral("开票金额"));
-        // The invoice is for money this record received, never for more.
-        if (input.invoiceAmount > amounts.feeAmount)
-            throw TRefusal(QStringLiteral("开票金额%1元不能超过本次收费金额%2元！")
-                               .arg(input.invoiceAmount.ToString(), amounts.feeAmount.ToString()));
+        // The invoice is for the fee, never for the change kept as prepayment.
+        if (input.invoiceAmount > amounts.invoiceLimit)
+            throw TRefusal(InvoiceLimitRefusal(input.invoiceAmount, amounts));
     }
 }
 

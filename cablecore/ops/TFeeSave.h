@@ -69,4 +69,6 @@ public:
     static bool Written(qint64 feeRecordId);
     // The checks that need no database, in the order the clerk meets them; raises TRefusal.
     static void CheckAmounts(const TFeeSaveInput& input, const TSfResult& amounts);
+    // The refusal of an invoice amount above the fee.
+    static QString InvoiceLimitRefusal(Money invoiceAmount, const TSfResult& amounts);
 };

@@ -55,7 +55,7 @@ qint64 SaveGoods(const Goods& value)
     if (!value.price.trimmed().isEmpty()) {
         const std::optional<Money> amount = TQcRules::Amount(value.price);
         if (!amount)
-            throw TRefusal(QStringLiteral("对不起，【价格】为数值！"));
+            throw TRefusal(QStringLiteral("对不起，【价格】必须为数值！"));
         if (*amount < Money())
             throw TRefusal(QStringLiteral("价格不能为负数！"));
         TAmountCheck::Check(*amount, QStringLiteral("价格"));

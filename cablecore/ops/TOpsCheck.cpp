@@ -35,7 +35,7 @@ void Refuse(const QString& refusal)
 QString Date(const QDate& date)
 {
     if (!date.isValid())
-        throw TRefusal(QStringLiteral("对不起，【日期】为日期！"));
+        throw TRefusal(QStringLiteral("对不起，【日期】必须为日期！"));
     return DateFormats::DateText(date);
 }
 

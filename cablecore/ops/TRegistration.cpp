@@ -7,6 +7,7 @@
 #include "TRefusal.h"
 #include "TSubscriberRules.h"
 #include "TZqDezuYwAction.h"
+#include "TZqFpgl.h"
 
 #include <QSqlQuery>
 
@@ -136,16 +137,22 @@ QString TRegistration::CancelRefusal(qint64 userId)
         return QStringLiteral("该用户资料已不存在！");
     if (static_cast<TYwActionType_User>(state.toInt()) != TYwActionType_User::DPG)
         return QStringLiteral("该用户已经申请报装施工，不能取消申请！");
-    // Settled money stays in the records the settlement added up.
-    if (db.Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD where YHID_SFRECORD=? and "
-                                 "coalesce(RJ_ID,0)<>0"),
-                  {userId})
-            .toLongLong() > 0)
-        return QStringLiteral("该用户的报装费用已经日结，不能取消申请！如需退还费用，请办理退款。");
+    // Settled money stays in the records the settlement added up. A registration fee never
+    // becomes a balance, so no refund reaches it: the settlement must go first, and that is
+    // what the clerk is told (the day is then settled again without the cancelled fee).
+    const QVariant settledOn = db.Scalar(
+        QStringLiteral(
+            "select max(g.RJ_DATE) from DEZU_YW_SFRECORD r join DEZU_YW_RJGL g on g.RJGL_ID=r.RJ_ID "
+            "where r.YHID_SFRECORD=?"),
+        {userId});
+    if (settledOn.isValid() && !settledOn.isNull())
+        return QStringLiteral("该用户的报装费用已在%1的日结中，不能取消申请！如确需取消，请先在日结资料中"
+                              "删除该日结，取消申请后再重新日结。")
+            .arg(DateFormats::DateText(DateFormats::ParseDate(settledOn.toString())));
     return QString();
 }
 
-void TRegistration::Cancel(qint64 userId)
+void TRegistration::Cancel(qint64 userId, const QString& clerk)
 {
     TDBAction& db = CableDb();
     TDbTransaction transaction(&db);
@@ -162,7 +169,8 @@ void TRegistration::Cancel(qint64 userId)
         {userId, word});
     if (record.isValid() && !record.isNull()) {
         const qint64 key = record.toLongLong();
-        db.Run(QStringLiteral("delete from DEZU_YW_FPGL where OBJ_ID=? and OBJ_TYPE=?"), {key, word});
+        // The printed invoice is voided, not deleted: its number is never issued again.
+        TZqFpgl::VoidOf(key, word, clerk);
         db.Run(QStringLiteral("delete from DEZU_YW_SFJJ where SFID_SFJJ=?"), {key});
         db.Run(QStringLiteral("delete from DEZU_YW_SFRECORD where SFRECORD_ID=?"), {key});
     }

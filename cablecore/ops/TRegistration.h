@@ -57,14 +57,14 @@ public:
     // transaction (a savepoint of the caller's). Raises TRefusal or TDbError.
     static std::optional<TFeeSaveResult> Complete(const TRegistrationInput& input);
     // Why the registration cannot be cancelled: the construction was applied for, or money of
-    // the subscriber is in a daily settlement already (it goes back by a refund). Empty when
-    // it can.
+    // the subscriber is in a daily settlement (named, to be deleted first). Empty when it can.
     static QString CancelRefusal(qint64 userId);
-    // Cancels a registration still awaiting its construction application: the subscriber, its
-    // registration fee record with its items and invoice go and the discount it used is unused
-    // again, in one transaction. Refused (CancelRefusal, read again in the transaction) when
-    // the subscriber is no longer awaiting it or its fee is settled.
-    static void Cancel(qint64 userId);
+    // Cancels a registration still awaiting its construction application: the subscriber and
+    // its registration fee record with its items go, its invoice is voided by the clerk (kept,
+    // its number never issued again) and the discount it used is unused again, in one
+    // transaction. Refused (CancelRefusal, read again in the transaction) when the subscriber
+    // is no longer awaiting it or its fee is settled.
+    static void Cancel(qint64 userId, const QString& clerk);
     // Why a discount application in the state cannot serve a registration (nothing: gone);
     // empty when it can.
     static QString DiscountRefusal(std::optional<TRecordState> state);

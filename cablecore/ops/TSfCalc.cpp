@@ -14,6 +14,7 @@ TSfResult TSfCalc::Compute(const TSfInput& input)
     r.change = std::max(difference, Money());
     r.shortfall = std::max(-difference, Money());
     r.newBalance = input.balance - r.balanceUsed;
+    r.invoiceLimit = std::max(r.receivable, r.actualReceivable);
     if (input.keepChange) {
         r.newBalance += r.change;
         r.feeAmount = input.paid;

@@ -31,6 +31,8 @@ struct CABLEOPS_EXPORT TSfResult
     Money shortfall;        // actual receivable - paid when positive, else 0
     Money newBalance;       // balance - balance used, plus the change when it is kept
     Money feeAmount;        // SFJE: the money received and kept (the change kept included)
+    Money invoiceLimit;     // the fee this payment settles, a debt paid with it included: the
+                            // most its invoice may say (never the change kept as prepayment)
 };
 
 // The fee arithmetic of one payment, in whole fen.

@@ -6,20 +6,25 @@
 #include "TAmountCheck.h"
 #include "TCableStates.h"
 #include "TDbTransaction.h"
+#include "TDialect.h"
 #include "TOpsCheck.h"
 #include "TRefusal.h"
+
+#include <QDateTime>
 
 QString TZqFpgl::NumberRefusal(const QString& fpNo, qint64 exceptId)
 {
     const QString number = fpNo.trimmed();
     if (number.isEmpty())
         return QStringLiteral("请输入发票编号！");
-    if (CableDb()
-            .Scalar(QStringLiteral("select count(*) from DEZU_YW_FPGL where FP_NO=? and FPGL_ID<>?"),
-                    {number, exceptId})
-            .toLongLong() > 0)
-        return QStringLiteral("对不起，发票编号〖%1〗已经使用！").arg(number);
-    return QString();
+    const QVariant valid =
+        CableDb().Scalar(QStringLiteral("select max(YX_FLAG) from DEZU_YW_FPGL where FP_NO=? and FPGL_ID<>?"),
+                         {number, exceptId});
+    if (!valid.isValid() || valid.isNull())
+        return QString();
+    if (static_cast<TInvoiceValidFlag>(valid.toInt()) == TInvoiceValidFlag::Void)
+        return QStringLiteral("对不起，发票编号〖%1〗已经作废，不能再使用！").arg(number);
+    return QStringLiteral("对不起，发票编号〖%1〗已经使用！").arg(number);
 }
 
 QString TZqFpgl::IssueRefusal(qint64 sfrecordId)
@@ -41,9 +46,8 @@ qint64 TZqFpgl::Issue(const Invoice& value)
 {
     TDBAction& db = CableDb();
     TDbTransaction transaction(&db);
-    const std::optional<Money> amount = Money::Parse(value.amount.trimmed());
-    if (!amount || *amount < Money() || *amount > TAmountCheck::kLargest)
-        throw TRefusal(QStringLiteral("发票金额不是有效的金额！"));
+    // Read as every amount a clerk types: never rounded, never an exponent, within the column.
+    const Money amount = TAmountCheck::Typed(value.amount, QStringLiteral("发票金额"));
     const QString holder = TOpsCheck::Text(value.holder, QStringLiteral("持票人"), 50);
     const QString remark = TOpsCheck::Text(value.remark, QStringLiteral("备注"), 250);
     const QString objType = TOpsCheck::Text(value.objType, QStringLiteral("业务类型"), 20);
@@ -52,16 +56,17 @@ qint64 TZqFpgl::Issue(const Invoice& value)
     // The invoice is for money the record received, never for more.
     const Money received = TAmountCheck::Stored(db.Scalar(
         QStringLiteral("select SFJE from DEZU_YW_SFRECORD where SFRECORD_ID=?"), {value.sfrecordId}));
-    if (*amount > received)
-        throw TRefusal(QStringLiteral("发票金额%1元不能超过收费金额%2元！")
-                           .arg(amount->ToString(), received.ToString()));
+    if (amount > received)
+        throw TRefusal(
+            QStringLiteral("发票金额%1元不能超过收费金额%2元！").arg(amount.ToString(), received.ToString()));
     qint64 id = value.id;
+    // The counter every invoice key comes from (the fee save's and the invoice dialog's).
     if (id <= 0)
-        id = db.GetTbId(QStringLiteral("DEZU_YW_FPGL"), QStringLiteral("FPGL_ID")).toLongLong();
+        id = db.GetDialect()->GetID(QStringLiteral("FPGL_ID"), QStringLiteral("DEZU_YW_FPGL")).toLongLong();
     db.Run(QStringLiteral(
                "insert into DEZU_YW_FPGL (FPGL_ID,OBJ_TYPE,OBJ_ID,FP_NO,KPJE,KP_DATE,CPR,YX_FLAG,REMARK) "
                "values (?,?,?,?,?,?,?,?,?)"),
-           {id, objType, value.sfrecordId, value.fpNo.trimmed(), amount->ToString(),
+           {id, objType, value.sfrecordId, value.fpNo.trimmed(), amount.ToString(),
             value.date.isValid() ? QVariant(DateFormats::DateText(value.date)) : QVariant(), holder,
             int(TInvoiceValidFlag::Valid), remark});
     const int none = int(TInvoicedFlag::None);
@@ -73,12 +78,24 @@ qint64 TZqFpgl::Issue(const Invoice& value)
     return id;
 }
 
+QString TZqFpgl::DeleteRefusal(qint64 fpglId)
+{
+    const QVariant valid =
+        CableDb().Scalar(QStringLiteral("select YX_FLAG from DEZU_YW_FPGL where FPGL_ID=?"), {fpglId});
+    // A voided invoice is the trace of a paper invoice handed out: its number stays used.
+    if (valid.isValid() && !valid.isNull() &&
+        static_cast<TInvoiceValidFlag>(valid.toInt()) == TInvoiceValidFlag::Void)
+        return QStringLiteral("该发票已经作废，作废的发票不能删除！");
+    return QString();
+}
+
 void TZqFpgl::Delete(qint64 fpglId)
 {
     TDBAction& db = CableDb();
     TDbTransaction transaction(&db);
     const QVariant record =
         db.Scalar(QStringLiteral("select OBJ_ID from DEZU_YW_FPGL where FPGL_ID=?"), {fpglId});
+    TOpsCheck::Refuse(DeleteRefusal(fpglId));
     db.Run(QStringLiteral("delete from DEZU_YW_FPGL where FPGL_ID=?"), {fpglId});
     if (record.isValid() && !record.isNull())
         db.Run(QStringLiteral("update DEZU_YW_SFRECORD set KP_FLAG=? where SFRECORD_ID=? and not exists "
@@ -86,4 +103,13 @@ void TZqFpgl::Delete(qint64 fpglId)
                {int(TInvoicedFlag::None), record.toLongLong(), record.toLongLong(),
                 int(TInvoiceValidFlag::Valid)});
     transaction.Commit();
+}
+
+void TZqFpgl::VoidOf(qint64 sfrecordId, const QString& objType, const QString& clerk)
+{
+    const QString by = TOpsCheck::Text(clerk, QStringLiteral("经办人"), 30, true);
+    CableDb().Run(QStringLiteral("update DEZU_YW_FPGL set YX_FLAG=?,ZF_JBR=?,ZF_DATE=? where OBJ_ID=? and "
+                                 "OBJ_TYPE=? and coalesce(YX_FLAG,?)=?"),
+                  {int(TInvoiceValidFlag::Void), by, DateFormats::DateTimeText(QDateTime::currentDateTime()),
+                   sfrecordId, objType, int(TInvoiceValidFlag::Valid), int(TInvoiceValidFlag::Valid)});
 }

@@ -13,7 +13,7 @@ class CABLEOPS_EXPORT TZqFpgl
 public:
     TZqFpgl() = delete;
 
-    // Why the number cannot be given to a new invoice (empty or already used), else empty.
+    // Why the number cannot be given to a new invoice (empty, already used or voided), else empty.
     // `exceptId`: an invoice row that does not count (the one being written).
     static QString NumberRefusal(const QString& fpNo, qint64 exceptId = 0);
     // Why the fee record cannot get an invoice (gone, or invoiced already), else empty.
@@ -35,6 +35,12 @@ public:
     // Gives the invoice's key.
     static qint64 Issue(const Invoice& value);
     // Deletes the invoice and, when its fee record has no other valid invoice, clears the
-    // record's KP_FLAG, in one transaction.
+    // record's KP_FLAG, in one transaction. A voided invoice is kept: refused.
     static void Delete(qint64 fpglId);
+    // Why the invoice cannot be deleted (voided), else empty.
+    static QString DeleteRefusal(qint64 fpglId);
+    // Voids the valid invoices of the fee record, naming the clerk and the time, inside the
+    // caller's transaction: the paper invoice stays accounted for and its number is never
+    // issued again.
+    static void VoidOf(qint64 sfrecordId, const QString& objType, const QString& clerk);
 };

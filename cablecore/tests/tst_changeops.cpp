@@ -169,7 +169,7 @@ void tst_changeops::changeRefusals_data()
     QTest::newRow("remark too long") << "suspend" << 1 << "remark:251"
                                      << "对不起，【报停说明】不能超过250个字！";
     QTest::newRow("no date") << "suspend" << 1 << "nodate"
-                             << "对不起，【日期】为日期！";
+                             << "对不起，【日期】必须为日期！";
     QTest::newRow("outlets") << "outlets" << 1 << ""
                              << "";
     QTest::newRow("outlets out of range") << "outlets" << 1 << "outlets:10001"

@@ -90,6 +90,7 @@ private slots:
 
     void collectionThroughTheDialog();
     void refusedSaveThenCorrected();
+    void oneCollectionAtATime();
     void collectionRefused_data();
     void collectionRefused();
     void feePaidBeforeFiveMoves();
@@ -196,12 +197,35 @@ void tst_feedesk::refusedSaveThenCorrected()
         QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
     });
     m_app->UserWhfGl(raAdd);
-    QCOMPARE(shownAfterRefusal,
-             QStringList({QStringLiteral("用户余额已变为 0.00 元（收费页面显示 20.00 元），请重新收费！"),
-                          QStringLiteral("0.00"), QStringLiteral("180.00"), QStringLiteral("-20.00")}));
+    // The page reckoned again is told with the refusal, figure by figure.
+    QCOMPARE(
+        shownAfterRefusal,
+        QStringList(
+            {QStringLiteral("用户余额已变为 0.00 元（收费页面显示 20.00 元），请重新收费！\n\n"
+                            "该用户资料已被其他工作站改动，收费页面已按最新资料重新计算：\n"
+                            "用户余额已由 20.00 元变为 0.00 元；\n实际应收已由 160.00 元变为 180.00 元；\n"
+                            "找赎已由 0.00 元变为 还差 20.00 元。\n请核对后再保存！"),
+             QStringLiteral("0.00"), QStringLiteral("180.00"), QStringLiteral("还差 20.00 元")}));
     QCOMPARE(Seam().shown.size(), 1);
     QCOMPARE(Text(QStringLiteral("select group_concat(SFJE) from DEZU_YW_SFRECORD")), QStringLiteral("180"));
     QCOMPARE(Text(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=1")), QStringLiteral("0"));
+}
+
+// 费用收取 started again while its page is open brings no second page over it; once the page
+// is closed it opens again.
+void tst_feedesk::oneCollectionAtATime()
+{
+    auto list = List(kFees);
+    int pages = 0;
+    Seam().dialogHandler = [&](QDialog* d) {
+        if (++pages == 1)
+            m_app->UserWhfGl(raAdd);
+        return d->result();
+    };
+    m_app->UserWhfGl(raAdd);
+    QCOMPARE(pages, 1);
+    m_app->UserWhfGl(raAdd);
+    QCOMPARE(pages, 2);
 }
 
 void tst_feedesk::collectionRefused_data()

@@ -98,7 +98,8 @@ private slots:
     void secondInitShow();
     void itemButtons();
     void changeFollowsPaidAfterRefusal();
-    void invoiceNeverAboveTheMoney();
+    void invoiceAmount_data();
+    void invoiceAmount();
     void itemDialogRefusesUnsoundAmounts_data();
     void itemDialogRefusesUnsoundAmounts();
     void closingUnsavedWritesNothing();
@@ -172,13 +173,13 @@ void tst_feeframe::save_data()
     QTest::newRow("balance covers it exactly")      << "10"        << "10" << ""     << false << true  << fp << "10.00"  << "0.00"   << ""       << "0.00"  << "0.00"   << "0.00"   << "";
     QTest::newRow("debt paid with the fee")         << "50"        << "-20" << "70"  << false << false << "" << "50.00"  << "70.00"  << "0.00"   << "0.00"  << "70.00"  << ""       << "";
     QTest::newRow("no items, nothing paid")         << ""          << "0"  << ""     << false << false << "" << "0.00"   << "0.00"   << ""       << "0.00"  << "0.00"   << ""       << "";
-    QTest::newRow("underpayment")                   << "50"        << "20" << "20"   << false << true  << fp << "50.00"  << "30.00"  << "-10.00" << "20.00" << ""       << ""       << "还差 10.00 元";
+    QTest::newRow("underpayment")                   << "50"        << "20" << "20"   << false << true  << fp << "50.00"  << "30.00"  << "还差 10.00 元" << "20.00" << "" << "" << "还差 10.00 元";
     QTest::newRow("nothing paid, something due")    << "50"        << "0"  << ""     << false << false << "" << "50.00"  << "50.00"  << ""       << "0.00"  << ""       << ""       << "还差 50.00 元";
-    QTest::newRow("paid is no number")              << "50"        << "0"  << "abc"  << false << false << "" << "50.00"  << "50.00"  << ""       << "0.00"  << ""       << ""       << "【实收金额】为数值";
+    QTest::newRow("paid is no number")              << "50"        << "0"  << "abc"  << false << false << "" << "50.00"  << "50.00"  << ""       << "0.00"  << ""       << ""       << "【实收金额】必须为数值";
     QTest::newRow("paid with three decimals")       << "50"        << "0"  << "50.005" << false << false << "" << "50.00" << "50.00"  << ""       << "0.00"  << ""       << ""       << "【实收金额】最多两位小数";
-    QTest::newRow("paid as an exponent")            << "50"        << "0"  << "1e12" << false << false << "" << "50.00"  << "50.00"  << ""       << "0.00"  << ""       << ""       << "【实收金额】为数值";
+    QTest::newRow("paid as an exponent")            << "50"        << "0"  << "1e12" << false << false << "" << "50.00"  << "50.00"  << ""       << "0.00"  << ""       << ""       << "【实收金额】必须为数值";
     QTest::newRow("paid with trailing zeros")       << "50"        << "0"  << "50.000" << false << false << "" << "50.00" << "50.00" << "0.00"   << "0.00"  << "50.00"  << ""       << "";
-    QTest::newRow("paid is negative")               << ""          << "0"  << "-5"   << false << false << "" << "0.00"   << "0.00"   << "-5.00"  << "0.00"  << ""       << ""       << "【实收金额】不能为负数";
+    QTest::newRow("paid is negative")               << ""          << "0"  << "-5"   << false << false << "" << "0.00"   << "0.00"   << ""       << "0.00"  << ""       << ""       << "【实收金额】不能为负数";
     QTest::newRow("balance is no number")           << "50"        << "2O" << "50"   << false << false << "" << "50.00"  << "50.00"  << "0.00"   << "0.00"  << ""       << ""       << "上次余额不是有效的数字";
     QTest::newRow("invoice without its number")     << "50"        << "0"  << "50"   << false << true  << " " << "50.00" << "50.00"  << "0.00"   << "0.00"  << ""       << ""       << "请输入发票编号";
     // clang-format on
@@ -424,11 +425,14 @@ void tst_feeframe::changeFollowsPaidAfterRefusal()
                     QStringLiteral("0"));
     frame->InvoiceBox()->setChecked(false);
     m_host->show();
+    // Less than nothing paid shows no change; a shortfall is said as what is missing.
     UserEvents::RetypeText(frame->PaidEdit(), QStringLiteral("-10"));
-    QCOMPARE(frame->ChangeEdit()->text(), QStringLiteral("-190.00"));
+    QCOMPARE(frame->ChangeEdit()->text(), QString());
     QVERIFY(!frame->SaveData());
     UserEvents::RetypeText(frame->PaidEdit(), QStringLiteral("0"));
-    QCOMPARE(frame->ChangeEdit()->text(), QStringLiteral("-180.00"));
+    QCOMPARE(frame->ChangeEdit()->text(), QStringLiteral("还差 180.00 元"));
+    UserEvents::RetypeText(frame->PaidEdit(), QStringLiteral("179.99"));
+    QCOMPARE(frame->ChangeEdit()->text(), QStringLiteral("还差 0.01 元"));
     // A third decimal typed after a sound amount shows no change rather than the last one.
     UserEvents::RetypeText(frame->PaidEdit(), QStringLiteral("200.005"));
     QCOMPARE(frame->ChangeEdit()->text(), QString());
@@ -444,22 +448,60 @@ void tst_feeframe::changeFollowsPaidAfterRefusal()
     QCOMPARE(Amount(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=1")), QStringLiteral("20.00"));
 }
 
-void tst_feeframe::invoiceNeverAboveTheMoney()
+void tst_feeframe::invoiceAmount_data()
 {
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<QString>("amount"); // typed into 开票金额; empty: left as the page filled it
+    QTest::addColumn<QString>("stored"); // KPJE; empty: refused
+    QTest::addColumn<QString>("refusal");
+
+    // A fee of 180, no balance.
+    // clang-format off
+    QTest::newRow("as the page fills it")     << "180" << false << ""         << "180.00" << "";
+    QTest::newRow("less than the fee")        << "180" << false << "100.5"    << "100.50" << "";
+    QTest::newRow("zeros beyond the fen")     << "180" << false << "180.000"  << "180.00" << "";
+    QTest::newRow("third decimal")            << "180" << false << "179.004"  << "" << "对不起，【开票金额】最多两位小数！";
+    QTest::newRow("no number")                << "180" << false << "一百八"   << "" << "对不起，【开票金额】必须为数值！";
+    QTest::newRow("exponent")                 << "180" << false << "1.8e2"    << "" << "对不起，【开票金额】必须为数值！";
+    QTest::newRow("negative")                 << "180" << false << "-1"       << "" << "对不起，【开票金额】不能为负数！";
+    QTest::newRow("beyond the column")        << "180" << false << "99999999999" << "" << "对不起，【开票金额】不能超过99999999.99！";
+    QTest::newRow("above the fee")            << "180" << false << "99999"    << "" << "开票金额99999.00元不能超过本次收费金额180.00元！";
+    // The change kept as prepayment is money taken, not the fee the invoice is for.
+    QTest::newRow("change kept, the fee")     << "200" << true  << "180"      << "180.00" << "";
+    QTest::newRow("change kept, above fee")   << "200" << true  << "180.01"   << "" << "开票金额180.01元不能超过本次收费金额180.00元！";
+    // clang-format on
+}
+
+// 开票金额 is read as every amount a clerk types, and bounded by the fee.
+void tst_feeframe::invoiceAmount()
+{
+    QFETCH(QString, paid);
+    QFETCH(bool, keep);
+    QFETCH(QString, amount);
+    QFETCH(QString, stored);
+    QFETCH(QString, refusal);
+
     TFrameSf* frame = MakeFrame();
     frame->InitShow(kMaintenance, QStringLiteral("1"), kOrdinary, QStringLiteral("用户1"),
                     QStringLiteral("0"));
     m_host->show();
-    UserEvents::RetypeText(frame->PaidEdit(), QStringLiteral("180"));
+    UserEvents::RetypeText(frame->PaidEdit(), paid);
+    if (keep)
+        QTest::mouseClick(frame->KeepChangeBox(), Qt::LeftButton, {},
+                          QPoint(4, frame->KeepChangeBox()->height() / 2));
     UserEvents::RetypeText(frame->InvoiceNoEdit(), QStringLiteral("FP7"));
-    UserEvents::RetypeText(frame->InvoiceAmountEdit(), QStringLiteral("99999"));
+    if (!amount.isEmpty())
+        UserEvents::RetypeText(frame->InvoiceAmountEdit(), amount);
     const QStringList before = Footprint();
-    QVERIFY(!frame->SaveData());
-    QCOMPARE(m_db->Messages().LastText(), QStringLiteral("开票金额99999.00元不能超过本次收费金额180.00元！"));
-    QCOMPARE(Footprint(), before);
-    UserEvents::RetypeText(frame->InvoiceAmountEdit(), QStringLiteral("180"));
-    QVERIFY(frame->SaveData());
-    QCOMPARE(Amount(QStringLiteral("select KPJE from DEZU_YW_FPGL")), QStringLiteral("180.00"));
+    QCOMPARE(frame->SaveData(), refusal.isEmpty());
+    if (!refusal.isEmpty()) {
+        QCOMPARE(m_db->Messages().LastText(), refusal);
+        QCOMPARE(Footprint(), before);
+        return;
+    }
+    QCOMPARE(Amount(QStringLiteral("select KPJE from DEZU_YW_FPGL")), stored);
+    QCOMPARE(Amount(QStringLiteral("select SFJE from DEZU_YW_SFRECORD")), Money::Parse(paid)->ToString());
 }
 
 void tst_feeframe::itemDialogRefusesUnsoundAmounts_data()
@@ -476,11 +518,11 @@ void tst_feeframe::itemDialogRefusesUnsoundAmounts_data()
     QTest::newRow("receivable not a number") << "接头费"
                                              << "3O"
                                              << "0"
-                                             << "对不起，【应收金额】为数值！";
+                                             << "对不起，【应收金额】必须为数值！";
     QTest::newRow("reduction not a number") << "接头费"
                                             << "30"
                                             << "x"
-                                            << "对不起，【减免金额】为数值！";
+                                            << "对不起，【减免金额】必须为数值！";
     QTest::newRow("negative receivable") << "接头费"
                                          << "-30"
                                          << "0"
@@ -492,7 +534,7 @@ void tst_feeframe::itemDialogRefusesUnsoundAmounts_data()
     QTest::newRow("exponent") << "接头费"
                               << "1e12"
                               << "0"
-                              << "对不起，【应收金额】为数值！";
+                              << "对不起，【应收金额】必须为数值！";
     QTest::newRow("beyond the column, as the save refuses") << "接头费"
                                                             << "99999999999999"
                                                             << "0"

@@ -409,7 +409,12 @@ void tst_installation::deleteApplication()
              2);
     QCOMPARE(Count(QStringLiteral("DEZU_YW_SFJJ")), 2);
     QCOMPARE(Count(QStringLiteral("DEZU_YW_SFRECORD")), 1);
-    QCOMPARE(Scalar(QStringLiteral("select FP_NO from DEZU_YW_FPGL")).toString(), QStringLiteral("FP0001"));
+    // The cancelled registration's printed invoice stays, voided by the clerk.
+    QCOMPARE(
+        Scalar(QStringLiteral("select group_concat(FP_NO || ':' || YX_FLAG || ':' || coalesce(ZF_JBR,'')) "
+                              "from (select * from DEZU_YW_FPGL order by FP_NO)"))
+            .toString(),
+        QStringLiteral("FP0001:1:,FP0002:0:admin"));
 }
 
 void tst_installation::deleteApplicationWithoutFeeRecord()

@@ -281,7 +281,7 @@ void tst_otherbiz::prepaymentDialogRefusesBadInput_data()
     QTest::newRow("empty amount") << true << ""
                                   << "对不起，【预收款金额】不能为空！";
     QTest::newRow("not a number") << true << "3O"
-                                  << "对不起，【预收款金额】为数值！";
+                                  << "对不起，【预收款金额】必须为数值！";
     QTest::newRow("negative") << true << "-5"
                               << "对不起，【预收款金额】必须大于0！";
     QTest::newRow("zero") << true << "0"
@@ -289,7 +289,7 @@ void tst_otherbiz::prepaymentDialogRefusesBadInput_data()
     QTest::newRow("three decimals") << true << "30.005"
                                     << "对不起，【预收款金额】最多两位小数！";
     QTest::newRow("exponent") << true << "1e1"
-                              << "对不起，【预收款金额】为数值！";
+                              << "对不起，【预收款金额】必须为数值！";
     QTest::newRow("no subscriber") << false << "30"
                                    << "请选择正确的用户资料！";
     QTest::newRow("saved") << true << "30"
@@ -399,13 +399,13 @@ void tst_otherbiz::discountLifeCycle()
 
     // A registration sent to construction meanwhile is not cancelled; nothing changes.
     QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=-2 where YHGL_ID=5")));
-    QCOMPARE(RefusalOf([] { TRegistration::Cancel(5); }),
+    QCOMPARE(RefusalOf([] { TRegistration::Cancel(5, QStringLiteral("admin")); }),
              QStringLiteral("该用户已经申请报装施工，不能取消申请！"));
     QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_YHUIGL where YHUIGL_ID=2")).toInt(), 2);
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFJJ")).toInt(), 1);
 
     QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=-3 where YHGL_ID=5")));
-    QCOMPARE(RefusalOf([] { TRegistration::Cancel(5); }), QString());
+    QCOMPARE(RefusalOf([] { TRegistration::Cancel(5, QStringLiteral("admin")); }), QString());
     QCOMPARE(Scalar(QStringLiteral("select group_concat(STATE || ':' || YHID_YHUIGL) from DEZU_YW_YHUIGL"))
                  .toString(),
              QStringLiteral("0:0,1:0"));

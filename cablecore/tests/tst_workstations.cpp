@@ -1,4 +1,5 @@
 #include "CableTestSession.h"
+#include "DataSet.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TAmountCheck.h"
@@ -8,13 +9,19 @@
 #include "TQtywRecords.h"
 #include "TRefusal.h"
 #include "TZqCzy.h"
+#include "TZqDezuBgyw.h"
+#include "TZqDezuSfApp.h"
 #include "TestDatabase.h"
 #include "TestRefusal.h"
 #include "TestSql.h"
+#include "TestWindows.h"
 #include "TestWorkstation.h"
+#include "UserEvents.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 
@@ -43,6 +50,18 @@ int FeesThisYear(qint64 user)
                                  "Yw_Type='收取维护费' and SF_DATE>=?"),
                   {user, kThisYear + QStringLiteral("-01-01")})
         .toInt();
+}
+
+// Everything the save of a fee page may write.
+QStringList Footprint()
+{
+    QStringList lines;
+    for (const char* table : {"DEZU_YW_SFRECORD", "DEZU_YW_SFJJ", "DEZU_YW_FPGL", "DEZU_YW_YHBGGL"})
+        lines << Scalar(QStringLiteral("select count(*) from ") + QLatin1String(table)).toString();
+    lines << Scalar(QStringLiteral(
+                        "select group_concat(YHGL_ID || ':' || STATE || ':' || YE) from DEZU_YW_YHGL"))
+                 .toString();
+    return lines;
 }
 
 // The maintenance-fee page as a clerk fills it: the subscriber read, 180 due, paid in cash
@@ -133,6 +152,8 @@ void Station(const QStringList& args, QTextStream& out)
         } else if (act == QStringLiteral("--transfer")) {
             const TChangeOps::OwnerChange page = TransferPage(key);
             save = [page] { TChangeOps::ChangeOwner(page); };
+        } else if (act == QStringLiteral("--refund")) {
+            save = [key] { TQtywRecords::Approve(TQtywRecords::Tk, key); };
         } else {
             const auto kind =
                 act == QStringLiteral("--approve-special") ? TQtywRecords::Tzf : TQtywRecords::Ysk;
@@ -202,6 +223,8 @@ private slots:
     void specialFeeApprovedAfterTheTransfer();
     void transferAfterTheBalanceWasUsed();
     void refusalShownHoldsNoOtherSave();
+    void pageTellsWhatChangedElsewhere_data();
+    void pageTellsWhatChangedElsewhere();
 
 private:
     qint64 AddUser(int state, const QString& balance);
@@ -224,6 +247,7 @@ void tst_workstations::cleanup()
     CurCzy = nullptr;
     m_czy.reset();
     m_db.reset();
+    QVERIFY_NO_WINDOW_LEFT();
 }
 
 // An active subscriber who paid last year's maintenance fee.
@@ -376,11 +400,123 @@ void tst_workstations::refusalShownHoldsNoOtherSave()
     QCOMPARE(other.ExitCode(), 0);
 }
 
+void tst_workstations::pageTellsWhatChangedElsewhere_data()
+{
+    QTest::addColumn<bool>("transfer"); // the transfer page, else the maintenance fee
+    QTest::addColumn<QString>("balance");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("act"); // what the other workstation does meanwhile
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QStringList>("shown"); // 上次余额, 实际应收, 找赎 after the refusal
+    QTest::addColumn<QStringList>("told");
+
+    const QString noNumber = QStringLiteral("请输入发票编号！");
+    QTest::newRow("prepayment approved under the fee page")
+        << false << "0"
+        << "180"
+        << "--approve" << noNumber << QStringList{"40.00", "140.00", "40.00"}
+        << QStringList{"用户余额已由 0.00 元变为 40.00 元", "实际应收已由 180.00 元变为 140.00 元",
+                       "找赎已由 0.00 元变为 40.00 元"};
+    QTest::newRow("refund approved under the transfer page")
+        << true << "3.50"
+        << "16.50"
+        << "--refund" << noNumber << QStringList{"0.00", "20.00", "还差 3.50 元"}
+        << QStringList{"用户余额已由 3.50 元变为 0.00 元", "实际应收已由 16.50 元变为 20.00 元",
+                       "找赎已由 0.00 元变为 还差 3.50 元"};
+    // The year paid is checked first; the page then shows it, and says so.
+    QTest::newRow("year paid under the fee page")
+        << false << "0"
+        << "180"
+        << "--fee"
+        << QStringLiteral("该用户%1年的维护费已经缴纳（其他工作站刚刚收取），本次没有保存。"
+                          "如确要继续收取，请核对后再次保存！")
+               .arg(kThisYear)
+        << QStringList{"0.00", "180.00", "0.00"}
+        << QStringList{QStringLiteral("最后缴费年已由 %1 变为 %2").arg(kLastYear, kThisYear)};
+}
+
+// A save refused for a reason that has nothing to do with the money (no invoice number) reads
+// the subscriber again; what another workstation changed meanwhile is told with the refusal,
+// before anything is stored, and never taken silently by the next save.
+void tst_workstations::pageTellsWhatChangedElsewhere()
+{
+    QFETCH(bool, transfer);
+    QFETCH(QString, balance);
+    QFETCH(QString, paid);
+    QFETCH(QString, act);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, told);
+
+    const qint64 user = AddUser(1, balance);
+    qint64 key = user;
+    if (act == QStringLiteral("--approve"))
+        QVERIFY_SQL(
+            m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YSKGL (YSKGL_ID,YHID_YSKGL,YSKJE,STATE) "
+                                          "values (7,?,40,0)"),
+                           {user}));
+    if (act == QStringLiteral("--refund"))
+        QVERIFY_SQL(m_db->Db().Run(
+            QStringLiteral("insert into DEZU_YW_TKGL (TKGL_ID,YHID_TKGL,TKJE,STATE) values (7,?,3.5,0)"),
+            {user}));
+    if (act != QStringLiteral("--fee"))
+        key = 7;
+    OtherStation other(m_db->DatabaseFile(), act, key);
+    QCOMPARE(other.Line(), QStringLiteral("ready"));
+
+    std::unique_ptr<DataSet> list(m_db->Db().CreateDataSet());
+    list->SetSQL(QStringLiteral("select * from DEZU_YW_YHBGGL"));
+    list->Open();
+    auto& seam = m_db->Messages();
+    QStringList shownAfter;
+    QString message;
+    QStringList before;
+    seam.dialogHandler = UserEvents::Handler([&](UserEvents& ui) {
+        const QString number = transfer ? QStringLiteral("YH_NO_OLDW") : QStringLiteral("YH_NOW");
+        QVERIFY2(ui.Type(number, QStringLiteral("U%1").arg(user)), ui.Why());
+        QTest::keyClick(ui.Find(number), Qt::Key_Return);
+        if (transfer) {
+            QVERIFY2(ui.Type(QStringLiteral("YH_NAMEW"), QStringLiteral("新户主")), ui.Why());
+            QVERIFY2(
+                ui.PickTreeItem(QStringLiteral("cbArea"), {QStringLiteral("本市"), QStringLiteral("西街")}),
+                ui.Why());
+        }
+        QVERIFY2(ui.Click(QStringLiteral("下一步")), ui.Why());
+        QVERIFY2(ui.Type(QStringLiteral("edSsje"), paid), ui.Why());
+        QCOMPARE(ui.Find<QLineEdit>(QStringLiteral("edZs"))->text(), QStringLiteral("0.00"));
+        // The other clerk saves while this page is filled; this clerk forgot the invoice number.
+        QCOMPARE(other.Save(), QStringLiteral("saved"));
+        before = Footprint();
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+        message = seam.LastText();
+        shownAfter = {ui.Find<QLabel>(QStringLiteral("lbScye"))->text(),
+                      ui.Find<QLineEdit>(QStringLiteral("edSjys"))->text(),
+                      ui.Find<QLineEdit>(QStringLiteral("edZs"))->text()};
+        QCOMPARE(Footprint(), before);
+        QVERIFY2(ui.Click(QStringLiteral("退出")), ui.Why());
+    });
+    if (transfer) {
+        TZqDezuBgyw app;
+        app.SetZqQuery(list.get());
+        app.UserGhgl(raAdd);
+    } else {
+        TZqDezuSfApp app;
+        app.SetZqQuery(list.get());
+        app.UserWhfGl(raAdd);
+    }
+    seam.dialogHandler = nullptr;
+    QCOMPARE(shownAfter, shown);
+    QCOMPARE(message,
+             refusal + QStringLiteral("\n\n该用户资料已被其他工作站改动，收费页面已按最新资料重新计算：\n") +
+                 told.join(QStringLiteral("；\n")) + QStringLiteral("。\n请核对后再保存！"));
+    QCOMPARE(seam.shown.size(), 1);
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 4 && QByteArray(argv[2]).startsWith("--"))
         return RunTestWorkstation(argc, argv, 4, Station);
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QTEST_SET_MAIN_SOURCE_PATH
     tst_workstations test;
     return QTest::qExec(&test, argc, argv);

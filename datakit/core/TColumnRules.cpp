@@ -18,12 +18,12 @@ QString TColumnRules::EmptyMessage(const QString& msg)
 
 QString TColumnRules::NumberMessage(const QString& msg)
 {
-    return QStringLiteral("对不起，【") + msg + QStringLiteral("】为数值！");
+    return QStringLiteral("对不起，【") + msg + QStringLiteral("】必须为数值！");
 }
 
 QString TColumnRules::DateMessage(const QString& msg)
 {
-    return QStringLiteral("对不起，【") + msg + QStringLiteral("】为日期！");
+    return QStringLiteral("对不起，【") + msg + QStringLiteral("】必须为日期！");
 }
 
 bool TColumnRules::IsNullWord(const QString& text)

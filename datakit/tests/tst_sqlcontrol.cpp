@@ -188,14 +188,14 @@ void TestSqlControl::validation_data()
                                      << QStringLiteral("对不起，【名称】不能为空！");
     QTest::newRow("required word null is a value") << QStringList{"1", "null", "", "", ""} << QString();
     QTest::newRow("not a number") << QStringList{"1", "名", "1.2.3", "", ""}
-                                  << QStringLiteral("对不起，【单价】为数值！");
+                                  << QStringLiteral("对不起，【单价】必须为数值！");
     QTest::newRow("number null word fails")
-        << QStringList{"1", "名", "null", "", ""} << QStringLiteral("对不起，【单价】为数值！");
+        << QStringList{"1", "名", "null", "", ""} << QStringLiteral("对不起，【单价】必须为数值！");
     QTest::newRow("unchecked date passes") << QStringList{"1", "名", "", "null", ""} << QString();
     QTest::newRow("not a date") << QStringList{"1", "名", "", "2024-13-01", ""}
-                                << QStringLiteral("对不起，【日期】为日期！");
+                                << QStringLiteral("对不起，【日期】必须为日期！");
     QTest::newRow("unchecked date and time fails")
-        << QStringList{"1", "名", "", "", "null"} << QStringLiteral("对不起，【时间】为日期！");
+        << QStringList{"1", "名", "", "", "null"} << QStringLiteral("对不起，【时间】必须为日期！");
 }
 
 void TestSqlControl::validation()
@@ -245,7 +245,7 @@ void TestSqlControl::invalidValueWritesNothing()
     form.name->setText(QStringLiteral("名"));
     form.price->setText(QStringLiteral("一元"));
     QVERIFY(!save(t.Db(), control));
-    QCOMPARE(t.Messages().LastText(), QStringLiteral("对不起，【单价】为数值！"));
+    QCOMPARE(t.Messages().LastText(), QStringLiteral("对不起，【单价】必须为数值！"));
     QCOMPARE(t.Db().ExecuteString(QStringLiteral("select count(*) from TST_JB")), QStringLiteral("0"));
 }
 
@@ -346,7 +346,7 @@ void TestSqlControl::uncheckedDatePicker()
 
     control.ColnFields()[1]->SetDataType(dtDateTime);
     QVERIFY(!control.CheckValue());
-    QCOMPARE(folder.Messages().LastText(), QStringLiteral("对不起，【日期】为日期！"));
+    QCOMPARE(folder.Messages().LastText(), QStringLiteral("对不起，【日期】必须为日期！"));
 }
 
 void TestSqlControl::labelsAreNotBound()

@@ -219,15 +219,15 @@ void TestSqlGenerator::validation_data()
     QTest::newRow("required null word")
         << QStringList{"1", "null", "1", "", ""} << QStringLiteral("对不起，【姓名】不能为空！");
     QTest::newRow("not a number") << QStringList{"1", "张三", "12,5", "", ""}
-                                  << QStringLiteral("对不起，【金额】为数值！");
+                                  << QStringLiteral("对不起，【金额】必须为数值！");
     QTest::newRow("number null word allowed") << QStringList{"1", "张三", "NULL", "", ""} << QString();
     QTest::newRow("not a date") << QStringList{"1", "张三", "1", "2024-02-30", ""}
-                                << QStringLiteral("对不起，【日期】为日期！");
+                                << QStringLiteral("对不起，【日期】必须为日期！");
     QTest::newRow("date in another format")
-        << QStringList{"1", "张三", "1", "05/03/2024", ""} << QStringLiteral("对不起，【日期】为日期！");
+        << QStringList{"1", "张三", "1", "05/03/2024", ""} << QStringLiteral("对不起，【日期】必须为日期！");
     QTest::newRow("unchecked date allowed") << QStringList{"1", "张三", "1", "null", "null"} << QString();
     QTest::newRow("not a date and time") << QStringList{"1", "张三", "1", "", "2024-03-05 25:00"}
-                                         << QStringLiteral("对不起，【时间】为日期！");
+                                         << QStringLiteral("对不起，【时间】必须为日期！");
     QTest::newRow("first failure wins")
         << QStringList{"1", "", "x", "y", "z"} << QStringLiteral("对不起，【姓名】不能为空！");
 }
@@ -266,10 +266,10 @@ void TestSqlGenerator::invalidValueWritesNothing_data()
                              << "2024-03-05" << QStringLiteral("对不起，【姓名】不能为空！");
     QTest::newRow("not a number") << "张三"
                                   << "十二"
-                                  << "2024-03-05" << QStringLiteral("对不起，【金额】为数值！");
+                                  << "2024-03-05" << QStringLiteral("对不起，【金额】必须为数值！");
     QTest::newRow("not a date") << "张三"
                                 << "1"
-                                << "2024-3" << QStringLiteral("对不起，【日期】为日期！");
+                                << "2024-3" << QStringLiteral("对不起，【日期】必须为日期！");
 }
 
 void TestSqlGenerator::invalidValueWritesNothing()
@@ -384,7 +384,7 @@ void TestSqlGenerator::unconvertibleValueRaises()
         StatementOf(generator);
         QFAIL("no error");
     } catch (const TConvertError& e) {
-        QCOMPARE(e.Message(), QStringLiteral("对不起，【金额】为数值！"));
+        QCOMPARE(e.Message(), QStringLiteral("对不起，【金额】必须为数值！"));
     }
 }
 

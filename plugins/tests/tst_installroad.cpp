@@ -6,6 +6,7 @@
 #include "UserEvents.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,6 +30,7 @@ private slots:
     void cleanup();
     void registrationToActiveSubscriber();
     void settledRegistrationIsNotCancelled();
+    void cancelledRegistrationVoidsItsInvoice();
     void legacySubscriber();
 
 private:
@@ -194,7 +196,7 @@ void tst_installroad::registrationToActiveSubscriber()
 }
 
 // A registration paid and then closed into the day's settlement is not cancelled: its money
-// stays where the settlement counted it, and the clerk is told to refund instead.
+// stays where the settlement counted it, and the clerk is told which settlement must go first.
 void tst_installroad::settledRegistrationIsNotCancelled()
 {
     auto& seam = m_host->db.Messages();
@@ -214,7 +216,9 @@ void tst_installroad::settledRegistrationIsNotCancelled()
     QVERIFY2(main.Click(QStringLiteral("取消申请")), main.Why());
     QCOMPARE(seam.shown.size(), 1);
     QCOMPARE(seam.LastText(),
-             QStringLiteral("该用户的报装费用已经日结，不能取消申请！如需退还费用，请办理退款。"));
+             QStringLiteral("该用户的报装费用已在%1的日结中，不能取消申请！如确需取消，请先在日结"
+                            "资料中删除该日结，取消申请后再重新日结。")
+                 .arg(QDate::currentDate().toString(Qt::ISODate)));
     QVERIFY2(main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("王五")) >= 0, main.Why());
     QCOMPARE(UserValue(QStringLiteral("STATE"), QStringLiteral("王五")), QStringLiteral("-3"));
 
@@ -229,6 +233,45 @@ void tst_installroad::settledRegistrationIsNotCancelled()
              QStringLiteral("1 450.00"));
     QCOMPARE(db.Scalar(QStringLiteral("select count(*) from DEZU_YW_SFJJ")).toInt(), 2);
     QCOMPARE(db.Scalar(QStringLiteral("select FP_NO from DEZU_YW_FPGL")).toString(), QStringLiteral("FP9"));
+}
+
+// A cancelled registration's printed invoice is voided, not deleted: the next registration is
+// refused its number, and the invoice list shows it void with the clerk who voided it.
+void tst_installroad::cancelledRegistrationVoidsItsInvoice()
+{
+    auto& seam = m_host->db.Messages();
+    UserEvents main = Module(QStringLiteral("新报装用户"));
+    OnNextDialog([this](UserEvents& ui) { Register(ui); });
+    QVERIFY2(main.Click(QStringLiteral("报装申请")), main.Why());
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("王五")), main.Why());
+    seam.answers = {QMessageBox::Yes};
+    QVERIFY2(main.Click(QStringLiteral("取消申请")), main.Why());
+    QVERIFY2(main.RowShownNow(QStringLiteral("DbgMain"), QStringLiteral("王五")) < 0,
+             "the registration is listed");
+    QCOMPARE(UserValue(QStringLiteral("count(*)"), QStringLiteral("王五")), QStringLiteral("0"));
+
+    // The same paper invoice number typed again.
+    seam.Clear();
+    OnNextDialog([this](UserEvents& ui) { Register(ui); });
+    QVERIFY2(main.Click(QStringLiteral("报装申请")), main.Why());
+    QCOMPARE(seam.LastText(), QStringLiteral("对不起，发票编号〖FP9〗已经作废，不能再使用！"));
+    QCOMPARE(UserValue(QStringLiteral("count(*)"), QStringLiteral("王五")), QStringLiteral("0"));
+
+    main = Module(QStringLiteral("发票管理"));
+    const int row = main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("FP9"));
+    QVERIFY2(row >= 0, main.Why());
+    const QStringList cells = main.CellsShown(QStringLiteral("DbgMain"), row);
+    QVERIFY2(cells.contains(QStringLiteral("作废")) && cells.contains(QStringLiteral("admin")),
+             qPrintable(cells.join(u'|')));
+    // Nor is the voided invoice deleted: its number stays accounted for.
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("FP9")), main.Why());
+    seam.Clear();
+    seam.answers = {QMessageBox::Yes};
+    QVERIFY2(main.Click(QStringLiteral("删除")), main.Why());
+    QCOMPARE(seam.LastText(), QStringLiteral("该发票已经作废，作废的发票不能删除！"));
+    QCOMPARE(m_host->db.Db().Scalar(QStringLiteral("select count(*) from DEZU_YW_FPGL")).toInt(), 1);
 }
 
 void tst_installroad::RegisterLegacy(UserEvents& ui)

@@ -140,15 +140,19 @@ void tst_deskops::invoice_data()
     QTest::newRow("issued") << qint64(1) << " FP-2 "
                             << "180"
                             << "";
+    // Read as every amount a clerk types.
     QTest::newRow("no amount") << qint64(1) << "FP-2"
                                << ""
-                               << "发票金额不是有效的金额！";
+                               << "对不起，【发票金额】必须为数值！";
     QTest::newRow("negative") << qint64(1) << "FP-2"
                               << "-1"
-                              << "发票金额不是有效的金额！";
+                              << "对不起，【发票金额】不能为负数！";
     QTest::newRow("too large") << qint64(1) << "FP-2"
                                << "100000000"
-                               << "发票金额不是有效的金额！";
+                               << "对不起，【发票金额】不能超过99999999.99！";
+    QTest::newRow("third decimal") << qint64(1) << "FP-2"
+                                   << "179.994"
+                                   << "对不起，【发票金额】最多两位小数！";
     QTest::newRow("no number") << qint64(1) << " "
                                << "180"
                                << "请输入发票编号！";
@@ -161,6 +165,9 @@ void tst_deskops::invoice_data()
     QTest::newRow("used number") << qint64(1) << "FP-1"
                                  << "180"
                                  << "对不起，发票编号〖FP-1〗已经使用！";
+    QTest::newRow("voided number") << qint64(1) << "FP-V"
+                                   << "180"
+                                   << "对不起，发票编号〖FP-V〗已经作废，不能再使用！";
     QTest::newRow("record invoiced") << qint64(2) << "FP-2"
                                      << "90"
                                      << "对不起，该收费记录已经开票！";
@@ -181,7 +188,7 @@ void tst_deskops::invoice()
         CurDBAction->Run(QStringLiteral("update DEZU_YW_SFRECORD set KP_FLAG=1 where SFRECORD_ID=2")));
     QVERIFY_SQL(CurDBAction->Run(
         QStringLiteral("insert into DEZU_YW_FPGL (FPGL_ID,OBJ_ID,OBJ_TYPE,FP_NO,KPJE,YX_FLAG) "
-                       "values (100,2,'收取维护费','FP-1',90,1)")));
+                       "values (100,2,'收取维护费','FP-1',90,1),(101,2,'收取维护费','FP-V',90,0)")));
     TZqFpgl::Invoice value;
     value.sfrecordId = record;
     value.objType = QStringLiteral("收取维护费");
@@ -190,7 +197,7 @@ void tst_deskops::invoice()
     value.date = QDate::currentDate();
     value.holder = QStringLiteral("张三");
     QCOMPARE(RefusalOf([&] { TZqFpgl::Issue(value); }), refusal);
-    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_FPGL")).toInt(), refusal.isEmpty() ? 2 : 1);
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_FPGL")).toInt(), refusal.isEmpty() ? 3 : 2);
     QCOMPARE(Scalar(QStringLiteral("select KP_FLAG from DEZU_YW_SFRECORD where SFRECORD_ID=1")).toInt(),
              refusal.isEmpty() ? 1 : 0);
     if (refusal.isEmpty())

@@ -193,6 +193,7 @@ private slots:
     void saveRefusals();
     void balanceChangedMeanwhile();
     void approvalMovesTheStoredBalance();
+    void invoiceKeysFromOneCounter();
     void registrationRequiredFields_data();
     void registrationRequiredFields();
     void cancellation_data();
@@ -239,21 +240,22 @@ void tst_feeops::calc_data()
     QTest::addColumn<QString>("shortfall");
     QTest::addColumn<QString>("newBalance");
     QTest::addColumn<QString>("feeAmount");
-    QTest::addColumn<QString>("handedOut"); // what the cashier gives back
+    QTest::addColumn<QString>("handedOut");    // what the cashier gives back
+    QTest::addColumn<QString>("invoiceLimit"); // the fee: an invoice never says more
 
     // clang-format off
-    QTest::newRow("no balance, exact")          << "350"      << "0"    << "350" << false << "350.00" << "0.00"  << "0.00"  << "0.00"  << "350.00" << "0.00";
-    QTest::newRow("balance pays part, back")    << "50"       << "20"   << "50"  << false << "30.00"  << "20.00" << "0.00"  << "0.00"  << "30.00" << "20.00";
-    QTest::newRow("balance pays part, kept")    << "50"       << "20"   << "50"  << true  << "30.00"  << "20.00" << "0.00"  << "20.00" << "50.00" << "0.00";
-    QTest::newRow("balance larger than fee")    << "180"      << "260"  << "0"   << false << "0.00"   << "0.00"  << "0.00"  << "80.00" << "0.00" << "0.00";
-    QTest::newRow("suspension fee")             << "10"       << "20"   << "0"   << false << "0.00"   << "0.00"  << "0.00"  << "10.00" << "0.00" << "0.00";
-    QTest::newRow("larger balance, cash back")  << "50"       << "80"   << "10"  << false << "0.00"   << "10.00" << "0.00"  << "30.00" << "0.00" << "10.00";
-    QTest::newRow("larger balance, cash kept")  << "50"       << "80"   << "10"  << true  << "0.00"   << "10.00" << "0.00"  << "40.00" << "10.00" << "0.00";
-    QTest::newRow("debt paid with the fee")     << "50"       << "-20"  << "70"  << false << "70.00"  << "0.00"  << "0.00"  << "0.00"  << "70.00" << "0.00";
-    QTest::newRow("reductions")                 << "300-100,50-50" << "0" << "200" << false << "200.00" << "0.00" << "0.00" << "0.00" << "200.00" << "0.00";
-    QTest::newRow("short")                      << "50"       << "20"   << "20"  << false << "30.00"  << "0.00"  << "10.00" << "0.00"  << "20.00" << "0.00";
-    QTest::newRow("nothing due, prepayment")    << ""         << "5"    << "100" << true  << "0.00"   << "100.00" << "0.00" << "105.00" << "100.00" << "0.00";
-    QTest::newRow("fen")                        << "0.10,0.20" << "0.05" << "0.3" << false << "0.25"  << "0.05"  << "0.00"  << "0.00"  << "0.25" << "0.05";
+    QTest::newRow("no balance, exact")          << "350"      << "0"    << "350" << false << "350.00" << "0.00"  << "0.00"  << "0.00"  << "350.00" << "0.00" << "350.00";
+    QTest::newRow("balance pays part, back")    << "50"       << "20"   << "50"  << false << "30.00"  << "20.00" << "0.00"  << "0.00"  << "30.00" << "20.00" << "50.00";
+    QTest::newRow("balance pays part, kept")    << "50"       << "20"   << "50"  << true  << "30.00"  << "20.00" << "0.00"  << "20.00" << "50.00" << "0.00" << "50.00";
+    QTest::newRow("balance larger than fee")    << "180"      << "260"  << "0"   << false << "0.00"   << "0.00"  << "0.00"  << "80.00" << "0.00" << "0.00" << "180.00";
+    QTest::newRow("suspension fee")             << "10"       << "20"   << "0"   << false << "0.00"   << "0.00"  << "0.00"  << "10.00" << "0.00" << "0.00" << "10.00";
+    QTest::newRow("larger balance, cash back")  << "50"       << "80"   << "10"  << false << "0.00"   << "10.00" << "0.00"  << "30.00" << "0.00" << "10.00" << "50.00";
+    QTest::newRow("larger balance, cash kept")  << "50"       << "80"   << "10"  << true  << "0.00"   << "10.00" << "0.00"  << "40.00" << "10.00" << "0.00" << "50.00";
+    QTest::newRow("debt paid with the fee")     << "50"       << "-20"  << "70"  << false << "70.00"  << "0.00"  << "0.00"  << "0.00"  << "70.00" << "0.00" << "70.00";
+    QTest::newRow("reductions")                 << "300-100,50-50" << "0" << "200" << false << "200.00" << "0.00" << "0.00" << "0.00" << "200.00" << "0.00" << "200.00";
+    QTest::newRow("short")                      << "50"       << "20"   << "20"  << false << "30.00"  << "0.00"  << "10.00" << "0.00"  << "20.00" << "0.00" << "50.00";
+    QTest::newRow("nothing due, prepayment")    << ""         << "5"    << "100" << true  << "0.00"   << "100.00" << "0.00" << "105.00" << "100.00" << "0.00" << "0.00";
+    QTest::newRow("fen")                        << "0.10,0.20" << "0.05" << "0.3" << false << "0.25"  << "0.05"  << "0.00"  << "0.00"  << "0.25" << "0.05" << "0.30";
     // clang-format on
 }
 
@@ -278,6 +280,7 @@ void tst_feeops::calc()
     QTEST(r.newBalance.ToString(), "newBalance");
     QTEST(r.feeAmount.ToString(), "feeAmount");
     QTEST(r.handedOut.ToString(), "handedOut");
+    QTEST(r.invoiceLimit.ToString(), "invoiceLimit");
     // Every fen is accounted for: what came in is the fee, what stays and what is handed back.
     if (r.shortfall == Money())
         QCOMPARE(input.paid + input.balance, r.receivable + r.newBalance + (keep ? Money() : r.change));
@@ -306,6 +309,9 @@ void tst_feeops::saveRefusals_data()
     QTest::newRow("invoice amount too big")  << "30" << "0" << "30" << "F1" << "1800000000000" << one << "对不起，【开票金额】不能超过99999999.99！";
     QTest::newRow("invoice number used")     << "30" << "0" << "30" << "USED" << "30" << one << "对不起，发票编号〖USED〗已经使用！";
     QTest::newRow("invoice above the money") << "30" << "0" << "30" << "F2" << "99999" << one << "开票金额99999.00元不能超过本次收费金额30.00元！";
+    QTest::newRow("invoice number voided")   << "30" << "0" << "30" << "VOID" << "30" << one << "对不起，发票编号〖VOID〗已经作废，不能再使用！";
+    // The change kept as prepayment is money taken, but no part of the fee the invoice is for.
+    QTest::newRow("invoice above the fee, change kept") << "350" << "0" << "400+" << "F3" << "350.01" << one << "开票金额350.01元不能超过本次收费金额350.00元！";
     // clang-format on
 }
 
@@ -320,8 +326,11 @@ void tst_feeops::saveRefusals()
     QFETCH(QString, message);
     AddUser(1, QStringLiteral("0"));
     QVERIFY_SQL(m_db->Db().Run(
-        QStringLiteral("insert into DEZU_YW_FPGL (FPGL_ID,FP_NO,YX_FLAG) values (1,'USED',1)")));
-    TFeeSaveInput input = Collection(user, *Money::Parse(fee), Money(), *Money::Parse(paid));
+        QStringLiteral("insert into DEZU_YW_FPGL (FPGL_ID,FP_NO,YX_FLAG) values (1,'USED',1),(2,'VOID',0)")));
+    // "+": the change is kept as prepayment.
+    const bool keep = paid.endsWith(u'+');
+    TFeeSaveInput input =
+        Collection(user, *Money::Parse(fee), Money(), *Money::Parse(paid.chopped(keep)), keep);
     input.items[0].jmje = *Money::Parse(reduction);
     input.invoice = !invoiceNo.isEmpty();
     input.invoiceNo = invoiceNo;
@@ -372,6 +381,28 @@ void tst_feeops::balanceChangedMeanwhile()
     } catch (const TRefusal& e) {
         QCOMPARE(e.Message(), QStringLiteral("对不起，【余额】不能超过99999999.99！"));
     }
+}
+
+// Invoices issued afterwards and invoices written with their fee take their keys from one
+// counter, whichever comes first.
+void tst_feeops::invoiceKeysFromOneCounter()
+{
+    AddUser(1, QStringLiteral("0"));
+    const auto issue = [](const QString& number) {
+        const qint64 record = TFeeSave::Run(Collection(1, M("180"), Money(), M("180"))).feeRecordId;
+        return TZqFpgl::Issue({0, record, QStringLiteral("收取维护费"), number, QStringLiteral("180"),
+                               QDate::currentDate(), QStringLiteral("用户1"), QString()});
+    };
+    const qint64 first = issue(QStringLiteral("A1"));
+    TFeeSaveInput withInvoice = Collection(1, M("180"), Money(), M("180"));
+    withInvoice.invoice = true;
+    withInvoice.invoiceNo = QStringLiteral("A2");
+    withInvoice.invoiceAmount = M("180");
+    const qint64 second = TFeeSave::Run(withInvoice).invoiceId;
+    qint64 third = 0;
+    QCOMPARE(RefusalOf([&] { third = issue(QStringLiteral("A3")); }), QString());
+    QCOMPARE(QList<qint64>({first, second, third}), QList<qint64>({first, first + 1, first + 2}));
+    QCOMPARE(Scalar(QStringLiteral("select count(distinct FPGL_ID) from DEZU_YW_FPGL")).toInt(), 3);
 }
 
 void tst_feeops::approvalMovesTheStoredBalance()
@@ -460,7 +491,11 @@ void tst_feeops::cancellation_data()
 
     QTest::newRow("not settled: everything goes") << false << -3 << "";
     QTest::newRow("settled: refused, the money stays")
-        << true << -3 << "该用户的报装费用已经日结，不能取消申请！如需退还费用，请办理退款。";
+        << true << -3
+        << QStringLiteral(
+               "该用户的报装费用已在%1的日结中，不能取消申请！如确需取消，请先在日结资料中删除该日结，"
+               "取消申请后再重新日结。")
+               .arg(QDate::currentDate().toString(Qt::ISODate));
     QTest::newRow("construction applied") << false << -2 << "该用户已经申请报装施工，不能取消申请！";
     QTest::newRow("settled and applied") << true << -2 << "该用户已经申请报装施工，不能取消申请！";
 }
@@ -490,22 +525,23 @@ void tst_feeops::cancellation()
     QVERIFY_SQL(m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=? where YHGL_ID=5"), {state}));
 
     QCOMPARE(TRegistration::CancelRefusal(5), refusal);
-    QString shown;
-    try {
-        TRegistration::Cancel(5);
-    } catch (const TRefusal& e) {
-        shown = e.Message();
-    }
-    QCOMPARE(shown, refusal);
+    QCOMPARE(RefusalOf([] { TRegistration::Cancel(5, QStringLiteral("收费员")); }), refusal);
 
     const int kept = refusal.isEmpty() ? 0 : 1;
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_YHGL where YHGL_ID=5")).toInt(), kept);
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD where YHID_SFRECORD=5")).toInt(),
              kept);
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFJJ where YHID_SFJJ=5")).toInt(), kept);
-    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_FPGL where FP_NO='FP007'")).toInt(), kept);
-    // The invoice number is free again only with its invoice gone.
-    QCOMPARE(TZqFpgl::NumberRefusal(QStringLiteral("FP007")).isEmpty(), !kept);
+    // The printed invoice stays: valid while the registration stands, voided by the clerk with it.
+    QCOMPARE(Scalar(QStringLiteral("select YX_FLAG || ' ' || coalesce(ZF_JBR,'') || ' ' || "
+                                   "substr(coalesce(ZF_DATE,''),1,10) from DEZU_YW_FPGL where FP_NO='FP007'"))
+                 .toString(),
+             kept ? QStringLiteral("1  ")
+                  : QStringLiteral("0 收费员 ") + QDate::currentDate().toString(Qt::ISODate));
+    // Its number is never issued again.
+    QCOMPARE(TZqFpgl::NumberRefusal(QStringLiteral("FP007")),
+             kept ? QStringLiteral("对不起，发票编号〖FP007〗已经使用！")
+                  : QStringLiteral("对不起，发票编号〖FP007〗已经作废，不能再使用！"));
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD")).toInt(), 1 + kept);
     if (settled) { // what the settlement stamped still adds up to what it says
         const auto row = m_db->Db().Query(QStringLiteral(
@@ -516,6 +552,16 @@ void tst_feeops::cancellation()
         QCOMPARE(row->value(2).toInt(), row->value(0).toInt());
         QCOMPARE(TAmountCheck::Stored(row->value(1)).ToString(), QStringLiteral("530.56"));
         QCOMPARE(TAmountCheck::Stored(row->value(3)).ToString(), QStringLiteral("530.56"));
+    }
+    if (settled && state == -3) { // the advice followed: the settlement goes, then the registration
+        TZqRjgl::Delete(Scalar(QStringLiteral("select RJGL_ID from DEZU_YW_RJGL")).toLongLong());
+        QCOMPARE(RefusalOf([] { TRegistration::Cancel(5, QStringLiteral("收费员")); }), QString());
+        QCOMPARE(TZqRjgl::Unsettled(QDate::currentDate()).total.ToString(), QStringLiteral("180.56"));
+        // A voided invoice is not deleted in its turn.
+        const qint64 voided = Scalar(QStringLiteral("select FPGL_ID from DEZU_YW_FPGL")).toLongLong();
+        QCOMPARE(RefusalOf([voided] { TZqFpgl::Delete(voided); }),
+                 QStringLiteral("该发票已经作废，作废的发票不能删除！"));
+        QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_FPGL")).toInt(), 1);
     }
 }
 
@@ -538,9 +584,9 @@ void tst_feeops::amountsTyped_data()
     QTest::newRow("largest")                << "99999999.99"    << positive    << "99999999.99" << "";
     QTest::newRow("third decimal")          << "100.005"        << notNegative << "" << "对不起，【金额】最多两位小数！";
     QTest::newRow("below a fen")            << "0.001"          << positive    << "" << "对不起，【金额】最多两位小数！";
-    QTest::newRow("exponent")               << "1e12"           << notNegative << "" << "对不起，【金额】为数值！";
-    QTest::newRow("grouped")                << "1,000"          << notNegative << "" << "对不起，【金额】为数值！";
-    QTest::newRow("blank")                  << " "              << notNegative << "" << "对不起，【金额】为数值！";
+    QTest::newRow("exponent")               << "1e12"           << notNegative << "" << "对不起，【金额】必须为数值！";
+    QTest::newRow("grouped")                << "1,000"          << notNegative << "" << "对不起，【金额】必须为数值！";
+    QTest::newRow("blank")                  << " "              << notNegative << "" << "对不起，【金额】必须为数值！";
     QTest::newRow("beyond the column")      << "99999999999999" << notNegative << "" << "对不起，【金额】不能超过99999999.99！";
     QTest::newRow("beyond any amount")      << "100000000000000000000.00" << any   << "" << "对不起，【金额】不能超过99999999.99！";
     QTest::newRow("negative")               << "-0.01"          << notNegative << "" << "对不起，【金额】不能为负数！";

@@ -175,7 +175,7 @@ void tst_materialsops::goodsRefused_data()
         QStringLiteral("价格不能为负数！"));
     row(
         "price not a number", [](Goods& g) { g.price = QStringLiteral("五元"); },
-        QStringLiteral("对不起，【价格】为数值！"));
+        QStringLiteral("对不起，【价格】必须为数值！"));
     row(
         "price beyond the column", [](Goods& g) { g.price = QStringLiteral("100000000"); },
         QStringLiteral("对不起，【价格】不能超过99999999.99！"));

@@ -103,7 +103,7 @@ void tst_qtywops::refusals_data()
                                      << "对不起，【附加说明】不能超过250个字！";
     QTest::newRow("prepayment not a number") << int(TQtywRecords::Ysk) << "amount"
                                              << "12a"
-                                             << "对不起，【预收款金额】为数值！";
+                                             << "对不起，【预收款金额】必须为数值！";
     QTest::newRow("prepayment zero") << int(TQtywRecords::Ysk) << "amount"
                                      << "0"
                                      << "对不起，【预收款金额】必须大于0！";
@@ -121,7 +121,7 @@ void tst_qtywops::refusals_data()
                                                     << "对不起，【预收款金额】最多两位小数！";
     QTest::newRow("refund as an exponent") << int(TQtywRecords::Tk) << "amount"
                                            << "1e1"
-                                           << "对不起，【退款金额】为数值！";
+                                           << "对不起，【退款金额】必须为数值！";
     QTest::newRow("prepayment for a disconnected subscriber") << int(TQtywRecords::Ysk) << "user"
                                                               << "3"
                                                               << "请选择正确的用户资料！";
@@ -142,7 +142,7 @@ void tst_qtywops::refusals_data()
                                      << "对不起，【有效插数】必须是0或正整数！";
     QTest::newRow("no date") << int(TQtywRecords::Tzf) << "SQ_DATE"
                              << ""
-                             << "对不起，【日期】为日期！";
+                             << "对不起，【日期】必须为日期！";
 }
 
 void tst_qtywops::refusals()
