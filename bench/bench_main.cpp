@@ -21,6 +21,7 @@
 #include "TReportBench.h"
 #include "TStoredConnection.h"
 #include "TUtils.h"
+#include "TWhfRules.h"
 #include "TZqDBGrid.h"
 #include "TZqDezuSfApp.h"
 #include "TZqDsImport.h"
@@ -57,6 +58,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include <cstdio>
 #include <cstdlib>
@@ -998,24 +1000,69 @@ void Bench::MeasureSettlement()
             .arg(records));
 }
 
+namespace {
+
+// Lines of `wanted` subscribers whose maintenance fee an agency may take today, from `*offset`
+// on in the register (moved past what was read): the rows the import's own check passes, so
+// that the measure is of rows imported, not refused.
+QByteArray DueAgencyRows(int wanted, int* offset, const QString& today)
+{
+    QByteArray text;
+    int found = 0;
+    while (found < wanted) {
+        const auto users = CurDBAction->Query(
+            QStringLiteral(
+                "select YH_NO, YH_NAME, YHLB from DEZU_YW_YHGL where STATE=1 order by YHGL_ID desc "
+                "limit 2000 offset ?"),
+            {*offset});
+        QList<TZqDsImport::Row> candidates;
+        while (users->next()) {
+            TZqDsImport::Row row;
+            row.line = int(candidates.size()) + 1;
+            row.yhNo = users->value(0).toString();
+            row.yhName = users->value(1).toString().trimmed();
+            const Money fee = TWhfRules::Total(TWhfRules::Standard(*CurDBAction, users->value(2).toString()));
+            row.amountText = fee.ToString();
+            row.dateText = today;
+            candidates << row;
+        }
+        if (candidates.isEmpty())
+            throw std::runtime_error("too few subscribers whose maintenance fee is due");
+        TZqDsImport::Check(candidates);
+        // The next run starts after the last row taken, so no due subscriber is passed over.
+        for (const TZqDsImport::Row& row : std::as_const(candidates)) {
+            if (found == wanted)
+                break;
+            ++*offset;
+            if (!row.Good())
+                continue;
+            text += (row.yhNo + u'\t' + row.yhName + u'\t' + row.amountText + u'\t' + row.dateText + u'\n')
+                        .toUtf8();
+            ++found;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 void Bench::MeasureImport()
 {
-    // 1,000 rows of active subscribers, read, checked and saved as the import dialog does; each run
-    // other subscribers, as an agency's file is imported once.
+    // 1,000 rows an agency may send: active subscribers whose fee of this year is due, each with
+    // the fee standard of his category. They are read, checked and saved as the import dialog
+    // does; each run takes other subscribers, as an agency's file is imported once.
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     QString failure;
     int imported = 0;
-    int run = 0;
+    int offset = 0;
     const double ms = Median([&]() -> double {
         QByteArray text("用户编号\t用户名称\t收费金额\t收费日期\n");
-        const auto users = CurDBAction->Query(
-            QStringLiteral("select YH_NO, YH_NAME from DEZU_YW_YHGL where STATE=1 order by YHGL_ID desc "
-                           "limit 1000 offset ?"),
-            {1000 * run++});
-        while (users->next())
-            text += (users->value(0).toString() + u'\t' + users->value(1).toString().trimmed() +
-                     QStringLiteral("\t180.00\t") + today + u'\n')
-                        .toUtf8();
+        try {
+            text += DueAgencyRows(1000, &offset, today);
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+            return -1;
+        }
         QElapsedTimer t;
         t.start();
         try {
