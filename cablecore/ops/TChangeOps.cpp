@@ -9,6 +9,8 @@
 #include "TSubscriberRules.h"
 #include "TZqDezuYwAction.h"
 
+#include <QSet>
+
 #include <optional>
 
 namespace TChangeOps {
@@ -101,14 +103,38 @@ QString MovedRefusal(qint64 user, const QString& act)
     if (state != U::QHZX && state != U::GHZX)
         return QString();
     const QString change = state == U::QHZX ? QStringLiteral("迁户") : QStringLiteral("过户");
-    const auto row = CableDb().Query(
-        QStringLiteral("select y.YH_NO, y.YH_NAME from DEZU_YW_YHBGGL g join DEZU_YW_YHGL y on "
-                       "y.YHGL_ID=g.YHID_NEW where g.YHID_OLD=? order by g.YHBGGL_ID desc"),
-        {user});
-    if (!row->next())
+    // The account passes along every later move or transfer: the one who holds it now is named,
+    // not a subscriber who has left in his turn.
+    QString number;
+    QString name;
+    std::optional<U> holder;
+    QSet<qint64> seen{user};
+    for (qint64 at = user;;) {
+        const auto row = CableDb().Query(
+            QStringLiteral(
+                "select y.YHGL_ID, y.YH_NO, y.YH_NAME, y.STATE from DEZU_YW_YHBGGL g join "
+                "DEZU_YW_YHGL y on y.YHGL_ID=g.YHID_NEW where g.YHID_OLD=? order by g.YHBGGL_ID desc"),
+            {at});
+        if (!row->next())
+            break;
+        at = row->value(0).toLongLong();
+        number = row->value(1).toString();
+        name = row->value(2).toString();
+        holder = static_cast<U>(row->value(3).toInt());
+        if ((*holder != U::QHZX && *holder != U::GHZX) || seen.contains(at))
+            break;
+        seen.insert(at);
+    }
+    if (!holder)
         return QStringLiteral("该用户已%1注销，不能%2！").arg(change, act);
-    return QStringLiteral("该用户已%1为新用户〖%2 %3〗，不能%4！请为新用户重新办理。")
-        .arg(change, row->value(0).toString(), row->value(1).toString(), act);
+    QString refusal = QStringLiteral("该用户已%1为新用户〖%2 %3〗，不能%4！").arg(change, number, name, act);
+    // A business is done again only for an active subscriber; a new one becomes active when his
+    // construction is accepted.
+    if (*holder == U::YX)
+        refusal += QStringLiteral("请为新用户重新办理。");
+    else if (int(*holder) < int(U::YX))
+        refusal += QStringLiteral("请待新用户施工验收后为其重新办理。");
+    return refusal;
 }
 
 QString OwnerChangeRefusal(OwnerKind kind, qint64 oldUser, const QString& address)

@@ -22,7 +22,8 @@ CABLEOPS_EXPORT QString UserRefusal(qint64 user);
 // change or a suspension of his still waits for its construction. Empty when he may.
 CABLEOPS_EXPORT QString OpenChangeRefusal(qint64 user, const QString& change);
 // Why `act` ("审核", "验收", ...) may not be done for the subscriber: he moved or was transferred
-// away, and the refusal names the subscriber who holds the account now. Empty otherwise.
+// away, and the refusal names the subscriber who holds the account now and when the business can
+// be done again for him. Empty otherwise.
 CABLEOPS_EXPORT QString MovedRefusal(qint64 user, const QString& act);
 // Why the suspension record may not be reopened now; empty when it may.
 CABLEOPS_EXPORT QString ReopenRefusal(qint64 suspension);

@@ -72,6 +72,8 @@ private slots:
     void dataPageChecks();
     void reopeningOutletsAndApplicant();
     void noChangeActsOnASubscriberWhoLeft();
+    void leftSubscriberRefusalNamesTheHolder_data();
+    void leftSubscriberRefusalNamesTheHolder();
     void transferCarriesTheStoredBalance();
     void transferBesideAPrepaymentApproval();
     void feeValidityFollowsTheMove();
@@ -415,6 +417,49 @@ void tst_changeops::noChangeActsOnASubscriberWhoLeft()
                  TOrderOps::Accept({outlets, 0, QDate::currentDate(), QStringLiteral("王工"), QString(), {}});
              }),
              QStringLiteral("该用户已注销（断线注销），不能验收！"));
+}
+
+void tst_changeops::leftSubscriberRefusalNamesTheHolder_data()
+{
+    QTest::addColumn<QList<int>>("chain"); // states of the subscribers the account passed to
+    QTest::addColumn<QString>("advice");   // after the refusal naming the last of them
+
+    QTest::newRow("holder active") << QList<int>{1} << QStringLiteral("请为新用户重新办理。");
+    QTest::newRow("holder's construction not accepted")
+        << QList<int>{-1} << QStringLiteral("请待新用户施工验收后为其重新办理。");
+    // Nothing can be done again for a suspended holder before his reopening: no advice.
+    QTest::newRow("holder suspended") << QList<int>{2} << QString();
+    QTest::newRow("moved on twice") << QList<int>{4, 3, 1} << QStringLiteral("请为新用户重新办理。");
+    QTest::newRow("no change record") << QList<int>{} << QString();
+}
+
+// A record left on a subscriber who moved away is refused naming the subscriber who holds the
+// account now, with advice the program can follow for him.
+void tst_changeops::leftSubscriberRefusalNamesTheHolder()
+{
+    QFETCH(QList<int>, chain);
+    QFETCH(QString, advice);
+
+    const qint64 first = AddUser(3);
+    qint64 at = first;
+    for (int i = 0; i < chain.size(); ++i) {
+        const qint64 next = AddUser(chain.at(i));
+        QVERIFY_SQL(m_db->Db().Run(
+            QStringLiteral("insert into DEZU_YW_YHBGGL (YHBGGL_ID,YWLX,STATE,YHID_OLD,YHID_NEW) "
+                           "values (?,'迁户',1,?,?)"),
+            {40 + i, at, next}));
+        at = next;
+    }
+    QVERIFY_SQL(m_db->Db().Run(
+        QStringLiteral("insert into DEZU_YW_TZFGL (TZFGL_ID,YHID_TZFGL,SFJE,STATE) values (9,?,60,0)"),
+        {first}));
+    const QString number =
+        Scalar(QStringLiteral("select YH_NO from DEZU_YW_YHGL where YHGL_ID=?"), {at}).toString();
+    const QString named = chain.isEmpty()
+                              ? QStringLiteral("该用户已迁户注销，不能审核！")
+                              : QStringLiteral("该用户已迁户为新用户〖%1 李四〗，不能审核！").arg(number);
+    QCOMPARE(RefusalOf([] { TQtywRecords::Approve(TQtywRecords::Tzf, 9); }), named + advice);
+    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_TZFGL where TZFGL_ID=9")).toInt(), 0);
 }
 
 void tst_changeops::transferCarriesTheStoredBalance()

@@ -328,7 +328,7 @@ void tst_workstations::approvalAfterTheTransfer()
         QStringLiteral("insert into DEZU_YW_YSKGL (YSKGL_ID,YHID_YSKGL,YSKJE,STATE) values (8,?,5,0)"),
         {user}));
     QCOMPARE(RefusalOf([] { TQtywRecords::Approve(TQtywRecords::Ysk, 8); }),
-             QStringLiteral("该用户已过户为新用户〖%1 新户主〗，不能审核！请为新用户重新办理。")
+             QStringLiteral("该用户已过户为新用户〖%1 新户主〗，不能审核！请待新用户施工验收后为其重新办理。")
                  .arg(moved.newNumber));
     QCOMPARE(Balance(user), QStringLiteral("0.00"));
 }
@@ -357,7 +357,7 @@ void tst_workstations::specialFeeApprovedAfterTheTransfer()
     OtherStation again(m_db->DatabaseFile(), QStringLiteral("--approve-special"), 8);
     QCOMPARE(again.Line(), QStringLiteral("ready"));
     const QString refusal =
-        QStringLiteral("该用户已过户为新用户〖%1 新户主〗，不能审核！请为新用户重新办理。")
+        QStringLiteral("该用户已过户为新用户〖%1 新户主〗，不能审核！请待新用户施工验收后为其重新办理。")
             .arg(moved.newNumber);
     QCOMPARE(again.Save(), refusal);
     QCOMPARE(RefusalOf([] { TQtywRecords::Approve(TQtywRecords::Tzf, 8); }), refusal);

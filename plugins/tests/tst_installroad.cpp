@@ -196,7 +196,8 @@ void tst_installroad::registrationToActiveSubscriber()
 }
 
 // A registration paid and then closed into the day's settlement is not cancelled: its money
-// stays where the settlement counted it, and the clerk is told which settlement must go first.
+// stays where the settlement counted it, and the clerk is told which settlement must go first;
+// done as told, the registration is cancelled.
 void tst_installroad::settledRegistrationIsNotCancelled()
 {
     auto& seam = m_host->db.Messages();
@@ -233,6 +234,25 @@ void tst_installroad::settledRegistrationIsNotCancelled()
              QStringLiteral("1 450.00"));
     QCOMPARE(db.Scalar(QStringLiteral("select count(*) from DEZU_YW_SFJJ")).toInt(), 2);
     QCOMPARE(db.Scalar(QStringLiteral("select FP_NO from DEZU_YW_FPGL")).toString(), QStringLiteral("FP9"));
+
+    // The advice is a road of the program: the settlement deleted, the registration is cancelled
+    // and its invoice voided.
+    main = Module(QStringLiteral("日结资料"));
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QDate::currentDate().toString(Qt::ISODate)),
+             main.Why());
+    seam.Clear();
+    seam.answers = {QMessageBox::Yes};
+    QVERIFY2(main.Click(QStringLiteral("删除")), main.Why());
+    QCOMPARE(db.Scalar(QStringLiteral("select count(*) from DEZU_YW_RJGL")).toInt(), 0);
+    main = Module(QStringLiteral("新报装用户"));
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("王五")), main.Why());
+    seam.answers = {QMessageBox::Yes};
+    QVERIFY2(main.Click(QStringLiteral("取消申请")), main.Why());
+    QCOMPARE(UserValue(QStringLiteral("count(*)"), QStringLiteral("王五")), QStringLiteral("0"));
+    QCOMPARE(db.Scalar(QStringLiteral("select FP_NO || ':' || YX_FLAG from DEZU_YW_FPGL")).toString(),
+             QStringLiteral("FP9:0"));
+    QCOMPARE(db.Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD")).toInt(), 0);
+    QVERIFY2(seam.shown.size() == 2, qPrintable(seam.LastText())); // the two deletions confirmed
 }
 
 // A cancelled registration's printed invoice is voided, not deleted: the next registration is
