@@ -1,4 +1,5 @@
 #include "DataSet.h"
+#include "TBesideWork.h"
 #include "TCleanClose.h"
 #include "TConnectionString.h"
 #include "TDBAction.h"
@@ -93,6 +94,7 @@ private slots:
     void cancelledStartSaysWhatIsLeft_data();
     void cancelledStartSaysWhatIsLeft();
     void secondCopyWaitsBesideTheFirstCopysWindow();
+    void longCheckHoldsUpNoOtherWork();
     void closeWaitsForCancelledReadsOnly();
 };
 
@@ -1290,6 +1292,51 @@ void TestConnect::secondCopyWaitsBesideTheFirstCopysWindow()
     QVERIFY(!shareShown);
     QVERIFY(!covers);
     QVERIFY(!shownWindow(QStringLiteral("frmDbOtherCopy")));
+}
+
+// The check of a large file goes on beside the work for minutes, next to as many other long
+// pieces as the machine has cores: a list's read asked for meanwhile still gets its rows.
+void TestConnect::longCheckHoldsUpNoOtherWork()
+{
+    TestProgramFolder folder;
+    makeDatabase();
+    const QString path = folder.FilePath(kDbFile);
+    QVERIFY(TCleanClose::Unchanged(path)); // so its check runs beside the work
+    const qint64 besideFrom = TDbCheck::BesideFrom();
+    TDbCheck::SetBesideFrom(0);
+    QSemaphore checkReached;
+    QSemaphore held;
+    Qt::HANDLE checkThread = nullptr;
+    TDbCheck::SetReadHook([&] {
+        checkThread = QThread::currentThreadId();
+        checkReached.release();
+        held.acquire();
+    });
+    const int others = QThread::idealThreadCount();
+    TDBAction db;
+    // Let go before the connection's close, which cancels the check and waits for it.
+    const auto release = qScopeGuard([&] {
+        TDbCheck::SetReadHook({});
+        TDbCheck::SetBesideFrom(besideFrom);
+        held.release(others + 1);
+    });
+    QVERIFY(db.TestConnect());
+    QVERIFY(checkReached.tryAcquire(1, 60000));
+    QCOMPARE(db.IntegrityCheck()->CurrentState(), TDbCheck::Running);
+    QVERIFY(checkThread != QThread::currentThreadId());
+    for (int i = 0; i < others; ++i)
+        TBesideWork::Run([&held] { held.acquire(); });
+    QObject receiver;
+    QVariantList answer;
+    bool answered = false;
+    db.ReadInBackground(QStringLiteral("select count(*) from ZQS_SCHEMA_VERSION"), {}, &receiver,
+                        [&](const QVariantList& row, const QString&) {
+                            answer = row;
+                            answered = true;
+                        });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 60000);
+    QVERIFY(answer.value(0).toInt() > 0);
+    QCOMPARE(db.IntegrityCheck()->CurrentState(), TDbCheck::Running);
 }
 
 // The program's end cancels the reads beside the work; the connection's close waits for them to
