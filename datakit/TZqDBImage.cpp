@@ -2,20 +2,19 @@
 
 #include "DataSet.h"
 #include "MessageSeam.h"
+#include "TBesideWork.h"
 #include "TBlobField.h"
 #include "TDbError.h"
 #include "TJpegHeader.h"
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPainter>
-#include <QThreadPool>
 
 Q_LOGGING_CATEGORY(lcDbImage, "opsdesk.dbimage")
 
@@ -178,20 +177,17 @@ QImage TZqDBImage::ShowJpeg(const QByteArray& bytes)
     const quint64 generation = m_generation;
     const QSize fit = ShownSize();
     const QPointer<TZqDBImage> self(this);
-    QThreadPool::globalInstance()->start([self, generation, bytes, fit] {
+    TBesideWork::Run([self, generation, bytes, fit] {
         const QImage picture = DecodeJpeg(bytes, fit);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, picture] {
-                if (!self || self->m_generation != generation)
-                    return;
-                self->m_decoding = false;
-                self->m_picture = picture;
-                if (picture.isNull())
-                    qCWarning(lcDbImage) << "picture of" << self->m_dataField << "not decoded";
-                self->update();
-            },
-            Qt::QueuedConnection);
+        TBesideWork::Post(self, [self, generation, picture] {
+            if (self->m_generation != generation)
+                return;
+            self->m_decoding = false;
+            self->m_picture = picture;
+            if (picture.isNull())
+                qCWarning(lcDbImage) << "picture of" << self->m_dataField << "not decoded";
+            self->update();
+        });
     });
     return QImage();
 }

@@ -1,5 +1,6 @@
 #include "TDbCheck.h"
 
+#include "TBesideWork.h"
 #include "TSideRead.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QMutexLocker>
 #include <QScopeGuard>
 #include <QStringList>
-#include <QThread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -85,10 +85,9 @@ std::shared_ptr<TDbCheck> TDbCheck::Start(const QString& databaseFile)
     check->m_read = TSideRead::Make();
     check->m_fileBytes = qMax<qint64>(1, QFileInfo(databaseFile).size() +
                                              QFileInfo(databaseFile + QStringLiteral("-wal")).size());
-    // The thread is its own: a check of a large file takes minutes and holds no shared worker.
-    QThread* thread = QThread::create([check, databaseFile] { check->Run(databaseFile); });
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start(QThread::LowPriority);
+    // A check of a large file takes minutes: it yields to the window's work, and holds up no
+    // other work beside the window (the pool starts a thread when none is idle).
+    TBesideWork::Run([check, databaseFile] { check->Run(databaseFile); }, TBesideWork::Low);
     return check;
 }
 

@@ -11,8 +11,8 @@
 
 class TSideRead;
 
-// The integrity check of an embedded database file, read on a connection of its own in a
-// thread of its own, so the window keeps answering while a large file is read. Copies of the
+// The integrity check of an embedded database file, read on a connection of its own beside the
+// window (TBesideWork), so the window keeps answering while a large file is read. Copies of the
 // program on one file share it: the copy that checks holds the file's check lock alone until
 // the answer is written beside the database, and every running copy keeps a shared hold on
 // it, so a copy started meanwhile waits for that answer instead of reading the file again. The

@@ -1,5 +1,6 @@
 #include "TSchemaUpgrade.h"
 
+#include "TBesideWork.h"
 #include "TCancelHandle.h"
 #include "TSchemaRunner.h"
 #include "TZqADOConnection.h"
@@ -8,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QMutexLocker>
-#include <QThread>
 
 Q_DECLARE_LOGGING_CATEGORY(lcSql)
 
@@ -31,10 +31,7 @@ std::shared_ptr<TSchemaUpgrade> TSchemaUpgrade::Start(const QString& databaseFil
 {
     std::shared_ptr<TSchemaUpgrade> upgrade(new TSchemaUpgrade);
     upgrade->m_stop = TCancelHandle::Make();
-    QThread* thread =
-        QThread::create([upgrade, databaseFile, folder] { upgrade->Run(databaseFile, folder); });
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
+    TBesideWork::Run([upgrade, databaseFile, folder] { upgrade->Run(databaseFile, folder); });
     return upgrade;
 }
 

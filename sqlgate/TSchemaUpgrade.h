@@ -14,9 +14,10 @@
 class TCancelHandle;
 
 // The schema files still to be applied to an existing embedded database, applied on a
-// connection of its own in a thread of its own, so that the window keeps painting while a long
-// step runs (an index over millions of rows takes minutes). Each file stays one transaction: a
-// step cancelled or cut short leaves the database at the step before, and runs again next time.
+// connection of its own beside the window (TBesideWork), so that the window keeps painting while
+// a long step runs (an index over millions of rows takes minutes). Each file stays one
+// transaction: a step cancelled or cut short leaves the database at the step before, and runs
+// again next time.
 class SQLGATE_EXPORT TSchemaUpgrade
 {
 public:

@@ -3,7 +3,9 @@
 #include "CableDb.h"
 #include "DateFormats.h"
 #include "TAmountCheck.h"
+#include "TBesideWork.h"
 #include "TCableStates.h"
+#include "TCancelHandle.h"
 #include "TDbTransaction.h"
 #include "TDialect.h"
 #include "TRefusal.h"
@@ -18,7 +20,6 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QThread>
 
 #include <algorithm>
 #include <tuple>
@@ -392,19 +393,6 @@ QString TZqDsImport::Report(const Outcome& outcome)
 
 // The work beside the window -----------------------------------------------------------------
 
-namespace {
-
-// Work beside the window runs as the schema upgrade's does: in a thread of its own that ends
-// with the work.
-void StartBeside(std::function<void()> work)
-{
-    QThread* thread = QThread::create(std::move(work));
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
-}
-
-} // namespace
-
 TZqDsImportJob::~TZqDsImportJob() = default;
 
 std::shared_ptr<TZqDsImportJob> TZqDsImportJob::Start(Work work)
@@ -418,7 +406,8 @@ std::shared_ptr<TZqDsImportJob> TZqDsImportJob::Start(Work work)
     else
         source.connection = program.GetConnectionString();
     std::shared_ptr<TZqDsImportJob> job(new TZqDsImportJob);
-    StartBeside([job, source, work = std::move(work)] { job->Run(source, work); });
+    job->m_stop = TCancelHandle::Make();
+    TBesideWork::Run([job, source, work = std::move(work)] { job->Run(source, work); });
     return job;
 }
 
@@ -436,7 +425,8 @@ void TZqDsImportJob::Run(const Source& source, const Work& work)
         }
         ending = work(*this, db);
     } catch (const TRefusal& e) {
-        ending = {e.Message() == TZqDsImport::kCancelled && m_cancelled ? Cancelled : Refused, e.Message()};
+        ending = {e.Message() == TZqDsImport::kCancelled && m_stop->Cancelled() ? Cancelled : Refused,
+                  e.Message()};
     } catch (const TDbError& e) {
         ending = {Failed, e.Message()};
     } catch (const std::exception& e) {
@@ -490,7 +480,7 @@ bool TZqDsImportJob::Tell(qint64 done, qint64 total)
 {
     QMutexLocker lock(&m_mutex);
     m_progress = {done, total};
-    return !m_cancelled;
+    return !m_stop->Cancelled();
 }
 
 TZqDsImportJob::State TZqDsImportJob::CurrentState() const
@@ -507,7 +497,7 @@ TZqDsImportJob::Progress TZqDsImportJob::CurrentProgress() const
 
 void TZqDsImportJob::Cancel()
 {
-    m_cancelled = true;
+    m_stop->Cancel();
 }
 
 bool TZqDsImportJob::Wait(int ms) const

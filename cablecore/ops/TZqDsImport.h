@@ -9,12 +9,12 @@
 #include <QString>
 #include <QWaitCondition>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <utility>
 
 class QIODevice;
+class TCancelHandle;
 class TDBAction;
 
 // The import of maintenance fees collected by an agency. The file is text, UTF-8 or GB18030,
@@ -96,9 +96,10 @@ public:
     static void SetSaveHook(std::function<void(TDBAction& db)> hook);
 };
 
-// The import's reading and saving beside the window, as the schema upgrade runs: on a
-// connection of its own in a thread of its own, so the window keeps painting, shows how far
-// the work is and can cancel it, and no event is handled where the save's transaction is open.
+// The import's reading and saving beside the window (TBesideWork), as the schema upgrade runs:
+// on a connection of its own, so the window keeps painting, shows how far the work is and can
+// cancel it, and no event is handled where the save's transaction is open. The program's end
+// cancels it as it cancels every piece of work beside the window.
 class CABLEOPS_EXPORT TZqDsImportJob
 {
 public:
@@ -148,7 +149,7 @@ private:
     mutable QWaitCondition m_ended;
     State m_state = Running;
     Progress m_progress;
-    std::atomic<bool> m_cancelled{false};
+    std::shared_ptr<TCancelHandle> m_stop;
     QList<TZqDsImport::Row> m_rows;
     TZqDsImport::Outcome m_outcome;
     QString m_message;

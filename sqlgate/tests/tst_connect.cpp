@@ -1,4 +1,5 @@
 #include "DataSet.h"
+#include "TBesideWork.h"
 #include "TCleanClose.h"
 #include "TConnectionString.h"
 #include "TDBAction.h"
@@ -17,6 +18,7 @@
 #include "TestWindows.h"
 #include "TfrmDbCheck.h"
 #include "TfrmUdl.h"
+#include "UserEvents.h"
 
 #include "TDeploySettings.h"
 #include "TIniFile.h"
@@ -46,6 +48,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <optional>
 
 class TestConnect : public QObject
 {
@@ -93,6 +96,7 @@ private slots:
     void cancelledStartSaysWhatIsLeft_data();
     void cancelledStartSaysWhatIsLeft();
     void secondCopyWaitsBesideTheFirstCopysWindow();
+    void longCheckHoldsUpNoOtherWork();
     void closeWaitsForCancelledReadsOnly();
 };
 
@@ -1166,17 +1170,24 @@ void TestConnect::interruptedUpgradeLeavesThePreviousStep()
 void TestConnect::cancelledStartSaysWhatIsLeft_data()
 {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<bool>("stepBefore"); // a step that completes before the one given up
+    QTest::addColumn<bool>("stepBefore");   // a step that completes before the one given up
+    QTest::addColumn<QString>("otherCopy"); // what another copy does with the file meanwhile
     QTest::addColumn<QString>("said");
-    QTest::newRow("the check") << "frmDbCheck" << false
+    QTest::newRow("the check") << "frmDbCheck" << false << QString()
                                << "数据库检查没有完成：已取消。检查只读取数据库，数据库没有改动。";
     QTest::newRow("the upgrade at its first step")
-        << "frmDbUpgrade" << false
+        << "frmDbUpgrade" << false << QString()
         << "数据库升级没有完成：已取消。数据库没有改动；下次启动时从第 1 步（9990）开始升级，共 1 步。";
     QTest::newRow("the upgrade at its second step")
-        << "frmDbUpgrade" << true
+        << "frmDbUpgrade" << true << QString()
         << "数据库升级没有完成：已取消。已完成的前 1 步保留；第 2 步（9990）没有完成，"
            "下次启动时从这一步继续，还剩 1 步。";
+    QTest::newRow("the wait for another copy's check")
+        << "frmDbOtherCopy" << false << "checking"
+        << "没有等待另一个程序检查数据库：已取消。本程序没有改动数据库。";
+    QTest::newRow("the wait for another copy's upgrade")
+        << "frmDbOtherCopy" << false << "upgrading"
+        << "没有等待另一个程序升级数据库：已取消。本程序没有改动数据库，升级由另一个程序完成。";
 }
 
 // 取消 in a window of the start ends the start, with no database dialog and no other database
@@ -1185,6 +1196,7 @@ void TestConnect::cancelledStartSaysWhatIsLeft()
 {
     QFETCH(QString, window);
     QFETCH(bool, stepBefore);
+    QFETCH(QString, otherCopy);
     QFETCH(QString, said);
     // The engine has already rolled back the step it was stopped in: no rollback fails.
     QTest::failOnWarning(QRegularExpression(QStringLiteral("cannot rollback")));
@@ -1215,6 +1227,16 @@ void TestConnect::cancelledStartSaysWhatIsLeft()
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     const QByteArray before = contents();
+    // The other copy holds the file's check lock while it checks or upgrades.
+    std::optional<TDbCheck::FileLock> other;
+    if (!otherCopy.isEmpty()) {
+        other.emplace(path);
+        QCOMPARE(other->Take(), TDbCheck::Alone);
+        if (otherCopy == QStringLiteral("upgrading"))
+            other->Upgrading();
+        else
+            other->Answer(TDbCheck::Running);
+    }
     // The check holds until the operator has given up.
     QSemaphore checkHeld;
     TDbCheck::SetReadHook([&checkHeld, upgrading] {
@@ -1228,7 +1250,12 @@ void TestConnect::cancelledStartSaysWhatIsLeft()
     auto* poll = new QTimer(this);
     connect(poll, &QTimer::timeout, [&] {
         if (QWidget* w = shownWindow(window)) {
-            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+            if (QPushButton* cancel = UserEvents::ButtonByText(w, QStringLiteral("取消"))) {
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            } else {
+                QTest::qFail("the window has no 取消", __FILE__, __LINE__);
+                w->close(); // the start is not left waiting
+            }
             checkHeld.release();
             poll->stop();
         }
@@ -1290,6 +1317,51 @@ void TestConnect::secondCopyWaitsBesideTheFirstCopysWindow()
     QVERIFY(!shareShown);
     QVERIFY(!covers);
     QVERIFY(!shownWindow(QStringLiteral("frmDbOtherCopy")));
+}
+
+// The check of a large file goes on beside the work for minutes, next to as many other long
+// pieces as the machine has cores: a list's read asked for meanwhile still gets its rows.
+void TestConnect::longCheckHoldsUpNoOtherWork()
+{
+    TestProgramFolder folder;
+    makeDatabase();
+    const QString path = folder.FilePath(kDbFile);
+    QVERIFY(TCleanClose::Unchanged(path)); // so its check runs beside the work
+    const qint64 besideFrom = TDbCheck::BesideFrom();
+    TDbCheck::SetBesideFrom(0);
+    QSemaphore checkReached;
+    QSemaphore held;
+    Qt::HANDLE checkThread = nullptr;
+    TDbCheck::SetReadHook([&] {
+        checkThread = QThread::currentThreadId();
+        checkReached.release();
+        held.acquire();
+    });
+    const int others = QThread::idealThreadCount();
+    TDBAction db;
+    // Let go before the connection's close, which cancels the check and waits for it.
+    const auto release = qScopeGuard([&] {
+        TDbCheck::SetReadHook({});
+        TDbCheck::SetBesideFrom(besideFrom);
+        held.release(others + 1);
+    });
+    QVERIFY(db.TestConnect());
+    QVERIFY(checkReached.tryAcquire(1, 60000));
+    QCOMPARE(db.IntegrityCheck()->CurrentState(), TDbCheck::Running);
+    QVERIFY(checkThread != QThread::currentThreadId());
+    for (int i = 0; i < others; ++i)
+        TBesideWork::Run([&held] { held.acquire(); });
+    QObject receiver;
+    QVariantList answer;
+    bool answered = false;
+    db.ReadInBackground(QStringLiteral("select count(*) from ZQS_SCHEMA_VERSION"), {}, &receiver,
+                        [&](const QVariantList& row, const QString&) {
+                            answer = row;
+                            answered = true;
+                        });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 60000);
+    QVERIFY(answer.value(0).toInt() > 0);
+    QCOMPARE(db.IntegrityCheck()->CurrentState(), TDbCheck::Running);
 }
 
 // The program's end cancels the reads beside the work; the connection's close waits for them to

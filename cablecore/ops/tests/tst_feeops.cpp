@@ -1,4 +1,5 @@
 #include "TAmountCheck.h"
+#include "TCancelHandle.h"
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TFeeSave.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QProcess>
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
 
@@ -208,6 +210,7 @@ private slots:
     void importSizeBound_data();
     void importSizeBound();
     void importWritesBeside();
+    void programEndCancelsTheImport();
     void cancelledImportSavesNothing();
     void settlementSkipsNoAmountIntoOverflow();
     void twoWorkstations_data();
@@ -860,6 +863,30 @@ void tst_feeops::importWritesBeside()
     QCOMPARE(job->Outcome().imported, 3);
     QCOMPARE(AgencyRecords(), 3);
     QCOMPARE(Scalar(QStringLiteral("select count(distinct SF_JBR) from DEZU_YW_SFRECORD")).toInt(), 1);
+}
+
+// The program's end cancels work beside the window without waiting for it: a save under way
+// stops at its next row and writes nothing.
+void tst_feeops::programEndCancelsTheImport()
+{
+    AddSubscribers(2);
+    const QString now = QDate::currentDate().toString(Qt::ISODate);
+    const QList<TZqDsImport::Row> rows =
+        Checked({QStringLiteral("U1,用户1,180,%1").arg(now), QStringLiteral("U2,用户2,180,%1").arg(now)});
+    QSemaphore reached;
+    QSemaphore released;
+    TZqDsImport::SetSaveHook([&](TDBAction&) {
+        reached.release();
+        released.acquire();
+    });
+    const auto job = TZqDsImportJob::Save(rows, QStringLiteral("收费员"));
+    QVERIFY(reached.tryAcquire(1, 60000));
+    TCancelHandle::CancelAll();
+    released.release();
+    QVERIFY(job->Wait(60000));
+    QCOMPARE(job->CurrentState(), TZqDsImportJob::Cancelled);
+    QCOMPARE(job->Message(), TZqDsImport::kCancelled);
+    QCOMPARE(AgencyRecords(), 0);
 }
 
 void tst_feeops::cancelledImportSavesNothing()
