@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QUuid>
 
 #include <sqlite3.h>
@@ -47,17 +48,20 @@ void SnapshotInto(TZqADOConnection& connection, const QString& file)
     }
 }
 
-// A scratch connection of its own on a database file.
+// A read-only connection of its own on a backup file. The file is read as it lies, without the
+// engine's journal or shared-memory files: a file refused leaves nothing beside it, and a backup
+// stays one file.
 class FileConnection
 {
 public:
-    FileConnection(const QString& file, bool readOnly)
+    explicit FileConnection(const QString& file)
         : m_name(QStringLiteral("backup-check-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(file);
-        if (readOnly)
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.setDatabaseName(
+            QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+            QStringLiteral("?immutable=1"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
         if (!db.open())
             throw TDbError(QStringLiteral("无法打开备份文件：") + file, QString(), db.lastError().text());
     }
@@ -85,7 +89,7 @@ void CheckBackupFile(const QString& file)
 {
     if (!QFileInfo(file).isFile())
         throw TDbError(QStringLiteral("备份文件不存在：") + file);
-    FileConnection check(file, true);
+    FileConnection check(file);
     if (FirstValue(check.Name(), QStringLiteral("PRAGMA integrity_check")) != QLatin1String("ok"))
         throw TDbError(QStringLiteral("备份文件已损坏或不是数据库：") + file);
     const QString tables = FirstValue(
@@ -99,7 +103,7 @@ void CheckBackupFile(const QString& file)
 // Copies the whole database of `sourceFile` into the open connection, in one step.
 void CopyInto(const QString& connectionName, const QString& sourceFile)
 {
-    FileConnection source(sourceFile, true);
+    FileConnection source(sourceFile);
     sqlite3* destination = HandleOf(connectionName);
     sqlite3_backup* backup = sqlite3_backup_init(destination, "main", HandleOf(source.Name()), "main");
     if (!backup)

@@ -765,6 +765,12 @@ QStringList objectsOf(const QString& path)
     return names;
 }
 
+// The files in the folder of a database file.
+QStringList filesBeside(const QString& path)
+{
+    return QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
 // Data pages overwritten; the file's first pages and its schema stay readable.
 void spoilTheMiddle(const QString& path)
 {
@@ -800,25 +806,46 @@ void TestConnect::damageInTheMiddleIsNamedOnOpening()
 void TestConnect::refusedDatabaseLeavesNoFileBeside_data()
 {
     QTest::addColumn<QString>("condition");
-    QTest::newRow("not a database") << "foreign";
-    QTest::newRow("another program's database") << "other";
-    QTest::newRow("cut short") << "truncated";
-    QTest::newRow("damaged in the middle") << "middle";
-    QTest::newRow("its schema page damaged") << "schema";
-    QTest::newRow("damaged in the middle, its journal left") << "middle, journal";
+    QTest::addColumn<QString>("said");
+    const QString damaged = QStringLiteral("数据库文件已损坏");
+    QTest::newRow("not a database") << "foreign" << damaged;
+    QTest::newRow("another program's database") << "other" << damaged;
+    QTest::newRow("cut short") << "truncated" << damaged;
+    QTest::newRow("damaged in the middle") << "middle" << damaged;
+    QTest::newRow("its schema page damaged") << "schema" << damaged;
+    QTest::newRow("damaged in the middle, its journal left") << "middle, journal" << damaged;
+    QTest::newRow("a file format newer than the engine's") << "newer format" << damaged;
+    QTest::newRow("read-only file") << "read-only" << QStringLiteral("数据库文件是只读的");
+    QTest::newRow("on a network folder") << "network" << QStringLiteral("数据库文件在网络文件夹上");
+    QTest::newRow("an upgrade step that fails") << "broken step" << QStringLiteral("9991_broken.sql");
+    QTest::newRow("a new database whose schema fails")
+        << "new, broken step" << QStringLiteral("9991_broken.sql");
+    QTest::newRow("held by another program, the wait given up")
+        << "locked" << QStringLiteral("被其他程序占用");
 }
 
-// Refusing a database leaves the folder as it was: no journal or other file of the engine's.
+// Refusing a database leaves the folder as it was: no journal, shared-memory, lock or other file
+// of the engine's or the program's.
 void TestConnect::refusedDatabaseLeavesNoFileBeside()
 {
     QFETCH(QString, condition);
+    QFETCH(QString, said);
     TestProgramFolder folder;
     const QString path = folder.FilePath(kDbFile);
+    const auto localAgain = qScopeGuard([&path] {
+        TDbProblem::SetFileSystemType(0);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    });
+    const QString brokenStep = QStringLiteral("schema/sqlite/9991_broken.sql");
+    std::unique_ptr<ForeignLock> lock;
     if (condition == QStringLiteral("foreign")) {
         folder.WriteFile(kDbFile, QByteArray(4096, 'x'));
     } else if (condition == QStringLiteral("other")) {
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         makeOtherProgramsDatabase(path);
+    } else if (condition == QStringLiteral("new, broken step")) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        folder.WriteFile(brokenStep, "CREATE TABLE Broken (;");
     } else {
         makeFilledDatabase();
         if (condition == QStringLiteral("truncated")) {
@@ -828,6 +855,20 @@ void TestConnect::refusedDatabaseLeavesNoFileBeside()
             QVERIFY(file.open(QIODevice::ReadWrite));
             QVERIFY(file.seek(100)); // the header stays: the file still looks like a database
             file.write(QByteArray(4000, '\x5a'));
+        } else if (condition == QStringLiteral("newer format")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(18)); // the versions needed to write and to read the file
+            file.write("\x03\x03", 2);
+        } else if (condition == QStringLiteral("read-only")) {
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        } else if (condition == QStringLiteral("network")) {
+            TDbProblem::SetFileSystemType(0x6969); // NFS
+        } else if (condition == QStringLiteral("broken step")) {
+            folder.WriteFile(brokenStep, "CREATE TABLE Broken (;");
+        } else if (condition == QStringLiteral("locked")) {
+            lock = std::make_unique<ForeignLock>(path); // its journal files are the other program's
+            cancelOnceShown(this, QStringLiteral("frmDbWait"));
         } else {
             spoilTheMiddle(path);
         }
@@ -837,18 +878,21 @@ void TestConnect::refusedDatabaseLeavesNoFileBeside()
             journal.write(QByteArray(4096, '\x11'));
         }
     }
-    const QDir data(QFileInfo(path).path());
-    const auto listed = [&data] { return data.entryList(QDir::Files | QDir::Hidden, QDir::Name); };
-    const QStringList before = listed();
+    QStringList before = filesBeside(path);
+    // A database made at the first start keeps the steps it took, as an interrupted upgrade does.
+    if (condition == QStringLiteral("new, broken step"))
+        before << QFileInfo(path).fileName();
     QStringList reasons;
     cancelDialogsKeepingTexts(folder, &reasons);
     {
         TDBAction db;
         QVERIFY(!db.TestConnect());
     }
-    QCOMPARE(reasons.filter(QStringLiteral("数据库文件已损坏")).size(), 1);
+    for (const auto& message : folder.Messages().shown)
+        reasons << message.text;
+    QVERIFY2(!reasons.filter(said).isEmpty(), qPrintable(reasons.join(u'\n')));
     // The record of a clean close may go; nothing comes.
-    for (const QString& name : listed())
+    for (const QString& name : filesBeside(path))
         QVERIFY2(before.contains(name), qPrintable(name));
     if (condition == QStringLiteral("other"))
         QCOMPARE(objectsOf(path), QStringList{QStringLiteral("Notes")}); // nothing written to it
@@ -1237,6 +1281,8 @@ void TestConnect::cancelledStartSaysWhatIsLeft()
         else
             other->Answer(TDbCheck::Running);
     }
+    // What the other copy keeps beside the file counts as there before.
+    const QStringList filesBefore = filesBeside(path);
     // The check holds until the operator has given up.
     QSemaphore checkHeld;
     TDbCheck::SetReadHook([&checkHeld, upgrading] {
@@ -1270,6 +1316,8 @@ void TestConnect::cancelledStartSaysWhatIsLeft()
     QCOMPARE(folder.Messages().shown.size(), 1);
     QCOMPARE(folder.Messages().LastText(), said);
     QVERIFY(!shownWindow(window));
+    for (const QString& name : filesBeside(path))
+        QVERIFY2(filesBefore.contains(name), qPrintable(name));
     if (!upgrading)
         QVERIFY(contents() == before);
     else

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 // Backups of the embedded database taken and restored while the program runs.
@@ -34,7 +35,8 @@ void TestDbBackup::restoreBringsBackTheBackupWhileAnotherConnectionIsOpen()
     QVERIFY_SQL(t.Db().ExecuteSQL(QStringLiteral("create table Tst_Note (Text VARCHAR(20))")));
     QVERIFY_SQL(
         t.Db().ExecuteSQL(QStringLiteral("insert into Tst_Note values (?)"), {QStringLiteral("before")}));
-    const QString file = t.FilePath(QStringLiteral("backup/db.bck"));
+    // A name the operator chose, with characters that mean something in a file address.
+    const QString file = t.FilePath(QStringLiteral("backup/数据 #1%?.bck"));
     QDir().mkpath(t.FilePath(QStringLiteral("backup")));
     TDatabaseBackup::Backup(t.Db(), QStringLiteral("ZqData"), file);
     QCOMPARE(QFile::permissions(file) & 0x0077, QFileDevice::Permissions());
@@ -49,6 +51,9 @@ void TestDbBackup::restoreBringsBackTheBackupWhileAnotherConnectionIsOpen()
     TDatabaseBackup::Restore(t.Db(), QStringLiteral("ZqData"), file);
     QCOMPARE(Rows(t.Db()), 1);
     QCOMPARE(Rows(other), 1);
+    // The backup stays one file.
+    QCOMPARE(QDir(t.FilePath(QStringLiteral("backup"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("数据 #1%?.bck")});
     // The database as it was before the restore is kept aside.
     QVERIFY(QFile::exists(TDatabaseBackup::KeptAsideFile(t.Db())));
     // The program goes on writing.
@@ -98,6 +103,8 @@ void TestDbBackup::unusableFilesLeaveTheDatabaseAlone()
     } else if (!content.isEmpty()) {
         t.WriteFile(QStringLiteral("bad.bck"), content);
     }
+    const QDir folder(QFileInfo(file).path());
+    const QStringList before = folder.entryList(QDir::Files | QDir::Hidden);
     try {
         TDatabaseBackup::Restore(t.Db(), QStringLiteral("ZqData"), file);
         QFAIL("restored from an unusable file");
@@ -105,6 +112,9 @@ void TestDbBackup::unusableFilesLeaveTheDatabaseAlone()
         QVERIFY2(e.Message().contains(message), qPrintable(e.Message()));
     }
     QCOMPARE(Rows(t.Db()), 1);
+    // Nothing is left beside the refused file.
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+        QVERIFY2(before.contains(name), qPrintable(name));
 }
 
 QTEST_MAIN(TestDbBackup)
