@@ -285,6 +285,11 @@ void tst_installroad::cancelledRegistrationVoidsItsInvoice()
     const QStringList cells = main.CellsShown(QStringLiteral("DbgMain"), row);
     QVERIFY2(cells.contains(QStringLiteral("作废")) && cells.contains(QStringLiteral("admin")),
              qPrintable(cells.join(u'|')));
+    // The total of valid invoices leaves the voided one out; its own amount stays shown.
+    auto* invoices = main.Find<TZqDBGrid>(QStringLiteral("DbgMain"));
+    QVERIFY(invoices);
+    QTRY_COMPARE(invoices->FooterText(invoices->ColumnOfField(QStringLiteral("YXJE"))),
+                 QStringLiteral("0.00"));
     // Nor is the voided invoice deleted: its number stays accounted for.
     QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("FP9")), main.Why());
     seam.Clear();
