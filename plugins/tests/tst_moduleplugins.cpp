@@ -297,8 +297,9 @@ void TestModulePlugins::shippedLayoutsShowTheirLists()
         }
     }
     QVERIFY(moneyFields.contains(QStringLiteral("SFJE")));
-    // Amounts that a list's statement computes: a supplier's stock-in documents.
+    // Amounts that a list's statement computes: a supplier's stock-in documents, valid invoices.
     moneyFields.insert(QStringLiteral("IN_JE"));
+    moneyFields.insert(QStringLiteral("YXJE"));
     for (const QString& file : layouts) {
         const auto columns = TZqGridLayout::Load(TUtils::AppPath() + QStringLiteral("Sys/") + file);
         QVERIFY2(columns, qPrintable(file));
