@@ -871,24 +871,29 @@ QString DataSet::CountStatement(const QString& sql)
            QStringLiteral("\n) limit -1) zq_count");
 }
 
-QString DataSet::FromRowStatement(const QString& sql)
+namespace {
+
+// The statement with a limit and offset of its own after it; one of its own stays inside.
+QString withLimit(const QString& sql, const QString& limit)
 {
     QString inner = sql.trimmed();
     while (inner.endsWith(u';'))
         inner.chop(1);
     if (hasTopLevelLimit(inner))
-        return QStringLiteral("select * from (") + inner + QStringLiteral("\n) limit -1 offset ?");
-    return inner + QStringLiteral("\nlimit -1 offset ?");
+        return QStringLiteral("select * from (") + inner + QStringLiteral("\n) ") + limit;
+    return inner + u'\n' + limit;
+}
+
+} // namespace
+
+QString DataSet::FromRowStatement(const QString& sql)
+{
+    return withLimit(sql, QStringLiteral("limit -1 offset ?"));
 }
 
 QString DataSet::PageStatement(const QString& sql)
 {
-    QString inner = sql.trimmed();
-    while (inner.endsWith(u';'))
-        inner.chop(1);
-    if (hasTopLevelLimit(inner))
-        return QStringLiteral("select * from (") + inner + QStringLiteral("\n) limit ? offset ?");
-    return inner + QStringLiteral("\nlimit ? offset ?");
+    return withLimit(sql, QStringLiteral("limit ? offset ?"));
 }
 
 QString DataSet::FromEndStatement(const QString& sql)
