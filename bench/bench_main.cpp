@@ -45,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -1009,6 +1010,7 @@ QByteArray DueAgencyRows(int wanted, int* offset, const QString& today)
 {
     QByteArray text;
     int found = 0;
+    QHash<QString, Money> fees; // by category: one read of its fee standard
     while (found < wanted) {
         const auto users = CurDBAction->Query(
             QStringLiteral(
@@ -1021,8 +1023,10 @@ QByteArray DueAgencyRows(int wanted, int* offset, const QString& today)
             row.line = int(candidates.size()) + 1;
             row.yhNo = users->value(0).toString();
             row.yhName = users->value(1).toString().trimmed();
-            const Money fee = TWhfRules::Total(TWhfRules::Standard(*CurDBAction, users->value(2).toString()));
-            row.amountText = fee.ToString();
+            const QString category = users->value(2).toString();
+            if (!fees.contains(category))
+                fees.insert(category, TWhfRules::Total(TWhfRules::Standard(*CurDBAction, category)));
+            row.amountText = fees.value(category).ToString();
             row.dateText = today;
             candidates << row;
         }
