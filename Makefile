@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build setup configure bench clean sanitize format
+.PHONY: run test build setup configure bench clean sanitize format fuzz
 
 setup:
 	@bash scripts/setup.sh
@@ -49,3 +49,15 @@ sanitize: setup
 
 clean:
 	rm -rf $(BUILD)
+
+# One fuzz target for a while: `make fuzz FUZZER=<name> FUZZ_SECONDS=300` (see README, "Fuzzing").
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 300
+fuzz: setup
+	@if [ -z "$(FUZZER)" ]; then echo "name a target: make fuzz FUZZER=<name>"; exit 2; fi
+	@if [ ! -f $(FUZZ_BUILD)/build.ninja ]; then CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOPSDESK_FUZZ=ON -DOPSDESK_PCH=OFF; fi
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZER)
+	@mkdir -p $(FUZZ_BUILD)/fuzz/corpus/$(FUZZER)
+	cd $(FUZZ_BUILD)/fuzz && QT_QPA_PLATFORM=offscreen ./$(FUZZER) -max_total_time=$(FUZZ_SECONDS) \
+	  corpus/$(FUZZER) $$(cat $(FUZZER).seeds)
