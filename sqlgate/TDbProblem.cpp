@@ -36,8 +36,6 @@ bool truncatedOrForeign(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const qint64 size = file.size();
-    if (size == 0)
-        return false; // an empty file becomes a new database
     const QByteArray header = file.read(100);
     if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return true;
@@ -110,7 +108,12 @@ TDbProblem::Kind TDbProblem::CheckFile(const QString& path)
     if (IsNetworkFileSystem(FileSystemType(folder.absoluteFilePath())))
         return NetworkFolder;
     if (file.exists()) {
-        if (!file.isFile() || truncatedOrForeign(path))
+        if (!file.isFile())
+            return Damaged;
+        // Never taken for a new database: the register the office works in is elsewhere.
+        if (file.size() == 0)
+            return EmptyFile;
+        if (truncatedOrForeign(path))
             return Damaged;
         if (!writable(file))
             return ReadOnlyFile;
@@ -131,6 +134,13 @@ QString TDbProblem::Text(Kind kind, const QString& path)
     case Damaged:
         return QStringLiteral("数据库文件已损坏，或者它不是本系统的数据库，无法使用。"
                               "请让系统管理员从备份恢复数据库。") +
+               file;
+    case EmptyFile:
+        return QStringLiteral("数据库文件是空的（0 字节），里面没有数据，可能是复制或恢复没有完成。"
+                              "请让系统管理员从备份恢复数据库。") +
+               file;
+    case NewerSchema:
+        return QStringLiteral("该数据库由更新版本的程序建立，请安装该版本的程序。本程序没有改动数据库。") +
                file;
     case ReadOnlyFile:
         return QStringLiteral("数据库文件是只读的，数据无法保存。请让系统管理员给该文件写入权限。") + file;

@@ -15,6 +15,8 @@ public:
         None,
         MissingFolder,  // the folder of the database file does not exist
         Damaged,        // not a database file, or its contents are damaged
+        EmptyFile,      // a file of no bytes where the database should be (a copy that failed)
+        NewerSchema,    // made by a newer version of the program, whose schema this one does not know
         ReadOnlyFile,   // the file may not be written
         ReadOnlyFolder, // its folder may not be written (no journal can be made there)
         Locked,         // another program holds the database

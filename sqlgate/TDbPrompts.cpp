@@ -21,6 +21,11 @@ void TDbPrompts::Tell(Level, const QString& text, const QString& caption)
     qCWarning(lcSql).noquote() << "not shown:" << caption << text;
 }
 
+void TDbPrompts::TellClearOfOtherCopy(Level level, const QString& text, const QString& caption)
+{
+    Tell(level, text, caption);
+}
+
 void TDbPrompts::StatementFailed(const QString& sql)
 {
     qCWarning(lcSql).noquote() << "not shown: statement failed:" << sql;

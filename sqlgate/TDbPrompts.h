@@ -38,6 +38,9 @@ public:
     virtual ~TDbPrompts();
 
     virtual void Tell(Level level, const QString& text, const QString& caption);
+    // Told while another copy of the program shows its check or upgrade in the middle of the
+    // screen: placed clear of that window.
+    virtual void TellClearOfOtherCopy(Level level, const QString& text, const QString& caption);
     // A list's statement did not run; `sql` is shown.
     virtual void StatementFailed(const QString& sql);
     // The database dialog, with the reason the stored connection did not open; true once a

@@ -130,8 +130,13 @@ bool TZqADOConnection::TestConnect()
 
 void TZqADOConnection::TellCancelled(const TDbError& e)
 {
-    // The start ends; the operator is told what the given-up work left.
-    TDbPrompts::Current().Tell(TDbPrompts::Warning, e.Message(), QStringLiteral("数据库没有打开"));
+    // The start ends; the operator is told what the given-up work left, clear of the window of
+    // the copy this one waited for.
+    const QString caption = QStringLiteral("数据库没有打开");
+    if (m_gaveUpOtherCopy)
+        TDbPrompts::Current().TellClearOfOtherCopy(TDbPrompts::Warning, e.Message(), caption);
+    else
+        TDbPrompts::Current().Tell(TDbPrompts::Warning, e.Message(), caption);
 }
 
 bool TZqADOConnection::ShowConnectionDialog()

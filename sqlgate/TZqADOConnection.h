@@ -180,6 +180,7 @@ private:
     // Makes the program's data folder and a new database file owner-only; raises TDbError
     // when the file cannot be used.
     void PrepareEmbeddedFile(const QString& path);
+    static void MakeNewEmbeddedFile(const QString& path);
     // Reads and locks the opened file once: a damaged file is named; while another program
     // holds it a window says so and waits until it is free or the operator gives up.
     void ProbeEmbedded();
@@ -196,6 +197,9 @@ private:
     bool WaitForCheck(const QString& text);
     void WatchIntegrityCheck();
     void ReportDamaged();
+    // Raises TDbError (NewerSchema) when the database holds a schema step beyond the files of
+    // this program: a newer version made it.
+    void RefuseNewerSchema();
     // Applies the schema files the database lacks: those of an existing embedded database
     // beside the window thread, with a window while it takes long.
     void ApplySchema();
@@ -232,6 +236,8 @@ private:
     std::shared_ptr<TDbCheck> m_check;
     std::unique_ptr<TDbCheck::FileLock> m_checkLock;
     bool m_checkAnswered = false;
+    // The operator gave up waiting for another copy's check or upgrade.
+    bool m_gaveUpOtherCopy = false;
 
     // Statements and transactions
     QPointer<DataSet> m_temp;

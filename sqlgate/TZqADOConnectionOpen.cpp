@@ -12,6 +12,7 @@
 
 #include "TUtils.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +22,13 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace ZqConnection;
 
@@ -97,6 +105,9 @@ void TZqADOConnection::OpenEmbedded(const QString& file)
     const bool checkLockMade = !QFileInfo::exists(checkLockFile);
     try {
         ProbeEmbedded();
+        // Nothing is written to a database whose schema this program does not know.
+        if (m_applySchema)
+            RefuseNewerSchema();
         ExecControl(QStringLiteral("PRAGMA busy_timeout=%1").arg(TDbWaits::Engine()));
         // Several workstations read while one writes. Where the file system cannot hold a
         // WAL file the database stays in its rollback journal.
@@ -161,12 +172,44 @@ void TZqADOConnection::PrepareEmbeddedFile(const QString& path)
         qCWarning(lcSql) << "database file not usable:" << path << kind;
         throw TDbError(TDbProblem::Text(kind, path), QString(), QString(), kind);
     }
-    if (!QFileInfo::exists(path)) {
-        // Made owner-only before the engine writes a byte; its journals take the same mode.
-        QFile created(path);
-        if (!created.open(QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
-            qCWarning(lcSql) << "database file not made:" << path << created.errorString();
+    if (!QFileInfo::exists(path))
+        MakeNewEmbeddedFile(path);
+}
+
+void TZqADOConnection::MakeNewEmbeddedFile(const QString& path)
+{
+    // Made beside it under a name of its own and put in place only where there is still no file:
+    // the name never shows an empty file, which another copy would refuse, and a file that came
+    // meanwhile is kept.
+    const QString made = path + QStringLiteral(".%1.new").arg(QCoreApplication::applicationPid());
+    const QByteArray madeName = QFile::encodeName(made);
+    const auto removeMade = qScopeGuard([&madeName] { ::unlink(madeName.constData()); });
+    ::unlink(madeName.constData()); // left by an earlier process of this number
+    {
+        // Owner-only before the engine writes a byte; its journals take the same mode.
+        QFile created(made);
+        if (!created.open(QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+            qCWarning(lcSql) << "database file not made:" << made << created.errorString();
+            return;
+        }
     }
+    sqlite3* db = nullptr;
+    const int opened = sqlite3_open_v2(madeName.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // The engine's header: a database with nothing in it.
+    const bool written = opened == SQLITE_OK &&
+                         sqlite3_exec(db, "PRAGMA user_version=0", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    if (!written) {
+        qCWarning(lcSql) << "database file not made:" << made;
+        return;
+    }
+    const QByteArray target = QFile::encodeName(path);
+    if (::link(madeName.constData(), target.constData()) == 0 || errno == EEXIST)
+        return;
+    // A file system without hard links.
+    if (::renameat2(AT_FDCWD, madeName.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0 &&
+        errno != EEXIST)
+        qCWarning(lcSql) << "database file not put in place:" << path << qt_error_string(errno);
 }
 
 void TZqADOConnection::ProbeEmbedded()

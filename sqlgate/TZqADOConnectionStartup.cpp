@@ -80,6 +80,7 @@ TDbCheck::Lock TZqADOConnection::TakeCheckLock()
     // progress is shown in its own window; this one says whose work it waits for.
     std::unique_ptr<IDbCheckWait> window;
     bool upgrading = false;
+    m_gaveUpOtherCopy = false;
     while (lock == TDbCheck::OtherChecking || lock == TDbCheck::OtherUpgrading) {
         // A check is followed by the upgrade, never the other way round.
         if (!window || (lock == TDbCheck::OtherUpgrading && !upgrading)) {
@@ -96,8 +97,10 @@ TDbCheck::Lock TZqADOConnection::TakeCheckLock()
         }
         if (!window)
             QThread::msleep(kProbeRetryMs);
-        else if (!window->Pause(kProbeRetryMs, -1))
+        else if (!window->Pause(kProbeRetryMs, -1)) {
+            m_gaveUpOtherCopy = true;
             throw cancelled(upgrading ? kUpgradeNotWaited : kCheckNotWaited);
+        }
         lock = m_checkLock->Take();
     }
     return lock;
@@ -144,6 +147,21 @@ bool TZqADOConnection::WaitForCheck(const QString& text)
             return false;
     }
     return true;
+}
+
+void TZqADOConnection::RefuseNewerSchema()
+{
+    const QList<TSchemaRunner::SchemaFile> known =
+        TSchemaRunner::Files(TSchemaRunner::SchemaFolder(m_engine));
+    const QList<int> applied = TSchemaRunner::AppliedVersions(*this);
+    if (known.isEmpty() || applied.isEmpty() || applied.last() <= known.last().version)
+        return;
+    qCWarning(lcSql) << "database of a newer schema:" << m_databaseFile << "step" << applied.last()
+                     << "beyond" << known.last().version;
+    throw TDbError(TDbProblem::Text(TDbProblem::NewerSchema, m_databaseFile),
+                   QStringLiteral("ZQS_SCHEMA_VERSION"),
+                   QStringLiteral("schema step %1 beyond %2").arg(applied.last()).arg(known.last().version),
+                   TDbProblem::NewerSchema);
 }
 
 void TZqADOConnection::ApplySchema()

@@ -1,5 +1,6 @@
 #include "TDbDialogPrompts.h"
 
+#include "OtherCopyPlace.h"
 #include "TfrmDbCheck.h"
 #include "TfrmDbWait.h"
 #include "TfrmUdl.h"
@@ -27,6 +28,20 @@ void TDbDialogPrompts::Tell(Level level, const QString& text, const QString& cap
         Msg::Error(text, caption);
     else
         Msg::Warn(text, caption);
+}
+
+void TDbDialogPrompts::TellClearOfOtherCopy(Level level, const QString& text, const QString& caption)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        Tell(level, text, caption);
+        return;
+    }
+    // A message is centred over its parent: here a window never shown that covers the part of
+    // the screen below the other copy's window.
+    QWidget below;
+    below.setGeometry(BelowOtherCopysWindow(below.screen()));
+    Msg::Current().Message(&below, level == Error ? QMessageBox::Critical : QMessageBox::Warning, caption,
+                           text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void TDbDialogPrompts::StatementFailed(const QString& sql)

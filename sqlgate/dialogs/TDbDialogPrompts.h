@@ -13,6 +13,7 @@ public:
     ~TDbDialogPrompts() override;
 
     void Tell(Level level, const QString& text, const QString& caption) override;
+    void TellClearOfOtherCopy(Level level, const QString& text, const QString& caption) override;
     void StatementFailed(const QString& sql) override;
     bool ChooseConnection(const QString& reason) override;
     // Only in a program with windows; a program without them waits on its own.

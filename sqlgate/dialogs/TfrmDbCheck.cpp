@@ -1,22 +1,13 @@
 #include "TfrmDbCheck.h"
 
+#include "OtherCopyPlace.h"
 #include "WaitShown.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
-
-namespace {
-
-// The tallest the other copy's window gets, and the room left between the two.
-constexpr int kOtherWindowHeight = 260;
-constexpr int kGap = 24;
-
-} // namespace
 
 TfrmDbCheck::TfrmDbCheck(const QString& text, Work work, QWidget* parent) : QDialog(parent), m_work(work)
 {
@@ -68,16 +59,12 @@ void TfrmDbCheck::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (m_work != WaitingForOther)
         return;
-    // The other copy's window stands in the middle of the screen (its upgrade text makes it up
-    // to about twice this one's height): this one goes below it.
-    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!shown)
+    // Below the other copy's window, which shows how far its work is.
+    const QRect below = BelowOtherCopysWindow(screen());
+    if (below.isNull())
         return;
-    const QRect area = shown->availableGeometry();
     const QSize size = frameGeometry().size();
-    const int below = qMax(size.height(), kOtherWindowHeight / 2) + kGap;
-    const int y = qMin(area.center().y() + below, area.bottom() - size.height());
-    move(area.center().x() - size.width() / 2, qMax(area.top(), y));
+    move(below.center().x() - size.width() / 2, qMin(below.top(), below.bottom() + 1 - size.height()));
 }
 
 void TfrmDbCheck::SetText(const QString& text)

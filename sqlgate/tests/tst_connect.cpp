@@ -39,8 +39,10 @@
 #include <QTimer>
 
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSysInfo>
@@ -86,6 +88,8 @@ private slots:
     void damageInTheMiddleIsNamedOnOpening();
     void refusedDatabaseLeavesNoFileBeside_data();
     void refusedDatabaseLeavesNoFileBeside();
+    void newerOrEmptyFileIsLeftAsItIs_data();
+    void newerOrEmptyFileIsLeftAsItIs();
     void fileAsLeftIsNotCheckedAgain_data();
     void fileAsLeftIsNotCheckedAgain();
     void secondCopyWaitsForTheFirstCopysCheck();
@@ -95,6 +99,7 @@ private slots:
     void interruptedUpgradeLeavesThePreviousStep();
     void cancelledStartSaysWhatIsLeft_data();
     void cancelledStartSaysWhatIsLeft();
+    void secondCopyWaitsBesideTheFirstCopysWindow_data();
     void secondCopyWaitsBesideTheFirstCopysWindow();
     void longCheckHoldsUpNoOtherWork();
     void closeWaitsForCancelledReadsOnly();
@@ -688,6 +693,9 @@ void TestConnect::firstStartMakesOwnerOnlyFiles()
     for (const QString& path : {folder.FilePath(QStringLiteral("Data")), folder.FilePath(kDbFile),
                                 folder.FilePath(kDbFile + QStringLiteral("-wal"))})
         QVERIFY2((QFile::permissions(path) & others) == QFile::Permissions(), qPrintable(path));
+    // Made beside under a name of its own, which is gone once the file is in place.
+    QCOMPARE(QDir(folder.FilePath(QStringLiteral("Data"))).entryList({QStringLiteral("*.new")}, QDir::Files),
+             QStringList());
 }
 
 void TestConnect::emptyKeyConnectionIsRewritten()
@@ -896,6 +904,65 @@ void TestConnect::refusedDatabaseLeavesNoFileBeside()
         QVERIFY2(before.contains(name), qPrintable(name));
     if (condition == QStringLiteral("other"))
         QCOMPARE(objectsOf(path), QStringList{QStringLiteral("Notes")}); // nothing written to it
+}
+
+namespace {
+
+QByteArray hashOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
+} // namespace
+
+void TestConnect::newerOrEmptyFileIsLeftAsItIs_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("made by a newer version") << "newer"
+                                             << "该数据库由更新版本的程序建立，请安装该版本的程序。";
+    QTest::newRow("empty, a copy that failed") << "empty"
+                                               << "数据库文件是空的（0 字节）";
+}
+
+// A database of a schema step this program does not know, or an empty file where the stored
+// connection points, is named and refused as it lies: not written, not made a new register.
+void TestConnect::newerOrEmptyFileIsLeftAsItIs()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, said);
+    TestProgramFolder folder;
+    const QString path = folder.FilePath(kDbFile);
+    if (file == QStringLiteral("newer")) {
+        makeDatabase();
+        TZqADOConnection db;
+        db.SetApplySchemaOnOpen(false);
+        db.SetConnectionString(TConnectionString::Embedded(path));
+        QVERIFY_SQL(db.Run(QStringLiteral("insert into ZQS_SCHEMA_VERSION(Version,FileName) values (9999,?)"),
+                           {QStringLiteral("9999_future.sql")}));
+        QVERIFY_SQL(db.Run(QStringLiteral("create table FutureThings (V TEXT)")));
+        db.Close();
+    } else {
+        folder.WriteFile(kDbFile, QByteArray());
+    }
+    const QByteArray before = hashOf(path);
+    const QStringList filesBefore = filesBeside(path);
+    QStringList reasons;
+    cancelDialogsKeepingTexts(folder, &reasons);
+    {
+        TDBAction db;
+        QVERIFY(!db.TestConnect());
+    }
+    QVERIFY2(!reasons.filter(said).isEmpty(), qPrintable(reasons.join(u'\n')));
+    QCOMPARE(hashOf(path), before);
+    QCOMPARE(filesBeside(path), filesBefore);
+    for (const char* beside : {"-wal", "-shm", "-journal"})
+        QVERIFY2(!QFile::exists(path + QLatin1String(beside)), beside);
 }
 
 void TestConnect::fileAsLeftIsNotCheckedAgain_data()
@@ -1324,11 +1391,44 @@ void TestConnect::cancelledStartSaysWhatIsLeft()
         QCOMPARE(stepsOf(path).first.contains(9989), stepBefore);
 }
 
+void TestConnect::secondCopyWaitsBesideTheFirstCopysWindow_data()
+{
+    QTest::addColumn<bool>("givenUp");
+    QTest::newRow("the first copy's answer waited for") << false;
+    QTest::newRow("the wait given up") << true;
+}
+
+namespace {
+
+// Shows each message as the program does, with the parent it is given, and keeps where it stood.
+class PlacedMessages : public RecordingMessageSeam
+{
+public:
+    QList<QRect> placed;
+    QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                        const QString& text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override
+    {
+        QMessageBox box(icon, caption, text, buttons, parent);
+        box.show();
+        if (QTest::qWaitForWindowExposed(&box))
+            placed << box.frameGeometry();
+        return RecordingMessageSeam::Message(parent, icon, caption, text, buttons, defaultButton);
+    }
+};
+
+} // namespace
+
 // A copy started while another copy checks the file waits in a window of its own, below the
-// other copy's window, that says whose work it waits for and shows no share of that work.
+// other copy's window, that says whose work it waits for and shows no share of that work; given
+// up, its message stands clear of that window too.
 void TestConnect::secondCopyWaitsBesideTheFirstCopysWindow()
 {
+    QFETCH(bool, givenUp);
     TestProgramFolder folder;
+    PlacedMessages messages;
+    Msg::Install(&messages);
+    const auto seamBack = qScopeGuard([&folder] { Msg::Install(&folder.Messages()); });
     makeDatabase();
     const QString path = folder.FilePath(kDbFile);
     TDbCheck::FileLock first(path);
@@ -1350,21 +1450,38 @@ void TestConnect::secondCopyWaitsBesideTheFirstCopysWindow()
         text = w->findChild<QLabel*>(QStringLiteral("lbCheck"))->text();
         shareShown = w->findChild<QProgressBar*>(QStringLiteral("pbCheck"))->isTextVisible();
         covers = w->frameGeometry().intersects(firstWindow.frameGeometry());
+        if (givenUp) {
+            QTest::mouseClick(UserEvents::ButtonByText(w, QStringLiteral("取消")), Qt::LeftButton);
+            return;
+        }
         first.Answer(TDbCheck::Sound);
         QVERIFY(first.Share());
     });
     poll->start(20);
     {
         TDBAction db;
-        QVERIFY(db.TestConnect());
+        QCOMPARE(db.TestConnect(), !givenUp);
     }
     delete poll;
-    firstWindow.close();
     QCOMPARE(title, QStringLiteral("等待另一个程序"));
     QVERIFY2(text.startsWith(QStringLiteral("另一个程序正在检查数据库文件，请等待它完成")), qPrintable(text));
     QVERIFY(!shareShown);
     QVERIFY(!covers);
     QVERIFY(!shownWindow(QStringLiteral("frmDbOtherCopy")));
+    if (givenUp) {
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown.first().caption, QStringLiteral("数据库没有打开"));
+        QCOMPARE(messages.placed.size(), 1);
+        QVERIFY2(!messages.placed.first().intersects(firstWindow.frameGeometry()),
+                 qPrintable(QStringLiteral("message at %1,%2 %3x%4")
+                                .arg(messages.placed.first().x())
+                                .arg(messages.placed.first().y())
+                                .arg(messages.placed.first().width())
+                                .arg(messages.placed.first().height())));
+    } else {
+        QVERIFY(messages.shown.isEmpty());
+    }
+    firstWindow.close();
 }
 
 // The check of a large file goes on beside the work for minutes, next to as many other long
