@@ -557,7 +557,7 @@ void tst_feedesk::importSavesBesideTheWindow()
     bool besideThread = false;
     bool openThere = false;
     TZqDsImport::SetSaveHook([&](TDBAction& db) {
-        besideThread = QThread::currentThread() != qApp->thread();
+        besideThread = QThread::currentThread() != QCoreApplication::instance()->thread();
         openThere = db.InTransaction();
         holding = true;
         // Let go by the window test below; the bound only keeps a failing test from hanging.

@@ -850,7 +850,7 @@ void tst_feeops::importWritesBeside()
     bool open = false;
     bool programWriting = true;
     TZqDsImport::SetSaveHook([&](TDBAction& db) {
-        beside = QThread::currentThread() != qApp->thread() && &db != CurDBAction;
+        beside = QThread::currentThread() != QCoreApplication::instance()->thread() && &db != CurDBAction;
         open = db.InTransaction();
         programWriting = CurDBAction->InTransaction();
     });
