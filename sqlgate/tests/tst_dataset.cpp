@@ -6,6 +6,7 @@
 #include "TSideRead.h"
 #include "TestDatabase.h"
 #include "TestSql.h"
+#include "TestWindows.h"
 
 #include <QAbstractItemModelTester>
 #include <QProcess>
@@ -23,6 +24,7 @@ class TestDataSet : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
     void navigation();
     void emptyResult();
     void fieldsByNameIgnoreCase();

@@ -1,5 +1,6 @@
 #include "TDateKeys.h"
 #include "TMemoEdit.h"
+#include "TestWindows.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
@@ -26,6 +27,7 @@ class tst_textkeys : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
     void dateTypedAsWritten_data();
     void dateTypedAsWritten();
     void partClickedInAFocusedBox();
