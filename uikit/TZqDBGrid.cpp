@@ -602,6 +602,11 @@ bool TZqDBGrid::ReadAllRows() const
         for (const QMetaObject::Connection& watch : std::as_const(watches))
             disconnect(watch);
     });
+    // A model has no signal for the end of its rows (the last rows may come with nothing more
+    // to tell): while waiting, it is asked again now and then.
+    QTimer askAgain;
+    askAgain.setInterval(100);
+    connect(&askAgain, &QTimer::timeout, &loop, &QEventLoop::quit);
     std::unique_ptr<QProgressDialog> wait;
     while (model && model->canFetchMore(QModelIndex())) {
         moved = false;
@@ -624,7 +629,9 @@ bool TZqDBGrid::ReadAllRows() const
         const QVariant read = model->property("rowsRead");
         wait->setLabelText(QStringLiteral("正在读取列表的行，已读 %1 行……")
                                .arg(read.isValid() ? read.toInt() : model->rowCount()));
+        askAgain.start();
         loop.exec();
+        askAgain.stop();
         if (wait->wasCanceled())
             return false;
     }
