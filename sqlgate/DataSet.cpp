@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <functional>
 
@@ -36,6 +38,7 @@ void DataSet::SetConnection(TZqADOConnection* connection)
     if (connection != m_connection)
         Close();
     m_connection = connection;
+    m_keyFound = false;
 }
 
 void DataSet::SetSQL(const QString& sql, const SqlParams& params)
@@ -43,6 +46,7 @@ void DataSet::SetSQL(const QString& sql, const SqlParams& params)
     Close();
     m_sql = sql;
     m_params = params;
+    m_keyFound = false;
 }
 
 namespace {
@@ -64,7 +68,7 @@ void DataSet::Open()
     if (!m_connection)
         throw TDbError(QStringLiteral("数据集没有连接数据库。"), m_sql);
     Close();
-    auto query = m_connection->Query(m_sql, m_params);
+    auto query = m_connection->Query(CanReadFromRow() ? StartStatement() : m_sql, m_params);
     const QSqlRecord record = query->record();
     m_fields.clear();
     for (int i = 0; i < record.count(); ++i)
@@ -111,8 +115,12 @@ void DataSet::Close()
     m_more = false;
     m_fields.clear();
     m_knownCount = -1;
+    m_listTotal = -1;
+    m_tail.clear();
+    m_pageEnds.clear();
+    m_besideCheck = false;
     // A count of the rows let go is of no use: its engine work stops.
-    if (m_counting && m_connection)
+    if (m_connection)
         m_connection->CancelBackgroundReads(this);
     m_counting = false;
     m_current = -1;
@@ -172,10 +180,11 @@ void DataSet::StartBeside(int from, int wanted)
     m_besideFrom = from;
     const quint64 ticket = m_besideTicket;
     const QString file = m_connection->DatabaseFile();
-    const QString sql = from == 0 ? m_sql : FromRowStatement(m_sql);
-    SqlParams params = m_params;
+    QString sql;
+    SqlParams params;
+    FromStatement(from, &sql, &params, &m_besideCheck);
     if (from > 0)
-        params << from;
+        Recount();
     const QPointer<DataSet> self(const_cast<DataSet*>(this));
     TBesideWork::Run([self, ticket, file, sql, params, read] {
         const TSideRead::RowSink sink = [self, ticket](const QStringList& fields,
@@ -205,10 +214,24 @@ void DataSet::BesideRows(quint64 ticket, const QStringList& fields, QList<QVaria
         m_more = true;
         m_knownCount = -1;
     }
+    if (m_besideCheck && !opening) {
+        // Taken up from the row number: its first row must be the one read there last.
+        m_besideCheck = false;
+        const bool same = SameAsTail(rows.takeFirst());
+        if (!same) {
+            RowsMoved();
+            return;
+        }
+        if (rows.isEmpty())
+            return;
+    }
     const int first = m_fetched;
     m_rowsRead += rows.size();
-    for (QVariantList& row : rows)
-        StoreRow(m_fetched++, row);
+    for (const QVariantList& row : std::as_const(rows)) {
+        NoteRow(m_fetched, row);
+        StoreRow(m_fetched, row);
+        ++m_fetched;
+    }
     if (opening) {
         First();
         emit Opened();
@@ -258,8 +281,10 @@ void DataSet::BesideDone(quint64 ticket, const QStringList& fields, const QStrin
     m_more = false;
     const int counted = std::exchange(m_knownCount, m_fetched);
     // The rows ended elsewhere than the count said (rows saved or removed meanwhile).
-    if (counted >= 0 && counted != m_fetched)
+    if (counted >= 0 && counted != m_fetched) {
         emit CountKnown(m_fetched);
+        Recount();
+    }
 }
 
 void DataSet::RequestMore(int count)
@@ -306,15 +331,34 @@ void DataSet::FarStatement(int page, QString* sql, SqlParams* params, int* rows,
     const int first = page * kPageRows;
     const int last = qMin(m_knownCount, first + kPageRows) - 1;
     *rows = qMax(0, last - first + 1);
+    // Next to a page held, by key: after its last row or before its first, so pages read at
+    // different times neither repeat nor miss a row.
+    const auto held = m_far.constFind(page - 1);
+    if (held != m_far.constEnd() && held->size() == kPageRows &&
+        KeyedStatement(&held->constLast(), nullptr, false, sql, params)) {
+        *sql += QStringLiteral("\nlimit ?");
+        *params << *rows;
+        *reversed = false;
+        return;
+    }
+    const auto next = m_far.constFind(page + 1);
+    if (next != m_far.constEnd() && !next->isEmpty() &&
+        KeyedStatement(&next->constFirst(), nullptr, true, sql, params)) {
+        *sql += QStringLiteral("\nlimit ?");
+        *params << *rows;
+        *reversed = true;
+        return;
+    }
+    // A page reached by a jump is found by its row number.
     const int afterLast = m_knownCount - 1 - last;
-    const QString fromEnd = afterLast < first ? FromEndStatement(m_sql) : QString();
+    const QString fromEnd = afterLast < first ? FromEndStatement(StartStatement()) : QString();
     *reversed = !fromEnd.isEmpty();
     *params = m_params;
     if (*reversed) {
         *sql = fromEnd;
         *params << *rows << afterLast;
     } else {
-        *sql = PageStatement(m_sql);
+        *sql = PageStatement(StartStatement());
         *params << *rows << first;
     }
 }
@@ -454,11 +498,120 @@ bool DataSet::CanReadFromRow() const
 
 std::unique_ptr<QSqlQuery> DataSet::QueryFrom(int row) const
 {
-    if (row == 0)
-        return m_connection->Query(m_sql, m_params);
-    SqlParams params = m_params;
-    params << row;
-    return m_connection->Query(FromRowStatement(m_sql), params);
+    QString sql;
+    SqlParams params;
+    bool check = false;
+    FromStatement(row, &sql, &params, &check);
+    return m_connection->Query(sql, params);
+}
+
+void DataSet::FromStatement(int row, QString* sql, SqlParams* params, bool* check) const
+{
+    *check = false;
+    if (row == m_fetched) {
+        // Taking up the reading: after the last row read.
+        if (row == 0 || (!m_tail.isEmpty() && KeyedStatement(&m_tail, nullptr, false, sql, params))) {
+            if (row == 0) {
+                *sql = StartStatement();
+                *params = m_params;
+            }
+            return;
+        }
+        *sql = FromRowStatement(StartStatement());
+        *params = m_params;
+        *params << row - 1;
+        *check = true;
+        return;
+    }
+    // Reading a page again: its rows as they stand now, between the last rows of the page before
+    // and of itself.
+    const int page = row / kPageRows;
+    const auto before = m_pageEnds.constFind(page - 1);
+    const auto own = m_pageEnds.constFind(page);
+    const QVariantList* upTo = own != m_pageEnds.constEnd() ? &own.value() : &m_tail;
+    if ((page == 0 || before != m_pageEnds.constEnd()) && !upTo->isEmpty() &&
+        KeyedStatement(page == 0 ? nullptr : &before.value(), upTo, false, sql, params))
+        return;
+    *params = m_params;
+    if (row == 0) {
+        *sql = StartStatement();
+        return;
+    }
+    *sql = FromRowStatement(StartStatement());
+    *params << row;
+}
+
+bool DataSet::SameAsTail(const QVariantList& row) const
+{
+    bool same = row.size() == m_tail.size();
+    for (int c = 0; same && c < row.size(); ++c)
+        same = SameValue(row.at(c), m_tail.at(c), false);
+    return same;
+}
+
+void DataSet::NoteRow(int row, const QVariantList& values) const
+{
+    m_tail = values;
+    if (row % kPageRows == kPageRows - 1)
+        m_pageEnds.insert(row / kPageRows, values);
+}
+
+void DataSet::Recount()
+{
+    if (m_listTotal < 0 || !m_connection || !CanReadFromRow())
+        return;
+    const quint64 serial = m_serial;
+    QString sql;
+    SqlParams params;
+    if (m_more && !m_tail.isEmpty() && KeyedStatement(&m_tail, nullptr, false, &sql, &params)) {
+        // What the list holds: the rows read and the rows after them now.
+        const int read = m_fetched;
+        m_connection->ReadInBackground(CountStatement(sql), params, this,
+                                       [this, serial, read](const QVariantList& row, const QString& error) {
+                                           if (serial != m_serial || !error.isEmpty() || row.isEmpty() ||
+                                               !m_more)
+                                               return;
+                                           const int holds = read + row.constFirst().toInt();
+                                           if (holds != m_knownCount && m_knownCount >= 0) {
+                                               m_knownCount = holds;
+                                               emit CountKnown(holds);
+                                           }
+                                       });
+    }
+    m_connection->ReadInBackground(CountStatement(m_sql), m_params, this,
+                                   [this, serial](const QVariantList& row, const QString& error) {
+                                       if (serial != m_serial || !error.isEmpty() || row.isEmpty())
+                                           return;
+                                       const int total = row.constFirst().toInt();
+                                       if (m_listTotal >= 0 && total != m_listTotal) {
+                                           m_listTotal = total;
+                                           emit ListChanged(total);
+                                       }
+                                   });
+}
+
+void DataSet::RowsMoved()
+{
+    // Rows were added or removed before the place the reading stopped, and without a key the
+    // rows after it cannot be told apart: the list is read again from its start.
+    qCInfo(lcDataSet).noquote() << "rows moved while the list was paused; read again |" << m_sql;
+    StopBeside();
+    m_pending.reset();
+    m_more = false;
+    const quint64 serial = m_serial;
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial] {
+            if (serial != m_serial)
+                return;
+            try {
+                OpenBeside();
+            } catch (const std::exception& e) {
+                qCWarning(lcDataSet).noquote() << "reading again failed:" << e.what();
+                Close();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 QVariantList DataSet::ReadRow(QSqlQuery& query) const
@@ -506,8 +659,23 @@ int DataSet::FetchMore(int count) const
         return 0;
     // Rows wanted now are read here; what the read beside would still bring is not wanted.
     StopBeside();
-    if (!m_pending)
-        m_pending = QueryFrom(m_fetched);
+    if (!m_pending) {
+        QString sql;
+        SqlParams params;
+        bool check = false;
+        FromStatement(m_fetched, &sql, &params, &check);
+        m_pending = m_connection->Query(sql, params);
+        if (m_fetched > 0)
+            const_cast<DataSet*>(this)->Recount();
+        if (check) {
+            // Taken up from the row number: its first row must be the one read there last.
+            const bool same = m_pending->next() && SameAsTail(ReadRow(*m_pending));
+            if (!same) {
+                const_cast<DataSet*>(this)->RowsMoved();
+                return 0;
+            }
+        }
+    }
     HoldStatement();
     const int first = m_fetched;
     int fetched = 0;
@@ -520,7 +688,9 @@ int DataSet::FetchMore(int count) const
                 emit const_cast<DataSet*>(this)->CountKnown(m_fetched);
             break;
         }
-        StoreRow(m_fetched, ReadRow(*m_pending));
+        const QVariantList row = ReadRow(*m_pending);
+        NoteRow(m_fetched, row);
+        StoreRow(m_fetched, row);
         ++m_fetched;
         ++fetched;
     }
@@ -582,8 +752,9 @@ void DataSet::LoadPage(int page) const
         rows << ReadRow(*m_again);
         ++m_againAt;
     }
-    if (m_againAt < last) {
-        m_again.reset(); // the rows changed since: what is left shows empty
+    // Read by key, a page's statement ends with the page; the rows changed since show empty.
+    if (m_againAt < last || ResumesByKey()) {
+        m_again.reset();
         m_againAt = -1;
     }
     m_pages[page] = rows;
@@ -930,6 +1101,308 @@ QString DataSet::FromEndStatement(const QString& sql)
            QStringLiteral("\nlimit ? offset ?");
 }
 
+// Key order ----------------------------------------------------------------------------------
+
+namespace {
+
+QString quotedName(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString unquoted(const QString& name)
+{
+    if (name.size() >= 2 && (name.front() == u'"' || name.front() == u'[' || name.front() == u'`'))
+        return name.mid(1, name.size() - 2);
+    return name;
+}
+
+// An ORDER BY term that names a column: `name` or `alias.name`, quoted or not, with an optional
+// collation.
+bool orderColumn(const QString& term, QString* qualifier, QString* name, QString* collation)
+{
+    static const QRegularExpression column(
+        QStringLiteral("^(?:(\\w+|\"[^\"]+\"|\\[[^\\]]+\\]|`[^`]+`)\\s*\\.\\s*)?"
+                       "(\\w+|\"[^\"]+\"|\\[[^\\]]+\\]|`[^`]+`)(?:\\s+collate\\s+(\\w+))?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = column.match(term);
+    if (!m.hasMatch())
+        return false;
+    *qualifier = unquoted(m.captured(1));
+    *name = unquoted(m.captured(2));
+    *collation = m.captured(3);
+    return true;
+}
+
+// An ORDER BY term split into its expression, its direction and its placing of nulls.
+QRegularExpressionMatch orderTerm(const QString& term)
+{
+    static const QRegularExpression tail(
+        QStringLiteral("^(.*?)(?:\\s+(asc|desc))?(?:\\s+nulls\\s+(first|last))?$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return tail.match(term.trimmed());
+}
+
+struct ResultColumn
+{
+    QString name;
+    QString schema;
+    QString table;
+    QString origin;
+};
+
+QString utf8(const char* text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+} // namespace
+
+const QList<DataSet::KeyTerm>& DataSet::KeyOrder() const
+{
+    if (!m_keyFound) {
+        m_keyFound = true;
+        m_key.clear();
+        m_keyAdded = false;
+        try {
+            FindKeyOrder();
+        } catch (const std::exception& e) {
+            qCWarning(lcDataSet).noquote() << "no key order:" << e.what();
+            m_key.clear();
+            m_keyAdded = false;
+        }
+    }
+    return m_key;
+}
+
+bool DataSet::ResumesByKey() const
+{
+    return !KeyOrder().isEmpty();
+}
+
+void DataSet::FindKeyOrder() const
+{
+    if (!CanReadFromRow())
+        return;
+    const QString inner = WithoutTrailingOrderBy(m_sql);
+    QString whole = m_sql.trimmed();
+    while (whole.endsWith(u';'))
+        whole.chop(1);
+    const qsizetype order = trailingOrderBy(whole);
+    if (order < 0)
+        return;
+    m_connection->Open();
+    sqlite3* db = TZqADOConnection::EngineHandle(*m_connection);
+    if (!db)
+        return;
+    // The result's columns and the table columns they come from, as the engine sees them.
+    QList<ResultColumn> columns;
+    {
+        sqlite3_stmt* statement = nullptr;
+        const QByteArray text = inner.toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            return;
+        }
+        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+            columns.append({utf8(sqlite3_column_name(statement, c)),
+                            utf8(sqlite3_column_database_name(statement, c)),
+                            utf8(sqlite3_column_table_name(statement, c)),
+                            utf8(sqlite3_column_origin_name(statement, c))});
+        }
+        sqlite3_finalize(statement);
+    }
+    // Whether a result column is its table's primary key or has a one-column unique index of its
+    // own, and whether it can hold null.
+    auto describe = [&](const ResultColumn& column, bool* unique, bool* nullable) {
+        *unique = false;
+        *nullable = true;
+        if (column.table.isEmpty() || column.origin.isEmpty())
+            return;
+        const QByteArray schema = column.schema.toUtf8();
+        const QByteArray table = column.table.toUtf8();
+        const QByteArray origin = column.origin.toUtf8();
+        const char* type = nullptr;
+        const char* collation = nullptr;
+        int notNull = 0;
+        int primaryKey = 0;
+        int autoIncrement = 0;
+        if (sqlite3_table_column_metadata(db, schema.constData(), table.constData(), origin.constData(),
+                                          &type, &collation, &notNull, &primaryKey,
+                                          &autoIncrement) != SQLITE_OK)
+            return;
+        if (primaryKey) {
+            *unique =
+                m_connection
+                    ->Scalar(QStringLiteral("select count(*) from pragma_table_info(?, ?) where pk > 0"),
+                             {column.table, column.schema})
+                    .toInt() == 1;
+        }
+        // The rowid's own column never holds null, whatever its declaration says.
+        *nullable =
+            !notNull && !(*unique && utf8(type).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0);
+        if (!*unique) {
+            *unique = m_connection
+                          ->Scalar(QStringLiteral(
+                                       "select count(*) from pragma_index_list(?, ?) l where l.\"unique\" "
+                                       "and not l.partial and (select count(*) from "
+                                       "pragma_index_info(l.name, ?)) = 1 and (select name from "
+                                       "pragma_index_info(l.name, ?)) = ? collate nocase"),
+                                   {column.table, column.schema, column.schema, column.schema, column.origin})
+                          .toInt() > 0;
+        }
+    };
+    auto columnOf = [&](const QString& name) {
+        for (int c = 0; c < columns.size(); ++c) {
+            if (columns.at(c).name.compare(name, Qt::CaseInsensitive) == 0)
+                return c;
+        }
+        return -1;
+    };
+
+    const QRegularExpressionMatch head = orderByWords().match(whole, order, QRegularExpression::NormalMatch,
+                                                              QRegularExpression::AnchorAtOffsetMatchOption);
+    QList<KeyTerm> key;
+    bool lastUnique = false;
+    bool lastNullable = true;
+    for (const QString& part : topLevelParts(whole.mid(order + head.capturedLength()))) {
+        const QRegularExpressionMatch m = orderTerm(part);
+        QString qualifier;
+        QString name;
+        QString collation;
+        // Nulls placed by hand, or a term that is no column of the result: no key order.
+        if (!m.hasMatch() || !m.captured(3).isEmpty() ||
+            !orderColumn(m.captured(1).trimmed(), &qualifier, &name, &collation))
+            return;
+        const int column = columnOf(name);
+        if (column < 0)
+            return;
+        // `alias.name` must be the column the result calls name.
+        if (!qualifier.isEmpty() && columns.at(column).origin.compare(name, Qt::CaseInsensitive) != 0)
+            return;
+        KeyTerm term;
+        term.column = column;
+        term.text = QStringLiteral("zq_k.") + quotedName(columns.at(column).name) +
+                    (collation.isEmpty() ? QString() : QStringLiteral(" collate ") + collation);
+        term.desc = m.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+        describe(columns.at(column), &lastUnique, &lastNullable);
+        term.nullable = lastNullable;
+        lastUnique = lastUnique && collation.isEmpty();
+        key.append(term);
+    }
+    if (key.isEmpty())
+        return;
+    if (!lastUnique || lastNullable) {
+        // Ties are broken by the first column of the result that is unique and never null.
+        int tieBreak = -1;
+        for (int c = 0; c < columns.size() && tieBreak < 0; ++c) {
+            bool unique = false;
+            bool nullable = true;
+            describe(columns.at(c), &unique, &nullable);
+            if (unique && !nullable && columnOf(columns.at(c).name) == c)
+                tieBreak = c;
+        }
+        if (tieBreak >= 0) {
+            KeyTerm term;
+            term.column = tieBreak;
+            term.text = QStringLiteral("zq_k.") + quotedName(columns.at(tieBreak).name);
+            term.nullable = false;
+            key.append(term);
+            m_keyAdded = true;
+        } else if (!lastUnique) {
+            return;
+        }
+    }
+    m_key = key;
+}
+
+QString DataSet::StartStatement() const
+{
+    if (!KeyOrder().isEmpty() && m_keyAdded) {
+        QString sql;
+        SqlParams params;
+        KeyedStatement(nullptr, nullptr, false, &sql, &params);
+        return sql;
+    }
+    return m_sql;
+}
+
+bool DataSet::KeyedStatement(const QVariantList* from, const QVariantList* upTo, bool backwards, QString* sql,
+                             SqlParams* params) const
+{
+    const QList<KeyTerm>& key = KeyOrder();
+    if (key.isEmpty())
+        return false;
+    *params = m_params;
+    // Rows after `row` in the order read (ascending: nulls first, as the engine sorts them).
+    auto ascending = [&](const KeyTerm& term) { return term.desc == backwards; };
+    auto value = [](const QVariantList& row, const KeyTerm& term) { return row.value(term.column); };
+    auto isNull = [](const QVariant& v) { return v.isNull() || !v.isValid(); };
+    std::function<QString(const QVariantList&, int)> after = [&](const QVariantList& row, int i) {
+        const KeyTerm& term = key.at(i);
+        const QVariant v = value(row, term);
+        QString strict;
+        if (ascending(term)) {
+            strict =
+                isNull(v) ? term.text + QStringLiteral(" is not null") : term.text + QStringLiteral(" > ?");
+        } else if (isNull(v)) {
+            strict = QStringLiteral("0");
+        } else {
+            strict = term.nullable ? u'(' + term.text + QStringLiteral(" < ? or ") + term.text +
+                                         QStringLiteral(" is null)")
+                                   : term.text + QStringLiteral(" < ?");
+        }
+        if (!isNull(v))
+            *params << v;
+        if (i + 1 == key.size())
+            return strict;
+        QString equal =
+            isNull(v) ? term.text + QStringLiteral(" is null") : term.text + QStringLiteral(" = ?");
+        if (!isNull(v))
+            *params << v;
+        return u'(' + strict + QStringLiteral(" or (") + equal + QStringLiteral(" and ") + after(row, i + 1) +
+               QStringLiteral("))");
+    };
+    // What the first term alone asks of the rows, so the engine reads them from the index: at or
+    // after the row (`atOrAfter`), else at or before it.
+    auto range = [&](const QVariantList& row, bool atOrAfter) -> QString {
+        const KeyTerm& term = key.first();
+        const QVariant v = value(row, term);
+        const bool up = ascending(term) == atOrAfter;
+        if (isNull(v))
+            return up ? QString() : term.text + QStringLiteral(" is null");
+        *params << v;
+        if (up)
+            return term.text + QStringLiteral(" >= ?");
+        return term.nullable
+                   ? u'(' + term.text + QStringLiteral(" <= ? or ") + term.text + QStringLiteral(" is null)")
+                   : term.text + QStringLiteral(" <= ?");
+    };
+    QStringList where;
+    if (from) {
+        const QString lead = range(*from, true);
+        if (!lead.isEmpty())
+            where << lead;
+        where << after(*from, 0);
+    }
+    if (upTo) {
+        const QString lead = range(*upTo, false);
+        if (!lead.isEmpty())
+            where << lead;
+        where << QStringLiteral("not coalesce(") + after(*upTo, 0) + QStringLiteral(", 0)");
+    }
+    QStringList terms;
+    for (const KeyTerm& term : key)
+        terms << term.text + (ascending(term) ? QStringLiteral(" asc") : QStringLiteral(" desc"));
+    *sql =
+        QStringLiteral("select * from (\n") + WithoutTrailingOrderBy(m_sql) + QStringLiteral("\n) zq_k") +
+        (where.isEmpty() ? QString() : QStringLiteral("\nwhere ") + where.join(QStringLiteral("\n and "))) +
+        QStringLiteral("\norder by ") + terms.join(QStringLiteral(", "));
+    return true;
+}
+
 int DataSet::KnownCount() const
 {
     if (m_state == Inactive)
@@ -961,8 +1434,12 @@ void DataSet::RequestCount()
         QMetaObject::invokeMethod(
             this,
             [this, serial] {
-                if (serial == m_serial)
-                    emit CountKnown(RecordCount());
+                if (serial != m_serial)
+                    return;
+                const int count = RecordCount();
+                if (m_listTotal < 0)
+                    m_listTotal = count;
+                emit CountKnown(count);
             },
             Qt::QueuedConnection);
         return;
@@ -978,6 +1455,8 @@ void DataSet::RequestCount()
                                        m_counting = false;
                                        if (error.isEmpty() && !row.isEmpty() && m_knownCount < 0 && m_more)
                                            m_knownCount = row.constFirst().toInt();
+                                       if (error.isEmpty() && !row.isEmpty() && m_listTotal < 0)
+                                           m_listTotal = row.constFirst().toInt();
                                        emit CountKnown(RecordCount());
                                    });
 }

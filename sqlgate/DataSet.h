@@ -100,6 +100,17 @@ public:
     // stays when a LIMIT or OFFSET follows it (it then chooses the rows). Quotes, comments and
     // sub-queries are skipped.
     static QString WithoutTrailingOrderBy(const QString& sql);
+    // Whether the reading is taken up after the last row read by the list's key order: the terms
+    // of its last top-level ORDER BY, each a column of the result, with a column unique in its
+    // table (its primary key or a one-column unique index) as the last term or added after them.
+    // Without one the reading goes on from the row number, and when the row read before that
+    // number is not the row read last, the rows moved: the list is read again from its start.
+    bool ResumesByKey() const;
+    // The statement reading this list's rows by its key order: those after the row `from` (all
+    // when null) up to the row `upTo` (to the end when null); `backwards`: the rows before
+    // `from`, in reverse order. False without a key order.
+    bool KeyedStatement(const QVariantList* from, const QVariantList* upTo, bool backwards, QString* sql,
+                        SqlParams* params) const;
     // Current row, counted from 0; -1 when there is none.
     int RecNo() const;
     bool MoveTo(int row);
@@ -175,6 +186,9 @@ signals:
     void RowRemoved(int row);
     void RowChanged(int row);
     void RowAppended(int row);
+    // The list's count in the database is not the count it had (another station added or removed
+    // rows while it was paused); `count` is the new one.
+    void ListChanged(int count);
 
 private:
     bool CanReadBeside() const;
@@ -207,6 +221,28 @@ private:
     // Registers the statement being read with the connection and lets it go after the idle time.
     void HoldStatement() const;
     std::unique_ptr<QSqlQuery> QueryFrom(int row) const;
+    // The statement reading the list from `row` (0 or the end of the rows read or a page start);
+    // *check when its first row is the row before, to be compared with the one read there.
+    void FromStatement(int row, QString* sql, SqlParams* params, bool* check) const;
+    // A column of the key order: its place in the row, its text in the statement, its direction.
+    struct KeyTerm
+    {
+        int column = -1;
+        QString text;
+        bool desc = false;
+        bool nullable = true;
+    };
+    const QList<KeyTerm>& KeyOrder() const;
+    void FindKeyOrder() const;
+    // The statement the list is read with from its start.
+    QString StartStatement() const;
+    // After a resume: counts again what the list holds and, in the database, what it has now.
+    void Recount();
+    // The row read before a row-number resume is not the last row read: read again from the start.
+    void RowsMoved();
+    void NoteRow(int row, const QVariantList& values) const;
+    // Whether the row is the last row read (every field the same).
+    bool SameAsTail(const QVariantList& row) const;
     QVariantList ReadRow(QSqlQuery& query) const;
     QVariant CurrentValue(int column) const;
     void RequireWritable() const;
@@ -254,6 +290,19 @@ private:
     mutable quint64 m_besideTicket = 0;
     bool m_besideFailed = false;
     bool m_opening = false;
+    // The key order, found once per statement (empty: none).
+    mutable bool m_keyFound = false;
+    mutable QList<KeyTerm> m_key;
+    // The key order adds a unique column that the statement's own order lacks.
+    mutable bool m_keyAdded = false;
+    // The last row read from the start, and the last row of each full page: where reading and
+    // reading a page again take up.
+    mutable QVariantList m_tail;
+    mutable QHash<int, QVariantList> m_pageEnds;
+    // The read beside starts with the row before its rows, to be checked (row-number resume).
+    bool m_besideCheck = false;
+    // The list's count in the database as last told.
+    int m_listTotal = -1;
 
     friend class TZqADOConnection;
 };

@@ -159,6 +159,11 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     return m_captions.value(field.toUpper(), field);
 }
 
+int DataSetModel::RowsRead() const
+{
+    return m_dataset && m_dataset->Active() ? m_dataset->FetchedCount() : 0;
+}
+
 bool DataSetModel::canFetchMore(const QModelIndex& parent) const
 {
     return !parent.isValid() && m_dataset && m_dataset->Active() && !m_dataset->AllFetched();

@@ -15,6 +15,9 @@ class DataSet;
 class SQLGATE_EXPORT DataSetModel : public QAbstractTableModel
 {
     Q_OBJECT
+    // Rows read from the database so far (rowCount counts the rows not read yet once the count is
+    // known): what a wait for the whole list shows as its progress.
+    Q_PROPERTY(int rowsRead READ RowsRead)
 public:
     explicit DataSetModel(DataSet* dataset = nullptr, QObject* parent = nullptr);
 
@@ -24,6 +27,7 @@ public:
     void SetCaption(const QString& field, const QString& caption);
     // Rows read per step when the view asks for more.
     void SetBatchSize(int rows) { m_batch = qMax(1, rows); }
+    int RowsRead() const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -8,6 +8,7 @@
 #include <QIdentityProxyModel>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -579,11 +580,38 @@ void TZqDBGrid::SetFooterSums(const QHash<QString, Money>& sums, const QStringLi
 bool TZqDBGrid::ReadAllRows() const
 {
     const QPointer<QAbstractItemModel> model = m_model;
+    if (!model)
+        return !m_model;
+    // Anything the model tells (rows in, rows with their values, a reset) is progress: the read
+    // asks again. Noted also when it comes inside fetchMore, so no wait begins for rows that are
+    // already there (a list whose count is known keeps its row count while its rows come).
+    bool moved = false;
+    QEventLoop loop;
+    auto progress = [&moved, &loop] {
+        moved = true;
+        loop.quit();
+    };
+    QList<QMetaObject::Connection> watches;
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        watches << connect(model, signal, &loop, progress);
+    watches << connect(model, &QAbstractItemModel::dataChanged, &loop, progress);
+    watches << connect(model, &QAbstractItemModel::modelReset, &loop, progress);
+    watches << connect(model, &QAbstractItemModel::layoutChanged, &loop, progress);
+    watches << connect(model, &QObject::destroyed, &loop, progress);
+    const auto unwatch = qScopeGuard([&watches] {
+        for (const QMetaObject::Connection& watch : std::as_const(watches))
+            disconnect(watch);
+    });
+    // A model has no signal for the end of its rows (the last rows may come with nothing more
+    // to tell): while waiting, it is asked again now and then.
+    QTimer askAgain;
+    askAgain.setInterval(100);
+    connect(&askAgain, &QTimer::timeout, &loop, &QEventLoop::quit);
     std::unique_ptr<QProgressDialog> wait;
     while (model && model->canFetchMore(QModelIndex())) {
-        const int before = model->rowCount();
+        moved = false;
         model->fetchMore(QModelIndex());
-        if (!model || model->rowCount() != before || !model->canFetchMore(QModelIndex()))
+        if (!model || moved || !model->canFetchMore(QModelIndex()))
             continue;
         // The rows come later (read beside the window): waited for with the window answering,
         // until they come, the model goes or is reset, or the operator gives up.
@@ -595,17 +623,15 @@ bool TZqDBGrid::ReadAllRows() const
             wait->setRange(0, 0);
             wait->setMinimumDuration(0);
             wait->setWindowModality(Qt::WindowModal);
+            connect(wait.get(), &QProgressDialog::canceled, &loop, &QEventLoop::quit);
             wait->show();
         }
-        wait->setLabelText(QStringLiteral("正在读取列表的行，已读 %1 行……").arg(before));
-        QEventLoop loop;
-        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-            connect(model, signal, &loop, &QEventLoop::quit);
-        connect(model, &QAbstractItemModel::dataChanged, &loop, &QEventLoop::quit);
-        connect(model, &QAbstractItemModel::modelReset, &loop, &QEventLoop::quit);
-        connect(model, &QObject::destroyed, &loop, &QEventLoop::quit);
-        connect(wait.get(), &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+        const QVariant read = model->property("rowsRead");
+        wait->setLabelText(QStringLiteral("正在读取列表的行，已读 %1 行……")
+                               .arg(read.isValid() ? read.toInt() : model->rowCount()));
+        askAgain.start();
         loop.exec();
+        askAgain.stop();
         if (wait->wasCanceled())
             return false;
     }

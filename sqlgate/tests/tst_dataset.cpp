@@ -10,9 +10,12 @@
 
 #include <QAbstractItemModelTester>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -54,6 +57,9 @@ private slots:
     void fromEndStatement();
     void listReachesItsEnd_data();
     void listReachesItsEnd();
+    void pausedListShowsEachRowOnce_data();
+    void pausedListShowsEachRowOnce();
+    void farPagesNextToEachOtherJoinByKey();
 };
 
 static void fill(TDBAction& db, int rows)
@@ -715,6 +721,188 @@ void TestDataSet::listReachesItsEnd()
     QVERIFY(list.MoveTo(70000));
     QCOMPARE(list.FieldByName(QStringLiteral("Id")).AsInteger(), idAt(70000));
     QVERIFY(list.RowsKept() <= 2 * 16 * 512);
+}
+
+// Subscribers 1..n, every one active and without a fee (so all are due), numbered Y00001...,
+// their names in seven groups.
+static void fillSubscribers(TDBAction& db, int n)
+{
+    QVERIFY_SQL(db.ExecuteSQL(
+        QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<?) "
+                       "insert into DEZU_YW_YHGL(YHGL_ID, YH_NO, YH_NAME, STATE) "
+                       "select i, printf('Y%05d', i), 'name' || (i % 7), 1 from n"),
+        {n}));
+}
+
+// Another workstation on the same file.
+class OtherStation
+{
+public:
+    explicit OtherStation(const QString& file)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        db.setDatabaseName(file);
+        db.open();
+    }
+    ~OtherStation() { QSqlDatabase::removeDatabase(kName); }
+    bool Run(const QString& sql)
+    {
+        QSqlQuery query(QSqlDatabase::database(kName));
+        const bool ok = query.exec(sql);
+        if (!ok)
+            qWarning() << query.lastError().text() << sql;
+        return ok;
+    }
+    QStringList Column(const QString& sql)
+    {
+        QStringList values;
+        QSqlQuery query(QSqlDatabase::database(kName));
+        if (!query.exec(sql))
+            qWarning() << query.lastError().text() << sql;
+        while (query.next())
+            values << query.value(0).toString();
+        return values;
+    }
+
+private:
+    static inline const QString kName = QStringLiteral("other-station");
+};
+
+// A list read part way, paused (its statement ended), while another station adds or removes rows
+// that sort before the place where it stopped, then read on to its end: every row still in the
+// list is shown once; rows added before that place are not shown, rows removed there still are.
+void TestDataSet::pausedListShowsEachRowOnce_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<int>("pauseAt");
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("byKey");
+    const QString all = QStringLiteral("select * from V_DEZU_YW_YHGL order by YHGL_ID desc");
+    const QString due =
+        QStringLiteral("select YH_NO, YH_NAME, ZT, YHLB, BZDZ, LXDH, LAST_SF_DATE, YX_DATE from "
+                       "V_DEZU_YW_YHGL where STATE=1 and SF_State=0 order by YH_NO");
+    QTest::newRow("register, subscribers added at the top")
+        << all << "YHGL_ID"
+        << "YHGL_ID desc" << 1480
+        << "with recursive n(i) as (select 3001 union all select i+1 from n where i<3025) insert into "
+           "DEZU_YW_YHGL(YHGL_ID, YH_NO, YH_NAME, STATE) select i, printf('Y%05d', i), 'new', 1 from n"
+        << true;
+    QTest::newRow("register, subscribers removed above")
+        << all << "YHGL_ID"
+        << "YHGL_ID desc" << 1480 << "delete from DEZU_YW_YHGL where YHGL_ID between 2900 and 2924" << true;
+    QTest::newRow("due subscribers, ten collected above")
+        << due << "YH_NO"
+        << "YH_NO" << 80
+        << "with recursive n(i) as (select 11 union all select i+1 from n where i<20) insert into "
+           "DEZU_YW_SFRECORD(SFRECORD_ID, YHID_SFRECORD, Yw_Type, SF_DATE) select i, i, '收取维护费', "
+           "date('now','localtime') from n"
+        << true;
+    QTest::newRow("due subscribers, ten added above")
+        << due << "YH_NO"
+        << "YH_NO" << 80
+        << "with recursive n(i) as (select 5001 union all select i+1 from n where i<5010) insert into "
+           "DEZU_YW_YHGL(YHGL_ID, YH_NO, YH_NAME, STATE) select i, printf('A%05d', i), 'new', 1 from n"
+        << true;
+    QTest::newRow("ties of the order broken by the unique key")
+        << "select YHGL_ID, YH_NAME from V_DEZU_YW_YHGL order by YH_NAME desc"
+        << "YHGL_ID"
+        << "YH_NAME desc, YHGL_ID" << 1480
+        << "delete from DEZU_YW_YHGL where YHGL_ID % 7 = 6 and YHGL_ID < 1000" << true;
+    QTest::newRow("no key order: read again from the start")
+        << "select YHGL_ID, YH_NO from DEZU_YW_YHGL order by YHGL_ID % 3, YHGL_ID"
+        << "YHGL_ID"
+        << "YHGL_ID % 3, YHGL_ID" << 1480 << "delete from DEZU_YW_YHGL where YHGL_ID between 3 and 300"
+        << false;
+}
+
+void TestDataSet::pausedListShowsEachRowOnce()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, key);
+    QFETCH(QString, order);
+    QFETCH(int, pauseAt);
+    QFETCH(QString, write);
+    QFETCH(bool, byKey);
+    const int idle = TSideRead::IdleEndMs();
+    TSideRead::SetIdleEndMs(50);
+    const auto restore = qScopeGuard([idle] { TSideRead::SetIdleEndMs(idle); });
+    TestDatabase t;
+    fillSubscribers(t.Db(), 3000);
+    OtherStation other(t.DatabaseFile());
+    // The list's rows in its order, ties broken by the unique key.
+    const QString keys = QStringLiteral("select %1 from (%2) order by %3").arg(key, sql, order);
+    const QStringList before = other.Column(keys);
+
+    DataSet list(&t.Db(), nullptr);
+    DataSetModel model(&list);
+    list.SetSQL(sql);
+    QSignalSpy opened(&list, &DataSet::Opened);
+    list.OpenBeside();
+    QVERIFY(opened.wait(10000));
+    QCOMPARE(list.ResumesByKey(), byKey);
+    QSignalSpy counted(&list, &DataSet::CountKnown);
+    list.RequestCount();
+    QTRY_VERIFY(!counted.isEmpty());
+    list.RequestMore(pauseAt - list.FetchedCount());
+    QTRY_VERIFY(list.FetchedCount() >= pauseAt);
+    // The operator reads: the list gives its statement back.
+    QTRY_VERIFY(!list.ReadingBeside());
+    const int paused = list.FetchedCount();
+    QVERIFY(paused < before.size());
+
+    QVERIFY(other.Run(write));
+    const QStringList after = other.Column(keys);
+    QSignalSpy changed(&list, &DataSet::ListChanged);
+    // Scrolling on to the end.
+    QTRY_VERIFY_WITH_TIMEOUT((list.RequestMore(4096), list.Active() && !list.Opening() && list.AllFetched()),
+                             30000);
+    QStringList shown;
+    const int column = list.FieldIndex(key);
+    for (int row = 0; row < list.FetchedCount(); ++row)
+        shown << list.RowValue(row, column).toString();
+    QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), shown.size());
+    if (!byKey) {
+        // The rows moved before the place it stopped: the list was read again, as it stands now.
+        QCOMPARE(shown, after);
+        return;
+    }
+    // The rows read before the pause stay; after them come the rows of the list now, in order.
+    QCOMPARE(shown.mid(0, paused), before.mid(0, paused));
+    const QString last = before.at(paused - 1);
+    QVERIFY(after.contains(last));
+    QCOMPARE(shown.mid(paused), after.mid(after.indexOf(last) + 1));
+    for (const QString& value : after) {
+        if (before.contains(value))
+            QVERIFY2(shown.contains(value), qPrintable(value));
+    }
+    QTRY_COMPARE(changed.size(), 1);
+    QCOMPARE(changed.constFirst().constFirst().toInt(), after.size());
+}
+
+// Pages reached by a jump are read by their row number; a page next to one held is read after
+// its last row (or before its first), so rows another station adds meanwhile do not repeat.
+void TestDataSet::farPagesNextToEachOtherJoinByKey()
+{
+    TestDatabase t;
+    fillSubscribers(t.Db(), 20000);
+    OtherStation other(t.DatabaseFile());
+    const QString sql = QStringLiteral("select YHGL_ID, YH_NO from V_DEZU_YW_YHGL order by YHGL_ID desc");
+    DataSet list(&t.Db(), nullptr);
+    DataSetModel model(&list);
+    list.SetSQL(sql);
+    QSignalSpy opened(&list, &DataSet::Opened);
+    list.OpenBeside();
+    QVERIFY(opened.wait(10000));
+    QCOMPARE(list.RecordCount(), 20000);
+    // Row 5119 ends page 9: read by its number.
+    QVERIFY(list.MoveTo(5119));
+    QCOMPARE(list.Value(QStringLiteral("YHGL_ID")).toInt(), 20000 - 5119);
+    QVERIFY(other.Run(QStringLiteral("delete from DEZU_YW_YHGL where YHGL_ID between 16000 and 16099")));
+    // The next page begins with the row after it, not 100 rows further on.
+    QVERIFY(list.MoveTo(5120));
+    QCOMPARE(list.Value(QStringLiteral("YHGL_ID")).toInt(), 20000 - 5120);
 }
 
 QTEST_MAIN(TestDataSet)

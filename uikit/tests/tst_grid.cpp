@@ -32,8 +32,9 @@ public:
 
     int Fetched() const { return m_fetched; }
     // How asked-for rows come: at once, from the event loop (read beside the window), or not
-    // at all while more are still said to be there.
-    enum class Delivery { AtOnce, Later, Never };
+    // at all while more are still said to be there; Counted: every row is counted from the
+    // start (a list whose count is known) and the asked-for rows get their values at once.
+    enum class Delivery { AtOnce, Later, Never, Counted };
     void SetDelivery(Delivery delivery) { m_delivery = delivery; }
     // As a list that is opened again.
     void Reopen()
@@ -43,7 +44,10 @@ public:
         endResetModel();
     }
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_fetched; }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_delivery == Delivery::Counted ? m_total : m_fetched;
+    }
     int columnCount(const QModelIndex& parent = {}) const override
     {
         return parent.isValid() ? 0 : int(m_fields.size());
@@ -86,6 +90,11 @@ private:
         const int count = qMin(m_block, m_total - m_fetched);
         if (count <= 0)
             return;
+        if (m_delivery == Delivery::Counted) {
+            m_fetched += count;
+            emit dataChanged(index(m_fetched - count, 0), index(m_fetched - 1, columnCount() - 1));
+            return;
+        }
         beginInsertRows({}, m_fetched, m_fetched + count - 1);
         m_fetched += count;
         endInsertRows();
@@ -184,6 +193,7 @@ private slots:
     void previewRunsThroughSeam();
     void printWaitsForRowsThatComeLater_data();
     void printWaitsForRowsThatComeLater();
+    void printReadsACountedList();
 };
 
 void TestGrid::cleanup()
@@ -694,6 +704,40 @@ void TestGrid::printWaitsForRowsThatComeLater()
         QCOMPARE(model->Fetched(), 300);
         QTRY_COMPARE(grid.FooterText(0), QStringLiteral("4515.00"));
     }
+}
+
+// A list whose count is known holds every row while their values come: print reads it to its end
+// (values that come within the read are no reason to wait) and writes the whole list.
+void TestGrid::printReadsACountedList()
+{
+    TestProgramFolder folder;
+    auto model = sampleModel(1000);
+    model->SetDelivery(LazyModel::Delivery::Counted);
+    TZqDBGrid grid;
+    grid.setModel(model.get());
+    grid.SetColumns(sampleColumns());
+    // Should the print wait for nothing, the operator gives up instead of the test hanging.
+    bool gaveUp = false;
+    QTimer operatorGivesUp;
+    operatorGivesUp.setSingleShot(true);
+    connect(&operatorGivesUp, &QTimer::timeout, [&gaveUp] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != QLatin1String("dlgReadRows") || !window->isVisible())
+                continue;
+            for (QPushButton* button : window->findChildren<QPushButton*>()) {
+                if (button->text() == QStringLiteral("取消")) {
+                    gaveUp = true;
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+            }
+        }
+    });
+    operatorGivesUp.start(20000);
+    const QString file = folder.FilePath(QStringLiteral("list.pdf"));
+    QVERIFY(TZqPrintService::ExportPdf(grid, QStringLiteral("收费清单"), file));
+    QVERIFY(!gaveUp);
+    QCOMPARE(model->Fetched(), 1000);
+    QVERIFY(QFileInfo(file).size() > 0);
 }
 
 QTEST_MAIN(TestGrid)
