@@ -59,5 +59,7 @@ fuzz: setup
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOPSDESK_FUZZ=ON -DOPSDESK_PCH=OFF; fi
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZER)
 	@mkdir -p $(FUZZ_BUILD)/fuzz/corpus/$(FUZZER)
-	cd $(FUZZ_BUILD)/fuzz && QT_QPA_PLATFORM=offscreen ./$(FUZZER) -max_total_time=$(FUZZ_SECONDS) \
+	cd $(FUZZ_BUILD)/fuzz && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=verify_asan_link_order=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/fuzz-lsan.supp \
+	  ./$(FUZZER) -max_total_time=$(FUZZ_SECONDS) \
 	  corpus/$(FUZZER) $$(cat $(FUZZER).seeds)

@@ -7,7 +7,11 @@ if(OPSDESK_FUZZ)
     message(FATAL_ERROR "OPSDESK_FUZZ needs clang (CXX=clang++)")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # Our libraries are shared and linked with --no-undefined: they take the sanitizers' runtime
+  # from its shared library, found where clang keeps it.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-runtime-dir
+    OUTPUT_VARIABLE OPSDESK_SANITIZER_RUNTIME_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
+  add_link_options(-fsanitize=address,undefined -shared-libsan -Wl,-rpath,${OPSDESK_SANITIZER_RUNTIME_DIR})
 endif()
 
 # opsdesk_fuzzer(<name> SOURCES ... DEPS ... SEEDS <folder>)

@@ -2,8 +2,11 @@
 
 #include "TSealImage.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QLineF>
+#include <QSet>
 
 #include <cmath>
 
@@ -12,6 +15,30 @@ namespace {
 QString tooMany(const QString& what, qint64 count, qint64 most, const QString& unit)
 {
     return QStringLiteral("文档中%1过多（%2%4，最多%3%4）").arg(what).arg(count).arg(most).arg(unit);
+}
+
+QString tooLong(const QString& what, qint64 length, qint64 most)
+{
+    return QStringLiteral("%1过长（%2字，最多%3字）").arg(what).arg(length).arg(most);
+}
+
+struct TextBound
+{
+    const char* member;
+    const char* what;
+    qint64 most;
+};
+
+// The first of a record's texts beyond its bound, or empty.
+QString recordTextProblem(const QJsonObject& o, const QString& record,
+                          std::initializer_list<TextBound> bounds)
+{
+    for (const TextBound& b : bounds) {
+        const qsizetype length = o[QLatin1String(b.member)].toString().size();
+        if (length > b.most)
+            return tooLong(QStringLiteral("文档中") + record + QString::fromUtf8(b.what), length, b.most);
+    }
+    return QString();
 }
 
 qint64 picturePixels(const QSize& declared)
@@ -275,6 +302,103 @@ QString TOfficeBounds::JsonProblem(const QByteArray& json)
     if (count.items > kMaxJsonItems)
         return QStringLiteral("文档中的数据项过多（%1项，最多%2项）").arg(count.items).arg(kMaxJsonItems);
     return QString();
+}
+
+QString TOfficeBounds::TextsProblem(const QJsonObject& payload)
+{
+    const qint64 shortText = kMaxShortTextChars;
+    const TextBound author{"author", "的人名", kMaxAuthorChars};
+    const TextBound time{"time", "的时间", shortText};
+    for (const QJsonValue& v : payload[QStringLiteral("revisions")].toArray()) {
+        if (QString p = recordTextProblem(v.toObject(), QStringLiteral("修订记录"),
+                                          {author, time, {"kind", "的类别", shortText}});
+            !p.isEmpty())
+            return p;
+    }
+    for (const QJsonValue& v : payload[QStringLiteral("signatures")].toArray()) {
+        if (QString p = recordTextProblem(v.toObject(), QStringLiteral("签名"), {author, time}); !p.isEmpty())
+            return p;
+    }
+    for (const QJsonValue& v : payload[QStringLiteral("seals")].toArray()) {
+        if (QString p = recordTextProblem(v.toObject(), QStringLiteral("印章"),
+                                          {{"name", "的名称", kMaxSealNameChars},
+                                           {"unit", "的单位", kMaxSealUnitChars},
+                                           author,
+                                           time,
+                                           {"digest", "的验证码", shortText}});
+            !p.isEmpty())
+            return p;
+    }
+    QSet<QString> fonts;
+    for (const QJsonValue& block : payload[QStringLiteral("blocks")].toArray()) {
+        for (const QJsonValue& run : block.toObject()[QStringLiteral("runs")].toArray()) {
+            const QJsonObject o = run.toObject();
+            if (QString p = recordTextProblem(o, QStringLiteral("格式片段"),
+                                              {{"font", "的字体名称", shortText},
+                                               {"color", "的颜色", shortText},
+                                               {"image", "的图片名称", shortText}});
+                !p.isEmpty())
+                return p;
+            if (o.contains(QStringLiteral("font"))) {
+                fonts.insert(o[QStringLiteral("font")].toString());
+                if (fonts.size() > kMaxFonts)
+                    return tooMany(QStringLiteral("的字体"), fonts.size(), kMaxFonts, QStringLiteral("种"));
+            }
+        }
+    }
+    return QString();
+}
+
+QString TOfficeBounds::SealTextProblem(const QString& name, const QString& unit)
+{
+    if (name.size() > kMaxSealNameChars)
+        return tooLong(QStringLiteral("印章的名称"), name.size(), kMaxSealNameChars);
+    if (unit.size() > kMaxSealUnitChars)
+        return tooLong(QStringLiteral("印章的单位"), unit.size(), kMaxSealUnitChars);
+    return QString();
+}
+
+QString TOfficeBounds::SizeText(qint64 bytes)
+{
+    if (bytes >= 1024 * 1024)
+        return QStringLiteral("%1 MB").arg(double(bytes) / (1024 * 1024), 0, 'f', 1);
+    return QStringLiteral("%1 KB").arg((bytes + 1023) / 1024);
+}
+
+bool TOfficeBounds::ReadFile(const QString& fileName, qint64 most, const QString& what, QByteArray* bytes,
+                             QString* error, bool* pastBound)
+{
+    if (pastBound)
+        *pastBound = false;
+    const auto tooLarge = [&](qint64 size) {
+        if (pastBound)
+            *pastBound = true;
+        *error =
+            QStringLiteral("%1过大（%2，最多%3）：%4").arg(what, SizeText(size), SizeText(most), fileName);
+        return false;
+    };
+    const QFileInfo info(fileName);
+    // A pipe or a device would be read without end.
+    if (!info.isFile()) {
+        *error =
+            (info.exists() ? QStringLiteral("%1不是普通文件：") : QStringLiteral("%1不存在：")).arg(what) +
+            fileName;
+        return false;
+    }
+    if (info.size() > most)
+        return tooLarge(info.size());
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("无法读取%1：").arg(what) + fileName;
+        return false;
+    }
+    // The file may have grown since its size was taken.
+    *bytes = file.read(most + 1);
+    if (bytes->size() > most) {
+        bytes->clear();
+        return tooLarge(qMax(file.size(), most + 1));
+    }
+    return true;
 }
 
 QString TOfficeBounds::TextProblem(const QString& text)

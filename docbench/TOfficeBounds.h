@@ -61,6 +61,23 @@ public:
         1 + kMaxParagraphs + kMaxRuns + kMaxRevisions + kMaxSignatures + kMaxSeals;
     static constexpr qint64 kMaxJsonItems = 8 + 3 * kMaxParagraphs + 14 * kMaxRuns + 5 * kMaxRevisions +
                                             8 * kMaxSignatures + 3 * kMaxStrokePoints + 8 * kMaxSeals;
+    // A document's file, by its size before it is read: a document inside every bound above packs
+    // into a few MB.
+    static constexpr qint64 kMaxFileBytes = 16LL * 1024 * 1024;
+    // Each font family is looked up when the document is laid out.
+    static constexpr qint64 kMaxFonts = 100;
+    // The texts of the records, drawn in seals and shown in tool tips and messages: a seal's name
+    // (under the star) and unit (around the rim, one character at a time), and the operator who
+    // revised, signed or stamped (operator names hold up to 50).
+    static constexpr qint64 kMaxSealNameChars = 30;
+    static constexpr qint64 kMaxSealUnitChars = 40;
+    static constexpr qint64 kMaxAuthorChars = 100;
+    // Every other text a document keeps beside its runs' text: times, font families, colours,
+    // image names, digests.
+    static constexpr qint64 kMaxShortTextChars = 100;
+    // Ids of revisions, signatures and seals; a document's ids stay inside, so that a new one
+    // never wraps.
+    static constexpr int kMaxId = 1000 * 1000 * 1000;
 
     // Why a document of these totals is beyond the bounds, or empty.
     static QString Problem(const TOfficeTotals& totals);
@@ -71,4 +88,16 @@ public:
     static QString JsonProblem(const QByteArray& json);
     // Why a pasted text would be beyond the bounds on its own, or empty.
     static QString TextProblem(const QString& text);
+    // Why a stored form's texts (records and run attributes) or its fonts are beyond the bounds,
+    // or empty.
+    static QString TextsProblem(const QJsonObject& payload);
+    // Why a seal's name or unit is beyond the bounds, or empty.
+    static QString SealTextProblem(const QString& name, const QString& unit);
+    // The size of a file as a refusal shows it.
+    static QString SizeText(qint64 bytes);
+    // Reads a regular file of at most `most` bytes, by its size before it is read and by the bytes
+    // actually read. False with `error` naming the file as `what` ("文档文件", "印章文件") when it
+    // is no regular file, cannot be read or is larger; `pastBound` is set then when it is larger.
+    static bool ReadFile(const QString& fileName, qint64 most, const QString& what, QByteArray* bytes,
+                         QString* error, bool* pastBound = nullptr);
 };

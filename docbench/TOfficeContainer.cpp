@@ -24,6 +24,13 @@ QJsonObject fail(QString* error, const QString& why)
     return {};
 }
 
+QJsonObject beyond(QString* error, bool* pastBound, const QString& why)
+{
+    if (pastBound)
+        *pastBound = true;
+    return fail(error, why);
+}
+
 // Inflates a body written by qCompress (its size first, then a zlib stream), stopping at `limit`
 // bytes whatever the body claims. Empty when it is damaged or too large.
 QByteArray inflateBounded(const QByteArray& body, qint64 limit, bool* tooLarge)
@@ -79,8 +86,15 @@ QByteArray TOfficeContainer::Encode(const QJsonObject& payload)
     return bytes;
 }
 
-QJsonObject TOfficeContainer::Decode(const QByteArray& bytes, QString* error)
+QJsonObject TOfficeContainer::Decode(const QByteArray& bytes, QString* error, bool* pastBound)
 {
+    if (pastBound)
+        *pastBound = false;
+    if (bytes.size() > TOfficeBounds::kMaxFileBytes)
+        return beyond(error, pastBound,
+                      QStringLiteral("文档文件过大（%1，最多%2）")
+                          .arg(TOfficeBounds::SizeText(bytes.size()),
+                               TOfficeBounds::SizeText(TOfficeBounds::kMaxFileBytes)));
     if (bytes.size() < kHeaderBytes || !bytes.startsWith(kMagic))
         return fail(error, QStringLiteral("不是本系统的文档格式"));
     QDataStream in(bytes);
@@ -94,16 +108,19 @@ QJsonObject TOfficeContainer::Decode(const QByteArray& bytes, QString* error)
     if (qint64(length) != bytes.size() - kHeaderBytes)
         return fail(error, QStringLiteral("文档长度不符，内容不完整"));
     const QByteArray digest = bytes.mid(kHeaderBytes - kDigestBytes, kDigestBytes);
-    const QByteArray body = bytes.mid(kHeaderBytes);
+    const QByteArray body =
+        QByteArray::fromRawData(bytes.constData() + kHeaderBytes, bytes.size() - kHeaderBytes);
     if (QCryptographicHash::hash(body, QCryptographicHash::Sha256) != digest)
         return fail(error, QStringLiteral("文档校验失败，内容已损坏"));
     bool tooLarge = false;
     const QByteArray json = inflateBounded(body, kMaxPayloadBytes, &tooLarge);
     if (tooLarge)
-        return fail(error, QStringLiteral("文档内容超出大小限制，文件已损坏"));
+        return beyond(error, pastBound,
+                      QStringLiteral("文档内容超出大小限制（解压后超过%1）")
+                          .arg(TOfficeBounds::SizeText(kMaxPayloadBytes)));
     // Counted before it is read: reading many small items costs far more than their bytes.
-    if (const QString beyond = TOfficeBounds::JsonProblem(json); !beyond.isEmpty())
-        return fail(error, beyond + QStringLiteral("，文件已损坏"));
+    if (const QString problem = TOfficeBounds::JsonProblem(json); !problem.isEmpty())
+        return beyond(error, pastBound, problem);
     QJsonParseError parse{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
     if (json.isEmpty() || parse.error != QJsonParseError::NoError || !doc.isObject())

@@ -1,8 +1,8 @@
 #include "TSealImage.h"
 
-#include "TIniFile.h"
+#include "TOfficeBounds.h"
+#include "TextCodec.h"
 
-#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -111,18 +111,59 @@ void TSealImage::DrawStrokes(QPainter& p, const QList<QPolygonF>& strokes)
 
 bool TSealImage::ReadSealFile(const QString& fileName, TOfficeSeal* seal, QString* error)
 {
-    const QString section = QStringLiteral("印章");
-    if (!QFileInfo(fileName).isFile()) {
-        *error = QStringLiteral("印章文件不存在：") + fileName;
+    QByteArray bytes;
+    if (!TOfficeBounds::ReadFile(fileName, kMaxSealFileBytes, QStringLiteral("印章文件"), &bytes, error))
+        return false;
+    if (!ParseSealFile(bytes, seal, error)) {
+        *error += QStringLiteral("：") + fileName;
         return false;
     }
-    const TIniFile ini(fileName);
-    const QString name = ini.ReadString(section, QStringLiteral("名称")).trimmed();
+    return true;
+}
+
+bool TSealImage::ParseSealFile(const QByteArray& file, TOfficeSeal* seal, QString* error)
+{
+    // As the system's INI files are read: UTF-8, or else GB18030; the first entry of a key counts.
+    QByteArray bytes = file;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const QString text =
+        TextCodec::IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : TextCodec::FromGb18030(bytes);
+    const QString section = QStringLiteral("印章");
+    bool inSection = false;
+    QString name;
+    QString unit;
+    bool hasName = false;
+    bool hasUnit = false;
+    for (const QStringView raw : QStringView(text).split(u'\n')) {
+        const QStringView line = raw.trimmed();
+        if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2) {
+            inSection = line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (!inSection || eq <= 0 || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        const QStringView key = line.left(eq).trimmed();
+        const QStringView value = line.mid(eq + 1).trimmed();
+        if (!hasName && key == QStringLiteral("名称")) {
+            name = value.toString();
+            hasName = true;
+        } else if (!hasUnit && key == QStringLiteral("单位")) {
+            unit = value.toString();
+            hasUnit = true;
+        }
+    }
     if (name.isEmpty()) {
-        *error = QStringLiteral("不是可用的印章文件：") + fileName;
+        *error = QStringLiteral("不是可用的印章文件");
+        return false;
+    }
+    // Drawn a character at a time, and shown in every verification.
+    if (const QString beyond = TOfficeBounds::SealTextProblem(name, unit); !beyond.isEmpty()) {
+        *error = QStringLiteral("印章文件中") + beyond;
         return false;
     }
     seal->name = name;
-    seal->unit = ini.ReadString(section, QStringLiteral("单位")).trimmed();
+    seal->unit = unit;
     return true;
 }

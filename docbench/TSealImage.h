@@ -28,6 +28,12 @@ public:
     static QSize SignaturePictureSize(const QSize& declared);
     // The strokes of a hand-written signature, as the pad and the picture draw them.
     static void DrawStrokes(QPainter& p, const QList<QPolygonF>& strokes);
-    // Name and unit of the seal file; false with `error` when it is missing or names no seal.
+    // A seal file is a few lines; it is refused by its size before it is read.
+    static constexpr qint64 kMaxSealFileBytes = 16 * 1024;
+
+    // Name and unit of the seal file; false with `error` when it is missing, no regular file,
+    // larger than kMaxSealFileBytes, names no seal or texts beyond the bounds (TOfficeBounds).
     static bool ReadSealFile(const QString& fileName, TOfficeSeal* seal, QString* error);
+    // The same for the file's bytes.
+    static bool ParseSealFile(const QByteArray& bytes, TOfficeSeal* seal, QString* error);
 };

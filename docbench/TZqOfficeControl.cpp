@@ -14,12 +14,15 @@
 #include "TfrmSignPad.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextDocumentWriter>
+
+#include <cstdio>
 
 namespace {
 
@@ -50,28 +53,29 @@ bool TZqOfficeControl::OpenLocalFile(const QString& fileName)
 {
     m_fileName = fileName;
     m_opened = false;
-    QFile file(fileName);
+    const auto refuse = [this](const QString& why) {
+        m_control->SetOfficeDocument(std::make_unique<TZqOfficeDocument>());
+        m_control->SetEditable(false);
+        Msg::Error(why);
+        return false;
+    };
     QByteArray bytes;
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            Msg::Error(QStringLiteral("无法读取文档：") + fileName);
-            m_control->SetEditable(false);
-            return false;
-        }
-        bytes = file.readAll();
-    }
+    QString error;
+    bool pastBound = false;
+    // By its size before it is read: a file beyond the bound is neither read nor hashed.
+    if (QFileInfo::exists(fileName) &&
+        !TOfficeBounds::ReadFile(fileName, TOfficeBounds::kMaxFileBytes, QStringLiteral("文档文件"), &bytes,
+                                 &error, &pastBound))
+        return refuse((pastBound ? QStringLiteral("文档超出限制，不能打开：") : QString()) + error);
     std::unique_ptr<TZqOfficeDocument> document;
     if (bytes.isEmpty()) {
         document = std::make_unique<TZqOfficeDocument>();
     } else {
-        QString error;
-        document = TZqOfficeDocument::FromBytes(bytes, &error);
-        if (!document) {
-            m_control->SetOfficeDocument(std::make_unique<TZqOfficeDocument>());
-            m_control->SetEditable(false);
-            Msg::Error(QStringLiteral("文档已损坏，不能打开：") + error);
-            return false;
-        }
+        document = TZqOfficeDocument::FromBytes(bytes, &error, &pastBound);
+        if (!document)
+            return refuse((pastBound ? QStringLiteral("文档超出限制，不能打开：")
+                                     : QStringLiteral("文档已损坏，不能打开：")) +
+                          error);
     }
     m_control->SetOfficeDocument(std::move(document));
     m_control->SetEditable(true);
@@ -94,10 +98,30 @@ bool TZqOfficeControl::SaveAs(const QString& fileName)
         Msg::Warn(beyond + QStringLiteral("，不能保存。"), QStringLiteral("提示"), m_control);
         return false;
     }
+    // Written aside and read back whole before it replaces the old file: what would not open
+    // again is not saved.
+    const QByteArray bytes = TOfficeContainer::Encode(payload);
+    const QString aside = fileName + QStringLiteral(".saving");
     try {
-        TBlobField::WriteFile(TOfficeContainer::Encode(payload), fileName);
+        TBlobField::WriteFile(bytes, aside);
     } catch (const TDbError& e) {
         Msg::Error(e.Message());
+        return false;
+    }
+    QByteArray back;
+    QString error;
+    if (!TOfficeBounds::ReadFile(aside, TOfficeBounds::kMaxFileBytes, QStringLiteral("文档文件"), &back,
+                                 &error) ||
+        back != bytes || !TZqOfficeDocument::FromBytes(back, &error)) {
+        QFile::remove(aside);
+        Msg::Warn(QStringLiteral("文档保存后不能再打开（%1），不能保存，原文件未改动。")
+                      .arg(error.isEmpty() ? QStringLiteral("读出的内容与写入的不符") : error),
+                  QStringLiteral("提示"), m_control);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(fileName).constData()) != 0) {
+        QFile::remove(aside);
+        Msg::Error(QStringLiteral("无法写入文件：") + fileName);
         return false;
     }
     GetActiveDocument()->setModified(false);

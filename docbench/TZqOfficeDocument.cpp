@@ -12,6 +12,8 @@
 #include <QTextImageFormat>
 #include <QUrl>
 
+#include <cmath>
+
 const QString TZqOfficeDocument::kSealScheme = QStringLiteral("zqseal");
 const QString TZqOfficeDocument::kSignScheme = QStringLiteral("zqsign");
 
@@ -279,67 +281,103 @@ QJsonObject TZqOfficeDocument::Payload() const
                        {QStringLiteral("tracking"), Tracking},     {QStringLiteral("lastId"), m_lastId}};
 }
 
-std::unique_ptr<TZqOfficeDocument> TZqOfficeDocument::FromBytes(const QByteArray& bytes, QString* error)
+std::unique_ptr<TZqOfficeDocument> TZqOfficeDocument::FromBytes(const QByteArray& bytes, QString* error,
+                                                                bool* pastBound)
 {
-    const QJsonObject payload = TOfficeContainer::Decode(bytes, error);
-    if (payload.isEmpty())
-        return nullptr;
-    if (!payload[QStringLiteral("blocks")].isArray()) {
+    bool beyondBound = false;
+    const auto refuse = [&](const QString& why, bool bound) -> std::unique_ptr<TZqOfficeDocument> {
         if (error)
-            *error = QStringLiteral("文档内容无法读取");
+            *error = why;
+        if (pastBound)
+            *pastBound = bound;
+        return nullptr;
+    };
+    const QJsonObject payload = TOfficeContainer::Decode(bytes, error, &beyondBound);
+    if (payload.isEmpty()) {
+        if (pastBound)
+            *pastBound = beyondBound;
         return nullptr;
     }
-    // The totals are held against the document's bounds before anything is made of them.
-    const QString beyond = TOfficeBounds::Problem(TOfficeBounds::OfPayload(payload));
-    if (!beyond.isEmpty()) {
-        if (error)
-            *error = beyond + QStringLiteral("，文件已损坏");
-        return nullptr;
-    }
+    if (!payload[QStringLiteral("blocks")].isArray())
+        return refuse(QStringLiteral("文档内容无法读取"), false);
+    // The totals and texts are held against the document's bounds before anything is made of them.
+    if (const QString beyond = TOfficeBounds::Problem(TOfficeBounds::OfPayload(payload)); !beyond.isEmpty())
+        return refuse(beyond, true);
+    if (const QString beyond = TOfficeBounds::TextsProblem(payload); !beyond.isEmpty())
+        return refuse(beyond, true);
     auto doc = std::make_unique<TZqOfficeDocument>();
-    int lastId = payload[QStringLiteral("lastId")].toInt();
+    int mostId = 0;
+    // Every record's id is one a new id can follow without wrapping; the text names them by id.
+    const auto recordId = [&mostId](const QJsonObject& o) {
+        const double id = o[QStringLiteral("id")].toDouble();
+        if (!(id >= 1 && id <= TOfficeBounds::kMaxId) || id != std::floor(id))
+            return 0;
+        mostId = qMax(mostId, int(id));
+        return int(id);
+    };
+    const QString badId = QStringLiteral("文档中%1的编号超出范围（应在1至%2之间）");
     for (const QJsonValue& v : payload[QStringLiteral("revisions")].toArray()) {
         const QJsonObject o = v.toObject();
-        TOfficeRevision r{o[QStringLiteral("id")].toInt(),
-                          o[QStringLiteral("kind")].toString() != QStringLiteral("delete"),
+        TOfficeRevision r{recordId(o), o[QStringLiteral("kind")].toString() != QStringLiteral("delete"),
                           o[QStringLiteral("author")].toString(), o[QStringLiteral("time")].toString()};
+        if (!r.id)
+            return refuse(badId.arg(QStringLiteral("修订记录")).arg(TOfficeBounds::kMaxId), false);
         doc->Revisions.insert(r.id, r);
-        lastId = qMax(lastId, r.id);
     }
-    const QJsonArray signatures = payload[QStringLiteral("signatures")].toArray();
-    const QJsonArray seals = payload[QStringLiteral("seals")].toArray();
-    for (const QJsonValue& v : signatures) {
+    for (const QJsonValue& v : payload[QStringLiteral("signatures")].toArray()) {
         const QJsonObject o = v.toObject();
-        TOfficeSignature s{o[QStringLiteral("id")].toInt(), o[QStringLiteral("author")].toString(),
+        TOfficeSignature s{recordId(o), o[QStringLiteral("author")].toString(),
                            o[QStringLiteral("time")].toString(),
                            QSize(o[QStringLiteral("width")].toInt(), o[QStringLiteral("height")].toInt()),
                            readStrokes(o[QStringLiteral("strokes")].toArray())};
-        if (!TSealImage::SignatureSizeFits(s.size)) {
-            if (error)
-                *error = QStringLiteral("文档中的签名图片尺寸超出范围，文件已损坏");
-            return nullptr;
-        }
+        if (!s.id)
+            return refuse(badId.arg(QStringLiteral("签名")).arg(TOfficeBounds::kMaxId), false);
+        if (!TSealImage::SignatureSizeFits(s.size))
+            return refuse(QStringLiteral("文档中的签名图片尺寸过大（%1×%2像素，每边最多%3像素）")
+                              .arg(s.size.width())
+                              .arg(s.size.height())
+                              .arg(TSealImage::kMaxSignaturePixels),
+                          true);
         doc->Signatures.insert(s.id, s);
-        lastId = qMax(lastId, s.id);
     }
-    for (const QJsonValue& v : seals) {
+    for (const QJsonValue& v : payload[QStringLiteral("seals")].toArray()) {
         const QJsonObject o = v.toObject();
-        TOfficeSeal s{o[QStringLiteral("id")].toInt(),
+        TOfficeSeal s{recordId(o),
                       o[QStringLiteral("name")].toString(),
                       o[QStringLiteral("unit")].toString(),
                       o[QStringLiteral("author")].toString(),
                       o[QStringLiteral("time")].toString(),
                       QByteArray::fromHex(o[QStringLiteral("digest")].toString().toLatin1())};
+        if (!s.id)
+            return refuse(badId.arg(QStringLiteral("印章")).arg(TOfficeBounds::kMaxId), false);
         doc->Seals.insert(s.id, s);
-        lastId = qMax(lastId, s.id);
     }
-    doc->m_lastId = lastId;
+    // The last id given out is only where new ids start: one below the records' ids or outside
+    // the range (a template written elsewhere) is mended, not trusted.
+    const double lastId = payload[QStringLiteral("lastId")].toDouble();
+    doc->m_lastId = lastId >= mostId && lastId <= TOfficeBounds::kMaxId ? int(lastId) : mostId;
     doc->Tracking = payload[QStringLiteral("tracking")].toBool();
-    if (!doc->ReadBlocks(payload[QStringLiteral("blocks")].toArray(), false, error))
+    if (!doc->ReadBlocks(payload[QStringLiteral("blocks")].toArray(), false, error)) {
+        if (pastBound)
+            *pastBound = false;
         return nullptr;
+    }
+    if (pastBound)
+        *pastBound = false;
     doc->setModified(false);
     doc->clearUndoRedoStacks();
     return doc;
+}
+
+int TZqOfficeDocument::NewId()
+{
+    if (m_lastId < TOfficeBounds::kMaxId)
+        return ++m_lastId;
+    // At the end of the range, the first id no record of this session holds.
+    int id = 1;
+    while (Revisions.contains(id) || Signatures.contains(id) || Seals.contains(id))
+        ++id;
+    return id;
 }
 
 QString TZqOfficeDocument::BeyondBounds(const TOfficeSignature* addedSignature, int addedSeals) const

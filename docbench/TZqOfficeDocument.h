@@ -32,8 +32,10 @@ public:
     QByteArray ToBytes() const;
     // What the stored form holds, before it is packed.
     QJsonObject Payload() const;
-    // Null with `error` set when the bytes are not a whole document.
-    static std::unique_ptr<TZqOfficeDocument> FromBytes(const QByteArray& bytes, QString* error);
+    // Null with `error` set when the bytes are not a whole document, or one beyond a bound
+    // (TOfficeBounds; `pastBound` tells which).
+    static std::unique_ptr<TZqOfficeDocument> FromBytes(const QByteArray& bytes, QString* error,
+                                                        bool* pastBound = nullptr);
     // A copy as it reads with every change accepted: deleted runs left out, no marks.
     std::unique_ptr<TZqOfficeDocument> FinalCopy() const;
     // The text with its formats and revision marks in a fixed form, seals left out: what a seal's
@@ -45,7 +47,9 @@ public:
     QMap<int, TOfficeSeal> Seals;
     bool Tracking = false;
 
-    int NewId() { return ++m_lastId; }
+    // Ids stay inside TOfficeBounds::kMaxId.
+    int NewId();
+    int LastId() const { return m_lastId; }
     // Why the document's signatures and seals would be beyond the bounds (TOfficeBounds) with one
     // more signature or seal, or empty.
     QString BeyondBounds(const TOfficeSignature* addedSignature, int addedSeals) const;

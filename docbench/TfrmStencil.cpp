@@ -4,16 +4,14 @@
 #include "FormWidgets.h"
 #include "MessageSeam.h"
 #include "OfficeFormParts.h"
-#include "TBlobField.h"
 #include "TDBAction.h"
-#include "TDbError.h"
 #include "TEntityStore.h"
+#include "TOfficeBounds.h"
 #include "TSQLGenerator.h"
 #include "TZqCzy.h"
 #include "TZqOfficeDocument.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -67,6 +65,23 @@ void TfrmStencil::FormShow()
         SQLGenerator()->Columns().SetFixedValue(QStringLiteral("op_Jbr"), CurrentOperatorName());
 }
 
+namespace {
+
+// The bytes of a template file: a whole document of ours inside the bounds, read by its size
+// first; empty with `error` otherwise.
+QByteArray readTemplate(const QString& file, QString* error)
+{
+    QByteArray bytes;
+    if (!TOfficeBounds::ReadFile(file, TOfficeBounds::kMaxFileBytes, QStringLiteral("文档文件"), &bytes,
+                                 error))
+        return {};
+    if (!TZqOfficeDocument::FromBytes(bytes, error))
+        return {};
+    return bytes;
+}
+
+} // namespace
+
 void TfrmStencil::ChooseFile()
 {
     const QString file = Msg::OpenFileName(QStringLiteral("选择模版文件"), QString(),
@@ -74,12 +89,8 @@ void TfrmStencil::ChooseFile()
     if (file.isEmpty())
         return;
     // Only a whole document of ours can serve as a template.
-    // Its size is known before it is read: a template goes whole into a blob.
-    QFile in(file);
     QString error;
-    if (in.open(QIODevice::ReadOnly) && in.size() > TBlobField::kMaxBytes)
-        error = QStringLiteral("文件太大（最多 %1 MB）").arg(TBlobField::kMaxBytes / (1024 * 1024));
-    if (!error.isEmpty() || !in.isOpen() || !TZqOfficeDocument::FromBytes(in.readAll(), &error)) {
+    if (readTemplate(file, &error).isEmpty()) {
         Msg::Error(QStringLiteral("所选文件不能作为模版：") + (error.isEmpty() ? file : error));
         return;
     }
@@ -100,10 +111,12 @@ void TfrmStencil::Save()
     // The file is read before the save begins; one that cannot be read leaves the dialog open.
     m_bytes.clear();
     if (!m_file->text().isEmpty()) {
-        try {
-            m_bytes = TBlobField::ReadFile(m_file->text());
-        } catch (const TDbError& e) {
-            Msg::Warn(e.ShownText(), QStringLiteral("提示"), this);
+        // Checked again as it is read: the file may have changed since it was chosen.
+        QString error;
+        m_bytes = readTemplate(m_file->text(), &error);
+        if (m_bytes.isEmpty()) {
+            Msg::Warn(QStringLiteral("所选文件不能作为模版：") + (error.isEmpty() ? m_file->text() : error),
+                      QStringLiteral("提示"), this);
             return;
         }
     }

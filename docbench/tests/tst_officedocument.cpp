@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -121,6 +122,15 @@ private slots:
     void templateBeyondTheBoundsIsRefused_data();
     void templateBeyondTheBoundsIsRefused();
     void templateInUseRefusedAtTheDelete();
+    void textsAndFontsBounded_data();
+    void textsAndFontsBounded();
+    void documentFileBoundedBeforeItIsRead_data();
+    void documentFileBoundedBeforeItIsRead();
+    void sealFileBounded_data();
+    void sealFileBounded();
+    void idsMendedOrRefused_data();
+    void idsMendedOrRefused();
+    void saveThatWouldNotOpenAgainReplacesNothing();
 };
 
 void tst_officedocument::roundTripThroughTheBlob()
@@ -490,7 +500,7 @@ void tst_officedocument::oversizedDocumentRefused_data()
             signatures << QJsonObject{{QStringLiteral("id"), id},
                                       {QStringLiteral("width"), side},
                                       {QStringLiteral("height"), side},
-                                      {QStringLiteral("strokes"), QJsonArray{stroke}}};
+                                      {QStringLiteral("strokes"), QJsonArray{QJsonValue(stroke)}}};
         return TOfficeContainer::Encode(QJsonObject{{QStringLiteral("blocks"), QJsonArray{}},
                                                     {QStringLiteral("signatures"), signatures}});
     };
@@ -555,7 +565,7 @@ QByteArray SignaturesDocument(int count, QSize size, const std::function<QJsonAr
         signatures << QJsonObject{{QStringLiteral("id"), id},
                                   {QStringLiteral("width"), size.width()},
                                   {QStringLiteral("height"), size.height()},
-                                  {QStringLiteral("strokes"), QJsonArray{points(id)}}};
+                                  {QStringLiteral("strokes"), QJsonArray{QJsonValue(points(id))}}};
         runs << QJsonObject{
             {QStringLiteral("image"), TZqOfficeDocument::ImageName(TZqOfficeDocument::kSignScheme, id)},
             {QStringLiteral("w"), size.width() / 2},
@@ -953,6 +963,368 @@ void tst_officedocument::templateInUseRefusedAtTheDelete()
     QVERIFY_SQL(db.Run(QStringLiteral("delete from Zq_Jb_OfficeFile")));
     TOfficeDocStore::DeleteTemplate(4);
     QCOMPARE(db.Scalar(QStringLiteral("select count(*) from Zq_Jb_OfficePara")).toInt(), 0);
+}
+
+namespace {
+
+QJsonObject sealRecord(int id, const QString& name, const QString& unit)
+{
+    return QJsonObject{{QStringLiteral("id"), id},
+                       {QStringLiteral("name"), name},
+                       {QStringLiteral("unit"), unit},
+                       {QStringLiteral("author"), QStringLiteral("张三")},
+                       {QStringLiteral("time"), QStringLiteral("2026-01-01 10:00:00")}};
+}
+
+QJsonObject imageRun(const QString& scheme, int id)
+{
+    return QJsonObject{{QStringLiteral("image"), TZqOfficeDocument::ImageName(scheme, id)},
+                       {QStringLiteral("w"), 120},
+                       {QStringLiteral("h"), 120}};
+}
+
+// `count` seals of that name and unit, each shown once in the text.
+QByteArray SealsDocument(int count, const QString& name, const QString& unit)
+{
+    QJsonArray seals;
+    QJsonArray runs;
+    for (int id = 1; id <= count; ++id) {
+        seals << sealRecord(id, name, unit);
+        runs << imageRun(TZqOfficeDocument::kSealScheme, id);
+    }
+    return TOfficeContainer::Encode(
+        QJsonObject{{QStringLiteral("blocks"), QJsonArray{QJsonObject{{QStringLiteral("runs"), runs}}}},
+                    {QStringLiteral("seals"), seals}});
+}
+
+// One inserted word whose revision carries that author and time.
+QByteArray RevisedDocument(const QString& author, const QString& time = QStringLiteral("2026-01-01 10:00:00"))
+{
+    return TOfficeContainer::Encode(QJsonObject{
+        {QStringLiteral("blocks"),
+         QJsonArray{QJsonObject{
+             {QStringLiteral("runs"), QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("增加")},
+                                                             {QStringLiteral("ins"), 1}}}}}}},
+        {QStringLiteral("revisions"),
+         QJsonArray{QJsonObject{{QStringLiteral("id"), 1},
+                                {QStringLiteral("kind"), QStringLiteral("insert")},
+                                {QStringLiteral("author"), author},
+                                {QStringLiteral("time"), time}}}}});
+}
+
+// `runs` one-letter paragraphs, each naming the font family `family(i)`.
+QByteArray FontsDocument(int runs, const std::function<QString(int)>& family)
+{
+    QJsonArray blocks;
+    for (int i = 0; i < runs; ++i)
+        blocks << QJsonObject{
+            {QStringLiteral("runs"), QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("x")},
+                                                            {QStringLiteral("font"), family(i)}}}}};
+    return TOfficeContainer::Encode(QJsonObject{{QStringLiteral("blocks"), blocks}});
+}
+
+QString Letters(qsizetype count)
+{
+    return QString(count, QChar(0x67D0)); // 某
+}
+
+} // namespace
+
+// Every text a document keeps beside its runs' text is bounded, and so are its fonts: a document
+// beyond is refused naming the bound (not called damaged), one at the bounds opens.
+void tst_officedocument::textsAndFontsBounded_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    const qsizetype name = TOfficeBounds::kMaxSealNameChars;
+    const qsizetype unit = TOfficeBounds::kMaxSealUnitChars;
+    const qsizetype author = TOfficeBounds::kMaxAuthorChars;
+    QTest::newRow("10 seals, each unit 1000000 characters")
+        << SealsDocument(10, QStringLiteral("财务专用章"), Letters(1000000))
+        << QStringLiteral("印章的单位过长");
+    QTest::newRow("one seal, unit 2000000 characters")
+        << SealsDocument(1, QStringLiteral("财务专用章"), Letters(2000000))
+        << QStringLiteral("印章的单位过长");
+    QTest::newRow("seal unit one beyond") << SealsDocument(1, QStringLiteral("章"), Letters(unit + 1))
+                                          << QStringLiteral("印章的单位过长（41字，最多40字）");
+    QTest::newRow("seal name one beyond")
+        << SealsDocument(1, Letters(name + 1), QString()) << QStringLiteral("印章的名称过长");
+    QTest::newRow("seal name and unit at the bounds")
+        << SealsDocument(1, Letters(name), Letters(unit)) << QString();
+    QTest::newRow("revision author 2000000 characters")
+        << RevisedDocument(Letters(2000000)) << QStringLiteral("修订记录的人名过长");
+    QTest::newRow("revision author at the bound") << RevisedDocument(Letters(author)) << QString();
+    QTest::newRow("revision time of 1000 characters")
+        << RevisedDocument(QStringLiteral("张三"), Letters(1000)) << QStringLiteral("修订记录的时间过长");
+    QJsonObject stamper = sealRecord(1, QStringLiteral("章"), QString());
+    stamper[QStringLiteral("author")] = Letters(author + 1);
+    QTest::newRow("seal stamper one beyond")
+        << TOfficeContainer::Encode(QJsonObject{
+               {QStringLiteral("blocks"),
+                QJsonArray{QJsonObject{
+                    {QStringLiteral("runs"), QJsonArray{imageRun(TZqOfficeDocument::kSealScheme, 1)}}}}},
+               {QStringLiteral("seals"), QJsonArray{stamper}}})
+        << QStringLiteral("印章的人名过长");
+    QTest::newRow("signature author one beyond")
+        << TOfficeContainer::Encode(QJsonObject{
+               {QStringLiteral("blocks"),
+                QJsonArray{QJsonObject{
+                    {QStringLiteral("runs"), QJsonArray{imageRun(TZqOfficeDocument::kSignScheme, 1)}}}}},
+               {QStringLiteral("signatures"),
+                QJsonArray{QJsonObject{{QStringLiteral("id"), 1},
+                                       {QStringLiteral("author"), Letters(author + 1)}}}}})
+        << QStringLiteral("签名的人名过长");
+    QTest::newRow("10000 runs, each another font")
+        << FontsDocument(10000, [](int i) { return QStringLiteral("Family%1").arg(i); })
+        << QStringLiteral("字体过多（101种，最多100种）");
+    QTest::newRow("fonts at the bound") << FontsDocument(10000, [](int i) {
+        return QStringLiteral("Family%1").arg(i % TOfficeBounds::kMaxFonts);
+    }) << QString();
+    QTest::newRow("a font family of 1000000 characters")
+        << FontsDocument(1, [](int) { return Letters(1000000); }) << QStringLiteral("字体名称过长");
+    QTest::newRow("a signature beyond its size bound")
+        << TOfficeContainer::Encode(QJsonObject{
+               {QStringLiteral("blocks"), QJsonArray{}},
+               {QStringLiteral("signatures"), QJsonArray{QJsonObject{{QStringLiteral("id"), 1},
+                                                                     {QStringLiteral("width"), 2001},
+                                                                     {QStringLiteral("height"), 100}}}}})
+        << QStringLiteral("签名图片尺寸过大（2001×100像素，每边最多2000像素）");
+}
+
+void tst_officedocument::textsAndFontsBounded()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QString error;
+    bool pastBound = false;
+    const auto document = TZqOfficeDocument::FromBytes(bytes, &error, &pastBound);
+    if (reason.isEmpty()) {
+        QVERIFY2(document, qPrintable(error));
+        for (const TOfficeSeal& seal : std::as_const(document->Seals))
+            QVERIFY(TSealDigest::Report({{seal, true}}).size() < 200);
+        return;
+    }
+    QVERIFY(!document);
+    QVERIFY(pastBound);
+    QVERIFY2(error.contains(reason) && !error.contains(QStringLiteral("损坏")), qPrintable(error.left(200)));
+
+    // The editor says so as it opens the working file, and shows nothing of it.
+    TestProgramFolder folder;
+    Editor e(QStringLiteral("张三"));
+    QVERIFY(!e.office.OpenLocalFile(folder.WriteFile(QStringLiteral("ntko/temp.doc"), bytes)));
+    const QString shown = folder.Messages().LastText();
+    QVERIFY2(shown.startsWith(QStringLiteral("文档超出限制，不能打开：")) && shown.contains(reason),
+             qPrintable(shown.left(200)));
+    QVERIFY(e.Doc().isEmpty());
+    QVERIFY(e.control.isReadOnly());
+}
+
+// A document file is held to its bound by its size before it is read, and only a regular file is
+// read.
+void tst_officedocument::documentFileBoundedBeforeItIsRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("300 MB") << QStringLiteral("large")
+                            << QStringLiteral("文档文件过大（300.0 MB，最多16.0 MB）");
+    QTest::newRow("a pipe") << QStringLiteral("fifo") << QStringLiteral("文档文件不是普通文件");
+    QTest::newRow("a folder") << QStringLiteral("folder") << QStringLiteral("文档文件不是普通文件");
+}
+
+void tst_officedocument::documentFileBoundedBeforeItIsRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    TestProgramFolder folder;
+    const QString file = TNtkoFolder::WorkFile();
+    if (kind == QLatin1String("large")) {
+        // Sparse: it takes no room on the disk, and costs its size only when read.
+        TZqOfficeDocument doc;
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(doc.ToBytes());
+        QVERIFY(out.resize(300LL * 1024 * 1024));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {file}), 0);
+    } else {
+        QVERIFY(QDir().mkpath(file));
+    }
+    Editor e(QStringLiteral("张三"));
+    QVERIFY(!e.office.OpenLocalFile(file));
+    QVERIFY2(folder.Messages().LastText().contains(reason), qPrintable(folder.Messages().LastText()));
+    QVERIFY(e.control.isReadOnly());
+    QVERIFY(!e.office.Save());
+
+    // Bytes beyond the bound, from a blob, are refused before they are hashed.
+    QString error;
+    bool pastBound = false;
+    QVERIFY(
+        !TZqOfficeDocument::FromBytes(QByteArray(TOfficeBounds::kMaxFileBytes + 1, 'x'), &error, &pastBound));
+    QVERIFY(pastBound);
+    QVERIFY2(error.startsWith(QStringLiteral("文档文件过大")), qPrintable(error));
+}
+
+// "添加本地印章" reads a seal file by its size first, and stamps no seal whose texts are beyond
+// the bounds.
+void tst_officedocument::sealFileBounded_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    const auto seal = [](const QString& name, const QString& unit) {
+        return (QStringLiteral("[印章]\n名称=") + name + QStringLiteral("\n单位=") + unit + QLatin1Char('\n'))
+            .toUtf8();
+    };
+    const qsizetype name = TOfficeBounds::kMaxSealNameChars;
+    const qsizetype unit = TOfficeBounds::kMaxSealUnitChars;
+    QTest::newRow("3 MB, a unit of 1000000 characters")
+        << QStringLiteral("file") << seal(QStringLiteral("财务专用章"), Letters(1000000))
+        << QStringLiteral("印章文件过大（2.9 MB，最多16 KB）");
+    QTest::newRow("a unit one beyond")
+        << QStringLiteral("file") << seal(QStringLiteral("章"), Letters(unit + 1))
+        << QStringLiteral("印章文件中印章的单位过长（41字，最多40字）");
+    QTest::newRow("a name one beyond")
+        << QStringLiteral("file") << seal(Letters(name + 1), QString()) << QStringLiteral("印章的名称过长");
+    QTest::newRow("no name") << QStringLiteral("file") << seal(QString(), QStringLiteral("某某单位"))
+                             << QStringLiteral("不是可用的印章文件");
+    QTest::newRow("a pipe") << QStringLiteral("fifo") << QByteArray()
+                            << QStringLiteral("印章文件不是普通文件");
+    QTest::newRow("name and unit at the bounds")
+        << QStringLiteral("file") << seal(Letters(name), Letters(unit)) << QString();
+    QTest::newRow("comments and other sections, the first entry counts")
+        << QStringLiteral("file")
+        << QStringLiteral(
+               "; 说明\n[其他]\n名称=不是这个\n[印章]\n名称=合同专用章\n单位=某某单位\n名称=第二个\n")
+               .toUtf8()
+        << QString();
+}
+
+void tst_officedocument::sealFileBounded()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    TestProgramFolder folder;
+    const QString file = TNtkoFolder::SealFile(QStringLiteral("local.esp"));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {file}), 0);
+    else
+        folder.WriteFile(QStringLiteral("ntko/local.esp"), content);
+    Editor e(QStringLiteral("张三"));
+    e.Type(QStringLiteral("合同正文"));
+    const bool stamped = e.office.AddSignFromLocal(QStringLiteral("张三"), file);
+    if (reason.isEmpty()) {
+        QVERIFY2(stamped, qPrintable(folder.Messages().LastText()));
+        QCOMPARE(e.Doc().Seals.size(), 1);
+        QCOMPARE(e.Doc().Seals.first().name.isEmpty(), false);
+        QVERIFY(e.Doc().Seals.first().name != QStringLiteral("不是这个"));
+        QVERIFY(e.Doc().Seals.first().name != QStringLiteral("第二个"));
+        return;
+    }
+    QVERIFY(!stamped);
+    QVERIFY(e.Doc().Seals.isEmpty());
+    QCOMPARE(e.Doc().toPlainText(), QStringLiteral("合同正文"));
+    QVERIFY2(folder.Messages().LastText().contains(reason),
+             qPrintable(folder.Messages().LastText().left(200)));
+}
+
+// A template's ids as stored: a last id below its records' ids or outside the range is mended, a
+// record's id outside the range refuses the document. A document stamped on a mended one is saved
+// and opens again.
+void tst_officedocument::idsMendedOrRefused_data()
+{
+    QTest::addColumn<QJsonValue>("lastId");
+    QTest::addColumn<QJsonValue>("sealId");
+    QTest::addColumn<QString>("reason");
+    const QJsonValue none = QJsonValue::Undefined;
+    QTest::newRow("last id -1") << QJsonValue(-1) << none << QString();
+    QTest::newRow("last id 2147483647") << QJsonValue(2147483647) << none << QString();
+    QTest::newRow("last id 2147483647, a seal 3") << QJsonValue(2147483647) << QJsonValue(3) << QString();
+    QTest::newRow("last id 1e300") << QJsonValue(1e300) << none << QString();
+    QTest::newRow("last id a text") << QJsonValue(QStringLiteral("x")) << none << QString();
+    QTest::newRow("last id below a seal's") << QJsonValue(1) << QJsonValue(5) << QString();
+    QTest::newRow("a seal at the end of the range")
+        << QJsonValue(TOfficeBounds::kMaxId) << QJsonValue(TOfficeBounds::kMaxId) << QString();
+    QTest::newRow("a seal 0") << QJsonValue(0) << QJsonValue(0) << QStringLiteral("印章的编号超出范围");
+    QTest::newRow("a seal -1") << QJsonValue(0) << QJsonValue(-1) << QStringLiteral("印章的编号超出范围");
+    QTest::newRow("a seal 2147483647")
+        << QJsonValue(0) << QJsonValue(2147483647) << QStringLiteral("印章的编号超出范围");
+    QTest::newRow("a seal 1.5") << QJsonValue(0) << QJsonValue(1.5) << QStringLiteral("印章的编号超出范围");
+}
+
+void tst_officedocument::idsMendedOrRefused()
+{
+    QFETCH(QJsonValue, lastId);
+    QFETCH(QJsonValue, sealId);
+    QFETCH(QString, reason);
+    QJsonObject payload{
+        {QStringLiteral("blocks"),
+         QJsonArray{
+             QJsonObject{{QStringLiteral("runs"),
+                          QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("模版正文")}}}}}}},
+        {QStringLiteral("lastId"), lastId}};
+    if (!sealId.isUndefined()) {
+        QJsonObject seal = sealRecord(0, QStringLiteral("章"), QString());
+        seal[QStringLiteral("id")] = sealId;
+        payload[QStringLiteral("seals")] = QJsonArray{seal};
+        // A seal the text no longer shows keeps its id taken.
+    }
+    TestProgramFolder folder;
+    const QString file = folder.WriteFile(QStringLiteral("ntko/temp.doc"), TOfficeContainer::Encode(payload));
+    Editor e(QStringLiteral("张三"));
+    const bool opened = e.office.OpenLocalFile(file);
+    if (!reason.isEmpty()) {
+        QVERIFY(!opened);
+        QVERIFY2(folder.Messages().LastText().contains(reason), qPrintable(folder.Messages().LastText()));
+        return;
+    }
+    QVERIFY2(opened, qPrintable(folder.Messages().LastText()));
+    e.End();
+    e.office.TrackRevisions(true);
+    e.Type(QStringLiteral("补充"));
+    QVERIFY(e.office.AddSignFromLocal(QStringLiteral("张三"), sealFile(kCaiwu)));
+    QVERIFY2(e.office.Save(), qPrintable(folder.Messages().LastText()));
+    QVERIFY(!QFile::exists(file + QStringLiteral(".saving")));
+
+    // Saved, it opens again with its seal intact, and every id is one a new id follows.
+    Editor again(QStringLiteral("李四"));
+    QVERIFY2(again.office.OpenLocalFile(file), qPrintable(folder.Messages().LastText()));
+    QCOMPARE(again.Doc().Seals.size(), 1);
+    const QList<TSealDigest::Check> checks = TSealDigest::Verify(again.Doc());
+    QCOMPARE(checks.size(), 1);
+    QVERIFY(checks.first().intact);
+    QVERIFY(again.Doc().toPlainText().startsWith(QStringLiteral("模版正文补充")));
+    const QList<int> ids = again.Doc().Revisions.keys() + again.Doc().Seals.keys();
+    for (int id : ids)
+        QVERIFY(id >= 1 && id <= TOfficeBounds::kMaxId);
+    QVERIFY(again.Doc().LastId() >= 1 && again.Doc().LastId() <= TOfficeBounds::kMaxId);
+    const int next = again.Doc().NewId();
+    QVERIFY(next >= 1 && next <= TOfficeBounds::kMaxId && !ids.contains(next));
+}
+
+// A save is written aside and read back before it replaces the file: one that would not open
+// again (here an operator's name beyond the authors' bound) is refused with its reason, and the
+// old file stays as it was.
+void tst_officedocument::saveThatWouldNotOpenAgainReplacesNothing()
+{
+    TestProgramFolder folder;
+    TZqOfficeDocument old;
+    QTextCursor(&old).insertText(QStringLiteral("原文"));
+    const QString file = folder.WriteFile(QStringLiteral("ntko/temp.doc"), old.ToBytes());
+    Editor e(QString(int(TOfficeBounds::kMaxAuthorChars) + 1, QLatin1Char('a')));
+    QVERIFY(e.office.OpenLocalFile(file));
+    e.office.TrackRevisions(true);
+    e.End();
+    e.Type(QStringLiteral("补充"));
+    QVERIFY(!e.office.Save());
+    QVERIFY2(folder.Messages().LastText().contains(QStringLiteral("修订记录的人名过长")) &&
+                 folder.Messages().LastText().contains(QStringLiteral("原文件未改动")),
+             qPrintable(folder.Messages().LastText()));
+    QFile in(file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QCOMPARE(in.readAll(), old.ToBytes());
+    QCOMPARE(QDir(QFileInfo(file).path()).entryList({QStringLiteral("*.saving")}, QDir::Files),
+             QStringList());
 }
 
 QTEST_MAIN(tst_officedocument)

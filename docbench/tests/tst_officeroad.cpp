@@ -5,6 +5,7 @@
 #include "TOfficeDocStore.h"
 #include "TSealDigest.h"
 #include "TZqOfficeDocument.h"
+#include "TZqOfficeEditor.h"
 #include "TestDatabase.h"
 #include "TestSql.h"
 #include "TestWindows.h"
@@ -30,7 +31,10 @@ class tst_officeroad : public QObject
 private slots:
     void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
     void draftStampChangeVerify();
+    void refusedDocumentLeavesNoWindow_data();
     void refusedDocumentLeavesNoWindow();
+    void documentFromCraftedTemplateOpensAgain_data();
+    void documentFromCraftedTemplateOpensAgain();
     void templateInUseIsNotDeleted();
     void templateDeletedAtAnotherWorkstation();
 };
@@ -143,27 +147,65 @@ void tst_officeroad::draftStampChangeVerify()
     QVERIFY2(ui.RowShowing(QStringLiteral("gridOfficeFile"), QStringLiteral("三月检修通知")) >= 0, ui.Why());
 }
 
-// A document the editor may not open (here a signature of long random strokes) is reported, and
-// no editor window stays behind.
-void tst_officeroad::refusedDocumentLeavesNoWindow()
+// A document the editor may not open is reported naming the bound it passes, and no editor
+// window stays behind.
+void tst_officeroad::refusedDocumentLeavesNoWindow_data()
 {
-    TestDatabase t;
-    TZqCzy czy;
-    QVERIFY(LogInAdministrator(czy));
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("reason");
     QJsonArray points;
     for (int i = 0; i < 2000; ++i)
         points << (i * 997) % 2000 << (i * 1499) % 2000;
-    const QByteArray signature = TOfficeContainer::Encode(QJsonObject{
-        {QStringLiteral("blocks"),
-         QJsonArray{QJsonObject{{QStringLiteral("runs"),
+    QTest::newRow("a signature of long random strokes")
+        << TOfficeContainer::Encode(QJsonObject{
+               {QStringLiteral("blocks"),
+                QJsonArray{
+                    QJsonObject{{QStringLiteral("runs"),
                                  QJsonArray{QJsonObject{{QStringLiteral("image"), QStringLiteral("zqsign:1")},
                                                         {QStringLiteral("w"), 300},
                                                         {QStringLiteral("h"), 300}}}}}}},
-        {QStringLiteral("signatures"),
-         QJsonArray{QJsonObject{{QStringLiteral("id"), 1},
-                                {QStringLiteral("width"), 2000},
-                                {QStringLiteral("height"), 2000},
-                                {QStringLiteral("strokes"), QJsonArray{points}}}}}});
+               {QStringLiteral("signatures"),
+                QJsonArray{QJsonObject{{QStringLiteral("id"), 1},
+                                       {QStringLiteral("width"), 2000},
+                                       {QStringLiteral("height"), 2000},
+                                       {QStringLiteral("strokes"), QJsonArray{QJsonValue(points)}}}}}})
+        << QStringLiteral("签名笔画合计过长");
+    QJsonArray seals;
+    QJsonArray runs;
+    for (int id = 1; id <= 10; ++id) {
+        seals << QJsonObject{{QStringLiteral("id"), id},
+                             {QStringLiteral("name"), QStringLiteral("财务专用章")},
+                             {QStringLiteral("unit"), QString(1000000, QChar(0x67D0))}};
+        runs << QJsonObject{{QStringLiteral("image"), QStringLiteral("zqseal:%1").arg(id)},
+                            {QStringLiteral("w"), 120},
+                            {QStringLiteral("h"), 120}};
+    }
+    QTest::newRow("10 seals, each unit 1000000 characters")
+        << TOfficeContainer::Encode(QJsonObject{
+               {QStringLiteral("blocks"), QJsonArray{QJsonObject{{QStringLiteral("runs"), runs}}}},
+               {QStringLiteral("seals"), seals}})
+        << QStringLiteral("文档中印章的单位过长（1000000字，最多40字）");
+    QTest::newRow("a revision author of 2000000 characters")
+        << TOfficeContainer::Encode(QJsonObject{
+               {QStringLiteral("blocks"),
+                QJsonArray{
+                    QJsonObject{{QStringLiteral("runs"),
+                                 QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("增加")},
+                                                        {QStringLiteral("ins"), 1}}}}}}},
+               {QStringLiteral("revisions"),
+                QJsonArray{QJsonObject{{QStringLiteral("id"), 1},
+                                       {QStringLiteral("author"), QString(2000000, QLatin1Char('a'))}}}}})
+        << QStringLiteral("文档中修订记录的人名过长（2000000字，最多100字）");
+}
+
+void tst_officeroad::refusedDocumentLeavesNoWindow()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, reason);
+    TestDatabase t;
+    TZqCzy czy;
+    QVERIFY(LogInAdministrator(czy));
+    const QByteArray signature = document;
     AddTemplate(t.Db(), 1, QStringLiteral("通知"));
     AddDocument(t.Db(), 2, QStringLiteral("签名文档"), 1, signature);
     RecordingMessageSeam& seam = t.Messages();
@@ -177,9 +219,9 @@ void tst_officeroad::refusedDocumentLeavesNoWindow()
     QVERIFY2(desk.ui.Click(QStringLiteral("编辑文档")), desk.ui.Why());
     QVERIFY(!editorShown);
     QCOMPARE(seam.shown.size(), 1);
-    QVERIFY2(seam.LastText().startsWith(QStringLiteral("文档已损坏，不能打开：")) &&
-                 seam.LastText().contains(QStringLiteral("签名笔画合计过长")),
-             qPrintable(seam.LastText()));
+    QVERIFY2(seam.LastText().startsWith(QStringLiteral("文档超出限制，不能打开：")) &&
+                 seam.LastText().contains(reason),
+             qPrintable(seam.LastText().left(200)));
     for (QWidget* window : QApplication::topLevelWidgets())
         QVERIFY2(!qobject_cast<TfrmZqOffictTool*>(window), "the editor window was left behind");
     QVERIFY(!QFile::exists(TNtkoFolder::WorkFile()));
@@ -188,6 +230,67 @@ void tst_officeroad::refusedDocumentLeavesNoWindow()
                  .Scalar(QStringLiteral("select ofData from Zq_Jb_OfficeFile where OfficeFileId=2"))
                  .toByteArray(),
              signature);
+}
+
+// A template whose stored last id is outside the range (written elsewhere) is mended as it is
+// opened: a document drafted from it, stamped and saved, opens again with its seal intact.
+void tst_officeroad::documentFromCraftedTemplateOpensAgain_data()
+{
+    QTest::addColumn<int>("lastId");
+    QTest::newRow("-1") << -1;
+    QTest::newRow("2147483647") << 2147483647;
+}
+
+void tst_officeroad::documentFromCraftedTemplateOpensAgain()
+{
+    QFETCH(int, lastId);
+    TestDatabase t;
+    TZqCzy czy;
+    QVERIFY(LogInAdministrator(czy));
+    const QByteArray stencil = TOfficeContainer::Encode(
+        QJsonObject{{QStringLiteral("blocks"),
+                     QJsonArray{QJsonObject{
+                         {QStringLiteral("runs"),
+                          QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("模版正文")}}}}}}},
+                    {QStringLiteral("lastId"), lastId}});
+    QVERIFY_SQL(t.Db().Run(
+        QStringLiteral(
+            "insert into Zq_Jb_OfficePara (OfficeParaId, opName, opType, opData) values (1, ?, ?, ?)"),
+        {QStringLiteral("通知"), QStringLiteral("公文"), stencil}));
+    AddDocument(t.Db(), 2, QStringLiteral("盖章通知"), 1);
+    RecordingMessageSeam& seam = t.Messages();
+    Desk desk;
+    QVERIFY2(desk.ui.ClickRow(QStringLiteral("gridOfficeFile"), QStringLiteral("盖章通知")), desk.ui.Why());
+    seam.dialogHandler = UserEvents::Handler([&](UserEvents& d) {
+        QVERIFY2(d.ClickOn(QStringLiteral("OfficeControl1")), d.Why());
+        QWidget* editor = d.Find(QStringLiteral("OfficeControl1"));
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral(" Friday."));
+        QVERIFY2(d.Click(QStringLiteral("添加财务章")), d.Why());
+        QVERIFY2(d.Click(QStringLiteral("保存到数据库")), d.Why());
+        QVERIFY2(d.Click(QStringLiteral("退出")), d.Why());
+    });
+    QVERIFY2(desk.ui.Click(QStringLiteral("编辑文档")), desk.ui.Why());
+    QStringList texts;
+    for (const RecordingMessageSeam::Shown& message : std::as_const(seam.shown))
+        texts << message.text;
+    QCOMPARE(texts,
+             (QStringList{QStringLiteral("保存成功！"), QStringLiteral("您是否确定退出该文档编辑？")}));
+
+    // Opened again by the same road, the saved document shows its text and its seal verifies.
+    QString verified;
+    QString text;
+    desk.ui.ClickRow(QStringLiteral("gridOfficeFile"), QStringLiteral("盖章通知"));
+    seam.dialogHandler = UserEvents::Handler([&](UserEvents& d) {
+        text = d.Find<TZqOfficeEditor>(QStringLiteral("OfficeControl1"))->toPlainText();
+        QVERIFY2(d.Click(QStringLiteral("印章验证")), d.Why());
+        verified = seam.LastText();
+        QVERIFY2(d.Click(QStringLiteral("退出")), d.Why());
+    });
+    QVERIFY2(desk.ui.Click(QStringLiteral("编辑文档")), desk.ui.Why());
+    QVERIFY2(text.startsWith(QStringLiteral("模版正文 Friday.")), qPrintable(text));
+    QVERIFY2(verified.contains(QStringLiteral("财务专用章")) && verified.contains(QStringLiteral("未被修改")),
+             qPrintable(verified));
 }
 
 // 文档模版 → 删除 of a template that documents are based on says how many and keeps it; one
