@@ -1,7 +1,9 @@
 #include "CableTestSession.h"
 #include "DataSet.h"
 #include "TDBAction.h"
+#include "TFeeSave.h"
 #include "TFrameSf.h"
+#include "TRegistration.h"
 #include "TZqCzy.h"
 #include "TZqDezuSfApp.h"
 #include "TZqDsImport.h"
@@ -96,6 +98,7 @@ private slots:
     void feePaidBeforeFiveMoves();
     void settlementCountsWhatItStamps();
     void settlementRefusals();
+    void settlementAfterACancelledRegistration();
     void invoiceIssueAndDelete();
     void importFile_data();
     void importFile();
@@ -376,6 +379,45 @@ void tst_feedesk::settlementRefusals()
     m_app->WhfRjgl(raAdd);
     QCOMPARE(Seam().LastText(), QStringLiteral("对不起，已存在当前日期的日结资料。"));
     QVERIFY(Seam().dialogsShown.isEmpty());
+}
+
+// A registration cancelled while the settlement dialog is open takes its fee record away: the
+// save says so, with the figures, and the totals shown are those of the records left.
+void tst_feedesk::settlementAfterACancelledRegistration()
+{
+    AddFee(1, QStringLiteral("180"), kToday);
+    QVERIFY_SQL(CurDBAction->Run(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,BZDZ,QYID_YHGL,STATE,YE,YHLB) "
+                       "values (5,'U005','王五','东街1号',1,-3,0,'一般户')")));
+    TFeeSaveInput fee;
+    fee.userId = 5;
+    fee.ywlb = QStringLiteral("报装");
+    fee.clerk = QStringLiteral("收费员");
+    fee.items = {
+        {QStringLiteral("初装费"), {}, {}, *Money::Parse(QStringLiteral("350")), Money(), {}, {}, {}}};
+    fee.paid = *Money::Parse(QStringLiteral("350"));
+    TRegistration::Complete({5, QStringLiteral("王五"), QStringLiteral("东街1号"), 1, 0, fee});
+    auto list = List(QStringLiteral("select * from DEZU_YW_RJGL"));
+
+    QStringList shown;
+    Seam().dialogHandler = [&](QDialog* d) {
+        auto* form = qobject_cast<Tfrm_Rjgl*>(d);
+        shown << form->CountEdit()->text() + QStringLiteral(" ") + form->TotalEdit()->text();
+        TRegistration::Cancel(5, QStringLiteral("收费员"));
+        form->SaveButton()->click();
+        shown << form->CountEdit()->text() + QStringLiteral(" ") + form->TotalEdit()->text();
+        if (form->result() != QDialog::Accepted)
+            form->SaveButton()->click();
+        return form->result();
+    };
+    m_app->WhfRjgl(raAdd);
+    QCOMPARE(shown, (QStringList{QStringLiteral("2 530.00"), QStringLiteral("1 180.00")}));
+    QCOMPARE(Seam().shown.size(), 1);
+    QCOMPARE(
+        Seam().LastText(),
+        QStringLiteral("日结期间有 1 条收费记录被删除（如取消申请）：收费记录由 2 条变为 1 条，合计金额由 "
+                       "530.00 元变为 180.00 元。合计已重新计算，请核对后再保存。"));
+    QCOMPARE(Text("select HJCOUNT || ' ' || HJJE from DEZU_YW_RJGL"), QStringLiteral("1 180"));
 }
 
 void tst_feedesk::invoiceIssueAndDelete()
