@@ -61,12 +61,18 @@ void AddUser(qint64 id, const QString& no, const QString& name, int state, const
                          {id, no, name, state, balance, QStringLiteral("地址%1").arg(id)}));
 }
 
+// A maintenance fee of the amount with its one fee item.
 void AddFee(qint64 id, const QString& amount, const QString& date, int kpFlag = 0, qint64 user = 1)
 {
     QVERIFY_SQL(CurDBAction->Run(
         QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SF_DATE,KP_FLAG,"
                        "Yw_Type) values (?,?,?,?,?,'收取维护费')"),
         {id, user, amount, date, kpFlag}));
+    QVERIFY_SQL(CurDBAction->Run(
+        QStringLiteral(
+            "insert into DEZU_YW_SFJJ (SFJJ_ID,SFID_SFJJ,YHID_SFJJ,XH_SFJJ,SFXM_SFJJ,YSJE,JMJE,YWLB) "
+            "values (?,?,?,1,'维护费',?,0,'收取维护费')"),
+        {id, id, user, amount}));
 }
 
 // Active subscribers of the category 一般户, keys 101.., numbers V101.., names 用户101...
@@ -458,14 +464,28 @@ void tst_feedesk::invoiceIssueAndDelete()
         QVERIFY(Seam().dialogsShown.isEmpty());
     }
 
-    // Deleting the invoice clears the record's flag; it can be invoiced again.
+    // Deleting the invoice voids it and clears the record's flag: the record can be invoiced
+    // again, never under the number of the paper invoice handed out.
     auto invoices = List(QStringLiteral("select * from DEZU_YW_FPGL where OBJ_ID=1"));
     Seam().Clear();
     Seam().answers = {QMessageBox::Yes};
     m_app->FpPrnGl(faDelete);
-    QCOMPARE(Scalar("select count(*) from DEZU_YW_FPGL where OBJ_ID=1").toInt(), 0);
+    QCOMPARE(
+        Text(
+            "select group_concat(FP_NO || ' ' || YX_FLAG || ' ' || ZF_JBR) from DEZU_YW_FPGL where OBJ_ID=1"),
+        QStringLiteral("FP-B 0 admin"));
     QCOMPARE(Scalar("select KP_FLAG from DEZU_YW_SFRECORD where SFRECORD_ID=1").toInt(), 0);
     QCOMPARE(Scalar("select KP_FLAG from DEZU_YW_SFRECORD where SFRECORD_ID=2").toInt(), 1);
+    fees = List(kFees);
+    Seam().Clear();
+    m_app->FpPrnGl(faAdd);
+    QCOMPARE(Seam().LastText(), QStringLiteral("对不起，发票编号〖FP-B〗已经作废，不能再使用！"));
+    number = QStringLiteral("FP-C");
+    Seam().Clear();
+    m_app->FpPrnGl(faAdd);
+    QVERIFY2(Seam().shown.isEmpty(), qPrintable(Seam().LastText()));
+    QCOMPARE(Text("select group_concat(FP_NO || ' ' || YX_FLAG) from DEZU_YW_FPGL where OBJ_ID=1"),
+             QStringLiteral("FP-B 0,FP-C 1"));
 }
 
 void tst_feedesk::importFile_data()

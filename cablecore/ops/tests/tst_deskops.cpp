@@ -23,12 +23,18 @@ QVariant Scalar(const QString& sql, const SqlParams& params = {})
     return CurDBAction->Scalar(sql, params);
 }
 
+// A maintenance fee of the amount, received on the day, with its one fee item.
 void AddFee(qint64 id, const QString& amount, const QDate& day)
 {
     QVERIFY_SQL(CurDBAction->Run(
         QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,Yw_Type,SFJE,SF_DATE,"
                        "KP_FLAG) values (?,1,'收取维护费',?,?,0)"),
         {id, amount, day.toString(Qt::ISODate)}));
+    QVERIFY_SQL(CurDBAction->Run(
+        QStringLiteral(
+            "insert into DEZU_YW_SFJJ (SFJJ_ID,SFID_SFJJ,YHID_SFJJ,XH_SFJJ,SFXM_SFJJ,YSJE,JMJE,YWLB) "
+            "values (?,?,1,1,'维护费',?,0,'收取维护费')"),
+        {id, id, amount}));
 }
 
 qint64 Area()
@@ -169,7 +175,8 @@ void tst_deskops::invoice_data()
                                << "请输入发票编号！";
     QTest::newRow("more than the record received") << qint64(1) << "FP-2"
                                                    << "5000"
-                                                   << "发票金额5000.00元不能超过收费金额180.00元！";
+                                                   << "发票金额5000.00元不能超过该收费记录的费用180.00元"
+                                                      "（余款作维护费预缴款，抵缴费用时再开票）！";
     QTest::newRow("less than the record received") << qint64(1) << "FP-2"
                                                    << "100"
                                                    << "";
