@@ -211,9 +211,10 @@ void tst_feedesk::refusedSaveThenCorrected()
         shownAfterRefusal,
         QStringList(
             {QStringLiteral("用户余额已变为 0.00 元（收费页面显示 20.00 元），请重新收费！\n\n"
-                            "该用户资料已被其他工作站改动，收费页面已按最新资料重新计算：\n"
+                            "收费页面已按最新资料重新计算：\n"
                             "用户余额已由 20.00 元变为 0.00 元；\n实际应收已由 160.00 元变为 180.00 元；\n"
-                            "找赎已由 0.00 元变为 还差 20.00 元。\n请核对后再保存！"),
+                            "找赎已由 0.00 元变为 还差 20.00 元；\n开票金额已由 160.00 元变为 180.00 元。\n"
+                            "请核对后再保存！"),
              QStringLiteral("0.00"), QStringLiteral("180.00"), QStringLiteral("还差 20.00 元")}));
     QCOMPARE(Seam().shown.size(), 1);
     QCOMPARE(Text(QStringLiteral("select group_concat(SFJE) from DEZU_YW_SFRECORD")), QStringLiteral("180"));
