@@ -162,6 +162,7 @@ void TFrameSf::InitShow(const QString& ywlb, const QString& userId, const QStrin
                          m_userId, m_ywlb, category);
         m_seededYhlb = category;
         m_seededYwlb = m_ywlb;
+        m_noStandard = m_action == faAdd && m_sfxm->Items().isEmpty();
     } else {
         // Items kept from an earlier step belong to the subscriber chosen now.
         m_sfxm->SetOwner(m_feeRecordKey.toLongLong(), m_userId.toLongLong(), m_ywlb);
@@ -270,6 +271,15 @@ QString TFrameSf::ChangesText(const QStringList& lines)
         return QString();
     return QStringLiteral("收费页面已按最新资料重新计算：\n") + lines.join(QStringLiteral("；\n")) +
            QStringLiteral("。\n请核对后再保存！");
+}
+
+QString TFrameSf::NoStandardText() const
+{
+    if (!m_noStandard || !m_sfxm->Items().isEmpty())
+        return QString();
+    return QStringLiteral("用户类别〖%1〗没有设置%2的收费标准，收费项目为空，本次应收为 0.00 元！\n"
+                          "如需收费，请先设置该类别的收费标准，或用“添加”录入收费项目。")
+        .arg(m_seededYhlb, m_ywlb);
 }
 
 void TFrameSf::ItemAction(bool (TZqDezuSfxm::*action)())

@@ -81,6 +81,9 @@ public:
     QStringList ChangedSince(const Shown& before) const;
     // The message telling those lines; empty without any.
     static QString ChangesText(const QStringList& lines);
+    // When the items were seeded from a category and business without a fee standard: says so
+    // (the page then has no items and nothing due); else empty.
+    QString NoStandardText() const;
 
     TFormEntityAction Action() const { return m_action; }
     TZqDezuSfxm* Sfxm() const { return m_sfxm; }
@@ -145,4 +148,5 @@ private:
     bool m_saved = false;
     bool m_shown = false;
     bool m_invoiceTyped = false; // 开票金额 typed by the clerk: kept as typed
+    bool m_noStandard = false;   // the last seeding found no fee standard
 };
