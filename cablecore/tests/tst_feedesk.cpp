@@ -436,13 +436,14 @@ void tst_feedesk::invoiceIssueAndDelete()
                        "(100,2,'收取维护费','FP-A',90,1)")));
     auto fees = List(kFees);
     QString number;
-    Seam().dialogHandler = [&](QDialog* d) {
+    const auto issue = [&](QDialog* d) {
         auto* form = qobject_cast<TfrmFpPrn*>(d);
         form->NumberEdit()->setText(number);
         form->SaveButton()->click();
         form->CancelButton()->click();
         return d->result();
     };
+    Seam().dialogHandler = issue;
     // Issue for the first record: a used number is refused, a new one is taken.
     number = QStringLiteral("FP-A");
     m_app->FpPrnGl(faAdd);
@@ -478,11 +479,12 @@ void tst_feedesk::invoiceIssueAndDelete()
     QCOMPARE(Scalar("select KP_FLAG from DEZU_YW_SFRECORD where SFRECORD_ID=1").toInt(), 0);
     QCOMPARE(Scalar("select KP_FLAG from DEZU_YW_SFRECORD where SFRECORD_ID=2").toInt(), 1);
     fees = List(kFees);
-    Seam().Clear();
+    Seam().dialogHandler = issue;
+    Seam().shown.clear();
     m_app->FpPrnGl(faAdd);
     QCOMPARE(Seam().LastText(), QStringLiteral("对不起，发票编号〖FP-B〗已经作废，不能再使用！"));
     number = QStringLiteral("FP-C");
-    Seam().Clear();
+    Seam().shown.clear();
     m_app->FpPrnGl(faAdd);
     QVERIFY2(Seam().shown.isEmpty(), qPrintable(Seam().LastText()));
     QCOMPARE(Text("select group_concat(FP_NO || ' ' || YX_FLAG) from DEZU_YW_FPGL where OBJ_ID=1"),
@@ -547,7 +549,7 @@ void tst_feedesk::importFile()
     QCOMPARE(Text("select group_concat(SFJE || ' ' || SF_DATE || ' ' || SFFS || ' ' || Yw_Type, '|') from "
                   "DEZU_YW_SFRECORD where SFFS='代收预转'"),
              QStringLiteral("180 %1 代收预转 收取维护费").arg(kToday));
-    QCOMPARE(Text("select group_concat(SFXM_SFJJ || ' ' || YSJE) from DEZU_YW_SFJJ"),
+    QCOMPARE(Text("select group_concat(SFXM_SFJJ || ' ' || YSJE) from DEZU_YW_SFJJ where YHID_SFJJ=1"),
              QStringLiteral("维护费 180"));
     QCOMPARE(Scalar("select LAST_SFYEAR from V_DEZU_YW_YHGL where YHGL_ID=1").toInt(), year);
     // The agency took the whole fee: the prepayment stays.

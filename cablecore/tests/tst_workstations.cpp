@@ -476,7 +476,7 @@ void tst_workstations::pageTellsWhatChangedElsewhere()
         QVERIFY_SQL(m_db->Db().Run(
             QStringLiteral("insert into DEZU_YW_TKGL (TKGL_ID,YHID_TKGL,TKJE,STATE) values (7,?,3.5,0)"),
             {user}));
-    if (act != QStringLiteral("--fee"))
+    if (act != QStringLiteral("--fee") && act != QStringLiteral("--category"))
         key = 7;
     OtherStation other(m_db->DatabaseFile(), act, key);
     QCOMPARE(other.Line(), QStringLiteral("ready"));
