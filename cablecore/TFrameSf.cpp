@@ -22,6 +22,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 TFrameSf::TFrameSf(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("FrameSf"));
@@ -114,6 +116,7 @@ TFrameSf::TFrameSf(QWidget* parent) : QFrame(parent)
     connect(m_edSsje, &QLineEdit::textChanged, this, &TFrameSf::ShowChange);
     connect(m_edSsje, &QLineEdit::editingFinished, this, &TFrameSf::ShowChange);
     connect(m_ykFlag, &QCheckBox::toggled, this, &TFrameSf::ShowChange);
+    connect(m_edKpje, &QLineEdit::textEdited, this, [this] { m_invoiceTyped = true; });
     // The money boxes follow every change of the items, however it was made.
     connect(m_sfxm, &TZqDezuSfxm::ItemsChanged, this, &TFrameSf::CalcSfJe);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -140,6 +143,9 @@ TFrameSf* TFrameSf::FrameShow(QWidget* parent, TFormEntityAction action)
 void TFrameSf::InitShow(const QString& ywlb, const QString& userId, const QString& yhlb,
                         const QString& userName, const QString& balance)
 {
+    // An amount typed for one subscriber's invoice is not another's.
+    if (userId.trimmed() != m_userId || ywlb.trimmed() != m_ywlb)
+        m_invoiceTyped = false;
     m_userId = userId.trimmed();
     m_ywlb = ywlb.trimmed();
     m_payer = userName;
@@ -156,6 +162,7 @@ void TFrameSf::InitShow(const QString& ywlb, const QString& userId, const QStrin
                          m_userId, m_ywlb, category);
         m_seededYhlb = category;
         m_seededYwlb = m_ywlb;
+        m_noStandard = m_action == faAdd && m_sfxm->Items().isEmpty();
     } else {
         // Items kept from an earlier step belong to the subscriber chosen now.
         m_sfxm->SetOwner(m_feeRecordKey.toLongLong(), m_userId.toLongLong(), m_ywlb);
@@ -186,7 +193,9 @@ void TFrameSf::CalcSfJe()
     const TSfResult r = Result();
     m_lbBcys->setText(r.receivable.ToString());
     m_edSjys->setText(r.actualReceivable.ToString());
-    m_edKpje->setText(TSfCalc::DefaultInvoiceAmount(r).ToString());
+    // What the clerk typed stays: a refused save or a page reckoned again never changes it.
+    if (!m_invoiceTyped)
+        m_edKpje->setText(TSfCalc::DefaultInvoiceAmount(r).ToString());
     ShowChange();
 }
 
@@ -213,27 +222,46 @@ void TFrameSf::ShowChange()
 
 TFrameSf::Shown TFrameSf::ShownMoney() const
 {
-    return {m_shown, m_userId, m_ywlb, m_balance, Result().actualReceivable, m_edZs->text()};
+    QStringList items;
+    for (const TSfxmItem& item : m_sfxm->Items())
+        items << item.SFXM_SFJJ + u' ' + (item.YSJE - item.JMJE).ToString();
+    return {m_shown,          m_userId,  m_ywlb,           m_seededYhlb,   items.join(QStringLiteral("、")),
+            m_lbBcys->text(), m_balance, m_edSjys->text(), m_edZs->text(), m_lbSyye->text(),
+            m_edKpje->text()};
 }
 
 QStringList TFrameSf::ChangedSince(const Shown& before) const
 {
-    // Only money that moved under the page is told; the items are the clerk's own doing.
-    if (!before.valid || before.userId != m_userId || before.ywlb != m_ywlb || before.balance == m_balance)
+    if (!before.valid || before.userId != m_userId || before.ywlb != m_ywlb)
         return {};
-    const auto change = [](const QString& text) {
+    const Shown now = ShownMoney();
+    const auto word = [](const QString& text) { return text.isEmpty() ? QStringLiteral("无") : text; };
+    // "0.00 元", "还差 20.00 元" (a shortfall reads as it is shown), "无 " for a blank box.
+    const auto amount = [](const QString& text) {
         if (text.isEmpty())
-            return QStringLiteral("无");
+            return QStringLiteral("无 ");
         return text.startsWith(QStringLiteral("还差")) ? text : text + QStringLiteral(" 元");
     };
-    QStringList lines{
-        QStringLiteral("用户余额已由 %1 元变为 %2 元").arg(before.balance.ToString(), m_balance.ToString())};
-    const Money actual = Result().actualReceivable;
-    if (actual != before.actual)
-        lines << QStringLiteral("实际应收已由 %1 元变为 %2 元")
-                     .arg(before.actual.ToString(), actual.ToString());
-    if (m_edZs->text() != before.change)
-        lines << QStringLiteral("找赎已由 %1变为 %2").arg(change(before.change), change(m_edZs->text()));
+    QStringList lines;
+    if (now.category != before.category)
+        lines << QStringLiteral("用户类别已由 %1 变为 %2").arg(word(before.category), word(now.category));
+    if (now.items != before.items)
+        lines << QStringLiteral("收费项目已由 %1 变为 %2").arg(word(before.items), word(now.items));
+    if (now.balance != before.balance)
+        lines << QStringLiteral("用户余额已由 %1 元变为 %2 元")
+                     .arg(before.balance.ToString(), now.balance.ToString());
+    // Every figure the page shows, told as the clerk saw it and as it shows now.
+    const QList<std::tuple<QString, QString, QString>> figures{
+        {QStringLiteral("本次应收"), before.receivable, now.receivable},
+        {QStringLiteral("实际应收"), before.actual, now.actual},
+        {QStringLiteral("找赎"), before.change, now.change},
+        {QStringLiteral("剩余余额"), before.left, now.left},
+        {QStringLiteral("开票金额"), before.invoice, now.invoice}};
+    for (const auto& [name, was, is] : figures) {
+        if (was == is)
+            continue;
+        lines << QStringLiteral("%1已由 %2变为 %3").arg(name, amount(was), amount(is).trimmed());
+    }
     return lines;
 }
 
@@ -241,8 +269,17 @@ QString TFrameSf::ChangesText(const QStringList& lines)
 {
     if (lines.isEmpty())
         return QString();
-    return QStringLiteral("该用户资料已被其他工作站改动，收费页面已按最新资料重新计算：\n") +
-           lines.join(QStringLiteral("；\n")) + QStringLiteral("。\n请核对后再保存！");
+    return QStringLiteral("收费页面已按最新资料重新计算：\n") + lines.join(QStringLiteral("；\n")) +
+           QStringLiteral("。\n请核对后再保存！");
+}
+
+QString TFrameSf::NoStandardText() const
+{
+    if (!m_noStandard || !m_sfxm->Items().isEmpty())
+        return QString();
+    return QStringLiteral("用户类别〖%1〗没有设置%2的收费标准，收费项目为空，本次应收为 0.00 元！\n"
+                          "如需收费，请先设置该类别的收费标准，或用“添加”录入收费项目。")
+        .arg(m_seededYhlb, m_ywlb);
 }
 
 void TFrameSf::ItemAction(bool (TZqDezuSfxm::*action)())
@@ -300,6 +337,7 @@ std::optional<TFeeSaveInput> TFrameSf::SaveInput()
     input.ywlb = m_ywlb;
     input.payer = m_payer;
     input.clerk = m_clerk;
+    input.category = m_seededYhlb;
     input.sffs = m_cbSffs->currentText();
     for (const TSfxmItem& item : m_sfxm->Items())
         input.items.append({item.SFXM_SFJJ, item.JJDW_SFJJ, item.JJBZ_SFJJ, item.YSJE, item.JMJE, item.JMYJ,
@@ -311,16 +349,16 @@ std::optional<TFeeSaveInput> TFrameSf::SaveInput()
     if (input.invoice) {
         input.invoiceNo = m_edFpbh->text();
         // Read as every amount is: never rounded, never an exponent, within the column.
+        // The invoice stored is the amount on the screen: a blank box is no amount.
         const QString amountText = m_edKpje->text().trimmed();
-        if (amountText.isEmpty()) {
-            input.invoiceAmount = TSfCalc::DefaultInvoiceAmount(Result());
-        } else {
-            const QString why = TAmountCheck::Refusal(amountText, QStringLiteral("开票金额"),
-                                                      TAmountCheck::Sign::NotNegative, &input.invoiceAmount);
-            if (!why.isEmpty()) {
-                m_edKpje->setFocus();
-                return refuse(why);
-            }
+        const QString why =
+            amountText.isEmpty()
+                ? QStringLiteral("请输入开票金额！")
+                : TAmountCheck::Refusal(amountText, QStringLiteral("开票金额"),
+                                        TAmountCheck::Sign::NotNegative, &input.invoiceAmount);
+        if (!why.isEmpty()) {
+            m_edKpje->setFocus();
+            return refuse(why);
         }
         const TSfResult amounts = TSfCalc::Compute(input.CalcInput());
         // A shortfall is told first, by the save.

@@ -59,22 +59,31 @@ public:
     // The amounts as the boxes stand now; a paid text that is no number counts as 0.
     TSfResult Result() const;
 
-    // The money the clerk sees, kept before the page is reckoned again ...
+    // The page the clerk sees, kept before it is reckoned again ...
     struct Shown
     {
         bool valid = false; // false before the page was first shown
         QString userId;
         QString ywlb;
+        QString category;   // the category the items were seeded for
+        QString items;      // the items as the grid shows them
+        QString receivable; // 本次应收
         Money balance;
-        Money actual;
-        QString change; // as the change box shows it
+        QString actual;  // 实际应收
+        QString change;  // as the change box shows it
+        QString left;    // 剩余余额
+        QString invoice; // 开票金额
     };
     Shown ShownMoney() const;
-    // ... and what of it differs now, one line each, when the subscriber's balance moved under
-    // the page (another workstation); nothing when the page reckons for someone else now.
+    // ... and what of it differs now, one line each, whatever made it differ (the subscriber's
+    // balance or category changed under the page, another step); nothing when the page reckons
+    // for someone else now. What the clerk typed stays as typed and is not among them.
     QStringList ChangedSince(const Shown& before) const;
     // The message telling those lines; empty without any.
     static QString ChangesText(const QStringList& lines);
+    // When the items were seeded from a category and business without a fee standard: says so
+    // (the page then has no items and nothing due); else empty.
+    QString NoStandardText() const;
 
     TFormEntityAction Action() const { return m_action; }
     TZqDezuSfxm* Sfxm() const { return m_sfxm; }
@@ -138,4 +147,6 @@ private:
     QString m_sfje = QStringLiteral("0");
     bool m_saved = false;
     bool m_shown = false;
+    bool m_invoiceTyped = false; // 开票金额 typed by the clerk: kept as typed
+    bool m_noStandard = false;   // the last seeding found no fee standard
 };

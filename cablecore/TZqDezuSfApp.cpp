@@ -207,7 +207,8 @@ void TZqDezuSfApp::FpPrnGl(TFormEntityAction action)
     }
     if (action != faDelete)
         return;
-    // The invoice goes with its fee record's KP_FLAG; a voided one stays.
+    // The invoice is voided (its number never issued again) and its fee record's KP_FLAG cleared;
+    // a voided one stays as it is.
     const qint64 invoice = ListText(QStringLiteral("FPGL_ID")).toLongLong();
     const QString refusal = TZqFpgl::DeleteRefusal(invoice);
     if (!refusal.isEmpty()) {
@@ -218,7 +219,8 @@ void TZqDezuSfApp::FpPrnGl(TFormEntityAction action)
     manager.SetCaption(caption);
     if (!manager.GetIniParams())
         return;
-    DeleteAfterQuestion(manager.DeleteMessage, [invoice] { TZqFpgl::Delete(invoice); });
+    DeleteAfterQuestion(manager.DeleteMessage,
+                        [invoice] { TZqFpgl::Delete(invoice, CurrentOperatorName()); });
 }
 
 void TZqDezuSfApp::DeleteAfterQuestion(const QString& question, const std::function<void()>& remove)

@@ -43,7 +43,7 @@ public:
     // settlement and releases its fee records.
     void WhfRjgl(TFormRunAction action);
     // faAdd issues the invoice of the list's fee record (refused when it has one); faDelete
-    // deletes the list's invoice and clears its fee record's KP_FLAG.
+    // voids the list's invoice (its number stays used) and clears its fee record's KP_FLAG.
     void FpPrnGl(TFormEntityAction action);
     // The import of agency-collected fees.
     void WhfDsgl();

@@ -59,7 +59,9 @@ void TfrmFpPrn::FormShow()
         return;
     m_objType = list->Value(QStringLiteral("Yw_Type")).toString();
     m_objId = list->Value(QStringLiteral("SFRECORD_ID")).toLongLong();
-    m_kpje->setText(Money::FromDouble(list->Value(QStringLiteral("SFJE")).toDouble()).ToString());
+    // What the record received towards its fee: the change kept as prepayment is invoiced when
+    // it pays a fee, not now.
+    GuardedSlot([&] { m_kpje->setText(TZqFpgl::OfferedAmount(m_objId).ToString()); }, this);
     m_kpDate->SetDate(DateFormats::ParseDate(list->Value(QStringLiteral("SF_DATE")).toString()));
     m_cpr->setText(list->Value(QStringLiteral("YH_NAME")).toString());
 }

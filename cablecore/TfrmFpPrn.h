@@ -9,8 +9,9 @@ class TCommonWordMemo;
 class TZqDateEdit;
 
 // The invoice of a fee record issued after the collection: the fee record's business, key,
-// amount, date and payer come from the fee list's row; the invoice row and the record's
-// KP_FLAG are written in one transaction, and a used number or an invoiced record is refused.
+// date and payer come from the fee list's row, the amount from what it received towards its
+// fee; the invoice row and the record's KP_FLAG are written in one transaction, and a used or
+// voided number, an invoiced record or an amount above the fee is refused.
 class CABLECORE_EXPORT TfrmFpPrn : public TEntityManagerForm
 {
     Q_OBJECT

@@ -266,9 +266,10 @@ void Tfrm_SfNew::Next()
     m_prior->setEnabled(true);
     m_next->setText(QStringLiteral("保存[&S]"));
     // The subscriber read again on page 1 may hold another balance than the fee page showed.
-    const QString changed = TFrameSf::ChangesText(InitFee());
-    if (!changed.isEmpty())
-        Msg::Warn(changed, kHint, this);
+    QStringList said{TFrameSf::ChangesText(InitFee()), m_frame->NoStandardText()};
+    said.removeAll(QString());
+    if (!said.isEmpty())
+        Msg::Warn(said.join(QStringLiteral("\n\n")), kHint, this);
 }
 
 void Tfrm_SfNew::Save()

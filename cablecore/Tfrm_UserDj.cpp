@@ -267,6 +267,11 @@ void Tfrm_UserDj::Next()
     // A new subscriber has no balance yet.
     m_frame->InitShow(QStringLiteral("报装"), QString::number(m_fields->userId),
                       m_fields->YHLB->currentText(), m_fields->YH_NAME->text(), QStringLiteral("0"));
+    // A category without a standard (a new one) gives an empty fee page: said, not left to be
+    // found as a registration stored with nothing due.
+    const QString noStandard = m_frame->NoStandardText();
+    if (!noStandard.isEmpty())
+        Msg::Warn(noStandard, kHint, this);
 }
 
 void Tfrm_UserDj::PickDiscount()

@@ -133,16 +133,19 @@ TFeeSaveResult TFeeSave::CollectMaintenance(const TFeeSaveInput& input, const QS
     QString stateText;
     QString paidYear;
     bool paid = false;
+    QString category;
     {
-        const auto row = db.Query(
-            QStringLiteral("select STATE, ZT, LAST_SFYEAR, SF_State from V_DEZU_YW_YHGL where YHGL_ID=?"),
-            {input.userId});
+        const auto row =
+            db.Query(QStringLiteral(
+                         "select STATE, ZT, LAST_SFYEAR, SF_State, YHLB from V_DEZU_YW_YHGL where YHGL_ID=?"),
+                     {input.userId});
         if (!row->next())
             throw TRefusal(QStringLiteral("该用户资料已不存在！"));
         state = row->value(0);
         stateText = row->value(1).toString();
         paidYear = row->value(2).isNull() ? QString() : row->value(2).toString();
         paid = static_cast<TMaintenanceFee>(row->value(3).toInt()) == TMaintenanceFee::Paid;
+        category = row->value(4).toString().trimmed();
     }
     const QString stateFault = TWhfRules::StateFault(state, stateText);
     if (!stateFault.isEmpty())
@@ -152,6 +155,13 @@ TFeeSaveResult TFeeSave::CollectMaintenance(const TFeeSaveInput& input, const QS
         throw TRefusal(QStringLiteral("该用户%1年的维护费已经缴纳（其他工作站刚刚收取），本次没有保存。"
                                       "如确要继续收取，请核对后再次保存！")
                            .arg(paidYear));
+    // The fee items come from the category's standard: another category is another fee.
+    const QString seen = input.category.trimmed();
+    if (!seen.isEmpty() && seen.compare(category, Qt::CaseInsensitive) != 0)
+        throw TRefusal(
+            QStringLiteral("该用户的用户类别已由〖%1〗变为〖%2〗（其他工作站刚刚修改），本次没有保存。"
+                           "请按新类别核对收费后再保存！")
+                .arg(seen, category));
     TFeeSaveInput fee = input;
     fee.ywlb = QStringLiteral("收取维护费");
     TFeeSaveResult result = Run(fee);

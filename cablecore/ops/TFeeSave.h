@@ -28,6 +28,7 @@ struct CABLEOPS_EXPORT TFeeSaveInput
     QString ywlb; // business word of the fee record, its items and its invoice
     QString payer;
     QString clerk;
+    QString category; // the subscriber category the items were seeded for; empty: not checked
     QString sffs = QStringLiteral("现金");
     QDate date; // invalid: today
     QList<TFeeItem> items;
@@ -63,7 +64,8 @@ public:
     static TFeeSaveResult Run(const TFeeSaveInput& input);
     // The maintenance fee: only from an active subscriber, and refused when a year's fee was
     // paid since the page was filled (`paidYearSeen`: the last year paid the page showed,
-    // empty for none; the clerk who saw it paid and went on has agreed to collect again).
+    // empty for none; the clerk who saw it paid and went on has agreed to collect again), or
+    // when the subscriber's category is no longer the one the items were seeded for.
     static TFeeSaveResult CollectMaintenance(const TFeeSaveInput& input, const QString& paidYearSeen);
     // Whether the fee record is stored (a save the caller's transaction rolled back is not).
     static bool Written(qint64 feeRecordId);

@@ -11,6 +11,9 @@
 #include "TRefusal.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 QString TZqFpgl::NumberRefusal(const QString& fpNo, qint64 exceptId)
 {
@@ -25,6 +28,24 @@ QString TZqFpgl::NumberRefusal(const QString& fpNo, qint64 exceptId)
     if (static_cast<TInvoiceValidFlag>(valid.toInt()) == TInvoiceValidFlag::Void)
         return QStringLiteral("对不起，发票编号〖%1〗已经作废，不能再使用！").arg(number);
     return QStringLiteral("对不起，发票编号〖%1〗已经使用！").arg(number);
+}
+
+Money TZqFpgl::FeeOf(qint64 sfrecordId)
+{
+    // Summed in fen, item by item, as the fee page reckoned them.
+    const auto items = CableDb().Query(
+        QStringLiteral("select YSJE, JMJE from DEZU_YW_SFJJ where SFID_SFJJ=?"), {sfrecordId});
+    Money fee;
+    while (items->next())
+        fee += TAmountCheck::Stored(items->value(0)) - TAmountCheck::Stored(items->value(1));
+    return std::max(fee, Money());
+}
+
+Money TZqFpgl::OfferedAmount(qint64 sfrecordId)
+{
+    const Money received = TAmountCheck::Stored(CableDb().Scalar(
+        QStringLiteral("select SFJE from DEZU_YW_SFRECORD where SFRECORD_ID=?"), {sfrecordId}));
+    return std::clamp(received, Money(), FeeOf(sfrecordId));
 }
 
 QString TZqFpgl::IssueRefusal(qint64 sfrecordId)
@@ -53,12 +74,12 @@ qint64 TZqFpgl::Issue(const Invoice& value)
     const QString objType = TOpsCheck::Text(value.objType, QStringLiteral("业务类型"), 20);
     TOpsCheck::Refuse(NumberRefusal(value.fpNo));
     TOpsCheck::Refuse(IssueRefusal(value.sfrecordId));
-    // The invoice is for money the record received, never for more.
-    const Money received = TAmountCheck::Stored(db.Scalar(
-        QStringLiteral("select SFJE from DEZU_YW_SFRECORD where SFRECORD_ID=?"), {value.sfrecordId}));
-    if (amount > received)
-        throw TRefusal(
-            QStringLiteral("发票金额%1元不能超过收费金额%2元！").arg(amount.ToString(), received.ToString()));
+    // The invoice is for the fee the record pays, never for the change kept as prepayment.
+    const Money fee = FeeOf(value.sfrecordId);
+    if (amount > fee)
+        throw TRefusal(QStringLiteral("发票金额%1元不能超过该收费记录的费用%2元"
+                                      "（余款作维护费预缴款，抵缴费用时再开票）！")
+                           .arg(amount.ToString(), fee.ToString()));
     qint64 id = value.id;
     // The counter every invoice key comes from (the fee save's and the invoice dialog's).
     if (id <= 0)
@@ -89,14 +110,19 @@ QString TZqFpgl::DeleteRefusal(qint64 fpglId)
     return QString();
 }
 
-void TZqFpgl::Delete(qint64 fpglId)
+void TZqFpgl::Delete(qint64 fpglId, const QString& clerk)
 {
     TDBAction& db = CableDb();
     TDbTransaction transaction(&db);
+    const QString by = TOpsCheck::Text(clerk, QStringLiteral("经办人"), 30, true);
     const QVariant record =
         db.Scalar(QStringLiteral("select OBJ_ID from DEZU_YW_FPGL where FPGL_ID=?"), {fpglId});
     TOpsCheck::Refuse(DeleteRefusal(fpglId));
-    db.Run(QStringLiteral("delete from DEZU_YW_FPGL where FPGL_ID=?"), {fpglId});
+    // Voided, not removed: a number checked against the rows that exist would be issued again,
+    // and the paper invoice in the payer's hands would name another payment.
+    db.Run(
+        QStringLiteral("update DEZU_YW_FPGL set YX_FLAG=?,ZF_JBR=?,ZF_DATE=? where FPGL_ID=?"),
+        {int(TInvoiceValidFlag::Void), by, DateFormats::DateTimeText(QDateTime::currentDateTime()), fpglId});
     if (record.isValid() && !record.isNull())
         db.Run(QStringLiteral("update DEZU_YW_SFRECORD set KP_FLAG=? where SFRECORD_ID=? and not exists "
                               "(select 1 from DEZU_YW_FPGL where OBJ_ID=? and YX_FLAG=?)"),

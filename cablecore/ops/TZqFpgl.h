@@ -1,13 +1,14 @@
 #pragma once
 
+#include "Money.h"
 #include "cableops_export.h"
 
 #include <QDate>
 #include <QString>
 
 // The invoice rules that every issue and deletion of an invoice follows: a fee record carries
-// KP_FLAG 1 exactly while it has an invoice, is never invoiced twice, and an invoice number
-// is used once.
+// KP_FLAG 1 exactly while it has an invoice, is never invoiced twice nor above the fee it pays,
+// and an invoice number is used once, ever.
 class CABLEOPS_EXPORT TZqFpgl
 {
 public:
@@ -29,14 +30,22 @@ public:
         QString holder;
         QString remark;
     };
+    // The fee the record pays: the sum of its items (receivable less reduction). The change
+    // kept as prepayment is no part of it; it is invoiced when it pays a fee.
+    static Money FeeOf(qint64 sfrecordId);
+    // The amount an invoice issued afterwards starts from: what the record received towards its
+    // fee, never above the fee.
+    static Money OfferedAmount(qint64 sfrecordId);
     // Issues the invoice for the fee record and marks the record invoiced, in one transaction:
-    // an amount of 0 or more and no more than the record received, a number used once, a
+    // an amount of 0 or more and no more than the fee the record pays, a number used once, a
     // record with no invoice.
     // Gives the invoice's key.
     static qint64 Issue(const Invoice& value);
-    // Deletes the invoice and, when its fee record has no other valid invoice, clears the
-    // record's KP_FLAG, in one transaction. A voided invoice is kept: refused.
-    static void Delete(qint64 fpglId);
+    // 删除 of an invoice: voids it, naming the clerk and the time, and, when its fee record has
+    // no other valid invoice, clears the record's KP_FLAG, in one transaction. The paper invoice
+    // was handed out: its number stays used, and the record may be invoiced again under another.
+    // A voided invoice: refused.
+    static void Delete(qint64 fpglId, const QString& clerk);
     // Why the invoice cannot be deleted (voided), else empty.
     static QString DeleteRefusal(qint64 fpglId);
     // Voids the valid invoices of the fee record, naming the clerk and the time, inside the

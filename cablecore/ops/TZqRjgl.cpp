@@ -7,6 +7,7 @@
 #include "TRefusal.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace {
 
@@ -68,6 +69,39 @@ QString TZqRjgl::TotalsRefusal(const Totals& totals)
     return QString();
 }
 
+QString TZqRjgl::ChangeRefusal(const Totals& seen, const Totals& now)
+{
+    // A fee taken meanwhile adds a record; a registration cancelled meanwhile takes its fee
+    // record away: the clerk is told which, and by how much.
+    QString what;
+    if (now.count > seen.count)
+        what = QStringLiteral("日结期间又有 %1 条收费记录").arg(now.count - seen.count);
+    else if (now.count < seen.count)
+        what = QStringLiteral("日结期间有 %1 条收费记录被删除（如取消申请）").arg(seen.count - now.count);
+    else
+        what = QStringLiteral("日结期间收费记录有变动");
+    QStringList figures;
+    if (now.count != seen.count)
+        figures << QStringLiteral("收费记录由 %1 条变为 %2 条").arg(seen.count).arg(now.count);
+    if (now.total != seen.total)
+        figures
+            << QStringLiteral("合计金额由 %1 元变为 %2 元").arg(seen.total.ToString(), now.total.ToString());
+    if (now.outOfRange != seen.outOfRange)
+        figures << QStringLiteral("金额超出范围的记录由 %1 条变为 %2 条")
+                       .arg(seen.outOfRange)
+                       .arg(now.outOfRange);
+    if (figures.isEmpty()) {
+        const auto span = [](const Totals& t) {
+            return t.first.isValid() ? DateFormats::DateText(t.first) + QStringLiteral(" 至 ") +
+                                           DateFormats::DateText(t.last)
+                                     : QStringLiteral("无");
+        };
+        figures << QStringLiteral("收费日期由 %1 变为 %2").arg(span(seen), span(now));
+    }
+    return what + QStringLiteral("：") + figures.join(QStringLiteral("，")) +
+           QStringLiteral("。合计已重新计算，请核对后再保存。");
+}
+
 namespace {
 bool StampCounted(qint64 rjglId, const QDate& upTo, qint64 count)
 {
@@ -98,7 +132,7 @@ qint64 TZqRjgl::Settle(const Settlement& value)
     const Totals now = Unsettled(value.day);
     TOpsCheck::Refuse(TotalsRefusal(now));
     if (now != value.expected)
-        throw TRefusal(QStringLiteral("日结期间又有收费记录，合计已重新计算，请核对后再保存。"));
+        throw TRefusal(ChangeRefusal(value.expected, now));
     qint64 id = value.id;
     if (id <= 0)
         id = db.GetTbId(QStringLiteral("DEZU_YW_RJGL"), QStringLiteral("RJGL_ID")).toLongLong();

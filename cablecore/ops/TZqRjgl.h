@@ -32,6 +32,9 @@ public:
     static QString TotalsRefusal(const Totals& totals);
     // "对不起，已存在当前日期的日结资料。" when the date has a settlement, else empty.
     static QString DateRefusal(const QDate& day);
+    // The refusal of a save whose totals are no longer those the clerk saw: what changed (records
+    // added or removed, the sum), figure by figure.
+    static QString ChangeRefusal(const Totals& seen, const Totals& now);
     // Stamps the unsettled records up to the date with the settlement, inside the caller's
     // transaction. False (nothing stamped by the caller's rollback) when the stamp does not
     // cover exactly `expected`.

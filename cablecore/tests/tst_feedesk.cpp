@@ -1,7 +1,9 @@
 #include "CableTestSession.h"
 #include "DataSet.h"
 #include "TDBAction.h"
+#include "TFeeSave.h"
 #include "TFrameSf.h"
+#include "TRegistration.h"
 #include "TZqCzy.h"
 #include "TZqDezuSfApp.h"
 #include "TZqDsImport.h"
@@ -59,12 +61,18 @@ void AddUser(qint64 id, const QString& no, const QString& name, int state, const
                          {id, no, name, state, balance, QStringLiteral("地址%1").arg(id)}));
 }
 
+// A maintenance fee of the amount with its one fee item.
 void AddFee(qint64 id, const QString& amount, const QString& date, int kpFlag = 0, qint64 user = 1)
 {
     QVERIFY_SQL(CurDBAction->Run(
         QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,SFJE,SF_DATE,KP_FLAG,"
                        "Yw_Type) values (?,?,?,?,?,'收取维护费')"),
         {id, user, amount, date, kpFlag}));
+    QVERIFY_SQL(CurDBAction->Run(
+        QStringLiteral(
+            "insert into DEZU_YW_SFJJ (SFJJ_ID,SFID_SFJJ,YHID_SFJJ,XH_SFJJ,SFXM_SFJJ,YSJE,JMJE,YWLB) "
+            "values (?,?,?,1,'维护费',?,0,'收取维护费')"),
+        {id, id, user, amount}));
 }
 
 // Active subscribers of the category 一般户, keys 101.., numbers V101.., names 用户101...
@@ -96,6 +104,7 @@ private slots:
     void feePaidBeforeFiveMoves();
     void settlementCountsWhatItStamps();
     void settlementRefusals();
+    void settlementAfterACancelledRegistration();
     void invoiceIssueAndDelete();
     void importFile_data();
     void importFile();
@@ -202,9 +211,10 @@ void tst_feedesk::refusedSaveThenCorrected()
         shownAfterRefusal,
         QStringList(
             {QStringLiteral("用户余额已变为 0.00 元（收费页面显示 20.00 元），请重新收费！\n\n"
-                            "该用户资料已被其他工作站改动，收费页面已按最新资料重新计算：\n"
+                            "收费页面已按最新资料重新计算：\n"
                             "用户余额已由 20.00 元变为 0.00 元；\n实际应收已由 160.00 元变为 180.00 元；\n"
-                            "找赎已由 0.00 元变为 还差 20.00 元。\n请核对后再保存！"),
+                            "找赎已由 0.00 元变为 还差 20.00 元；\n开票金额已由 160.00 元变为 180.00 元。\n"
+                            "请核对后再保存！"),
              QStringLiteral("0.00"), QStringLiteral("180.00"), QStringLiteral("还差 20.00 元")}));
     QCOMPARE(Seam().shown.size(), 1);
     QCOMPARE(Text(QStringLiteral("select group_concat(SFJE) from DEZU_YW_SFRECORD")), QStringLiteral("180"));
@@ -378,6 +388,45 @@ void tst_feedesk::settlementRefusals()
     QVERIFY(Seam().dialogsShown.isEmpty());
 }
 
+// A registration cancelled while the settlement dialog is open takes its fee record away: the
+// save says so, with the figures, and the totals shown are those of the records left.
+void tst_feedesk::settlementAfterACancelledRegistration()
+{
+    AddFee(1, QStringLiteral("180"), kToday);
+    QVERIFY_SQL(CurDBAction->Run(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,BZDZ,QYID_YHGL,STATE,YE,YHLB) "
+                       "values (5,'U005','王五','东街1号',1,-3,0,'一般户')")));
+    TFeeSaveInput fee;
+    fee.userId = 5;
+    fee.ywlb = QStringLiteral("报装");
+    fee.clerk = QStringLiteral("收费员");
+    fee.items = {
+        {QStringLiteral("初装费"), {}, {}, *Money::Parse(QStringLiteral("350")), Money(), {}, {}, {}}};
+    fee.paid = *Money::Parse(QStringLiteral("350"));
+    TRegistration::Complete({5, QStringLiteral("王五"), QStringLiteral("东街1号"), 1, 0, fee});
+    auto list = List(QStringLiteral("select * from DEZU_YW_RJGL"));
+
+    QStringList shown;
+    Seam().dialogHandler = [&](QDialog* d) {
+        auto* form = qobject_cast<Tfrm_Rjgl*>(d);
+        shown << form->CountEdit()->text() + QStringLiteral(" ") + form->TotalEdit()->text();
+        TRegistration::Cancel(5, QStringLiteral("收费员"));
+        form->SaveButton()->click();
+        shown << form->CountEdit()->text() + QStringLiteral(" ") + form->TotalEdit()->text();
+        if (form->result() != QDialog::Accepted)
+            form->SaveButton()->click();
+        return form->result();
+    };
+    m_app->WhfRjgl(raAdd);
+    QCOMPARE(shown, (QStringList{QStringLiteral("2 530.00"), QStringLiteral("1 180.00")}));
+    QCOMPARE(Seam().shown.size(), 1);
+    QCOMPARE(
+        Seam().LastText(),
+        QStringLiteral("日结期间有 1 条收费记录被删除（如取消申请）：收费记录由 2 条变为 1 条，合计金额由 "
+                       "530.00 元变为 180.00 元。合计已重新计算，请核对后再保存。"));
+    QCOMPARE(Text("select HJCOUNT || ' ' || HJJE from DEZU_YW_RJGL"), QStringLiteral("1 180"));
+}
+
 void tst_feedesk::invoiceIssueAndDelete()
 {
     AddFee(1, QStringLiteral("180"), kToday);
@@ -387,13 +436,14 @@ void tst_feedesk::invoiceIssueAndDelete()
                        "(100,2,'收取维护费','FP-A',90,1)")));
     auto fees = List(kFees);
     QString number;
-    Seam().dialogHandler = [&](QDialog* d) {
+    const auto issue = [&](QDialog* d) {
         auto* form = qobject_cast<TfrmFpPrn*>(d);
         form->NumberEdit()->setText(number);
         form->SaveButton()->click();
         form->CancelButton()->click();
         return d->result();
     };
+    Seam().dialogHandler = issue;
     // Issue for the first record: a used number is refused, a new one is taken.
     number = QStringLiteral("FP-A");
     m_app->FpPrnGl(faAdd);
@@ -416,14 +466,29 @@ void tst_feedesk::invoiceIssueAndDelete()
         QVERIFY(Seam().dialogsShown.isEmpty());
     }
 
-    // Deleting the invoice clears the record's flag; it can be invoiced again.
+    // Deleting the invoice voids it and clears the record's flag: the record can be invoiced
+    // again, never under the number of the paper invoice handed out.
     auto invoices = List(QStringLiteral("select * from DEZU_YW_FPGL where OBJ_ID=1"));
     Seam().Clear();
     Seam().answers = {QMessageBox::Yes};
     m_app->FpPrnGl(faDelete);
-    QCOMPARE(Scalar("select count(*) from DEZU_YW_FPGL where OBJ_ID=1").toInt(), 0);
+    QCOMPARE(
+        Text(
+            "select group_concat(FP_NO || ' ' || YX_FLAG || ' ' || ZF_JBR) from DEZU_YW_FPGL where OBJ_ID=1"),
+        QStringLiteral("FP-B 0 admin"));
     QCOMPARE(Scalar("select KP_FLAG from DEZU_YW_SFRECORD where SFRECORD_ID=1").toInt(), 0);
     QCOMPARE(Scalar("select KP_FLAG from DEZU_YW_SFRECORD where SFRECORD_ID=2").toInt(), 1);
+    fees = List(kFees);
+    Seam().dialogHandler = issue;
+    Seam().shown.clear();
+    m_app->FpPrnGl(faAdd);
+    QCOMPARE(Seam().LastText(), QStringLiteral("对不起，发票编号〖FP-B〗已经作废，不能再使用！"));
+    number = QStringLiteral("FP-C");
+    Seam().shown.clear();
+    m_app->FpPrnGl(faAdd);
+    QVERIFY2(Seam().shown.isEmpty(), qPrintable(Seam().LastText()));
+    QCOMPARE(Text("select group_concat(FP_NO || ' ' || YX_FLAG) from DEZU_YW_FPGL where OBJ_ID=1"),
+             QStringLiteral("FP-B 0,FP-C 1"));
 }
 
 void tst_feedesk::importFile_data()
@@ -484,7 +549,7 @@ void tst_feedesk::importFile()
     QCOMPARE(Text("select group_concat(SFJE || ' ' || SF_DATE || ' ' || SFFS || ' ' || Yw_Type, '|') from "
                   "DEZU_YW_SFRECORD where SFFS='代收预转'"),
              QStringLiteral("180 %1 代收预转 收取维护费").arg(kToday));
-    QCOMPARE(Text("select group_concat(SFXM_SFJJ || ' ' || YSJE) from DEZU_YW_SFJJ"),
+    QCOMPARE(Text("select group_concat(SFXM_SFJJ || ' ' || YSJE) from DEZU_YW_SFJJ where YHID_SFJJ=1"),
              QStringLiteral("维护费 180"));
     QCOMPARE(Scalar("select LAST_SFYEAR from V_DEZU_YW_YHGL where YHGL_ID=1").toInt(), year);
     // The agency took the whole fee: the prepayment stays.

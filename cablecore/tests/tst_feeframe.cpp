@@ -461,6 +461,8 @@ void tst_feeframe::invoiceAmount_data()
     QTest::newRow("as the page fills it")     << "180" << false << ""         << "180.00" << "";
     QTest::newRow("less than the fee")        << "180" << false << "100.5"    << "100.50" << "";
     QTest::newRow("zeros beyond the fen")     << "180" << false << "180.000"  << "180.00" << "";
+    // The invoice stored is the amount on the screen: a blank box is none.
+    QTest::newRow("blank")                    << "180" << false << " "        << "" << "请输入开票金额！";
     QTest::newRow("third decimal")            << "180" << false << "179.004"  << "" << "对不起，【开票金额】最多两位小数！";
     QTest::newRow("no number")                << "180" << false << "一百八"   << "" << "对不起，【开票金额】必须为数值！";
     QTest::newRow("exponent")                 << "180" << false << "1.8e2"    << "" << "对不起，【开票金额】必须为数值！";

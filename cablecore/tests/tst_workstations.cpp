@@ -32,6 +32,9 @@ namespace {
 
 const QString kLastYear = QString::number(QDate::currentDate().year() - 1);
 const QString kThisYear = QString::number(QDate::currentDate().year());
+const QString kCategoryChanged =
+    QStringLiteral("该用户的用户类别已由〖一般户〗变为〖低保户〗（其他工作站刚刚修改），本次没有保存。"
+                   "请按新类别核对收费后再保存！");
 
 QVariant Scalar(const QString& sql, const SqlParams& params = {})
 {
@@ -152,6 +155,12 @@ void Station(const QStringList& args, QTextStream& out)
         } else if (act == QStringLiteral("--transfer")) {
             const TChangeOps::OwnerChange page = TransferPage(key);
             save = [page] { TChangeOps::ChangeOwner(page); };
+        } else if (act == QStringLiteral("--category")) {
+            // An administrator's correction of the subscriber's category.
+            save = [key] {
+                CurDBAction->Run(QStringLiteral("update DEZU_YW_YHGL set YHLB='低保户' where YHGL_ID=?"),
+                                 {key});
+            };
         } else if (act == QStringLiteral("--refund")) {
             save = [key] { TQtywRecords::Approve(TQtywRecords::Tk, key); };
         } else {
@@ -416,13 +425,13 @@ void tst_workstations::pageTellsWhatChangedElsewhere_data()
         << "180"
         << "--approve" << noNumber << QStringList{"40.00", "140.00", "40.00"}
         << QStringList{"用户余额已由 0.00 元变为 40.00 元", "实际应收已由 180.00 元变为 140.00 元",
-                       "找赎已由 0.00 元变为 40.00 元"};
+                       "找赎已由 0.00 元变为 40.00 元", "开票金额已由 180.00 元变为 140.00 元"};
     QTest::newRow("refund approved under the transfer page")
         << true << "3.50"
         << "16.50"
         << "--refund" << noNumber << QStringList{"0.00", "20.00", "还差 3.50 元"}
         << QStringList{"用户余额已由 3.50 元变为 0.00 元", "实际应收已由 16.50 元变为 20.00 元",
-                       "找赎已由 0.00 元变为 还差 3.50 元"};
+                       "找赎已由 0.00 元变为 还差 3.50 元", "开票金额已由 16.50 元变为 20.00 元"};
     // The year paid is checked first; the page then shows it, and says so.
     QTest::newRow("year paid under the fee page")
         << false << "0"
@@ -433,6 +442,14 @@ void tst_workstations::pageTellsWhatChangedElsewhere_data()
                .arg(kThisYear)
         << QStringList{"0.00", "180.00", "0.00"}
         << QStringList{QStringLiteral("最后缴费年已由 %1 变为 %2").arg(kLastYear, kThisYear)};
+    // The category is checked before the invoice number: the fee items are the category's.
+    QTest::newRow("category changed under the fee page")
+        << false << "0"
+        << "180"
+        << "--category" << kCategoryChanged << QStringList{"0.00", "90.00", "90.00"}
+        << QStringList{"用户类别已由 一般户 变为 低保户",     "收费项目已由 维护费 180.00 变为 维护费 90.00",
+                       "本次应收已由 180.00 元变为 90.00 元", "实际应收已由 180.00 元变为 90.00 元",
+                       "找赎已由 0.00 元变为 90.00 元",       "开票金额已由 180.00 元变为 90.00 元"};
 }
 
 // A save refused for a reason that has nothing to do with the money (no invoice number) reads
@@ -459,7 +476,7 @@ void tst_workstations::pageTellsWhatChangedElsewhere()
         QVERIFY_SQL(m_db->Db().Run(
             QStringLiteral("insert into DEZU_YW_TKGL (TKGL_ID,YHID_TKGL,TKJE,STATE) values (7,?,3.5,0)"),
             {user}));
-    if (act != QStringLiteral("--fee"))
+    if (act != QStringLiteral("--fee") && act != QStringLiteral("--category"))
         key = 7;
     OtherStation other(m_db->DatabaseFile(), act, key);
     QCOMPARE(other.Line(), QStringLiteral("ready"));
@@ -506,9 +523,8 @@ void tst_workstations::pageTellsWhatChangedElsewhere()
     }
     seam.dialogHandler = nullptr;
     QCOMPARE(shownAfter, shown);
-    QCOMPARE(message,
-             refusal + QStringLiteral("\n\n该用户资料已被其他工作站改动，收费页面已按最新资料重新计算：\n") +
-                 told.join(QStringLiteral("；\n")) + QStringLiteral("。\n请核对后再保存！"));
+    QCOMPARE(message, refusal + QStringLiteral("\n\n收费页面已按最新资料重新计算：\n") +
+                          told.join(QStringLiteral("；\n")) + QStringLiteral("。\n请核对后再保存！"));
     QCOMPARE(seam.shown.size(), 1);
 }
 

@@ -10,8 +10,10 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // The cashier's day from the fee-desk module: collect a maintenance fee without an invoice,
@@ -25,11 +27,16 @@ private slots:
     void cleanup();
     void collectInvoiceAndSettle();
     void balanceLargerThanTheFee();
+    void deletedInvoiceNumberStaysUsed();
+    void typedInvoiceAmountSurvivesARefusal();
+    void changeKeptIsNotInvoicedAfterwards();
 
 private:
     QVariant Scalar(const QString& sql) { return m_program->db.Db().Scalar(sql); }
     // Clicks the item of the fee group in the navigation bar; the main window.
     QWidget* Open(const QString& item);
+    // 费用收取 for the subscriber number: the page filled by `fill`, then 保存.
+    void Collect(UserEvents& main, const QString& number, const std::function<void(UserEvents&)>& fill);
 
     std::unique_ptr<TStartedProgram> m_program;
 };
@@ -154,6 +161,114 @@ void tst_feedeskroad::balanceLargerThanTheFee()
     QCOMPARE(
         Money::FromDouble(Scalar(QStringLiteral("select SFJE from DEZU_YW_SFRECORD")).toDouble()).ToString(),
         QStringLiteral("0.00"));
+}
+
+void tst_feedeskroad::Collect(UserEvents& main, const QString& number,
+                              const std::function<void(UserEvents&)>& fill)
+{
+    m_program->db.Messages().dialogHandler = UserEvents::Handler([&](UserEvents& ui) {
+        QVERIFY2(ui.Type(QStringLiteral("YH_NOW"), number), ui.Why());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY2(ui.Click(QStringLiteral("下一步")), ui.Why());
+        fill(ui);
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("费用收取")), main.Why());
+}
+
+// An invoice deleted in 发票管理 is voided: the paper invoice handed out keeps its number, and
+// the next fee page that types it is refused, naming it.
+void tst_feedeskroad::deletedInvoiceNumberStaysUsed()
+{
+    auto& seam = m_program->db.Messages();
+    QVERIFY_SQL(m_program->db.Db().Run(
+        QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,STATE,YHLB,YE,BZDZ) values "
+                       "(2,'U002','李四',1,'一般户',0,'东街2号')")));
+    UserEvents main(Open(QStringLiteral("今日收费资料")));
+    Collect(main, QStringLiteral("U001"), [](UserEvents& ui) {
+        QVERIFY2(ui.Type(QStringLiteral("edSsje"), QStringLiteral("180")), ui.Why());
+        QVERIFY2(ui.Type(QStringLiteral("FP_NOW"), QStringLiteral("FPH1002")), ui.Why());
+    });
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+
+    QVERIFY(Open(QStringLiteral("发票管理")));
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("FPH1002")), main.Why());
+    seam.answers = {QMessageBox::Yes};
+    QVERIFY2(main.Click(QStringLiteral("删除")), main.Why());
+    QCOMPARE(seam.LastText(), QStringLiteral("您是否确定删除该发票?"));
+    const int row = main.RowShowing(QStringLiteral("DbgMain"), QStringLiteral("FPH1002"));
+    QVERIFY2(row >= 0, main.Why());
+    QVERIFY2(main.CellsShown(QStringLiteral("DbgMain"), row).contains(QStringLiteral("作废")),
+             qPrintable(main.CellsShown(QStringLiteral("DbgMain"), row).join(u'|')));
+    QCOMPARE(Scalar(QStringLiteral("select KP_FLAG from DEZU_YW_SFRECORD")).toInt(), 0);
+
+    QVERIFY(Open(QStringLiteral("今日收费资料")));
+    seam.Clear();
+    Collect(main, QStringLiteral("U002"), [](UserEvents& ui) {
+        QVERIFY2(ui.Type(QStringLiteral("edSsje"), QStringLiteral("180")), ui.Why());
+        QVERIFY2(ui.Type(QStringLiteral("FP_NOW"), QStringLiteral("FPH1002")), ui.Why());
+    });
+    QCOMPARE(seam.LastText(), QStringLiteral("对不起，发票编号〖FPH1002〗已经作废，不能再使用！"));
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD where YHID_SFRECORD=2")).toInt(),
+             0);
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_FPGL")).toInt(), 1);
+}
+
+// 开票金额 typed for a partial invoice stays through a refused save; the invoice stored is the
+// amount on the screen.
+void tst_feedeskroad::typedInvoiceAmountSurvivesARefusal()
+{
+    auto& seam = m_program->db.Messages();
+    UserEvents main(Open(QStringLiteral("今日收费资料")));
+    QStringList shown;
+    Collect(main, QStringLiteral("U001"), [&](UserEvents& ui) {
+        QVERIFY2(ui.Type(QStringLiteral("edSsje"), QStringLiteral("180")), ui.Why());
+        QVERIFY2(ui.Type(QStringLiteral("KPJEW"), QStringLiteral("100")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why()); // no invoice number
+        shown << seam.LastText() << ui.Find<QLineEdit>(QStringLiteral("KPJEW"))->text()
+              << ui.Find<QLineEdit>(QStringLiteral("edZs"))->text();
+        QVERIFY2(ui.Type(QStringLiteral("FP_NOW"), QStringLiteral("FP100")), ui.Why());
+    });
+    QCOMPARE(shown, (QStringList{QStringLiteral("请输入发票编号！"), QStringLiteral("100"),
+                                 QStringLiteral("0.00")}));
+    QCOMPARE(seam.shown.size(), 1);
+    QCOMPARE(Money::FromDouble(Scalar(QStringLiteral("select KPJE from DEZU_YW_FPGL")).toDouble()).ToString(),
+             QStringLiteral("100.00"));
+}
+
+// 200 paid on a fee of 180, 20 kept as prepayment, no invoice at the desk: the invoice issued
+// afterwards is for the fee, not for the money kept.
+void tst_feedeskroad::changeKeptIsNotInvoicedAfterwards()
+{
+    auto& seam = m_program->db.Messages();
+    UserEvents main(Open(QStringLiteral("今日收费资料")));
+    Collect(main, QStringLiteral("U001"), [](UserEvents& ui) {
+        QVERIFY2(ui.Type(QStringLiteral("edSsje"), QStringLiteral("200")), ui.Why());
+        QVERIFY2(ui.ClickCheckBox(QStringLiteral("yk_flag")), ui.Why());
+        QVERIFY2(ui.ClickCheckBox(QStringLiteral("cbKpbz")), ui.Why());
+    });
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    QCOMPARE(Scalar(QStringLiteral("select SFJE from DEZU_YW_SFRECORD")).toInt(), 200);
+
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("U001")), main.Why());
+    QString offered;
+    seam.dialogHandler = UserEvents::Handler([&](UserEvents& ui) {
+        offered = ui.Find<QLineEdit>(QStringLiteral("KPJEW"))->text();
+        QVERIFY2(ui.Type(QStringLiteral("FP_NOW"), QStringLiteral("FP200")), ui.Why());
+        QVERIFY2(ui.Type(QStringLiteral("KPJEW"), QStringLiteral("200")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+        QVERIFY2(ui.Type(QStringLiteral("KPJEW"), QStringLiteral("180")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("补打发票")), main.Why());
+    QCOMPARE(offered, QStringLiteral("180.00"));
+    QCOMPARE(seam.shown.size(), 1);
+    QCOMPARE(
+        seam.LastText(),
+        QStringLiteral(
+            "发票金额200.00元不能超过该收费记录的费用180.00元（余款作维护费预缴款，抵缴费用时再开票）！"));
+    QCOMPARE(Scalar(QStringLiteral("select FP_NO || ' ' || KPJE from DEZU_YW_FPGL")).toString(),
+             QStringLiteral("FP200 180"));
 }
 
 QTEST_MAIN(tst_feedeskroad)

@@ -31,6 +31,7 @@ private slots:
     void registrationToActiveSubscriber();
     void settledRegistrationIsNotCancelled();
     void cancelledRegistrationVoidsItsInvoice();
+    void newCategoryHasNoStandard();
     void legacySubscriber();
 
 private:
@@ -297,6 +298,40 @@ void tst_installroad::cancelledRegistrationVoidsItsInvoice()
     QVERIFY2(main.Click(QStringLiteral("删除")), main.Why());
     QCOMPARE(seam.LastText(), QStringLiteral("该发票已经作废，作废的发票不能删除！"));
     QCOMPARE(m_host->db.Db().Scalar(QStringLiteral("select count(*) from DEZU_YW_FPGL")).toInt(), 1);
+}
+
+// A category just added in 用户类别管理 has no fee standard: the registration's fee page says
+// so when it opens empty, instead of offering 0.00 without a word.
+void tst_installroad::newCategoryHasNoStandard()
+{
+    auto& seam = m_host->db.Messages();
+    UserEvents main = Module(QStringLiteral("用户类别管理"));
+    OnNextDialog([](UserEvents& ui) {
+        QVERIFY2(ui.Type(QStringLiteral("YHLBW"), QStringLiteral("学校")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("添加")), main.Why());
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+
+    main = Module(QStringLiteral("新报装用户"));
+    QStringList shown;
+    OnNextDialog([&](UserEvents& ui) {
+        QVERIFY2(ui.Type(QStringLiteral("YH_NAMEW"), QStringLiteral("实验小学")), ui.Why());
+        QVERIFY2(ui.PickTreeItem(QStringLiteral("cbArea"), {kRoot, kDistrict, kStreet}), ui.Why());
+        QVERIFY2(ui.Type(QStringLiteral("BZDZW"), QStringLiteral("第7区9街1号")), ui.Why());
+        QVERIFY2(ui.PickFromCombo(QStringLiteral("YHLBW"), QStringLiteral("学校")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("下一步")), ui.Why());
+        shown << seam.LastText() << ui.Find<QLabel>(QStringLiteral("lbBcys"))->text()
+              << QString::number(ui.Find<TZqDBGrid>(QStringLiteral("dbgSfxm"))->model()->rowCount());
+        QVERIFY2(ui.Click(QStringLiteral("退出")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("报装申请")), main.Why());
+    QCOMPARE(shown,
+             (QStringList{
+                 QStringLiteral("用户类别〖学校〗没有设置报装的收费标准，收费项目为空，本次应收为 0.00 元！\n"
+                                "如需收费，请先设置该类别的收费标准，或用“添加”录入收费项目。"),
+                 QStringLiteral("0.00"), QStringLiteral("0")}));
+    QCOMPARE(seam.shown.size(), 1);
 }
 
 void tst_installroad::RegisterLegacy(UserEvents& ui)

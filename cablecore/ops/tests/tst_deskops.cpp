@@ -23,12 +23,18 @@ QVariant Scalar(const QString& sql, const SqlParams& params = {})
     return CurDBAction->Scalar(sql, params);
 }
 
+// A maintenance fee of the amount, received on the day, with its one fee item.
 void AddFee(qint64 id, const QString& amount, const QDate& day)
 {
     QVERIFY_SQL(CurDBAction->Run(
         QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID,YHID_SFRECORD,Yw_Type,SFJE,SF_DATE,"
                        "KP_FLAG) values (?,1,'收取维护费',?,?,0)"),
         {id, amount, day.toString(Qt::ISODate)}));
+    QVERIFY_SQL(CurDBAction->Run(
+        QStringLiteral(
+            "insert into DEZU_YW_SFJJ (SFJJ_ID,SFID_SFJJ,YHID_SFJJ,XH_SFJJ,SFXM_SFJJ,YSJE,JMJE,YWLB) "
+            "values (?,?,1,1,'维护费',?,0,'收取维护费')"),
+        {id, id, amount}));
 }
 
 qint64 Area()
@@ -74,11 +80,22 @@ void tst_deskops::settlement()
     AddFee(1, QStringLiteral("180"), today);
     AddFee(2, QStringLiteral("0.3"), today.addDays(-1));
     value.expected = TZqRjgl::Unsettled(today);
-    // A fee taken after the clerk read the totals: nothing is saved.
+    // A fee taken after the clerk read the totals: nothing is saved, and the refusal says what
+    // came in.
     AddFee(3, QStringLiteral("5"), today);
     QCOMPARE(RefusalOf([&] { TZqRjgl::Settle(value); }),
-             QStringLiteral("日结期间又有收费记录，合计已重新计算，请核对后再保存。"));
+             QStringLiteral("日结期间又有 1 条收费记录：收费记录由 2 条变为 3 条，合计金额由 180.30 元变为 "
+                            "185.30 元。合计已重新计算，请核对后再保存。"));
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_RJGL")).toInt(), 0);
+    // A fee record gone after the clerk read the totals (a registration cancelled): said as gone.
+    value.expected = TZqRjgl::Unsettled(today);
+    QVERIFY_SQL(CurDBAction->Run(QStringLiteral("delete from DEZU_YW_SFRECORD where SFRECORD_ID=1")));
+    QVERIFY_SQL(CurDBAction->Run(QStringLiteral("delete from DEZU_YW_SFJJ where SFID_SFJJ=1")));
+    QCOMPARE(
+        RefusalOf([&] { TZqRjgl::Settle(value); }),
+        QStringLiteral("日结期间有 1 条收费记录被删除（如取消申请）：收费记录由 3 条变为 2 条，合计金额由 "
+                       "185.30 元变为 5.30 元。合计已重新计算，请核对后再保存。"));
+    AddFee(1, QStringLiteral("180"), today);
 
     value.expected = TZqRjgl::Unsettled(today);
     value.remark = QString(251, u'说');
@@ -158,7 +175,8 @@ void tst_deskops::invoice_data()
                                << "请输入发票编号！";
     QTest::newRow("more than the record received") << qint64(1) << "FP-2"
                                                    << "5000"
-                                                   << "发票金额5000.00元不能超过收费金额180.00元！";
+                                                   << "发票金额5000.00元不能超过该收费记录的费用180.00元"
+                                                      "（余款作维护费预缴款，抵缴费用时再开票）！";
     QTest::newRow("less than the record received") << qint64(1) << "FP-2"
                                                    << "100"
                                                    << "";

@@ -135,6 +135,19 @@ TFeeSaveInput Collection(qint64 user, Money fee, Money balanceShown, Money paid,
     return input;
 }
 
+// The invoice of a fee record issued afterwards (补打发票) for the payer 用户1.
+TZqFpgl::Invoice Afterwards(qint64 record, const QString& number, const QString& amount)
+{
+    return {0,
+            record,
+            QStringLiteral("收取维护费"),
+            number,
+            amount,
+            QDate::currentDate(),
+            QStringLiteral("用户1"),
+            QString()};
+}
+
 // Another workstation: collections that each read the balance first, as the fee page does when
 // the subscriber is picked, and save a moment later; or approvals of prepayments 1..n.
 void Workstation(const QStringList& args, QTextStream& out)
@@ -196,6 +209,8 @@ private slots:
     void balanceChangedMeanwhile();
     void approvalMovesTheStoredBalance();
     void invoiceKeysFromOneCounter();
+    void deletedInvoiceNumberStaysUsed();
+    void invoicesNeverExceedTheFees();
     void registrationRequiredFields_data();
     void registrationRequiredFields();
     void cancellation_data();
@@ -408,6 +423,92 @@ void tst_feeops::invoiceKeysFromOneCounter()
     QCOMPARE(Scalar(QStringLiteral("select count(distinct FPGL_ID) from DEZU_YW_FPGL")).toInt(), 3);
 }
 
+// 删除 of an invoice in 发票管理 keeps its number: the paper invoice is in the payer's hands, so
+// the number is refused on every road that issues one, and the record may be invoiced anew.
+void tst_feeops::deletedInvoiceNumberStaysUsed()
+{
+    AddUser(1, QStringLiteral("0"));
+    AddUser(2, QStringLiteral("0"));
+    TFeeSaveInput first = Collection(1, M("180"), Money(), M("180"));
+    first.invoice = true;
+    first.invoiceNo = QStringLiteral("FPH1002");
+    first.invoiceAmount = M("180");
+    const TFeeSaveResult saved = TFeeSave::Run(first);
+
+    TZqFpgl::Delete(saved.invoiceId, QStringLiteral("收费员"));
+    QCOMPARE(Scalar(QStringLiteral("select FP_NO || ' ' || YX_FLAG || ' ' || ZF_JBR from DEZU_YW_FPGL"))
+                 .toString(),
+             QStringLiteral("FPH1002 0 收费员"));
+    QCOMPARE(Scalar(QStringLiteral("select KP_FLAG from DEZU_YW_SFRECORD")).toInt(), 0);
+
+    const QString refusal = QStringLiteral("对不起，发票编号〖FPH1002〗已经作废，不能再使用！");
+    TFeeSaveInput next = Collection(2, M("180"), Money(), M("180"));
+    next.invoice = true;
+    next.invoiceNo = QStringLiteral("FPH1002");
+    next.invoiceAmount = M("180");
+    QCOMPARE(RefusalOf([&] { TFeeSave::Run(next); }), refusal);
+    TZqFpgl::Invoice again =
+        Afterwards(saved.feeRecordId, QStringLiteral(" fph1002 "), QStringLiteral("180"));
+    QCOMPARE(RefusalOf([&] { TZqFpgl::Issue(again); }),
+             QStringLiteral("对不起，发票编号〖fph1002〗已经作废，不能再使用！"));
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SFRECORD")).toInt(), 1);
+    // Under a new number the record is invoiced again.
+    again.fpNo = QStringLiteral("FPH1003");
+    QCOMPARE(RefusalOf([&] { TZqFpgl::Issue(again); }), QString());
+    QCOMPARE(
+        Scalar(QStringLiteral("select group_concat(FP_NO || ':' || YX_FLAG) from DEZU_YW_FPGL")).toString(),
+        QStringLiteral("FPH1002:0,FPH1003:1"));
+}
+
+// The change kept as prepayment is no part of the fee its record pays; it is invoiced when it
+// pays the next fee. Over two years no invoice is for more than its fee, and the invoices add up
+// to no more than the fees paid.
+void tst_feeops::invoicesNeverExceedTheFees()
+{
+    AddUser(1, QStringLiteral("0"));
+    // Year one: a fee of 180, 200 paid, 20 kept on the balance, no invoice at the desk.
+    TFeeSaveInput first = Collection(1, M("180"), Money(), M("200"), true);
+    first.date = QDate::currentDate().addYears(-1);
+    const qint64 lastYear = TFeeSave::Run(first).feeRecordId;
+    QCOMPARE(Balance(1), QStringLiteral("20.00"));
+    QCOMPARE(TZqFpgl::OfferedAmount(lastYear).ToString(), QStringLiteral("180.00"));
+    TZqFpgl::Invoice afterwards = Afterwards(lastYear, QStringLiteral("FP1"), QStringLiteral("200"));
+    QCOMPARE(
+        RefusalOf([&] { TZqFpgl::Issue(afterwards); }),
+        QStringLiteral(
+            "发票金额200.00元不能超过该收费记录的费用180.00元（余款作维护费预缴款，抵缴费用时再开票）！"));
+    afterwards.amount = QStringLiteral("180.01");
+    QVERIFY(!RefusalOf([&] { TZqFpgl::Issue(afterwards); }).isEmpty());
+    afterwards.amount = QStringLiteral("180");
+    QCOMPARE(RefusalOf([&] { TZqFpgl::Issue(afterwards); }), QString());
+
+    // Year two: the 20 pays towards the fee, 160 in money; the invoice is for the fee, once.
+    TFeeSaveInput second = Collection(1, M("180"), M("20"), M("160"));
+    second.invoice = true;
+    second.invoiceNo = QStringLiteral("FP2");
+    second.invoiceAmount = M("180.01");
+    QCOMPARE(RefusalOf([&] { TFeeSave::Run(second); }),
+             QStringLiteral("开票金额180.01元不能超过本次收费金额180.00元！"));
+    second.invoiceAmount = M("180");
+    TFeeSave::Run(second);
+
+    const auto sum = [](const QString& sql) { return TAmountCheck::Stored(Scalar(sql)).ToString(); };
+    QCOMPARE(sum(QStringLiteral("select sum(SFJE) from DEZU_YW_SFRECORD")), QStringLiteral("360.00"));
+    QCOMPARE(sum(QStringLiteral("select sum(YSJE-JMJE) from DEZU_YW_SFJJ")), QStringLiteral("360.00"));
+    QCOMPARE(sum(QStringLiteral("select sum(KPJE) from DEZU_YW_FPGL where YX_FLAG=1")),
+             QStringLiteral("360.00"));
+
+    // Money kept with no fee at all (a page without items) is no fee: nothing to invoice yet.
+    TFeeSaveInput prepaid = Collection(1, Money(), Money(), M("50"), true);
+    prepaid.items.clear();
+    const qint64 kept = TFeeSave::Run(prepaid).feeRecordId;
+    QCOMPARE(TZqFpgl::OfferedAmount(kept).ToString(), QStringLiteral("0.00"));
+    const TZqFpgl::Invoice none = Afterwards(kept, QStringLiteral("FP3"), QStringLiteral("50"));
+    QCOMPARE(RefusalOf([&] { TZqFpgl::Issue(none); }),
+             QStringLiteral(
+                 "发票金额50.00元不能超过该收费记录的费用0.00元（余款作维护费预缴款，抵缴费用时再开票）！"));
+}
+
 void tst_feeops::approvalMovesTheStoredBalance()
 {
     AddUser(1, QStringLiteral("40"));
@@ -562,7 +663,7 @@ void tst_feeops::cancellation()
         QCOMPARE(TZqRjgl::Unsettled(QDate::currentDate()).total.ToString(), QStringLiteral("180.56"));
         // A voided invoice is not deleted in its turn.
         const qint64 voided = Scalar(QStringLiteral("select FPGL_ID from DEZU_YW_FPGL")).toLongLong();
-        QCOMPARE(RefusalOf([voided] { TZqFpgl::Delete(voided); }),
+        QCOMPARE(RefusalOf([voided] { TZqFpgl::Delete(voided, QStringLiteral("收费员")); }),
                  QStringLiteral("该发票已经作废，作废的发票不能删除！"));
         QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_FPGL")).toInt(), 1);
     }
