@@ -445,7 +445,8 @@ void tst_svcchange::badInput_data()
     QTest::newRow("no applicant") << "增减终端"
                                   << "noapplicant"
                                   << "申请人";
-    QTest::newRow("no area") << "过户管理"
+    // A transfer starts from the old subscriber's area; a move asks for the new one.
+    QTest::newRow("no area") << "迁户管理"
                              << "noarea"
                              << "请选择正确的所属区域！";
     QTest::newRow("underpaid") << "报停管理"
