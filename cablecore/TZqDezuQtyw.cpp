@@ -99,19 +99,27 @@ void TZqDezuQtyw::Sh_App(const QString& spObj, const QString& table, const QStri
     DataSet* list = ZqQuery();
     const QVariant bookmark = list->Value(keyColumn);
     const qint64 key = bookmark.toLongLong();
-    const QString refusal = TQtywRecords::ApprovalRefusal(*kind, key);
+    // What the approver sees in the row is what he approves; the save compares it again.
+    const TQtywRecords::Table& t = TQtywRecords::Of(*kind);
+    const TQtywRecords::Seen seen = TQtywRecords::SeenIn(
+        *kind,
+        t.userColumn.isEmpty() || !list->HasField(t.userColumn) ? QVariant() : list->Value(t.userColumn),
+        t.amountColumn.isEmpty() || !list->HasField(t.amountColumn) ? QVariant()
+                                                                    : list->Value(t.amountColumn));
+    const QString refusal = TQtywRecords::ApprovalRefusal(*kind, key, seen);
     if (!refusal.isEmpty()) {
         Msg::Warn(refusal, kHint);
-        return;
+    } else {
+        RunSpManager(spObj, QString::number(key), QStringLiteral("1"), [k = *kind, key, seen] {
+            try {
+                TQtywRecords::Approve(k, key, seen);
+            } catch (const TRefusal& e) {
+                return e.Message();
+            }
+            return QString();
+        });
     }
-    RunSpManager(spObj, QString::number(key), QStringLiteral("1"), [k = *kind, key] {
-        try {
-            TQtywRecords::Approve(k, key);
-        } catch (const TRefusal& e) {
-            return e.Message();
-        }
-        return QString();
-    });
+    // Read again either way: a refusal for a record changed elsewhere shows what it is now.
     list->Close();
     list->Open();
     if (list->Active())

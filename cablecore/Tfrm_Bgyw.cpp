@@ -18,6 +18,7 @@
 #include "TZqDateEdit.h"
 #include "TZqDezuYwAction.h"
 #include "TZqSerGen.h"
+#include "TZqTvTree.h"
 #include "Tfrm_UserDj.h"
 #include "UserLookup.h"
 
@@ -31,6 +32,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace {
@@ -562,7 +565,15 @@ void TfrmBgywEnd::Save()
                                          SQR->text(),
                                          JBR->text(),
                                          REMARK->toPlainText()};
-    SaveThrough([&] { TChangeOps::EndService(value); });
+    QStringList waiting;
+    if (!SaveThrough([&] { waiting = TChangeOps::EndService(value); }) || waiting.isEmpty())
+        return;
+    // Said once the change is stored: what waits for approval will not be approved now.
+    Msg::Info(QStringLiteral("%1已保存。该用户还有待审批的%2，用户已不是正常状态，这些资料不能再审批，"
+                             "请核对后删除。")
+                  .arg(m_cancellation ? QStringLiteral("消户") : QStringLiteral("断线"),
+                       waiting.join(QStringLiteral("、"))),
+              kHint);
 }
 
 Tfrm_Dxgl::Tfrm_Dxgl(QWidget* parent)
@@ -626,10 +637,34 @@ void TfrmYhbgBase::Picked()
         m_fields->YH_NAME->setText(UserText(QStringLiteral("YH_NAME")));
         m_fields->SFZHM->setText(UserText(QStringLiteral("SFZHM")));
     } else {
-        // The house stays; its owner changes.
+        // The house stays, and so does its area; its owner changes.
         m_fields->BZDZ->setText(UserText(QStringLiteral("BZDZ")));
+        ShowArea(UserText(QStringLiteral("QYID_YHGL")).toLongLong());
     }
     SQR->setFocus();
+}
+
+void TfrmYhbgBase::ShowArea(qint64 area)
+{
+    const auto find = [this, area]() -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(m_fields->AreaTree); *it; ++it) {
+            if (TZqTree::NodeId(*it) == area)
+                return *it;
+        }
+        return nullptr;
+    };
+    QTreeWidgetItem* node = area > 0 ? find() : nullptr;
+    if (!node && area > 0) {
+        m_fields->Tree->GetTreeData();
+        node = find();
+    }
+    // As a pick in the drop-down: the node chosen, its full path shown. An area no longer in
+    // the tree leaves none chosen, for the clerk to pick.
+    m_fields->AreaTree->setCurrentItem(node);
+    m_fields->Area->setText(node ? TTvDbgCombobox::NodeText(node, m_fields->Area->ZqTvReadFullPath(),
+                                                            m_fields->Area->ZqTvComtString())
+                                 : QString());
+    m_fields->areaId = node ? area : 0;
 }
 
 bool TfrmYhbgBase::DataPageDone()

@@ -238,6 +238,8 @@ protected:
 private:
     // The change as the page holds it, without its fee.
     TChangeOps::OwnerChange Value() const;
+    // Chooses the area node `area` in the area drop-down (a transfer keeps the house's area).
+    void ShowArea(qint64 area);
 
     bool m_transfer;
     TUserDjFields* m_fields;

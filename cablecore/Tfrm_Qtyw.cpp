@@ -200,19 +200,25 @@ void TfrmQtywBase::PickUser()
             m_number->setText(UserText(QStringLiteral("YH_NO")));
             m_userId = UserText(QStringLiteral("YHGL_ID")).toLongLong();
             ShowUser();
-            if (m_applicant) {
-                m_applicant->setText(UserText(QStringLiteral("YH_NAME")));
-                m_applicant->setFocus();
-            }
+            TakeApplicant();
         },
         this);
+}
+
+void TfrmQtywBase::TakeApplicant()
+{
+    // The subscriber applies, whichever way he was found.
+    if (!m_applicant)
+        return;
+    m_applicant->setText(UserText(QStringLiteral("YH_NAME")));
+    m_applicant->setFocus();
 }
 
 void TfrmQtywBase::FindByNumber()
 {
     GuardedSlot(
         [this] {
-            ReadUserOfNumber(m_number, m_user, this, [this] {
+            const bool found = ReadUserOfNumber(m_number, m_user, this, [this] {
                 // The subscriber shown is the one saved: one the lookup offers is taken as the
                 // lookup would take him, any other leaves no subscriber chosen.
                 const bool offered =
@@ -224,6 +230,8 @@ void TfrmQtywBase::FindByNumber()
                 m_userId = offered ? UserText(QStringLiteral("YHGL_ID")).toLongLong() : 0;
                 ShowUser();
             });
+            if (found && m_userId > 0)
+                TakeApplicant();
         },
         this);
 }

@@ -39,7 +39,8 @@ public:
 
     // "查询[&F]": the lookup of the active subscribers; a pick sets the record's subscriber.
     void PickUser();
-    // Enter in the number box: shows the subscriber of that number (any state).
+    // Enter in the number box: shows the subscriber of that number (any state); one the lookup
+    // would offer is taken as the lookup takes him.
     void FindByNumber();
     void Save();
 
@@ -67,6 +68,8 @@ protected:
 
 private:
     void ShowUser();
+    // The subscriber taken is the applicant; the applicant field gets the focus.
+    void TakeApplicant();
     QString UserText(const QString& field) const;
 
     TQtywRecords::Kind m_kind;

@@ -137,6 +137,14 @@ QString MovedRefusal(qint64 user, const QString& act)
     return refusal;
 }
 
+QString UserStateText(qint64 user)
+{
+    return CableDb()
+        .Scalar(QStringLiteral("select ZT from V_DEZU_YW_YHGL where YHGL_ID=?"), {user})
+        .toString()
+        .trimmed();
+}
+
 QString OwnerChangeRefusal(OwnerKind kind, qint64 oldUser, const QString& address)
 {
     QString refusal = UserRefusal(oldUser);
@@ -237,7 +245,7 @@ std::optional<TFeeSaveResult> ChangeOutlets(const OutletChange& value)
     return fee;
 }
 
-void EndService(const EndOfService& value)
+QStringList EndService(const EndOfService& value)
 {
     const bool cancellation = value.kind == EndKind::Cancellation;
     TDbTransaction transaction(&CableDb());
@@ -259,7 +267,9 @@ void EndService(const EndOfService& value)
                              "values (?,?,?,?,?,?,?,?)");
     CableDb().Run(sql, {key, value.user, type, Date(value.date), applicant, clerk, remark, int(C::Applied)});
     TZqDezuYwAction::UpdateUserState(cancellation ? U::XHZX : U::DXZX, QString::number(value.user));
+    const QStringList waiting = TQtywRecords::Waiting(value.user);
     transaction.Commit();
+    return waiting;
 }
 
 OwnerChangeResult ChangeOwner(const OwnerChange& value)

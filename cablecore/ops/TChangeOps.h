@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -25,6 +26,8 @@ CABLEOPS_EXPORT QString OpenChangeRefusal(qint64 user, const QString& change);
 // away, and the refusal names the subscriber who holds the account now and when the business can
 // be done again for him. Empty otherwise.
 CABLEOPS_EXPORT QString MovedRefusal(qint64 user, const QString& act);
+// The subscriber's state as the lists name it ("正常", "断线注销", ...).
+CABLEOPS_EXPORT QString UserStateText(qint64 user);
 // Why the suspension record may not be reopened now; empty when it may.
 CABLEOPS_EXPORT QString ReopenRefusal(qint64 suspension);
 // Why the subscriber may not suspend that many outlets: as UserRefusal, or more outlets than
@@ -90,7 +93,9 @@ struct EndOfService
 };
 // Records the change (Applied) and moves the subscriber at once: disconnected (DXZX) or
 // cancellation applied (XHZX). Refused while an outlet change or suspension of his is open.
-CABLEOPS_EXPORT void EndService(const EndOfService& value);
+// Gives his special fees and prepayments still waiting for approval: they stay as recorded,
+// and their approval is refused from now on (a subscriber out of service takes no charge).
+CABLEOPS_EXPORT QStringList EndService(const EndOfService& value);
 
 enum class OwnerKind { Move, Transfer };
 struct OwnerChange

@@ -76,6 +76,8 @@ private slots:
     void leftSubscriberRefusalNamesTheHolder();
     void transferCarriesTheStoredBalance();
     void transferBesideAPrepaymentApproval();
+    void endOfServiceLeavesWaitingChargesUnapproved_data();
+    void endOfServiceLeavesWaitingChargesUnapproved();
     void feeValidityFollowsTheMove();
     void urgingKeepsTheStep_data();
     void urgingKeepsTheStep();
@@ -515,10 +517,64 @@ void tst_changeops::transferBesideAPrepaymentApproval()
     QVERIFY(other->waitForFinished(120000));
     QVERIFY2(other->exitCode() == 0, other->readAllStandardError().constData());
     delete other;
-    // Every prepayment was approved once and every yuan is on exactly one subscriber.
-    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_YSKGL where STATE=1")).toInt(), kTransfers);
-    QCOMPARE(Scalar(QStringLiteral("select sum(YE) from DEZU_YW_YHGL")).toDouble(), kTransfers * 100.0);
+    // A prepayment approved before its transfer is in the balance carried; one carried before
+    // its approval waits on the new owner, whose construction is not accepted yet. Every yuan is
+    // on exactly one subscriber.
+    const int approved = Scalar(QStringLiteral("select count(*) from DEZU_YW_YSKGL where STATE=1")).toInt();
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_YSKGL y join DEZU_YW_YHGL u on "
+                                   "u.YHGL_ID=y.YHID_YSKGL where y.STATE=0 and u.STATE=-1"))
+                 .toInt(),
+             kTransfers - approved);
+    QCOMPARE(Scalar(QStringLiteral("select sum(YE) from DEZU_YW_YHGL")).toDouble(),
+             kTransfers * 80.0 + approved * 20.0);
     QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_YHGL where STATE=4")).toInt(), kTransfers);
+}
+
+void tst_changeops::endOfServiceLeavesWaitingChargesUnapproved_data()
+{
+    QTest::addColumn<bool>("cancellation");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("disconnection") << false << "断线注销";
+    QTest::newRow("cancellation") << true << "消户申请";
+}
+
+// The special fee and prepayment still waiting are named by the change that takes the subscriber
+// out of service, stay as recorded and are refused from then on; what was approved stays, and a
+// refund still pays out his balance.
+void tst_changeops::endOfServiceLeavesWaitingChargesUnapproved()
+{
+    QFETCH(bool, cancellation);
+    QFETCH(QString, state);
+    const qint64 user = AddUser(1, 2, QStringLiteral("30"));
+    QVERIFY_SQL(m_db->Db().Run(
+        QStringLiteral("insert into DEZU_YW_TZFGL (TZFGL_ID,TZFGL_BH,YHID_TZFGL,SFJE,STATE) values "
+                       "(1,'TZ1',?,50,0),(2,'TZ2',?,70,1)"),
+        {user, user}));
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YSKGL (YSKGL_ID,YSKBH,YHID_YSKGL,YSKJE,STATE) "
+                                      "values (3,'YS3',?,20,0)"),
+                       {user}));
+    QVERIFY_SQL(m_db->Db().Run(
+        QStringLiteral(
+            "insert into DEZU_YW_TKGL (TKGL_ID,TKGL_BH,YHID_TKGL,TKJE,STATE) values (4,'TK4',?,30,0)"),
+        {user}));
+
+    const QStringList waiting = TChangeOps::EndService(
+        {cancellation ? TChangeOps::EndKind::Cancellation : TChangeOps::EndKind::Disconnection, 0, user,
+         QDate::currentDate(), QStringLiteral("欠费"), QString(), QStringLiteral("admin"), QString()});
+
+    QCOMPARE(waiting,
+             (QStringList{QStringLiteral("特种费TZ1（50.00元）"), QStringLiteral("预收款YS3（20.00元）")}));
+    const QString refusal = QStringLiteral("该用户不是正常状态（%1），不能审核！").arg(state);
+    QCOMPARE(RefusalOf([] { TQtywRecords::Approve(TQtywRecords::Tzf, 1); }), refusal);
+    QCOMPARE(RefusalOf([] { TQtywRecords::Approve(TQtywRecords::Ysk, 3); }), refusal);
+    QCOMPARE(RefusalOf([] { TQtywRecords::Approve(TQtywRecords::Tk, 4); }), QString());
+    QCOMPARE(Scalar(QStringLiteral("select group_concat(STATE) from (select STATE from DEZU_YW_TZFGL "
+                                   "order by TZFGL_ID)"))
+                 .toString(),
+             QStringLiteral("0,1"));
+    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_YSKGL")).toInt(), 0);
+    QCOMPARE(Scalar(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=?"), {user}).toDouble(), 0.0);
 }
 
 void tst_changeops::feeValidityFollowsTheMove()

@@ -98,6 +98,8 @@ private slots:
     void prepaymentDialogRefusesBadInput();
     void strandedBalanceTypedByNumber_data();
     void strandedBalanceTypedByNumber();
+    void applicantTakenByNumber_data();
+    void applicantTakenByNumber();
     void discountLifeCycle();
     void genericApproval_data();
     void genericApproval();
@@ -376,6 +378,52 @@ void tst_otherbiz::strandedBalanceTypedByNumber()
     QCOMPARE(Scalar(QStringLiteral("select count(*) from %1 where %2=2").arg(table.table, table.userColumn))
                  .toInt(),
              message.isEmpty() ? 1 : 0);
+}
+
+void tst_otherbiz::applicantTakenByNumber_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("special fee") << int(Kind::Tzf);
+    QTest::newRow("network inspection") << int(Kind::Wlxc);
+    QTest::newRow("refund") << int(Kind::Tk);
+}
+
+// The subscriber typed by number and Return applies, as one picked with 查询 does.
+void tst_otherbiz::applicantTakenByNumber()
+{
+    QFETCH(int, kind);
+    const TQtywRecords::Table& table = TQtywRecords::Of(Kind(kind));
+    auto list = List(Kind(kind));
+    QString applicant;
+    m_db->Messages().dialogHandler = [&](QDialog* d) {
+        auto* form = qobject_cast<TfrmQtywBase*>(d);
+        form->show();
+        auto* number = form->findChild<QLineEdit*>(QStringLiteral("YH_NOW"));
+        QTest::mouseClick(number, Qt::LeftButton);
+        QTest::keyClicks(number, QStringLiteral("A1"));
+        QTest::keyClick(number, Qt::Key_Return);
+        applicant = form->findChild<QLineEdit*>(QStringLiteral("SQRW"))->text();
+        if (!table.amountColumn.isEmpty()) {
+            auto* amount = form->findChild<QLineEdit*>(table.amountColumn + QStringLiteral("W"));
+            QTest::mouseClick(amount, Qt::LeftButton);
+            QTest::keyClicks(amount, QStringLiteral("10"));
+        }
+        QTest::mouseClick(form->SaveButton(), Qt::LeftButton);
+        if (form->result() != QDialog::Accepted)
+            form->ExitButton()->click();
+        return form->result();
+    };
+    if (Kind(kind) == Kind::Tzf)
+        m_app->TzfGl(raAdd);
+    else if (Kind(kind) == Kind::Wlxc)
+        m_app->WlxcGl(raAdd);
+    else
+        m_app->TkGl(raAdd);
+    QVERIFY2(m_db->Messages().shown.isEmpty(), qPrintable(m_db->Messages().LastText()));
+    QCOMPARE(applicant, QStringLiteral("张三"));
+    QCOMPARE(Scalar(QStringLiteral("select SQR || ':' || %1 from %2").arg(table.userColumn, table.table))
+                 .toString(),
+             QStringLiteral("张三:1"));
 }
 
 // Only an approved, unused discount is taken by a registration; cancelling that registration

@@ -3,6 +3,7 @@
 #include "TCommonWordMemo.h"
 #include "TDBAction.h"
 #include "TFrameSf.h"
+#include "TTvDbgCombobox.h"
 #include "TZqCzy.h"
 #include "TZqDBGrid.h"
 #include "TZqDezuBgyw.h"
@@ -84,6 +85,7 @@ private slots:
     void nextStepChecksTheDataPage();
     void enterTakesTheSubscriber_data();
     void enterTakesTheSubscriber();
+    void transferShowsTheOldArea();
 
 private:
     qint64 AddUser(int state, const QString& balance = QStringLiteral("0"));
@@ -445,7 +447,8 @@ void tst_svcchange::badInput_data()
     QTest::newRow("no applicant") << "增减终端"
                                   << "noapplicant"
                                   << "申请人";
-    QTest::newRow("no area") << "过户管理"
+    // A transfer starts from the old subscriber's area; a move asks for the new one.
+    QTest::newRow("no area") << "迁户管理"
                              << "noarea"
                              << "请选择正确的所属区域！";
     QTest::newRow("underpaid") << "报停管理"
@@ -637,6 +640,28 @@ void tst_svcchange::enterTakesTheSubscriber()
     QCOMPARE(Scalar(QStringLiteral("select count(*) from ") + changeTable).toInt(), 1);
     QCOMPARE(UserState(user), userState);
     QCOMPARE(UserState(user - 1), 1);
+}
+
+// The house stays with a transfer: the subscriber typed by number brings his address and his
+// area, chosen as a pick in the drop-down would choose it.
+void tst_svcchange::transferShowsTheOldArea()
+{
+    const qint64 user = AddUser(1);
+    m_pick = -1;
+    auto list = List(QStringLiteral("过户管理"));
+    QString area;
+    qint64 chosen = -1;
+    Run([&] { Start(QStringLiteral("过户管理"), false); },
+        [&](TfrmBgywBase* form) {
+            QTest::mouseClick(form->NumberBox(), Qt::LeftButton);
+            QTest::keyClicks(form->NumberBox(), QStringLiteral("U%1").arg(user));
+            QTest::keyClick(form->NumberBox(), Qt::Key_Return);
+            TUserDjFields* f = qobject_cast<TfrmYhbgBase*>(form)->Fields();
+            area = f->Area->text();
+            chosen = f->areaId;
+        });
+    QCOMPARE(chosen, m_area);
+    QVERIFY2(area.endsWith(QStringLiteral("西街")), qPrintable(area));
 }
 
 QTEST_MAIN(tst_svcchange)

@@ -132,12 +132,63 @@ private:
     QTextStream& m_out;
 };
 
+// The approver's list row of the record: the subscriber and amount he sees.
+TQtywRecords::Seen ApprovalRow(TQtywRecords::Kind kind, qint64 key)
+{
+    const TQtywRecords::Table& t = TQtywRecords::Of(kind);
+    const auto row = CurDBAction->Query(
+        QStringLiteral("select %1, %2 from %3 where %4=?").arg(t.userColumn, t.amountColumn, t.table, t.key),
+        {key});
+    row->next();
+    return TQtywRecords::SeenIn(kind, row->value(0), row->value(1));
+}
+
+// A workstation of the race: for each key the test sends it fills its page ("ready"), and
+// saves it at the next line, answering "saved" or the refusal. The approver approves the
+// special fee of that key; the other ends the service of, or transfers, the subscriber.
+void RaceStation(const QString& act, QTextStream& out)
+{
+    QTextStream in(stdin);
+    for (QString line = in.readLine(); !line.isNull(); line = in.readLine()) {
+        const qint64 key = line.toLongLong();
+        std::function<void()> save;
+        if (act == QStringLiteral("--race-approve")) {
+            const TQtywRecords::Seen seen = ApprovalRow(TQtywRecords::Tzf, key);
+            save = [key, seen] { TQtywRecords::Approve(TQtywRecords::Tzf, key, seen); };
+        } else if (act == QStringLiteral("--race-transfer")) {
+            const TChangeOps::OwnerChange page = TransferPage(key);
+            save = [page] { TChangeOps::ChangeOwner(page); };
+        } else {
+            const TChangeOps::EndOfService page{act == QStringLiteral("--race-cancel")
+                                                    ? TChangeOps::EndKind::Cancellation
+                                                    : TChangeOps::EndKind::Disconnection,
+                                                0,
+                                                key,
+                                                QDate::currentDate(),
+                                                QStringLiteral("欠费"),
+                                                QStringLiteral("李四"),
+                                                QStringLiteral("admin"),
+                                                QString()};
+            save = [page] { TChangeOps::EndService(page); };
+        }
+        out << "ready" << Qt::endl;
+        if (in.readLine().isNull())
+            return;
+        const QString refusal = RefusalOf(save);
+        out << (refusal.isEmpty() ? QStringLiteral("saved") : refusal) << Qt::endl;
+    }
+}
+
 // The other workstation: fills its page ("ready"), and saves it at each line the test sends,
 // answering "saved" or the refusal; a refused page is filled again from what is stored.
 void Station(const QStringList& args, QTextStream& out)
 {
     const QString act = args.at(2);
     const qint64 key = args.at(3).toLongLong();
+    if (act.startsWith(QStringLiteral("--race-"))) {
+        RaceStation(act, out);
+        return;
+    }
     if (act == QStringLiteral("--refused")) {
         HeldMessage held(out);
         Msg::Install(&held);
@@ -161,12 +212,12 @@ void Station(const QStringList& args, QTextStream& out)
                 CurDBAction->Run(QStringLiteral("update DEZU_YW_YHGL set YHLB='低保户' where YHGL_ID=?"),
                                  {key});
             };
-        } else if (act == QStringLiteral("--refund")) {
-            save = [key] { TQtywRecords::Approve(TQtywRecords::Tk, key); };
         } else {
-            const auto kind =
-                act == QStringLiteral("--approve-special") ? TQtywRecords::Tzf : TQtywRecords::Ysk;
-            save = [kind, key] { TQtywRecords::Approve(kind, key); };
+            const auto kind = act == QStringLiteral("--refund")            ? TQtywRecords::Tk
+                              : act == QStringLiteral("--approve-special") ? TQtywRecords::Tzf
+                                                                           : TQtywRecords::Ysk;
+            const TQtywRecords::Seen seen = ApprovalRow(kind, key);
+            save = [kind, key, seen] { TQtywRecords::Approve(kind, key, seen); };
         }
         out << "ready" << Qt::endl;
         if (in.readLine().isNull())
@@ -201,8 +252,13 @@ public:
     // Presses 保存 (or OK on the message shown) and gives the answer.
     QString Save()
     {
-        m_process.write("go\n");
+        Send(QStringLiteral("go"));
         return Line();
+    }
+    void Send(const QString& line)
+    {
+        m_process.write((line + u'\n').toUtf8());
+        m_process.waitForBytesWritten(60000);
     }
     int ExitCode()
     {
@@ -229,7 +285,9 @@ private slots:
     void secondMaintenanceFeeOfTheYear();
     void feeOnASubscriberTransferredMeanwhile();
     void approvalAfterTheTransfer();
-    void specialFeeApprovedAfterTheTransfer();
+    void specialFeeCarriedByTheTransferIsTold();
+    void specialFeeApprovalRacesTheEnd_data();
+    void specialFeeApprovalRacesTheEnd();
     void transferAfterTheBalanceWasUsed();
     void refusalShownHoldsNoOtherSave();
     void pageTellsWhatChangedElsewhere_data();
@@ -324,12 +382,23 @@ void tst_workstations::approvalAfterTheTransfer()
 
     const TChangeOps::OwnerChangeResult moved = TChangeOps::ChangeOwner(TransferPage(user));
 
-    // The prepayment followed the balance to the new owner, and is added there.
-    QCOMPARE(other.Save(), QStringLiteral("saved"));
+    // The prepayment followed the balance to the new owner: the approver, who saw it on the old
+    // one, is told; filled again, it waits for the new owner's construction to be accepted.
+    QCOMPARE(other.Save(),
+             QStringLiteral("该预收款已随过户转给新用户〖%1 新户主〗，本次没有审核，请核对后再审核！")
+                 .arg(moved.newNumber));
+    QCOMPARE(other.Line(), QStringLiteral("ready"));
+    QCOMPARE(other.Save(), QStringLiteral("该用户不是正常状态（施工中），不能审核！"));
     QCOMPARE(Balance(user), QStringLiteral("0.00"));
+    QCOMPARE(Balance(moved.newUser), QStringLiteral("30.00"));
+    QCOMPARE(Scalar(QStringLiteral("select YHID_YSKGL || ':' || STATE from DEZU_YW_YSKGL where YSKGL_ID=7"))
+                 .toString(),
+             QStringLiteral("%1:0").arg(moved.newUser));
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("update DEZU_YW_YHGL set STATE=1 where YHGL_ID=?"), {moved.newUser}));
+    QCOMPARE(other.Line(), QStringLiteral("ready"));
+    QCOMPARE(other.Save(), QStringLiteral("saved"));
     QCOMPARE(Balance(moved.newUser), QStringLiteral("50.00"));
-    QCOMPARE(Scalar(QStringLiteral("select YHID_YSKGL from DEZU_YW_YSKGL where YSKGL_ID=7")).toLongLong(),
-             moved.newUser);
 
     // A record left on the closed subscriber (stored before transfers carried them) names the
     // new one instead of landing where no page can use it.
@@ -337,14 +406,14 @@ void tst_workstations::approvalAfterTheTransfer()
         QStringLiteral("insert into DEZU_YW_YSKGL (YSKGL_ID,YHID_YSKGL,YSKJE,STATE) values (8,?,5,0)"),
         {user}));
     QCOMPARE(RefusalOf([] { TQtywRecords::Approve(TQtywRecords::Ysk, 8); }),
-             QStringLiteral("该用户已过户为新用户〖%1 新户主〗，不能审核！请待新用户施工验收后为其重新办理。")
+             QStringLiteral("该用户已过户为新用户〖%1 新户主〗，不能审核！请为新用户重新办理。")
                  .arg(moved.newNumber));
     QCOMPARE(Balance(user), QStringLiteral("0.00"));
 }
 
 // A special fee recorded before the transfer and approved on the other workstation after it:
-// the fee went to the new owner with the transfer, and is approved there.
-void tst_workstations::specialFeeApprovedAfterTheTransfer()
+// the fee went to the new owner with the transfer, and the approver is told so.
+void tst_workstations::specialFeeCarriedByTheTransferIsTold()
 {
     const qint64 user = AddUser(1, QStringLiteral("0"));
     const QString record = QStringLiteral(
@@ -355,10 +424,12 @@ void tst_workstations::specialFeeApprovedAfterTheTransfer()
 
     const TChangeOps::OwnerChangeResult moved = TChangeOps::ChangeOwner(TransferPage(user));
 
-    QCOMPARE(other.Save(), QStringLiteral("saved"));
+    QCOMPARE(other.Save(),
+             QStringLiteral("该特种费已随过户转给新用户〖%1 新户主〗，本次没有审核，请核对后再审核！")
+                 .arg(moved.newNumber));
     QCOMPARE(Scalar(QStringLiteral("select YHID_TZFGL || ':' || STATE from DEZU_YW_TZFGL where TZFGL_ID=7"))
                  .toString(),
-             QStringLiteral("%1:1").arg(moved.newUser));
+             QStringLiteral("%1:0").arg(moved.newUser));
 
     // One left on the closed subscriber (stored before transfers carried them) is refused,
     // naming the new owner, on the other workstation as on this one.
@@ -371,6 +442,84 @@ void tst_workstations::specialFeeApprovedAfterTheTransfer()
     QCOMPARE(again.Save(), refusal);
     QCOMPARE(RefusalOf([] { TQtywRecords::Approve(TQtywRecords::Tzf, 8); }), refusal);
     QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_TZFGL where TZFGL_ID=8")).toInt(), 0);
+}
+
+void tst_workstations::specialFeeApprovalRacesTheEnd_data()
+{
+    QTest::addColumn<QString>("act");
+    QTest::newRow("disconnection") << "--race-disconnect";
+    QTest::newRow("cancellation") << "--race-cancel";
+    QTest::newRow("transfer") << "--race-transfer";
+}
+
+// Two workstations save at one instant, round after round: one approves a special fee of 50 its
+// list shows, the other ends the subscriber's service or transfers him. An approval stands only
+// on the subscriber it was shown for, while he is active; otherwise it is refused with the reason.
+void tst_workstations::specialFeeApprovalRacesTheEnd()
+{
+    QFETCH(QString, act);
+    const int rounds =
+        qEnvironmentVariableIntValue("RACE_ROUNDS") > 0 ? qEnvironmentVariableIntValue("RACE_ROUNDS") : 6;
+    // The subscriber each approval finds, written inside the approval's own transaction.
+    QVERIFY_SQL(m_db->Db().Run(
+        QStringLiteral("create table RACE_FOUND (TZFGL_ID INTEGER, YHID INTEGER, STATE INTEGER)")));
+    QVERIFY_SQL(m_db->Db().Run(QStringLiteral(
+        "create trigger RACE_APPROVED after update of STATE on DEZU_YW_TZFGL when new.STATE=1 begin "
+        "insert into RACE_FOUND select new.TZFGL_ID, YHGL_ID, STATE from DEZU_YW_YHGL where "
+        "YHGL_ID=new.YHID_TZFGL; "
+        "end")));
+    OtherStation approver(m_db->DatabaseFile(), QStringLiteral("--race-approve"), 0);
+    OtherStation closer(m_db->DatabaseFile(), act, 0);
+    const bool transfer = act == QStringLiteral("--race-transfer");
+    const QString state =
+        act == QStringLiteral("--race-cancel") ? QStringLiteral("消户申请") : QStringLiteral("断线注销");
+    int approved = 0;
+    for (int round = 0; round < rounds; ++round) {
+        // No fee record of his own: the transfer's fee draws its keys from the counter.
+        const qint64 user =
+            CurDBAction->GetTbId(QStringLiteral("DEZU_YW_YHGL"), QStringLiteral("YHGL_ID")).toLongLong();
+        QVERIFY_SQL(m_db->Db().Run(
+            QStringLiteral(
+                "insert into DEZU_YW_YHGL (YHGL_ID,YH_NO,YH_NAME,YHLB,BZDZ,BZCS,YXCS,QYID_YHGL,STATE,YE) "
+                "values (?,?,'李四','一般户',?,1,1,?,1,0)"),
+            {user, QStringLiteral("U%1").arg(user), QStringLiteral("东街%1号").arg(user), m_area}));
+        const qint64 fee = 1000 + round;
+        QVERIFY_SQL(m_db->Db().Run(
+            QStringLiteral("insert into DEZU_YW_TZFGL (TZFGL_ID,TZFGL_BH,YHID_TZFGL,SFJE,SQR,STATE) "
+                           "values (?,?,?,50,'李四',0)"),
+            {fee, QStringLiteral("TZ%1").arg(fee), user}));
+        approver.Send(QString::number(fee));
+        closer.Send(QString::number(user));
+        QCOMPARE(approver.Line(), QStringLiteral("ready"));
+        QCOMPARE(closer.Line(), QStringLiteral("ready"));
+        approver.Send(QStringLiteral("go"));
+        closer.Send(QStringLiteral("go"));
+        const QString approval = approver.Line();
+        QCOMPARE(closer.Line(), QStringLiteral("saved"));
+        if (approval == QStringLiteral("saved")) {
+            ++approved;
+            QCOMPARE(
+                Scalar(QStringLiteral("select YHID || ':' || STATE from RACE_FOUND where TZFGL_ID=?"), {fee})
+                    .toString(),
+                QStringLiteral("%1:1").arg(user));
+            continue;
+        }
+        const QString newNumber =
+            Scalar(QStringLiteral("select YH_NO from DEZU_YW_YHGL where YHGL_ID=(select YHID_NEW from "
+                                  "DEZU_YW_YHBGGL where YHID_OLD=?)"),
+                   {user})
+                .toString();
+        QCOMPARE(approval,
+                 transfer ? QStringLiteral(
+                                "该特种费已随过户转给新用户〖%1 新户主〗，本次没有审核，请核对后再审核！")
+                                .arg(newNumber)
+                          : QStringLiteral("该用户不是正常状态（%1），不能审核！").arg(state));
+        QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_TZFGL where TZFGL_ID=?"), {fee}).toInt(),
+                 0);
+    }
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from RACE_FOUND")).toInt(), approved);
+    qInfo("%d rounds: %d approved before the change, %d refused after it", rounds, approved,
+          rounds - approved);
 }
 
 void tst_workstations::transferAfterTheBalanceWasUsed()

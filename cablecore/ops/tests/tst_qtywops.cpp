@@ -69,6 +69,10 @@ private slots:
     void refundOfAStrandedBalance();
     void approvalRefusals_data();
     void approvalRefusals();
+    void approvalOutOfService_data();
+    void approvalOutOfService();
+    void approvalComparesWhatWasSeen_data();
+    void approvalComparesWhatWasSeen();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -293,6 +297,102 @@ void tst_qtywops::approvalRefusals()
     QCOMPARE(shown, refusal);
     if (refusal.isEmpty())
         QCOMPARE(Scalar(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=1")).toDouble(), 0.0);
+}
+
+void tst_qtywops::approvalOutOfService_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("state"); // the subscriber's, set after the record
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("special fee, active") << int(TQtywRecords::Tzf) << 1 << "";
+    QTest::newRow("special fee, disconnected")
+        << int(TQtywRecords::Tzf) << 5 << "该用户不是正常状态（断线注销），不能审核！";
+    QTest::newRow("special fee, cancellation applied")
+        << int(TQtywRecords::Tzf) << 7 << "该用户不是正常状态（消户申请），不能审核！";
+    QTest::newRow("special fee, suspended")
+        << int(TQtywRecords::Tzf) << 2 << "该用户不是正常状态（报停），不能审核！";
+    QTest::newRow("special fee, new owner not accepted")
+        << int(TQtywRecords::Tzf) << -1 << "该用户不是正常状态（施工中），不能审核！";
+    QTest::newRow("prepayment, disconnected")
+        << int(TQtywRecords::Ysk) << 5 << "该用户不是正常状态（断线注销），不能审核！";
+    QTest::newRow("prepayment, cancelled")
+        << int(TQtywRecords::Ysk) << 6 << "该用户不是正常状态（消户注销），不能审核！";
+    // What is left on his balance is still his to take back.
+    QTest::newRow("refund, disconnected") << int(TQtywRecords::Tk) << 5 << "";
+}
+
+// A record of 20.00 for subscriber 1 (balance 30.00), whose service ended before the approval:
+// nothing is charged to or credited on him, before the dialog and inside the transaction.
+void tst_qtywops::approvalOutOfService()
+{
+    QFETCH(int, kind);
+    QFETCH(int, state);
+    QFETCH(QString, refusal);
+    const auto k = static_cast<TQtywRecords::Kind>(kind);
+    TQtywOps::Record r = Filled(k);
+    r.amount = QStringLiteral("20");
+    const qint64 key = TQtywOps::Save(r).key;
+    QVERIFY_SQL(CurDBAction->Run(QStringLiteral("update DEZU_YW_YHGL set STATE=? where YHGL_ID=1"), {state}));
+
+    QCOMPARE(TQtywRecords::ApprovalRefusal(k, key), refusal);
+    QString shown;
+    try {
+        TQtywRecords::Approve(k, key);
+    } catch (const TRefusal& e) {
+        shown = e.Message();
+    }
+    QCOMPARE(shown, refusal);
+    QCOMPARE(int(*TQtywRecords::State(k, key)), refusal.isEmpty() ? 1 : 0);
+    const double balance = Scalar(QStringLiteral("select YE from DEZU_YW_YHGL where YHGL_ID=1")).toDouble();
+    QCOMPARE(balance, refusal.isEmpty() && k == TQtywRecords::Tk ? 10.0 : 30.0);
+}
+
+void tst_qtywops::approvalComparesWhatWasSeen_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("seen"); // the approver's list row is compared
+    QTest::addColumn<QString>("refusal");
+
+    const QString redo = QStringLiteral("本次没有审核，请核对后再审核！");
+    QTest::newRow("as seen") << "" << true << "";
+    QTest::newRow("amount changed") << "update DEZU_YW_TZFGL set SFJE=80" << true
+                                    << "该特种费的金额已由50.00元改为80.00元，" + redo;
+    QTest::newRow("carried by a transfer")
+        << "update DEZU_YW_YHGL set STATE=4 where YHGL_ID=1; update DEZU_YW_TZFGL set YHID_TZFGL=4" << true
+        << "该特种费已随过户转给新用户〖U4 用户4〗，" + redo;
+    QTest::newRow("carried by a move")
+        << "update DEZU_YW_YHGL set STATE=3 where YHGL_ID=1; update DEZU_YW_TZFGL set YHID_TZFGL=4" << true
+        << "该特种费已随迁户转给新用户〖U4 用户4〗，" + redo;
+    QTest::newRow("edited to another subscriber")
+        << "update DEZU_YW_TZFGL set YHID_TZFGL=4" << true << "该特种费已改为用户〖U4 用户4〗的资料，" + redo;
+    // Without a list row nothing is compared; the subscriber as stored is checked.
+    QTest::newRow("nothing seen") << "update DEZU_YW_TZFGL set SFJE=80" << false << "";
+}
+
+// A special fee of 50.00 for subscriber 1 as the approver's list shows it; what changed before
+// his save is told, and nothing is approved.
+void tst_qtywops::approvalComparesWhatWasSeen()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, seen);
+    QFETCH(QString, refusal);
+    AddUser(4, 1, QStringLiteral("0"));
+    const qint64 key = TQtywOps::Save(Filled(TQtywRecords::Tzf)).key;
+    const TQtywRecords::Seen shown =
+        seen ? TQtywRecords::SeenIn(TQtywRecords::Tzf, 1, QStringLiteral("50.00")) : TQtywRecords::Seen();
+    for (const QString& statement : meanwhile.split(u';', Qt::SkipEmptyParts))
+        QVERIFY_SQL(CurDBAction->Run(statement.trimmed()));
+
+    QCOMPARE(TQtywRecords::ApprovalRefusal(TQtywRecords::Tzf, key, shown), refusal);
+    QString told;
+    try {
+        TQtywRecords::Approve(TQtywRecords::Tzf, key, shown);
+    } catch (const TRefusal& e) {
+        told = e.Message();
+    }
+    QCOMPARE(told, refusal);
+    QCOMPARE(int(*TQtywRecords::State(TQtywRecords::Tzf, key)), refusal.isEmpty() ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(tst_qtywops)
