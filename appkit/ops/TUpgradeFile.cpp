@@ -186,14 +186,17 @@ QByteArray TUpgradeFile::Read(const QString& fileName)
         QStringLiteral("对不起，升级文件超过 %1 MB，没有导入！").arg(kMaxFileBytes / (1024 * 1024)));
     if (file.size() > kMaxFileBytes)
         throw tooLarge;
-    // Bounded by what is read, not by the size the file claims.
-    QByteArray bytes;
-    bytes.reserve(file.size());
-    for (QByteArray part; !(part = file.read(1 << 20)).isEmpty();) {
-        if (bytes.size() + part.size() > kMaxFileBytes)
-            throw tooLarge;
-        bytes += part;
-    }
+    // Read in place, bounded by what is read, not by the size the file claims: a file that turns
+    // out longer than it said is not taken.
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    qint64 read = 0;
+    for (qint64 part = 0;
+         read < bytes.size() && (part = file.read(bytes.data() + read, bytes.size() - read)) > 0;)
+        read += part;
+    bytes.truncate(read);
+    char more = 0;
+    if (file.read(&more, 1) != 0)
+        throw unreadable;
     if (file.error() != QFileDevice::NoError)
         throw unreadable;
     return bytes;

@@ -202,16 +202,19 @@ std::optional<quint64> DeclaredCells(const QString& fileName, QString* problem)
     // A pipe or device would block or never end: only regular files are opened.
     QFile file(fileName);
     struct stat status = {};
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly) || fstat(file.handle(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly) ||
+        fstat(file.handle(), &status) != 0 || !S_ISREG(status.st_mode)) {
         *problem = kNotAWorkbook;
         return std::nullopt;
     }
     // Bounded by what is read, not by the size the file claims.
     QByteArray bytes;
-    for (QByteArray part; bytes.size() <= XlsReaderProtocol::kMaxFileBytes && !(part = file.read(1 << 16)).isEmpty();)
+    for (QByteArray part;
+         bytes.size() <= XlsReaderProtocol::kMaxFileBytes && !(part = file.read(1 << 16)).isEmpty();)
         bytes += part;
     if (bytes.size() > XlsReaderProtocol::kMaxFileBytes) {
-        *problem = QStringLiteral("该Excel文件太大（超过%1 MB）。").arg(XlsReaderProtocol::kMaxFileBytes / (1024 * 1024));
+        *problem = QStringLiteral("该Excel文件太大（超过%1 MB）。")
+                       .arg(XlsReaderProtocol::kMaxFileBytes / (1024 * 1024));
         return std::nullopt;
     }
     const auto stream = CompoundFile(bytes).Stream({QStringLiteral("Workbook"), QStringLiteral("Book")});
@@ -257,7 +260,6 @@ std::optional<quint64> DeclaredCells(const QString& fileName, QString* problem)
     return cells;
 }
 
-
 class Workbook
 {
 public:
@@ -288,7 +290,8 @@ public:
             return names;
         for (unsigned int i = 0; i < count && i <= 0xffff; ++i) {
             const char* name = nullptr;
-            if (freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &name) == FREEXL_OK && name)
+            if (freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &name) == FREEXL_OK &&
+                name)
                 names << QString::fromUtf8(name);
             else
                 names << QString();
