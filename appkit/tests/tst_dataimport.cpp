@@ -278,7 +278,7 @@ void TestDataImport::crashingWorkbookIsRefusedInTheWindow()
     ImportWindow w;
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
     QVERIFY2(w.Open(t.Messages(), QStringLiteral("器材资料"),
-                    QStringLiteral(XLS_CRAFTED_DIR "/fuzz-stack-underflow-1.xls")),
+                    QStringLiteral(XLS_CRAFTED_DIR "/format-65535-characters.xls")),
              w.ui.Why());
     QVERIFY2(t.Messages().LastText().contains(QStringLiteral("不予读取")),
              qPrintable(t.Messages().LastText()));
