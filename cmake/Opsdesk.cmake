@@ -92,7 +92,8 @@ function(opsdesk_widgetfree_library name)
   generate_export_header(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
   target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_DEPS})
-  target_link_options(${name} PRIVATE -Wl,--as-needed -Wl,--no-undefined)
+  # Sanitized (fuzz) builds leave the sanitizers' symbols to the executable.
+  target_link_options(${name} PRIVATE -Wl,--as-needed $<$<NOT:$<BOOL:${OPSDESK_FUZZ}>>:-Wl,--no-undefined>)
   set_target_properties(${name} PROPERTIES
     INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
   opsdesk_refuse_widget_headers(${name})
@@ -129,7 +130,8 @@ function(opsdesk_core_library name)
     target_include_directories(${name} PRIVATE
       $<TARGET_PROPERTY:${dep},SOURCE_DIR> $<TARGET_PROPERTY:${dep},BINARY_DIR>)
   endforeach()
-  target_link_options(${name} PRIVATE -Wl,--as-needed -Wl,--no-undefined)
+  # Sanitized (fuzz) builds leave the sanitizers' symbols to the executable.
+  target_link_options(${name} PRIVATE -Wl,--as-needed $<$<NOT:$<BOOL:${OPSDESK_FUZZ}>>:-Wl,--no-undefined>)
   set_target_properties(${name} PROPERTIES
     INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
   opsdesk_refuse_widget_headers(${name})

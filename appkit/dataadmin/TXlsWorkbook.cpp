@@ -1,311 +1,219 @@
 #include "TXlsWorkbook.h"
 
-#include <QBitArray>
+#include "XlsReaderProtocol.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QtEndian>
+#include <QFileInfo>
+#include <QProcess>
 
-#include <optional>
-
-#include <freexl.h>
+#include <atomic>
 
 namespace {
 
-QVariant CellValue(const FreeXL_CellValue& cell)
+const QString kNotAWorkbook = QStringLiteral("无法读取该Excel文件，请确认它是Excel 97-2003工作簿(.xls)。");
+const QString kReaderName = QStringLiteral("opsdesk-xlsreader");
+
+std::atomic<int> readWait{20000};
+QString readerOverride; // set by tests before any read
+
+QString Damaged(const QString& what)
 {
-    switch (cell.type) {
-    case FREEXL_CELL_INT:
-        return cell.value.int_value;
-    case FREEXL_CELL_DOUBLE:
-        return cell.value.double_value;
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-        return QString::fromUtf8(cell.value.text_value);
-    case FREEXL_CELL_DATE:
-        return QDate::fromString(QString::fromLatin1(cell.value.text_value), Qt::ISODate);
-    case FREEXL_CELL_DATETIME:
-        return QDateTime::fromString(QString::fromLatin1(cell.value.text_value),
-                                     QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case FREEXL_CELL_TIME:
-        return QTime::fromString(QString::fromLatin1(cell.value.text_value), QStringLiteral("HH:mm:ss"));
-    default:
-        return QVariant();
-    }
+    return QStringLiteral("读取该Excel文件时%1，文件可能已损坏，不予读取。").arg(what);
 }
 
-// A compound file (the container of .xls workbooks), read only as far as finding one stream.
-// Every count it declares is held against the sectors the file really has, and every chain is
-// followed at most once through each sector: a chain that loops, or a count no file of this size
-// can hold, is no workbook.
-class CompoundFile
+// The reader's answer, each count held against the bytes that remain before anything is made
+// for it: the answer is read like an outside file.
+class Answer
 {
 public:
-    explicit CompoundFile(const QByteArray& bytes) : m_bytes(bytes) {}
-
-    std::optional<QByteArray> Stream(const QStringList& names)
+    explicit Answer(const QByteArray& bytes) : m_bytes(bytes), m_in(bytes)
     {
-        static const QByteArray signature = QByteArray::fromHex("d0cf11e0a1b11ae1");
-        if (m_bytes.size() < 512 || !m_bytes.startsWith(signature))
-            return std::nullopt;
-        const int shift = U16(0x1e);
-        const int miniShift = U16(0x20);
-        if ((shift != 9 && shift != 12) || miniShift != 6)
-            return std::nullopt;
-        m_sectorSize = 1 << shift;
-        m_sectors = quint32(qMax<qint64>(0, m_bytes.size() / m_sectorSize - 1));
-        if (!ReadFat())
-            return std::nullopt;
-        const auto directory = Chain(U32(0x30), m_fat, m_sectorSize, nullptr);
-        if (!directory)
-            return std::nullopt;
-        const quint32 cutoff = U32(0x38);
-        std::optional<QByteArray> ministream;
-        for (qsizetype at = 0; at + 128 <= directory->size(); at += 128) {
-            const char* entry = directory->constData() + at;
-            const int nameBytes = qFromLittleEndian<quint16>(entry + 0x40);
-            const int type = uchar(entry[0x42]);
-            const quint32 start = qFromLittleEndian<quint32>(entry + 0x74);
-            const quint32 size = qFromLittleEndian<quint32>(entry + 0x78);
-            if (type == 5 && at == 0) {
-                ministream = Chain(start, m_fat, m_sectorSize, nullptr);
-                continue;
-            }
-            if (type != 2 || nameBytes < 2 || nameBytes > 64)
-                continue;
-            const QString name =
-                QString::fromUtf16(reinterpret_cast<const char16_t*>(entry), nameBytes / 2 - 1);
-            if (!names.contains(name, Qt::CaseInsensitive))
-                continue;
-            // A stream never holds more than the file does.
-            if (qint64(size) > m_bytes.size())
-                return std::nullopt;
-            if (size >= cutoff) {
-                const auto data = Chain(start, m_fat, m_sectorSize, nullptr);
-                return data && data->size() >= size ? std::optional(data->left(size)) : std::nullopt;
-            }
-            const auto miniFatBytes = Chain(U32(0x3c), m_fat, m_sectorSize, nullptr);
-            if (!ministream || !miniFatBytes)
-                return std::nullopt;
-            const auto data = Chain(start, Entries(*miniFatBytes), 64, &*ministream);
-            return data && data->size() >= size ? std::optional(data->left(size)) : std::nullopt;
+        m_in.setVersion(QDataStream::Qt_6_4);
+    }
+
+    bool Good() const { return m_in.status() == QDataStream::Ok; }
+    bool AtEnd() const { return m_in.atEnd(); }
+    template <typename T> T Get()
+    {
+        T value{};
+        m_in >> value;
+        return value;
+    }
+    QString Text() { return QString::fromUtf8(Get<QByteArray>()); }
+    // A count of items of at least `smallest` bytes each, or -1 when the rest cannot hold them.
+    qint64 Count(qint64 smallest)
+    {
+        const quint32 count = Get<quint32>();
+        const qint64 rest = m_bytes.size() - m_in.device()->pos();
+        return Good() && qint64(count) * smallest <= rest ? qint64(count) : -1;
+    }
+    QVariant Cell()
+    {
+        using namespace XlsReaderProtocol;
+        switch (Get<quint8>()) {
+        case kNull:
+            return QVariant();
+        case kInteger:
+            return Get<qint64>();
+        case kDouble:
+            return Get<double>();
+        case kText:
+            return Text();
+        case kDate:
+            return QDate::fromString(Text(), Qt::ISODate);
+        case kDateTime:
+            return QDateTime::fromString(Text(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        case kTime:
+            return QTime::fromString(Text(), QStringLiteral("HH:mm:ss"));
+        default:
+            m_in.setStatus(QDataStream::ReadCorruptData);
+            return QVariant();
         }
-        return std::nullopt;
     }
 
 private:
-    static constexpr quint32 kEnd = 0xfffffffe;
-    static constexpr int kHeaderFatSectors = 109;
-
-    quint16 U16(qsizetype at) const { return qFromLittleEndian<quint16>(m_bytes.constData() + at); }
-    quint32 U32(qsizetype at) const { return qFromLittleEndian<quint32>(m_bytes.constData() + at); }
-
-    static QList<quint32> Entries(const QByteArray& bytes)
-    {
-        QList<quint32> entries;
-        entries.reserve(bytes.size() / 4);
-        for (qsizetype at = 0; at + 4 <= bytes.size(); at += 4)
-            entries << qFromLittleEndian<quint32>(bytes.constData() + at);
-        return entries;
-    }
-
-    std::optional<QByteArray> Sector(quint32 id) const
-    {
-        if (id >= m_sectors)
-            return std::nullopt;
-        return m_bytes.mid((qint64(id) + 1) * m_sectorSize, m_sectorSize);
-    }
-
-    bool ReadFat()
-    {
-        // Neither list can name more sectors than the file has.
-        const quint32 fatCount = U32(0x2c);
-        const quint32 difatCount = U32(0x48);
-        if (fatCount == 0 || fatCount > m_sectors || difatCount > m_sectors)
-            return false;
-        QList<quint32> fatSectors;
-        for (int i = 0; i < kHeaderFatSectors && quint32(fatSectors.size()) < fatCount; ++i)
-            fatSectors << U32(0x4c + 4 * i);
-        QBitArray seen(qsizetype(m_sectors), false);
-        quint32 next = U32(0x44);
-        for (quint32 n = difatCount; n > 0 && next < kEnd && quint32(fatSectors.size()) < fatCount; --n) {
-            if (next >= m_sectors || seen.testBit(int(next)))
-                return false;
-            seen.setBit(int(next));
-            QList<quint32> entries = Entries(*Sector(next));
-            next = entries.takeLast();
-            fatSectors << entries.mid(0, qsizetype(fatCount) - fatSectors.size());
-        }
-        if (quint32(fatSectors.size()) < fatCount)
-            return false;
-        m_fat.reserve(qsizetype(fatCount) * (m_sectorSize / 4));
-        for (const quint32 id : std::as_const(fatSectors)) {
-            const auto sector = Sector(id);
-            if (!sector)
-                return false;
-            m_fat << Entries(*sector);
-        }
-        return !m_fat.isEmpty();
-    }
-
-    // The sectors of a chain joined; a chain that loops or leaves the file is no stream.
-    std::optional<QByteArray> Chain(quint32 id, const QList<quint32>& fat, int size,
-                                    const QByteArray* in) const
-    {
-        QByteArray data;
-        QBitArray seen(fat.size(), false);
-        while (id < kEnd) {
-            if (id >= quint32(fat.size()) || seen.testBit(int(id)))
-                return std::nullopt;
-            seen.setBit(int(id));
-            if (in) {
-                if (qint64(id + 1) * size > in->size())
-                    return std::nullopt;
-                data += in->mid(qint64(id) * size, size);
-            } else {
-                const auto sector = Sector(id);
-                if (!sector)
-                    return std::nullopt;
-                data += *sector;
-            }
-            id = fat.at(id);
-        }
-        return data;
-    }
-
     const QByteArray& m_bytes;
-    int m_sectorSize = 512;
-    quint32 m_sectors = 0; // whole sectors after the header
-    QList<quint32> m_fat;
+    QDataStream m_in;
 };
-
-const QString kNotAWorkbook = QStringLiteral("无法读取该Excel文件，请确认它是Excel 97-2003工作簿(.xls)。");
-
-// The longest record data the workbook formats allow (BIFF8; earlier ones allow less).
-constexpr quint16 kLongestRecord = 8224;
-
-// The cells the workbook's sheets declare (their dimension records), or nothing with the reason
-// when the workbook stream cannot be found.
-std::optional<quint64> DeclaredCells(const QString& fileName, QString* problem)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *problem = kNotAWorkbook;
-        return std::nullopt;
-    }
-    if (file.size() > TXlsWorkbook::kMaxFileBytes) {
-        *problem = QStringLiteral("该Excel文件太大（%1 MB，最多%2 MB）。")
-                       .arg(file.size() / (1024 * 1024))
-                       .arg(TXlsWorkbook::kMaxFileBytes / (1024 * 1024));
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    const auto stream = CompoundFile(bytes).Stream({QStringLiteral("Workbook"), QStringLiteral("Book")});
-    if (!stream) {
-        *problem = bytes.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1"))
-                       ? QStringLiteral("该Excel文件的结构已损坏（扇区链循环或超出文件），不予读取。")
-                       : kNotAWorkbook;
-        return std::nullopt;
-    }
-    // Records follow each other in parts from a BOF to its EOF; one that runs past the workbook's
-    // data or is longer than the format allows is damage (the library would stop there and show
-    // the sheets empty). What follows the last part is not read.
-    quint64 cells = 0;
-    int open = 0;
-    bool begun = false;
-    for (qsizetype at = 0; at + 4 <= stream->size();) {
-        const quint16 id = qFromLittleEndian<quint16>(stream->constData() + at);
-        const quint16 length = qFromLittleEndian<quint16>(stream->constData() + at + 2);
-        const char* data = stream->constData() + at + 4;
-        const bool bof = id == 0x0809 || id == 0x0409 || id == 0x0209 || id == 0x0009;
-        if (begun && open == 0 && !bof)
-            break;
-        if (length > kLongestRecord || at + 4 + length > stream->size()) {
-            *problem =
-                QStringLiteral("该Excel文件的结构已损坏（第 %1 字节处的记录长 %2 字节，超出工作簿数据），"
-                               "不予读取。")
-                    .arg(at)
-                    .arg(length);
-            return std::nullopt;
-        }
-        if (bof) {
-            ++open;
-            begun = true;
-        } else if (id == 0x000A) {
-            --open;
-        }
-        if (id == 0x0200 && length >= 14)
-            cells += quint64(qFromLittleEndian<quint32>(data + 4)) * qFromLittleEndian<quint16>(data + 10);
-        else if (id == 0x0200 && length >= 10)
-            cells += quint64(qFromLittleEndian<quint16>(data + 2)) * qFromLittleEndian<quint16>(data + 6);
-        at += 4 + length;
-    }
-    return cells;
-}
 
 } // namespace
 
+const quint64 TXlsWorkbook::kMaxCells = XlsReaderProtocol::kMaxCells;
+const qint64 TXlsWorkbook::kMaxFileBytes = XlsReaderProtocol::kMaxFileBytes;
+
 TXlsWorkbook::TXlsWorkbook(const QString& fileName)
 {
-    const auto cells = DeclaredCells(fileName, &m_problem);
-    if (!cells)
-        return;
-    if (*cells > kMaxCells) {
-        m_problem = QStringLiteral("该Excel文件声明的单元格过多（%1个，最多%2个），文件可能已损坏。")
-                        .arg(*cells)
-                        .arg(kMaxCells);
-        return;
-    }
-    const void* handle = nullptr;
-    const int rc = freexl_open(QFile::encodeName(fileName).constData(), &handle);
-    if (rc == FREEXL_OK)
-        m_handle = handle;
-    else if (handle)
-        freexl_close(handle);
-    if (!m_handle)
+    Read(fileName);
+    if (!m_open && m_problem.isEmpty())
         m_problem = kNotAWorkbook;
 }
 
-TXlsWorkbook::~TXlsWorkbook()
+QString TXlsWorkbook::ReaderProgram()
 {
-    if (m_handle)
-        freexl_close(m_handle);
+    if (!readerOverride.isEmpty())
+        return readerOverride;
+    return QCoreApplication::applicationDirPath() + u'/' + kReaderName;
 }
 
-QStringList TXlsWorkbook::SheetNames() const
+void TXlsWorkbook::SetReaderProgram(const QString& path)
 {
-    QStringList names;
-    unsigned int count = 0;
-    if (!m_handle || freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-        return names;
-    for (unsigned int i = 0; i < count; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &name) == FREEXL_OK && name)
-            names << QString::fromUtf8(name);
-        else
-            names << QString();
-    }
-    return names;
+    readerOverride = path;
+}
+
+int TXlsWorkbook::ReadWait()
+{
+    return readWait;
+}
+
+void TXlsWorkbook::SetReadWait(int ms)
+{
+    readWait = ms;
 }
 
 QList<QVariantList> TXlsWorkbook::Rows(const QString& sheetName) const
 {
-    QList<QVariantList> rows;
-    const qsizetype index = SheetNames().indexOf(sheetName);
-    if (index < 0 ||
-        freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(index)) != FREEXL_OK)
-        return rows;
-    unsigned int rowCount = 0;
-    unsigned short columnCount = 0;
-    if (freexl_worksheet_dimensions(m_handle, &rowCount, &columnCount) != FREEXL_OK)
-        return rows;
-    for (unsigned int r = 0; r < rowCount; ++r) {
-        QVariantList row;
-        for (unsigned short c = 0; c < columnCount; ++c) {
-            FreeXL_CellValue cell;
-            row << (freexl_get_cell_value(m_handle, r, c, &cell) == FREEXL_OK ? CellValue(cell) : QVariant());
-        }
-        rows << row;
+    const qsizetype index = m_names.indexOf(sheetName);
+    return index < 0 ? QList<QVariantList>() : m_sheets.value(index);
+}
+
+void TXlsWorkbook::Read(const QString& fileName)
+{
+    // A pipe or device would never end: only regular files are given to the reader.
+    if (!QFileInfo(fileName).isFile())
+        return;
+    const QString reader = ReaderProgram();
+    if (!QFileInfo(reader).isExecutable()) {
+        m_problem = QStringLiteral("找不到Excel读取程序%1，请与开发商联系！").arg(kReaderName);
+        return;
     }
-    return rows;
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    process.start(reader, {fileName}, QIODevice::ReadOnly);
+    if (!process.waitForStarted(ReadWait())) {
+        m_problem = QStringLiteral("无法启动Excel读取程序%1，请与开发商联系！").arg(kReaderName);
+        return;
+    }
+    QByteArray answer;
+    QString stopped;
+    for (;;) {
+        answer += process.readAllStandardOutput();
+        if (answer.size() > XlsReaderProtocol::kMaxAnswerBytes) {
+            stopped = QStringLiteral("该Excel文件的内容超过%1 MB，不予读取。")
+                          .arg(XlsReaderProtocol::kMaxAnswerBytes / (1024 * 1024));
+            break;
+        }
+        if (process.state() == QProcess::NotRunning)
+            break;
+        const qint64 left = ReadWait() - clock.elapsed();
+        if (left <= 0) {
+            stopped = Damaged(QStringLiteral("超过了%1秒").arg(ReadWait() / 1000.0));
+            break;
+        }
+        process.waitForReadyRead(int(qMin<qint64>(left, 200)));
+    }
+    if (!stopped.isEmpty()) {
+        process.kill();
+        process.waitForFinished(5000);
+        m_problem = stopped;
+        return;
+    }
+    answer += process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        m_problem = Damaged(QStringLiteral("读取程序异常终止"));
+        return;
+    }
+    Parse(answer);
+}
+
+void TXlsWorkbook::Parse(const QByteArray& bytes)
+{
+    Answer in(bytes);
+    const QString damaged = Damaged(QStringLiteral("读取程序的回答不完整"));
+    if (in.Get<quint32>() != XlsReaderProtocol::kMagic) {
+        m_problem = damaged;
+        return;
+    }
+    const qint32 status = in.Get<qint32>();
+    if (status == XlsReaderProtocol::kRefused) {
+        m_problem = in.Text();
+        if (!in.Good() || m_problem.isEmpty())
+            m_problem = damaged;
+        return;
+    }
+    const qint64 sheetCount = status == XlsReaderProtocol::kRead ? in.Count(4) : -1;
+    for (qint64 i = 0; i < sheetCount && in.Good(); ++i)
+        m_names << in.Text();
+    for (qint64 i = 0; i < sheetCount && in.Good(); ++i) {
+        QList<QVariantList> rows;
+        const qint64 rowCount = in.Count(4);
+        rows.reserve(qMax<qint64>(rowCount, 0));
+        for (qint64 r = 0; r < rowCount && in.Good(); ++r) {
+            QVariantList row;
+            const qint64 cellCount = in.Count(1);
+            row.reserve(qMax<qint64>(cellCount, 0));
+            for (qint64 c = 0; c < cellCount && in.Good(); ++c)
+                row << in.Cell();
+            if (cellCount < 0)
+                break;
+            rows << row;
+        }
+        if (rowCount < 0)
+            break;
+        m_sheets << rows;
+    }
+    if (sheetCount < 0 || !in.Good() || !in.AtEnd() || m_sheets.size() != m_names.size()) {
+        m_names.clear();
+        m_sheets.clear();
+        m_problem = damaged;
+        return;
+    }
+    m_open = true;
 }

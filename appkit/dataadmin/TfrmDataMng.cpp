@@ -6,6 +6,7 @@
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "Money.h"
+#include "TBesideWork.h"
 #include "TDBAction.h"
 #include "TDataAminIni.h"
 #include "TDataImport.h"
@@ -21,10 +22,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
+
+const QString kReading = QStringLiteral("正在读取Excel文件，请稍候...");
 
 QString CellText(const QVariant& cell)
 {
@@ -36,7 +40,8 @@ QString CellText(const QVariant& cell)
 TfrmDataMng::TfrmDataMng(QWidget* parent)
     : TZqForm(parent), m_types(new QComboBox(this)), m_file(NamedEdit(this, QStringLiteral("edFile"))),
       m_grid(new QTableWidget(this)),
-      m_emptyFirst(new QCheckBox(QStringLiteral("是否清原有的数据(执行前最好先备份你原有的数据)"), this))
+      m_emptyFirst(new QCheckBox(QStringLiteral("是否清原有的数据(执行前最好先备份你原有的数据)"), this)),
+      m_reading(new QLabel(kReading, this))
 {
     setObjectName(QStringLiteral("frmDataMng"));
     setWindowTitle(QStringLiteral("数据管理-导入Excel数据"));
@@ -58,8 +63,11 @@ TfrmDataMng::TfrmDataMng(QWidget* parent)
     source->addWidget(new QLabel(QStringLiteral("Excel文件："), this));
     source->addWidget(m_file, 1);
     source->addWidget(open);
+    m_reading->setObjectName(QStringLiteral("lbReading"));
+    m_reading->hide();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_emptyFirst);
+    buttons->addWidget(m_reading);
     buttons->addStretch();
     buttons->addWidget(import);
     buttons->addWidget(quit);
@@ -85,6 +93,30 @@ void TfrmDataMng::ChooseFile()
     if (file.isEmpty())
         return;
     m_file->setText(file);
+    ReadBook();
+}
+
+// The reader may take seconds on a large or damaged file: the window answers meanwhile, and
+// shows the file that was chosen last.
+void TfrmDataMng::ReadBook()
+{
+    m_book.reset();
+    ShowSheet();
+    m_reading->show();
+    const QPointer<TfrmDataMng> self(this);
+    const QString fileName = m_file->text();
+    TBesideWork::Run([self, fileName] {
+        std::shared_ptr<const TXlsWorkbook> book = std::make_shared<TXlsWorkbook>(fileName);
+        TBesideWork::Post(self, [self, fileName, book] { self->BookRead(fileName, book); });
+    });
+}
+
+void TfrmDataMng::BookRead(const QString& fileName, std::shared_ptr<const TXlsWorkbook> book)
+{
+    if (fileName != m_file->text())
+        return;
+    m_reading->hide();
+    m_book = std::move(book);
     ShowSheet();
 }
 
@@ -95,9 +127,9 @@ void TfrmDataMng::ShowSheet()
     m_grid->clear();
     m_grid->setRowCount(0);
     m_grid->setColumnCount(0);
-    if (m_file->text().isEmpty())
+    if (m_file->text().isEmpty() || !m_book)
         return;
-    const TXlsWorkbook book(m_file->text());
+    const TXlsWorkbook& book = *m_book;
     const QString sheet = m_types->currentText();
     if (!book.IsOpen())
         m_problem = book.Problem();
@@ -148,6 +180,10 @@ bool TfrmDataMng::ReadyToImport()
     }
     if (m_file->text().isEmpty()) {
         Msg::Warn(QStringLiteral("请选择要导入的Excel文件！"), QStringLiteral("提示"), this);
+        return false;
+    }
+    if (!m_book) {
+        Msg::Warn(kReading, QStringLiteral("提示"), this);
         return false;
     }
     if (!m_problem.isEmpty()) {

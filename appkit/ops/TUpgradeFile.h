@@ -14,6 +14,17 @@ class APPKITOPS_EXPORT TUpgradeFile
 public:
     TUpgradeFile() = delete;
 
-    // Raises TRefusal unless the bytes are one whole version archive holding at least one file.
+    // The largest upgrade file taken (the largest file a blob column takes), and the most its
+    // files may unpack to together: checking it inflates every block.
+    static const qint64 kMaxFileBytes;
+    static constexpr qint64 kMaxUnpackedBytes = 256LL * 1024 * 1024;
+
+    // Raises TRefusal unless the bytes are one whole version archive holding at least one file:
+    // every block within the format's block size, every compressed block a whole zlib stream
+    // of exactly its length, every block but a file's last a full block, and all of them
+    // unpacking to the total the header declares.
     static void Check(const QByteArray& bytes);
+    // The file's bytes when it is a regular file of at most kMaxFileBytes, read once; raises
+    // TRefusal naming the bound for a larger one and TDbError for one that cannot be read.
+    static QByteArray Read(const QString& fileName);
 };

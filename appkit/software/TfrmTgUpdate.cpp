@@ -3,10 +3,14 @@
 
 #include "DateFormats.h"
 #include "FormWidgets.h"
+#include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TAdminGate.h"
+#include "TBesideWork.h"
 #include "TDBAction.h"
+#include "TDbError.h"
 #include "TDeploySettings.h"
+#include "TRefusal.h"
 #include "TUtils.h"
 #include "TVersionFiles.h"
 
@@ -15,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -57,8 +62,14 @@ QWidget* TfrmTgUpdate::BuildUpgradePage()
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(QStringLiteral("【 操作说明】"), page));
     layout->addWidget(Memo(page, QString()));
+    m_importing = new QLabel(QStringLiteral("正在检查并导入升级文件，请稍候..."), page);
+    m_importing->setObjectName(QStringLiteral("lbImporting"));
+    m_importing->setStyleSheet(QStringLiteral("color: red"));
+    m_importing->hide();
+    layout->addWidget(m_importing);
     layout->addLayout(ButtonRow({import, upgrade, quit}));
-    connect(import, &QPushButton::clicked, this, [this] { ImportUpgrade(); });
+    m_upgradeButtons = {import, upgrade};
+    connect(import, &QPushButton::clicked, this, [this] { GuardedSlot([this] { ImportUpgrade(); }, this); });
     connect(upgrade, &QPushButton::clicked, this, [this] { AutoUpgrade(); });
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     return page;
@@ -123,10 +134,52 @@ void TfrmTgUpdate::ImportUpgrade()
     const QString file = Msg::OpenFileName(windowTitle(), TUtils::AppPath(), kFilter, this);
     if (file.isEmpty())
         return;
-    try {
-        TVersionFiles::ImportUpgradeFile(file);
-    } catch (const std::exception& e) {
-        Msg::Error(QString::fromStdString(e.what()), windowTitle(), this);
+    // Reading and checking the file takes up to a second: beside the window, on a connection of
+    // its own. The dialog may close meanwhile; the import then ends unseen.
+    CurDBAction->AwaitIntegrityCheck();
+    const QString databaseFile = CurDBAction->DatabaseFile();
+    const QString connection = CurDBAction->GetConnectionString();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (QWidget* button : std::as_const(m_upgradeButtons))
+        button->setEnabled(false);
+    m_importing->show();
+    const QPointer<TfrmTgUpdate> self(this);
+    TBesideWork::Run([self, databaseFile, connection, file, now] {
+        QString problem;
+        bool refused = false;
+        try {
+            TDBAction db;
+            if (!databaseFile.isEmpty()) {
+                db.OpenBeside(databaseFile);
+            } else {
+                db.SetConnectionString(connection);
+                db.SetApplySchemaOnOpen(false);
+                db.Open();
+            }
+            TVersionFiles::ImportUpgradeFile(db, file, now);
+        } catch (const TRefusal& e) {
+            problem = e.Message();
+            refused = true;
+        } catch (const TDbError& e) {
+            problem = e.Message();
+        } catch (const std::exception& e) {
+            problem = QString::fromUtf8(e.what());
+        }
+        TBesideWork::Post(self, [self, problem, refused] { self->UpgradeImported(problem, refused); });
+    });
+}
+
+void TfrmTgUpdate::UpgradeImported(const QString& problem, bool refused)
+{
+    m_importing->hide();
+    for (QWidget* button : std::as_const(m_upgradeButtons))
+        button->setEnabled(true);
+    if (refused) {
+        Msg::Warn(problem, QStringLiteral("提示"), this);
+        return;
+    }
+    if (!problem.isEmpty()) {
+        Msg::Error(problem, windowTitle(), this);
         return;
     }
     const auto answer =

@@ -30,10 +30,14 @@ private:
     QWidget* BuildDefinitionPage();
     void DefineVersion();
     void ImportUpgrade();
+    // The answer of the import that ran beside the window: empty when the file was stored.
+    void UpgradeImported(const QString& problem, bool refused);
     void AutoUpgrade();
 
     QTabWidget* m_pages;
     QLabel* m_tips = nullptr; // lbTips
+    QLabel* m_importing = nullptr;
+    QList<QWidget*> m_upgradeButtons; // not clicked again while an import runs
     bool m_upgraderStarted = false;
 };
 

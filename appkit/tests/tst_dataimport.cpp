@@ -10,10 +10,14 @@
 #include "UserEvents.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTableWidget>
 #include <QTest>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,6 +44,19 @@ QByteArray FixtureBytes()
 {
     QFile file(Fixture);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The fixture with the goods' fourth row holding a number of stock (an RK record of the same
+// length in place of the text "很多"): a workbook whose goods import whole.
+QByteArray GoodGoodsWorkbook()
+{
+    QByteArray bytes = FixtureBytes();
+    const qsizetype at = bytes.indexOf(QByteArray::fromHex("fd000a0003000400"));
+    if (at < 0)
+        return {};
+    qToLittleEndian<quint16>(0x027E, bytes.data() + at);
+    qToLittleEndian<quint32>((5 << 2) | 0x02, bytes.data() + at + 10);
+    return bytes;
 }
 
 // The fixture with its container damaged as named (its sectors are 512 bytes, the header first).
@@ -108,11 +125,15 @@ struct ImportWindow
     UserEvents ui{&window};
 
     ImportWindow() { window.show(); }
-    // Picks the type and the fixture workbook as the operator does.
-    bool Open(RecordingMessageSeam& messages, const QString& type)
+    // Picks the type and a workbook (the fixture unless named) as the operator does, and waits
+    // until the window has read it.
+    bool Open(RecordingMessageSeam& messages, const QString& type, const QString& file = Fixture)
     {
-        messages.fileAnswers << Fixture;
-        return ui.PickFromCombo(QStringLiteral("cbType"), type) && ui.Click(QStringLiteral("..."));
+        messages.fileAnswers << file;
+        if (!ui.PickFromCombo(QStringLiteral("cbType"), type) || !ui.Click(QStringLiteral("...")))
+            return false;
+        const auto* reading = window.findChild<QLabel*>(QStringLiteral("lbReading"));
+        return QTest::qWaitFor([reading] { return !reading->isVisible(); });
     }
     int RowsShown() const { return window.findChild<QTableWidget*>(QStringLiteral("dbgExcel"))->rowCount(); }
 };
@@ -123,8 +144,16 @@ class TestDataImport : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { TXlsWorkbook::SetReaderProgram(QStringLiteral(XLS_READER)); }
     void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
     void readsTheWorkbook();
+    void libraryCrashesRefuseTheFile_data();
+    void libraryCrashesRefuseTheFile();
+    void runawayWorkbookIsStopped();
+    void readerFailuresRefuseTheFile_data();
+    void readerFailuresRefuseTheFile();
+    void onlyRegularFilesAreRead();
+    void crashingWorkbookIsRefusedInTheWindow();
     void cellValues_data();
     void cellValues();
     void importsTheSheetShown();
@@ -155,6 +184,118 @@ void TestDataImport::readsTheWorkbook()
 
     TestProgramFolder folder;
     QVERIFY(!TXlsWorkbook(folder.WriteFile(QStringLiteral("not.xls"), "plain text")).IsOpen());
+}
+
+void TestDataImport::libraryCrashesRefuseTheFile_data()
+{
+    QTest::addColumn<QString>("file");
+    const QDir crafted(QStringLiteral(XLS_CRAFTED_DIR));
+    const QStringList names = crafted.entryList(QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString& name : names)
+        QTest::newRow(qPrintable(name)) << crafted.filePath(name);
+}
+
+// Workbooks on which the reading library reads past its buffers (found by fuzzing it and by
+// mutating the fixture's records): the reader process ends and the file is refused with a
+// message; this process goes on.
+void TestDataImport::libraryCrashesRefuseTheFile()
+{
+    QFETCH(QString, file);
+    const TXlsWorkbook book(file);
+    QVERIFY(!book.IsOpen());
+    QVERIFY2(book.Problem().contains(QStringLiteral("不予读取")), qPrintable(book.Problem()));
+    QVERIFY(book.SheetNames().isEmpty());
+}
+
+// Date cells of the largest serial number keep the library counting days for seconds each: the
+// reader is stopped once the wait is over.
+void TestDataImport::runawayWorkbookIsStopped()
+{
+    const int wait = TXlsWorkbook::ReadWait();
+    TXlsWorkbook::SetReadWait(300);
+    const TXlsWorkbook book(QStringLiteral(XLS_CRAFTED_DIR "/slow/dates-without-end.xls"));
+    TXlsWorkbook::SetReadWait(wait);
+    QVERIFY(!book.IsOpen());
+    QVERIFY2(book.Problem().contains(QStringLiteral("超过了0.3秒")), qPrintable(book.Problem()));
+}
+
+void TestDataImport::readerFailuresRefuseTheFile_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<int>("wait");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("hangs") << QByteArray("exec sleep 30") << 300 << QStringLiteral("超过了0.3秒");
+    QTest::newRow("crashes") << QByteArray("kill -SEGV $$") << 20000 << QStringLiteral("读取程序异常终止");
+    QTest::newRow("fails") << QByteArray("exit 1") << 20000 << QStringLiteral("读取程序异常终止");
+    QTest::newRow("answers nothing") << QByteArray("exit 0") << 20000 << QStringLiteral("回答不完整");
+    // The magic number, "read", then a count of sheets no answer of this size holds.
+    QTest::newRow("claims four billion sheets")
+        << QByteArray(R"(printf 'XLSR\0\0\0\0\377\377\377\377')") << 20000 << QStringLiteral("回答不完整");
+    QTest::newRow("one sheet cut short")
+        << QByteArray(R"(printf 'XLSR\0\0\0\0\0\0\0\1\0\0\0\1A')") << 20000 << QStringLiteral("回答不完整");
+    QTest::newRow("answers without end")
+        << QByteArray("exec cat /dev/zero") << 20000 << QStringLiteral("超过64 MB");
+}
+
+// Whatever the reader does, the file is refused with the reason, within the wait.
+void TestDataImport::readerFailuresRefuseTheFile()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(int, wait);
+    QFETCH(QString, problem);
+    TestProgramFolder folder;
+    const QString reader = folder.WriteFile(QStringLiteral("reader.sh"), "#!/bin/sh\n" + script + "\n");
+    QVERIFY(QFile::setPermissions(reader, QFile::ReadOwner | QFile::ExeOwner));
+    TXlsWorkbook::SetReaderProgram(reader);
+    const int usual = TXlsWorkbook::ReadWait();
+    TXlsWorkbook::SetReadWait(wait);
+    const TXlsWorkbook book(Fixture);
+    TXlsWorkbook::SetReadWait(usual);
+    TXlsWorkbook::SetReaderProgram(QStringLiteral(XLS_READER));
+    QVERIFY(!book.IsOpen());
+    QVERIFY2(book.Problem().contains(problem), qPrintable(book.Problem()));
+}
+
+// A pipe would keep a reader waiting for its end: only regular files are given to it.
+void TestDataImport::onlyRegularFilesAreRead()
+{
+    TestProgramFolder folder;
+    const QString pipe = folder.FilePath(QStringLiteral("pipe.xls"));
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& file : {pipe, folder.FilePath(QStringLiteral("Sys"))}) {
+        const TXlsWorkbook book(file);
+        QVERIFY(!book.IsOpen());
+        QVERIFY2(book.Problem().contains(QStringLiteral("无法读取该Excel文件")), qPrintable(book.Problem()));
+    }
+}
+
+void TestDataImport::crashingWorkbookIsRefusedInTheWindow()
+{
+    TestDatabase t;
+    TDBAction& db = t.Db();
+    SignInOperator();
+    ImportWindow w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    QVERIFY2(w.Open(t.Messages(), QStringLiteral("器材资料"),
+                    QStringLiteral(XLS_CRAFTED_DIR "/format-65535-characters.xls")),
+             w.ui.Why());
+    QVERIFY2(t.Messages().LastText().contains(QStringLiteral("不予读取")),
+             qPrintable(t.Messages().LastText()));
+    QCOMPARE(w.RowsShown(), 0);
+    QVERIFY2(w.ui.Click(QStringLiteral("导入[&I]")), w.ui.Why());
+    QVERIFY2(t.Messages().LastText().contains(QStringLiteral("不予读取")),
+             qPrintable(t.Messages().LastText()));
+    QCOMPARE(Count(db, QStringLiteral("DEZU_QC_GOODS")), 0);
+
+    // A good workbook after it is read and imported as ever.
+    const QString good = t.WriteFile(QStringLiteral("good.xls"), GoodGoodsWorkbook());
+    QVERIFY2(w.Open(t.Messages(), QStringLiteral("器材资料"), good), w.ui.Why());
+    QCOMPARE(w.RowsShown(), 3);
+    QVERIFY2(w.ui.Click(QStringLiteral("导入[&I]")), w.ui.Why());
+    QCOMPARE(t.Messages().LastText(), QStringLiteral("成功导入器材资料数据"));
+    QCOMPARE(Count(db, QStringLiteral("DEZU_QC_GOODS")), 3);
+    QCOMPARE(GoodsRow(db, 3), (QStringList{"1003", "同轴电缆", "5", "2.8", "<null>", "<null>", "$备注"}));
 }
 
 void TestDataImport::declaredSizeIsBounded_data()

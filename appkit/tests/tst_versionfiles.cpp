@@ -1,6 +1,8 @@
+#include "ArchiveBlock.h"
 #include "TBackupFile.h"
 #include "TDBAction.h"
 #include "TRefusal.h"
+#include "TUpgradeFile.h"
 #include "TVersionFiles.h"
 #include "TestAdmin.h"
 #include "TestDatabase.h"
@@ -13,9 +15,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTest>
+#include <QtEndian>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -43,6 +51,10 @@ private slots:
     void isUpDate();
     void onlyAnUpgradeFileIsStored();
     void dialogDefinesAVersionAndImportsAnUpgrade();
+    void craftedUpgradeFilesAreCheckedWhole_data();
+    void craftedUpgradeFilesAreCheckedWhole();
+    void onlyRegularUpgradeFilesAreRead();
+    void upgradeIsImportedBesideTheWindow();
     void upgraderIsStartedFromTheProgramFolder();
 };
 
@@ -184,6 +196,217 @@ void TestVersionFiles::onlyAnUpgradeFileIsStored()
     QCOMPARE(Items(t.Db()).size(), 0);
 }
 
+namespace {
+
+// Version archives made here as the format lays them out, right or crafted: the header, then
+// each file's name, date, marker and blocks (a length, negative for a stored block, and its
+// bytes), and the end mark.
+struct Block
+{
+    qint32 length; // as written
+    QByteArray bytes;
+};
+
+QByteArray Int(qint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+Block Packed(const QByteArray& data)
+{
+    const QByteArray packed = ArchiveBlock::Compress(data, 1);
+    return {qint32(packed.size()), packed};
+}
+
+Block Stored(const QByteArray& data)
+{
+    return {-qint32(data.size()), data};
+}
+
+QByteArray Archive(qint32 total, const QList<Block>& blocks, qint32 fileCount = 1)
+{
+    QByteArray bytes = Int(0) + Int(total) + Int(fileCount);
+    bytes += Int(7) + QByteArray("sys/a.b") + Int(0) + QByteArray("EC2\0", 4);
+    for (const Block& block : blocks)
+        bytes += Int(block.length) + block.bytes;
+    return bytes + Int(0) + Int(0);
+}
+
+// The archive unpacks to `count` full blocks (of one repeated byte, so they pack small).
+QList<Block> FullBlocks(int count, bool packed)
+{
+    const QByteArray data(ArchiveBlock::BlockSize, 'u');
+    const Block block = packed ? Packed(data) : Stored(data);
+    return QList<Block>(count, block);
+}
+
+QByteArray Random(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(42);
+    for (char& byte : bytes)
+        byte = char(generator.bounded(256));
+    return bytes;
+}
+
+qint64 CpuMicroseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000000 + usage.ru_utime.tv_usec +
+           usage.ru_stime.tv_usec;
+}
+
+// The process's resident memory (kB); `peak` reads the high-water mark since ResetPeak.
+qint64 ResidentKb(bool peak)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = peak ? "VmHWM:" : "VmRSS:";
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+void ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+} // namespace
+
+void TestVersionFiles::craftedUpgradeFilesAreCheckedWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("sparseSize"); // a file of this size with nothing written, instead
+    QTest::addColumn<QString>("refusal");   // empty: stored
+    const QByteArray data(1000, 'x');
+    const QString damaged = QStringLiteral("对不起，所选升级文件已损坏，没有导入！");
+    const qint32 block = ArchiveBlock::BlockSize;
+    QTest::newRow("one block of 100 random bytes")
+        << Archive(1000, {{100, Random(100)}}) << qint64(0) << damaged;
+    QTest::newRow("packed block longer than a block")
+        << Archive(block + 1, {{block + 1, Random(block + 1)}}) << qint64(0) << damaged;
+    QTest::newRow("stored block longer than a block")
+        << Archive(block + 1, {Stored(Random(block + 1))}) << qint64(0) << damaged;
+    QTest::newRow("short block before the last")
+        << Archive(2000, {Packed(data), Packed(data)}) << qint64(0) << damaged;
+    Block trailing = Packed(data);
+    trailing.bytes += "junk";
+    trailing.length += 4;
+    QTest::newRow("bytes after a block's stream") << Archive(1000, {trailing}) << qint64(0) << damaged;
+    QTest::newRow("unpacks past the total") << Archive(999, {Packed(data)}) << qint64(0) << damaged;
+    QTest::newRow("unpacks short of the total") << Archive(1001, {Packed(data)}) << qint64(0) << damaged;
+    QTest::newRow("declares more than the unpack bound")
+        << Archive(qint32(TUpgradeFile::kMaxUnpackedBytes + 1), FullBlocks(1, true)) << qint64(0)
+        << QStringLiteral("对不起，升级文件的内容共 256 MB，超过 256 MB，没有导入！");
+    QTest::newRow("300 MB file") << QByteArray() << qint64(300) * 1024 * 1024
+                                 << QStringLiteral("对不起，升级文件超过 64 MB，没有导入！");
+    // Two that the bounds take: the most a file may unpack to, and a file of stored blocks just
+    // within the size bound.
+    const int packedBlocks = int(TUpgradeFile::kMaxUnpackedBytes / block);
+    QTest::newRow("packed blocks unpacking to the bound")
+        << Archive(qint32(TUpgradeFile::kMaxUnpackedBytes), FullBlocks(packedBlocks, true)) << qint64(0)
+        << QString();
+    const int storedBlocks = int(TUpgradeFile::kMaxFileBytes / (block + 4)) - 1;
+    QTest::newRow("stored blocks at the size bound")
+        << Archive(storedBlocks * block, FullBlocks(storedBlocks, false)) << qint64(0) << QString();
+}
+
+// Each is refused before anything is written, or stored whole; the check costs at most a
+// second of processor time and 100 MB more than the process held before (measured, and
+// printed: the memory bound is asserted).
+void TestVersionFiles::craftedUpgradeFilesAreCheckedWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, sparseSize);
+    QFETCH(QString, refusal);
+    TestDatabase t;
+    SignInOperator();
+    const QString file = t.WriteFile(QStringLiteral("crafted.gup"), bytes);
+    if (sparseSize > 0)
+        QVERIFY(QFile::resize(file, sparseSize));
+    bytes = QByteArray(); // not held by the test while the import runs
+    const qint64 before = ResidentKb(false);
+    ResetPeak();
+    const qint64 cpu = CpuMicroseconds();
+    QString refused;
+    try {
+        TVersionFiles::ImportUpgradeFile(file);
+    } catch (const TRefusal& e) {
+        refused = e.Message();
+    }
+    const qint64 spent = CpuMicroseconds() - cpu;
+    const qint64 grown = ResidentKb(true) - before;
+    qInfo("processor %.3f s, memory %lld MB more", double(spent) / 1e6, grown / 1024);
+    QCOMPARE(refused, refusal);
+    QVERIFY2(grown < 100 * 1024, qPrintable(QStringLiteral("%1 MB more").arg(grown / 1024)));
+    if (refusal.isEmpty()) {
+        QCOMPARE(Items(t.Db()), (QStringList{"1:版本定义", "2:最新版本"}));
+        QCOMPARE(t.Db()
+                     .Scalar(QStringLiteral("select length(UdBlod) from Zq_Sys_UpDate where ZqUpDateId=1"))
+                     .toLongLong(),
+                 QFileInfo(file).size());
+        QCOMPARE(t.Db()
+                     .Scalar(QStringLiteral("select hex(substr(UdBlod, -8)) from Zq_Sys_UpDate where "
+                                            "ZqUpDateId=1"))
+                     .toString(),
+                 QStringLiteral("0000000000000000"));
+    } else {
+        QVERIFY(Items(t.Db()).isEmpty());
+    }
+}
+
+void TestVersionFiles::onlyRegularUpgradeFilesAreRead()
+{
+    TestDatabase t;
+    SignInOperator();
+    const QString pipe = t.FilePath(QStringLiteral("pipe.gup"));
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& file : {pipe, t.FilePath(QStringLiteral("Sys"))}) {
+        QVERIFY_THROWS_EXCEPTION(std::exception, TVersionFiles::ImportUpgradeFile(file));
+        QVERIFY(Items(t.Db()).isEmpty());
+    }
+}
+
+// The file is read and checked beside the window: while another workstation holds the database,
+// the dialog answers and says that it imports; the file is stored once the database is free.
+void TestVersionFiles::upgradeIsImportedBesideTheWindow()
+{
+    TestDatabase t;
+    SignInOperator();
+    const QString file = upgradeFile(t, QStringLiteral("beside.gup"));
+    QVERIFY(!file.isEmpty());
+    TfrmTgUpdate dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    UserEvents ui(&dialog);
+    QVERIFY2(ui.ClickTab(QStringLiteral("软件升级")), ui.Why());
+
+    TDBAction other;
+    other.OpenBeside(t.DatabaseFile());
+    QVERIFY(other.BeginTransaction());
+    QVERIFY_SQL(other.Run(QStringLiteral("update Zq_Sys_UpDate set UdItemValue=UdItemValue")));
+    t.Messages().fileAnswers << file;
+    t.Messages().answers << QMessageBox::No;
+    QVERIFY2(ui.Click(QStringLiteral("导入升级文件")), ui.Why());
+    const auto* importing = dialog.findChild<QLabel*>(QStringLiteral("lbImporting"));
+    QVERIFY(importing->isVisible());
+    QTest::qWait(100);
+    QVERIFY(importing->isVisible());
+    QVERIFY2(!ui.Click(QStringLiteral("导入升级文件")), "clicked again while it imports");
+    other.EndTransaction(true);
+    QTRY_VERIFY(!importing->isVisible());
+    QCOMPARE(t.Messages().LastText(), QStringLiteral("已成功导入软件升级文件！，您是否马上进行升级？"));
+    QCOMPARE(Items(t.Db()), (QStringList{"1:版本定义", "2:最新版本"}));
+}
+
 void TestVersionFiles::dialogDefinesAVersionAndImportsAnUpgrade()
 {
     TestDatabase t;
@@ -210,7 +433,8 @@ void TestVersionFiles::dialogDefinesAVersionAndImportsAnUpgrade()
     t.Messages().fileAnswers << chosen + QStringLiteral(".gup");
     t.Messages().answers << QMessageBox::No;
     QVERIFY2(ui.Click(QStringLiteral("导入升级文件")), ui.Why());
-    QCOMPARE(Items(t.Db()).size(), 2);
+    QTRY_COMPARE(Items(t.Db()).size(), 2);
+    QTRY_COMPARE(t.Messages().LastText(), QStringLiteral("已成功导入软件升级文件！，您是否马上进行升级？"));
     QVERIFY(dialog.isVisible());
 
     QVERIFY2(ui.Click(QStringLiteral("自动升级")), ui.Why());
