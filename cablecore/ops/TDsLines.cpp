@@ -38,7 +38,7 @@ QString SizeFault(QIODevice& in, const TZqDsImport::Limits& bound)
     if (in.size() > bound.bytes)
         return tooLarge;
     qint64 lines = 0;
-    qint64 read = 0; // the bound holds for the bytes read, whatever size the file claimed
+    qint64 read = 0;   // the bound holds for the bytes read, whatever size the file claimed
     bool open = false; // the last line read has no line break yet
     while (!in.atEnd()) {
         // No more room than the bytes there are: a small file takes no chunk of 1 MB.
@@ -136,4 +136,3 @@ bool TDsLines::Read(QIODevice& in, const TZqDsImport::Limits& limits, QList<TZqD
     }
     return true;
 }
-

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (read != error.isEmpty() || (!read && !rows.isEmpty()))
         std::abort();
     for (const TZqDsImport::Row& row : rows)
-        if (row.yhNo.size() > TZqDsImport::kFieldChars[0] || row.yhName.size() > TZqDsImport::kFieldChars[1] ||
+        if (row.yhNo.size() > TZqDsImport::kFieldChars[0] ||
+            row.yhName.size() > TZqDsImport::kFieldChars[1] ||
             row.amountText.size() > TZqDsImport::kFieldChars[2] ||
             row.dateText.size() > TZqDsImport::kFieldChars[3])
             std::abort();
