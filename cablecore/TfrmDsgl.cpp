@@ -22,6 +22,7 @@
 namespace {
 
 const QString kHint = QStringLiteral("提示");
+constexpr int kWidestColumn = 600; // pixels, when the list is not yet laid out
 // How often the window looks at the work beside it.
 constexpr int kPollMs = 50;
 
@@ -198,8 +199,12 @@ void TfrmDsgl::ShowRows()
 {
     // The rows are shown as they are; a long file's rows become no objects of their own.
     static_cast<RowsModel*>(m_grid->model())->Reset();
-    // Every column as wide as its texts, so that a check result reads whole.
+    // Every column as wide as its texts, so that a check result reads whole, but no wider than
+    // the list.
     m_grid->resizeColumnsToContents();
+    const int widest = qMax(m_grid->viewport()->width(), kWidestColumn);
+    for (int column = 0; column < m_grid->model()->columnCount(); ++column)
+        m_grid->setColumnWidth(column, qMin(m_grid->columnWidth(column), widest));
     m_grid->horizontalHeader()->setStretchLastSection(true);
 }
 

@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QPainter>
 
 Q_LOGGING_CATEGORY(lcDbImage, "opsdesk.dbimage")
@@ -45,7 +46,10 @@ TZqDBImage::TZqDBImage(QWidget* parent) : QFrame(parent)
     resize(105, 105);
 }
 
-TZqDBImage::~TZqDBImage() = default;
+TZqDBImage::~TZqDBImage()
+{
+    DropDecode();
+}
 
 void TZqDBImage::SetImageFormat(TZqImageFormat format)
 {
@@ -123,7 +127,7 @@ void TZqDBImage::LoadPicture()
     if (m_loaded)
         return;
     ++m_generation;
-    m_decoding = false;
+    DropDecode();
     QImage picture;
     if (m_format == ifJpeg) {
         if (const QByteArray bytes = JpegBytes(); !bytes.isEmpty())
@@ -158,15 +162,78 @@ QByteArray TZqDBImage::JpegBytes() const
     if (value.isNull())
         return {};
     const QByteArray bytes = value.toByteArray();
-    if (const QString fault = TBlobField::JpegFault(bytes); !fault.isEmpty())
+    if (const QString fault = TJpegHeader::Read(bytes, TJpegHeader::Markers).fault; !fault.isEmpty())
         throw TDbError(QStringLiteral("字段〖") + m_dataField + QStringLiteral("〗中的图片") + fault + u'。');
     return bytes;
 }
 
+namespace {
+
+// The decodes beside the window: one at a time for all pictures, so that what they hold stays
+// within one picture's bound; each picture has at most one waiting, its latest.
+struct DecodeRequest
+{
+    const void* picture = nullptr; // the asking image, as a key only
+    std::shared_ptr<std::atomic_bool> dropped;
+    std::function<void()> work;
+};
+
+QMutex decodeMutex;
+QList<DecodeRequest> waitingDecodes;
+bool decoding = false;
+std::atomic_int decodesRunning{0};
+std::atomic_int mostDecodesAtOnce{0};
+
+void DecodeWaiting()
+{
+    for (;;) {
+        DecodeRequest request;
+        {
+            QMutexLocker lock(&decodeMutex);
+            if (waitingDecodes.isEmpty()) {
+                decoding = false;
+                return;
+            }
+            request = waitingDecodes.takeFirst();
+        }
+        if (request.dropped->load())
+            continue;
+        const int running = ++decodesRunning;
+        for (int most = mostDecodesAtOnce.load(); running > most;)
+            mostDecodesAtOnce.compare_exchange_weak(most, running);
+        request.work();
+        --decodesRunning;
+    }
+}
+
+void AskForDecode(DecodeRequest request)
+{
+    QMutexLocker lock(&decodeMutex);
+    waitingDecodes.removeIf([&](const DecodeRequest& r) { return r.picture == request.picture; });
+    waitingDecodes.append(std::move(request));
+    if (decoding)
+        return;
+    decoding = true;
+    TBesideWork::Run(DecodeWaiting);
+}
+
+} // namespace
+
+int TZqDBImage::DecodesRunning()
+{
+    return decodesRunning.load();
+}
+
+int TZqDBImage::MostDecodesAtOnce()
+{
+    return mostDecodesAtOnce.load();
+}
+
 QImage TZqDBImage::ShowJpeg(const QByteArray& bytes)
 {
-    const TJpegHeader header = TJpegHeader::Read(bytes);
-    if (qint64(header.width) * header.height <= kDecodedHerePixels) {
+    const TJpegHeader header = TJpegHeader::Read(bytes, TJpegHeader::Markers);
+    if (qint64(header.width) * header.height <= kDecodedHerePixels &&
+        header.scanBlocks <= kDecodedHereBlocks) {
         const QImage picture = DecodeJpeg(bytes, ShownSize());
         if (picture.isNull())
             throw TDbError(QStringLiteral("字段〖") + m_dataField + QStringLiteral("〗中的图片无法解码。"));
@@ -177,25 +244,37 @@ QImage TZqDBImage::ShowJpeg(const QByteArray& bytes)
     const quint64 generation = m_generation;
     const QSize fit = ShownSize();
     const QPointer<TZqDBImage> self(this);
-    TBesideWork::Run([self, generation, bytes, fit] {
-        const QImage picture = DecodeJpeg(bytes, fit);
-        TBesideWork::Post(self, [self, generation, picture] {
-            if (self->m_generation != generation)
-                return;
-            self->m_decoding = false;
-            self->m_picture = picture;
-            if (picture.isNull())
-                qCWarning(lcDbImage) << "picture of" << self->m_dataField << "not decoded";
-            self->update();
-        });
-    });
+    auto dropped = std::make_shared<std::atomic_bool>(false);
+    m_dropped = dropped;
+    AskForDecode({this, dropped, [self, generation, bytes, fit, dropped] {
+                      const QImage picture = DecodeJpeg(bytes, fit);
+                      if (dropped->load())
+                          return;
+                      TBesideWork::Post(self, [self, generation, picture] {
+                          if (self->m_generation != generation)
+                              return;
+                          self->m_decoding = false;
+                          self->m_picture = picture;
+                          if (picture.isNull())
+                              qCWarning(lcDbImage) << "picture of" << self->m_dataField << "not decoded";
+                          self->update();
+                      });
+                  }});
     return QImage();
+}
+
+void TZqDBImage::DropDecode()
+{
+    if (m_dropped)
+        m_dropped->store(true);
+    m_dropped.reset();
+    m_decoding = false;
 }
 
 void TZqDBImage::DataChange()
 {
     ++m_generation;
-    m_decoding = false;
+    DropDecode();
     m_picture = QImage();
     m_loaded = false;
     if (m_autoDisplay)

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
+#include <memory>
+
 class DataSet;
 
 enum TZqImageFormat { ifBitmap, ifJpeg };
@@ -45,9 +48,15 @@ public:
 
     QImage Picture() const { return m_picture; }
     bool PictureLoaded() const { return m_loaded; }
-    // A picture larger than this is decoded beside the window; Picture() is null until it is there.
+    // A picture that costs more than this is decoded beside the window (Picture() is null until it
+    // is there): one decode at a time for all pictures, a newer request of a picture replacing its
+    // older one, and a decode no longer wanted dropped.
     static constexpr qint64 kDecodedHerePixels = 4LL * 1000 * 1000;
+    static constexpr qint64 kDecodedHereBlocks = 200LL * 1000;
     bool Decoding() const { return m_decoding; }
+    // Decodes running beside the window now, and the most that ever ran at once (tests).
+    static int DecodesRunning();
+    static int MostDecodesAtOnce();
 
     // Loads the current row's picture. Raises TDbError when the stored bytes are no picture.
     void LoadPicture();
@@ -67,7 +76,8 @@ public:
     static bool SaveJPEGToDB(const QString& fileName, const QString& fieldName, DataSet* dataset);
 
     // The picture decoded scaled down to fit within `fit` (keeping its proportions; one that fits
-    // already keeps its size); null unless the bytes are a whole JPEG picture (TJpegHeader). The
+    // already keeps its size); null unless the bytes are a whole JPEG picture within the bounds of
+    // what a photo may cost (TJpegHeader, read whole). The
     // decoder reduces while it decodes, so memory goes to the shown picture, not the camera's.
     static QImage DecodeJpeg(const QByteArray& bytes, const QSize& fit);
 
@@ -95,12 +105,14 @@ private:
     // The size a picture is decoded at.
     QSize ShownSize() const;
     void StoreBytes(const QVariant& bytes);
-    // The bound field's bytes, empty for no blob or a null one; raises TDbError when they are no
-    // whole JPEG picture.
+    // The bound field's bytes, empty for no blob or a null one; raises TDbError when their markers
+    // show no whole JPEG picture or one beyond the bounds (the data are walked where it is decoded).
     QByteArray JpegBytes() const;
     // The picture decoded at the shown size; a large one is decoded beside the window (null now).
     QImage ShowJpeg(const QByteArray& bytes);
     void LoadQuietly();
+    // The decode asked for beside the window is no longer wanted.
+    void DropDecode();
     // Enter or a double click: loads the picture, saying so when it cannot be shown.
     void LoadOnRequest();
 
@@ -117,4 +129,5 @@ private:
     bool m_loaded = false;
     bool m_decoding = false;
     quint64 m_generation = 0; // a decode beside the window shows only while it is the latest
+    std::shared_ptr<std::atomic_bool> m_dropped; // set when the decode asked for is no longer wanted
 };

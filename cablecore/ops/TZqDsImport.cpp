@@ -1,5 +1,7 @@
 #include "TZqDsImport.h"
 
+#include "TDsLines.h"
+
 #include "CableDb.h"
 #include "DateFormats.h"
 #include "TAmountCheck.h"
@@ -15,6 +17,7 @@
 #include <QBuffer>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutexLocker>
 #include <QScopeGuard>
@@ -28,10 +31,7 @@
 namespace {
 
 const QString kWay = QStringLiteral("代收预转");
-const QString kColumns = QStringLiteral("用户编号、用户名称、收费金额、收费日期");
-constexpr int kFields = 4;
 constexpr qsizetype kProgressStep = 500;
-constexpr qint64 kChunk = 1024 * 1024;
 constexpr int kChangedShown = 20;
 
 QMutex settingsMutex;
@@ -49,98 +49,13 @@ bool Tick(const TZqDsImport::Progress& progress, qsizetype done, qsizetype total
     return !progress || (done % kProgressStep != 0 && done != total) || progress(done, total);
 }
 
-bool Binary(const QByteArray& bytes)
+// The rows of the file (TDsLines) under the limits in force; cancelled when `take` stops it.
+bool ReadRows(QIODevice& in, QList<TZqDsImport::Row>* rows, QString* error, const TDsLines::Take& take)
 {
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 && u != '\t' && u != '\r' && u != '\n')
-            return true;
-    }
-    return false;
-}
-
-bool Ascii(const QByteArray& bytes)
-{
-    return std::all_of(bytes.cbegin(), bytes.cend(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// The size of the text before it is read: the lines are counted chunk by chunk, so a file
-// beyond the limits is refused without being held or checked.
-QString SizeFault(QIODevice& in, const TZqDsImport::Limits& bound)
-{
-    if (in.size() > bound.bytes)
-        return QStringLiteral("导入文件超过了每个代收文件 %1 MB 的上限，请分成几个文件导入！")
-            .arg(QString::number(double(bound.bytes) / (1024 * 1024), 'g', 3));
-    qint64 lines = 0;
-    bool open = false; // the last line read has no line break yet
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(kChunk);
-        if (chunk.isEmpty())
-            break;
-        lines += chunk.count('\n');
-        open = !chunk.endsWith('\n');
-        if (lines + (open ? 1 : 0) > bound.lines)
-            return QStringLiteral("导入文件超过了每个代收文件 %1 行的上限，请分成几个文件导入！")
-                .arg(bound.lines);
-    }
-    in.seek(0);
-    return {};
-}
-
-// Reads the rows line by line; `take` gets each row as it is read and may stop the reading
-// (false). The text's encoding is told by its first line beyond ASCII.
-bool ReadRows(QIODevice& in, QList<TZqDsImport::Row>* rows, QString* error,
-              const std::function<bool(TZqDsImport::Row& row, qint64 bytesRead)>& take)
-{
-    rows->clear();
-    *error = SizeFault(in, TZqDsImport::CurrentLimits());
-    if (!error->isEmpty())
-        return false;
-    enum { Unknown, Utf8, Gb18030 } encoding = Unknown;
-    qint64 bytesRead = 0;
-    for (int number = 1; !in.atEnd(); ++number) {
-        QByteArray bytes = in.readLine();
-        bytesRead += bytes.size();
-        if (number == 1 && bytes.startsWith("\xEF\xBB\xBF"))
-            bytes.remove(0, 3);
-        if (Binary(bytes)) {
-            rows->clear();
-            *error = QStringLiteral("导入文件不是代收费用的文本文件！");
-            return false;
-        }
-        if (encoding == Unknown && !Ascii(bytes))
-            encoding = TextCodec::IsValidUtf8(bytes) ? Utf8 : Gb18030;
-        const QString line =
-            (encoding == Gb18030 ? TextCodec::FromGb18030(bytes) : QString::fromUtf8(bytes)).trimmed();
-        if (line.isEmpty() || (rows->isEmpty() && line.startsWith(QStringLiteral("用户编号"))))
-            continue;
-        const QStringList fields = line.split(line.contains(u'\t') ? QChar(u'\t') : QChar(u','));
-        if (fields.size() != kFields) {
-            rows->clear();
-            *error = QStringLiteral("导入文件第%1行的列不对：每行应为%2四列，以制表符或逗号分隔。")
-                         .arg(number)
-                         .arg(kColumns);
-            return false;
-        }
-        TZqDsImport::Row row;
-        row.line = number;
-        row.yhNo = fields.at(0).trimmed();
-        row.yhName = fields.at(1).trimmed();
-        row.amountText = fields.at(2).trimmed();
-        row.dateText = fields.at(3).trimmed();
-        if (take && !take(row, bytesRead)) {
-            rows->clear();
-            *error = TZqDsImport::kCancelled;
-            return false;
-        }
-        rows->append(row);
-    }
-    if (rows->isEmpty()) {
-        *error = QStringLiteral("导入文件没有任何代收记录！");
-        return false;
-    }
-    return true;
+    const bool read = TDsLines::Read(in, TZqDsImport::CurrentLimits(), rows, error, take);
+    if (!read && error->isEmpty())
+        *error = TZqDsImport::kCancelled;
+    return read;
 }
 
 // The check of one row after the rows before it, as the fee desk checks a maintenance fee.
@@ -262,6 +177,12 @@ bool TZqDsImport::Load(const QString& fileName, QList<Row>* rows, QString* error
                        TDBAction* db)
 {
     QFile file(fileName);
+    // A device or a pipe has no end to read to (and opening a pipe waits for its writer).
+    if (file.exists() && !QFileInfo(fileName).isFile()) {
+        rows->clear();
+        *error = QStringLiteral("导入文件不是普通文件：") + QFileInfo(fileName).fileName();
+        return false;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         rows->clear();
         *error = QStringLiteral("不能打开导入文件：") + file.errorString();

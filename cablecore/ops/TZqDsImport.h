@@ -63,6 +63,12 @@ public:
     // collections of an office of a million subscribers is about 85,000 lines, which take
     // under a minute to check and save. A larger file is refused before anything of it is
     // checked, and is imported in parts.
+    // What one line and its fields may hold: the columns the fields go to (用户编号 20, 用户名称
+    // 50 characters), and as much for an amount or a date, so that a mistyped one is named beside
+    // its row. A longer line or field refuses the file before a row of it is checked or shown.
+    static constexpr int kMaxLineBytes = 512;
+    static constexpr int kFieldChars[4] = {20, 50, 50, 50};
+
     struct Limits
     {
         qint64 bytes = 8LL * 1024 * 1024;

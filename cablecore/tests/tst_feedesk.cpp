@@ -36,6 +36,8 @@
 #include <atomic>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -571,6 +573,22 @@ void tst_feedesk::importRefusesBadFiles_data()
     // Refused by its size: not a byte of it is read.
     QTest::newRow("155 MB") << QByteArray("U001\t张三\t180\t2026-01-01\n") << qint64(155) * 1024 * 1024
                             << QStringLiteral("导入文件超过了每个代收文件 8 MB 的上限，请分成几个文件导入！");
+    // One long field within the file bound is refused before it is checked or laid out.
+    QTest::newRow("a name of 8 MB") << "U001\t" + QByteArray(8 * 1024 * 1024 - 40, 'x') +
+                                           "\t180\t2026-01-01\n"
+                                    << qint64(0)
+                                    << QStringLiteral("导入文件第1行超过了每行 512 字节的上限，请检查文件！");
+    QTest::newRow("a name of 51 characters")
+        << "U001\t张三\t180\t2026-01-01\nU002\t" + QString(51, u'李').toUtf8() + "\t180\t2026-01-01\n"
+        << qint64(0) << QStringLiteral("导入文件第2行的用户名称超过了 50 个字符的上限，请检查文件！");
+    QTest::newRow("a number of 21 characters")
+        << "U" + QByteArray(20, '1') + "\t张三\t180\t2026-01-01\n"
+        << qint64(0) << QStringLiteral("导入文件第1行的用户编号超过了 20 个字符的上限，请检查文件！");
+    // A device or a pipe has no end: it is not read.
+    QTest::newRow("a device behind a link")
+        << QByteArray("device") << qint64(0) << QStringLiteral("导入文件不是普通文件：bad.txt");
+    QTest::newRow("a pipe") << QByteArray("pipe") << qint64(0)
+                            << QStringLiteral("导入文件不是普通文件：bad.txt");
 }
 
 void tst_feedesk::importRefusesBadFiles()
@@ -578,7 +596,13 @@ void tst_feedesk::importRefusesBadFiles()
     QFETCH(QByteArray, bytes);
     QFETCH(qint64, size);
     QFETCH(QString, message);
-    const QString file = m_db->WriteFile(QStringLiteral("bad.txt"), bytes);
+    QString file = m_db->FilePath(QStringLiteral("bad.txt"));
+    if (bytes == "device")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+    else if (bytes == "pipe")
+        QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+    else
+        file = m_db->WriteFile(QStringLiteral("bad.txt"), bytes);
     if (size > 0)
         QVERIFY(QFile::resize(file, size));
     Seam().fileAnswers = {file};

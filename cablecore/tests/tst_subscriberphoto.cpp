@@ -1,3 +1,4 @@
+#include "CraftedJpeg.h"
 #include "TDBAction.h"
 #include "TZqDBImage.h"
 #include "TestDatabase.h"
@@ -28,7 +29,11 @@ private slots:
     void storedFromTheDetailWindowAndShownAgain();
     void cameraPictureStoredWholeAndShownScaled_data();
     void cameraPictureStoredWholeAndShownScaled();
+    void costlyPictureRefused_data();
+    void costlyPictureRefused();
+    void halfPictureRefused_data();
     void halfPictureRefused();
+    void quickMovesBetweenSubscribers();
 
 private:
     // Opens the detail window of subscriber 1 and returns the size of the picture it shows after `steps`.
@@ -85,13 +90,11 @@ void tst_subscriberphoto::storedFromTheDetailWindowAndShownAgain()
     QCOMPARE(stored(), jpeg);
 }
 
-// A camera's 8000 × 6000 picture, progressive or not, is stored as its file is and shown decoded to
-// the frame's size.
+// A camera's 8000 × 6000 picture is stored as its file is and shown decoded to the frame's size.
 void tst_subscriberphoto::cameraPictureStoredWholeAndShownScaled_data()
 {
     QTest::addColumn<bool>("progressive");
     QTest::newRow("baseline") << false;
-    QTest::newRow("progressive") << true;
 }
 
 void tst_subscriberphoto::cameraPictureStoredWholeAndShownScaled()
@@ -120,9 +123,63 @@ void tst_subscriberphoto::cameraPictureStoredWholeAndShownScaled()
     QCOMPARE(ShowDetail(), shown);
 }
 
-// Half a photo (a copy cut short) is refused with its reason; the stored picture stays.
+void tst_subscriberphoto::costlyPictureRefused_data()
+{
+    QTest::addColumn<QByteArray>("jpeg");
+    QTest::addColumn<QString>("refusal");
+    QByteArray camera;
+    {
+        QImage picture(8000, 6000, QImage::Format_RGB888);
+        picture.fill(Qt::darkCyan);
+        QBuffer buffer(&camera);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "JPEG");
+        writer.setProgressiveScanWrite(true);
+        writer.write(picture);
+    }
+    QTest::newRow("progressive camera picture")
+        << camera
+        << QStringLiteral("文件解码太费内存：8000×6000 像素的渐进式图片解码需要 144 MB，最多 64 MB");
+    QTest::newRow("2000 x 2000, 90,000 scans")
+        << CraftedJpeg::Make(2000, 2000, 1, 90000)
+        << QStringLiteral("文件解码太费时：颜色分量 1 有超过 32 个扫描段");
+    QTest::newRow("10000 x 10000 4:4:4")
+        << CraftedJpeg::Make(10000, 10000, 3, 0)
+        << QStringLiteral("文件解码太费内存：10000×10000 像素的渐进式图片解码需要 600 MB，最多 64 MB");
+}
+
+// A photo that would cost more to decode than a photo may is refused at 载入照片, naming the bound;
+// the stored picture stays.
+void tst_subscriberphoto::costlyPictureRefused()
+{
+    QFETCH(QByteArray, jpeg);
+    QFETCH(QString, refusal);
+    const QByteArray stored = EncodedPicture(SamplePicture(60, 80), "JPEG");
+    QVERIFY_SQL(
+        m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHZP (YHGL_ID, YHZP) values (1, ?)"), {stored}));
+    m_db->Messages().fileAnswers << m_db->WriteFile(QStringLiteral("照片.jpg"), jpeg);
+    QCOMPARE(ShowDetail([](UserEvents& ui) { QVERIFY2(ui.Click(QStringLiteral("载入照片...")), ui.Why()); }),
+             QSize(60, 80));
+    QCOMPARE(m_db->Messages().LastText(), refusal + QStringLiteral("，没有保存：照片.jpg"));
+    QCOMPARE(m_db->Db().Scalar(QStringLiteral("select YHZP from DEZU_YW_YHZP where YHGL_ID=1")).toByteArray(),
+             stored);
+}
+
+void tst_subscriberphoto::halfPictureRefused_data()
+{
+    QTest::addColumn<bool>("endMarker");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("cut short") << false << QStringLiteral("文件不完整：文件在图像数据结束之前中断");
+    QTest::newRow("cut short, an end marker put after")
+        << true << QStringLiteral("文件不完整：第1个扫描段的图像数据提前结束");
+}
+
+// Half a photo (a copy cut short) is refused with its reason, also when an end marker was put
+// after it; the stored picture stays.
 void tst_subscriberphoto::halfPictureRefused()
 {
+    QFETCH(bool, endMarker);
+    QFETCH(QString, refusal);
     const QByteArray jpeg = EncodedPicture(SamplePicture(60, 80), "JPEG");
     QVERIFY_SQL(
         m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHZP (YHGL_ID, YHZP) values (1, ?)"), {jpeg}));
@@ -131,13 +188,51 @@ void tst_subscriberphoto::halfPictureRefused()
         for (int x = 0; x < noise.width(); ++x)
             noise.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x + y * 53) % 256));
     const QByteArray whole = EncodedPicture(noise, "JPEG");
-    m_db->Messages().fileAnswers << m_db->WriteFile(QStringLiteral("一半.jpg"), whole.left(whole.size() / 2));
+    QByteArray half = whole.left(whole.size() / 2);
+    if (endMarker)
+        half += QByteArray("\xFF\xD9", 2);
+    m_db->Messages().fileAnswers << m_db->WriteFile(QStringLiteral("一半.jpg"), half);
     QCOMPARE(ShowDetail([](UserEvents& ui) { QVERIFY2(ui.Click(QStringLiteral("载入照片...")), ui.Why()); }),
              QSize(60, 80));
-    QCOMPARE(m_db->Messages().LastText(),
-             QStringLiteral("文件不完整：文件在图像数据结束之前中断，没有保存：一半.jpg"));
+    QCOMPARE(m_db->Messages().LastText(), refusal + QStringLiteral("，没有保存：一半.jpg"));
     QCOMPARE(m_db->Db().Scalar(QStringLiteral("select YHZP from DEZU_YW_YHZP where YHGL_ID=1")).toByteArray(),
              jpeg);
+}
+
+// The detail windows of 20 subscribers, each with a photo at the bounds, opened and closed one
+// after another as fast as the clerk clicks: one decode at a time, and the last one shows.
+void tst_subscriberphoto::quickMovesBetweenSubscribers()
+{
+    constexpr int kSubscribers = 20;
+    for (int i = 2; i <= kSubscribers + 1; ++i) {
+        QVERIFY_SQL(m_db->Db().Run(
+            QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, YHLB, STATE, YE, BZCS, YXCS) "
+                           "values (?, ?, ?, '一般户', 1, 0, 1, 1)"),
+            {i, QStringLiteral("U%1").arg(i), QStringLiteral("用户%1").arg(i)}));
+        QVERIFY_SQL(m_db->Db().Run(QStringLiteral("insert into DEZU_YW_YHZP (YHGL_ID, YHZP) values (?, ?)"),
+                                   {i, CraftedJpeg::Make(5656 - 8 * i, 5656, 1, 14)}));
+    }
+    for (int i = 2; i <= kSubscribers + 1; ++i) {
+        bool decoding = false;
+        m_db->Messages().dialogHandler = UserEvents::Handler([&](UserEvents& ui) {
+            QTest::qWait(10);
+            decoding = ui.Find<TZqDBImage>(QStringLiteral("YHZP"))->Decoding();
+            QVERIFY(TZqDBImage::DecodesRunning() <= 1);
+            QVERIFY2(ui.Click(QStringLiteral("退出[&C]")), ui.Why());
+        });
+        RunShowXxzl(QString::number(i));
+        QVERIFY(decoding); // beside the window
+    }
+    QSize shown;
+    m_db->Messages().dialogHandler = UserEvents::Handler([&](UserEvents& ui) {
+        auto* image = ui.Find<TZqDBImage>(QStringLiteral("YHZP"));
+        QTRY_VERIFY_WITH_TIMEOUT(!image->Decoding(), 60000);
+        shown = image->Picture().size();
+        QVERIFY2(ui.Click(QStringLiteral("退出[&C]")), ui.Why());
+    });
+    RunShowXxzl(QString::number(kSubscribers + 1));
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(TZqDBImage::MostDecodesAtOnce(), 1);
 }
 
 QTEST_MAIN(tst_subscriberphoto)

@@ -12,17 +12,33 @@
 
 QByteArray TBlobField::ReadFile(const QString& fileName)
 {
+    // A device or a pipe has no end to read to: only a regular file (behind links) is read.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile())
+        throw TDbError(QStringLiteral("不是普通文件，无法读取：") + fileName);
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw TDbError(QStringLiteral("无法读取文件：") + fileName);
-    const qint64 size = file.size();
-    if (size > kMaxBytes)
-        throw TDbError(QStringLiteral("文件太大（%1 MB），数据库最多保存 %2 MB 的文件：")
-                           .arg(QString::number(double(size) / (1024 * 1024), 'f', 1))
-                           .arg(kMaxBytes / (1024 * 1024)) +
-                       QFileInfo(fileName).fileName());
-    QByteArray bytes = file.readAll();
-    if (bytes.size() != size)
+    const auto tooLarge = [&](qint64 size) {
+        return TDbError(QStringLiteral("文件太大（%1 MB），数据库最多保存 %2 MB 的文件：")
+                            .arg(QString::number(double(size) / (1024 * 1024), 'f', 1))
+                            .arg(kMaxBytes / (1024 * 1024)) +
+                        info.fileName());
+    };
+    if (file.size() > kMaxBytes)
+        throw tooLarge(file.size());
+    // Bounded by the bytes read, not by the size the file claims (it may grow meanwhile).
+    QByteArray bytes;
+    bytes.reserve(file.size());
+    while (!file.atEnd()) {
+        const QByteArray chunk = file.read(1024 * 1024);
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+        if (bytes.size() > kMaxBytes)
+            throw tooLarge(bytes.size());
+    }
+    if (file.error() != QFileDevice::NoError)
         throw TDbError(QStringLiteral("无法读取文件：") + fileName);
     return bytes;
 }

@@ -1,7 +1,9 @@
+#include "CraftedJpeg.h"
 #include "DataSet.h"
 #include "TBlobField.h"
 #include "TDBAction.h"
 #include "TDbError.h"
+#include "TJpegHeader.h"
 #include "TZqDBImage.h"
 #include "TestDatabase.h"
 #include "TestPictures.h"
@@ -19,6 +21,8 @@
 #include <QtEndian>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -111,6 +115,7 @@ private slots:
     void emptyNullAndOtherFields();
     void damagedPictureShowsNone();
     void clipboard();
+    void oneDecodeAtATime();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -165,6 +170,11 @@ void tst_dbimage::refusedFiles_data()
     QTest::newRow("cut in half") << whole.left(whole.size() / 2) << QStringLiteral("文件不完整");
     QTest::newRow("missing") << QByteArray("missing") << QStringLiteral("无法读取文件");
     QTest::newRow("oversize") << QByteArray("oversize") << QStringLiteral("文件太大");
+    // A device or a pipe has no end: it is not read.
+    QTest::newRow("device behind a link") << QByteArray("device") << QStringLiteral("不是普通文件");
+    QTest::newRow("pipe") << QByteArray("pipe") << QStringLiteral("不是普通文件");
+    QTest::newRow("progressive, 90,000 scans")
+        << CraftedJpeg::Make(2000, 2000, 1, 90000) << QStringLiteral("有超过 32 个扫描段");
 }
 
 // A picture is judged by its markers and sizes: a whole one is taken whatever its size or kind
@@ -181,7 +191,8 @@ void tst_dbimage::jpegCheck_data()
     QTest::newRow("progressive") << progressive << QString();
     QTest::newRow("grey") << EncodedPicture(NoisePicture(50, 40).convertToFormat(QImage::Format_Grayscale8))
                           << QString();
-    QTest::newRow("progressive, camera size") << ProgressiveJpeg(CameraPicture()) << QString();
+    // The largest a photo may cost: 64 MB of coefficients, 7.5 million blocks in its scans.
+    QTest::newRow("progressive at the bounds") << CraftedJpeg::Make(5656, 5656, 1, 14) << QString();
     QTest::newRow("bytes after the end") << small + QByteArray(300, 'x') << QString();
 
     QTest::newRow("no JPEG") << QByteArray("GIF89a") << QStringLiteral("不是JPEG图片");
@@ -190,6 +201,24 @@ void tst_dbimage::jpegCheck_data()
     QTest::newRow("progressive cut in half")
         << progressive.left(progressive.size() / 2) << QStringLiteral("不完整");
     QTest::newRow("end mark cut") << small.chopped(2) << QStringLiteral("不完整");
+    // The data cut and an end marker put after them: the scan's blocks are not all there.
+    const QByteArray end("\xFF\xD9", 2);
+    QTest::newRow("cut in half, end marker after")
+        << small.left(small.size() / 2) + end << QStringLiteral("第1个扫描段的图像数据提前结束");
+    QTest::newRow("progressive cut in half, end marker after")
+        << progressive.left(progressive.size() / 2) + end << QStringLiteral("扫描段的图像数据提前结束");
+    // What a decoder would spend on it: scans of a component, blocks over all scans, coefficients.
+    QTest::newRow("progressive, 2000 x 2000, 90,000 scans")
+        << CraftedJpeg::Make(2000, 2000, 1, 90000) << QStringLiteral("颜色分量 1 有超过 32 个扫描段");
+    QTest::newRow("progressive, 10000 x 10000, 3,000 scans")
+        << CraftedJpeg::Make(10000, 10000, 1, 3000)
+        << QStringLiteral("解码太费时：各扫描段共有超过 800 万个8×8块");
+    QTest::newRow("progressive, 4008 x 4008, 32 scans")
+        << CraftedJpeg::Make(4008, 4008, 1, 31) << QStringLiteral("各扫描段共有超过 800 万个8×8块");
+    QTest::newRow("progressive, 10000 x 10000, 4:4:4")
+        << CraftedJpeg::Make(10000, 10000, 3, 0) << QStringLiteral("解码需要 600 MB，最多 64 MB");
+    QTest::newRow("progressive, camera size")
+        << ProgressiveJpeg(CameraPicture()) << QStringLiteral("解码需要 144 MB，最多 64 MB");
     QTest::newRow("cut in a segment") << small.left(30) << QStringLiteral("不完整");
     const QByteArray tiny = EncodedPicture(SamplePicture(8, 8), "JPEG");
     QTest::newRow("693 bytes declaring 10000 x 10000")
@@ -234,6 +263,10 @@ void tst_dbimage::refusedFiles()
         QVERIFY(big.open(QIODevice::WriteOnly));
         big.write(EncodedPicture(SamplePicture(8, 8), "JPEG"));
         QVERIFY(big.resize(TBlobField::kMaxBytes + 1)); // sparse: nothing is read before the refusal
+    } else if (content == "device") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+    } else if (content == "pipe") {
+        QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
     } else if (content != "missing") {
         m_db->WriteFile(QStringLiteral("photo.jpg"), content);
     }
@@ -334,6 +367,64 @@ void tst_dbimage::clipboard()
     rows->Post();
     QVERIFY(Stored(6).isNull());
     QVERIFY(image.Picture().isNull());
+}
+
+namespace {
+
+// The process's memory (kB): "VmRSS" now, "VmHWM" the most since ResetPeakMemory().
+qint64 MemoryKb(const QByteArray& which)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(which + ':'))
+            return line.mid(which.size() + 1).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+void ResetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+} // namespace
+
+// Twenty quick moves between rows that each hold a photo at the bounds: one decode at a time,
+// the latest shown, and memory held for one decode only.
+void tst_dbimage::oneDecodeAtATime()
+{
+    constexpr int kRows = 20;
+    for (int i = 1; i <= kRows; ++i)
+        QVERIFY_SQL(
+            CurDBAction->ExecuteSQL(QStringLiteral("insert into DEZU_YW_YHZP (YHGL_ID, YHZP) values (?, ?)"),
+                                    {i, CraftedJpeg::Make(5656 - 8 * i, 5656, 1, 14)}));
+    auto rows = std::make_unique<DataSet>(CurDBAction, nullptr);
+    rows->SetSQL(QStringLiteral("select YHGL_ID, YHZP from DEZU_YW_YHZP order by YHGL_ID"));
+    rows->Open();
+    ResetPeakMemory();
+    const qint64 before = MemoryKb("VmRSS");
+    TZqDBImage image;
+    image.resize(132, 160);
+    image.SetDataField(QStringLiteral("YHZP"));
+    image.SetDataSource(rows.get());
+    QVERIFY(image.Decoding());
+    for (int i = 1; i < kRows; ++i) {
+        rows->Next();
+        image.DataChange(); // as a list that moves to another row does
+        QTest::qWait(20);
+        QVERIFY(TZqDBImage::DecodesRunning() <= 1);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!image.Decoding(), 60000);
+    QCOMPARE(TZqDBImage::MostDecodesAtOnce(), 1);
+    QCOMPARE(image.Picture().size(), // the last row's
+             QSize(5656 - 8 * kRows, 5656).scaled(image.contentsRect().size(), Qt::KeepAspectRatio));
+    QTRY_COMPARE(TZqDBImage::DecodesRunning(), 0);
+    const qint64 grown = (MemoryKb("VmHWM") - before) / 1024;
+    qInfo() << "peak memory grew by" << grown << "MB";
+    QVERIFY2(grown < 100, qPrintable(QString::number(grown))); // one decode takes about 60 MB
 }
 
 QTEST_MAIN(tst_dbimage)

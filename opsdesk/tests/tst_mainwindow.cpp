@@ -442,14 +442,22 @@ void TestMainWindow::startsWithWhatItHas_data()
 {
     QTest::addColumn<bool>("iniMissing");
     QTest::addColumn<QByteArray>("banner"); // the bytes of Sys/ZqTitle.jpg; empty: no file
-    QTest::newRow("damaged INI file, no banner") << false << QByteArray();
-    QTest::newRow("no INI file, damaged banner") << true << QByteArray("not a picture");
+    QTest::addColumn<QByteArray>("ini");    // the bytes of Config/SYS_ZQ.ini
+    const QByteArray damaged("\xff\xfe\x00garbage[[\n\x01\x02", 14);
+    QTest::newRow("damaged INI file, no banner") << false << QByteArray() << damaged;
+    QTest::newRow("no INI file, damaged banner") << true << QByteArray("not a picture") << QByteArray();
+    // A valid file beyond the size read: named, not read, and the start goes on.
+    QByteArray large = "[headers]\n";
+    for (int i = 0; large.size() <= TIniFile::kMaxBytes; ++i)
+        large += "[节" + QByteArray::number(i) + "]\n键=" + QByteArray(100, 'x') + "\n";
+    QTest::newRow("INI file beyond the bound") << false << QByteArray() << large;
 }
 
 void TestMainWindow::startsWithWhatItHas()
 {
     QFETCH(bool, iniMissing);
     QFETCH(QByteArray, banner);
+    QFETCH(QByteArray, ini);
     TestDatabase db;
     storeTestConnection();
     QVERIFY(QFile::remove(db.FilePath(QStringLiteral("Sys/ZqTitle.jpg"))));
@@ -458,7 +466,7 @@ void TestMainWindow::startsWithWhatItHas()
     if (iniMissing)
         QVERIFY(QFile::remove(db.FilePath(QStringLiteral("Config/SYS_ZQ.ini"))));
     else
-        db.WriteFile(QStringLiteral("Config/SYS_ZQ.ini"), QByteArray("\xff\xfe\x00garbage[[\n\x01\x02", 14));
+        db.WriteFile(QStringLiteral("Config/SYS_ZQ.ini"), ini);
     QVERIFY(InstallTestLibrary(QStringLiteral(TEST_PLUGIN_THROWS), QStringLiteral("libthrows.so")));
     QVERIFY(InstallTestLibrary(QStringLiteral(TEST_PLUGIN_NOEXPORTS), QStringLiteral("libnoexports.so")));
     db.Messages().dialogHandler = loginAs(kAdmin, kAdminPassword);

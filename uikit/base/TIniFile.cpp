@@ -81,13 +81,29 @@ void TIniFile::Load()
     QFile file(m_fileName);
     if (!file.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A device or a pipe has no end to read to.
+    const bool regular = QFileInfo(m_fileName).isFile();
+    if (!regular || !file.open(QIODevice::ReadOnly)) {
         m_readable = false;
-        m_error = file.errorString();
+        m_error = regular ? file.errorString() : QStringLiteral("不是普通文件");
         TConfigProblems::Report(m_fileName, false, m_error);
         return;
     }
-    QByteArray bytes = file.readAll();
+    // Bounded by the bytes read: a file beyond the bound is taken as holding nothing, named as
+    // damaged, and kept beside it when the program writes the file anew.
+    QByteArray bytes;
+    while (bytes.size() <= kMaxBytes) {
+        const QByteArray chunk =
+            file.read(qBound<qint64>(1, file.bytesAvailable(), kMaxBytes + 1 - bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
+    if (bytes.size() > kMaxBytes) {
+        m_damage = QStringLiteral("文件大于 %1 KB 的上限，没有读取").arg(kMaxBytes / 1024);
+        TConfigProblems::Report(m_fileName, true, m_damage);
+        return;
+    }
     if (bytes.startsWith(kUtf8Bom)) {
         m_bom = true;
         bytes.remove(0, kUtf8Bom.size());

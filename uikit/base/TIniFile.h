@@ -17,6 +17,11 @@ class QSaveFile;
 class UIKITBASE_EXPORT TIniFile
 {
 public:
+    // The largest file read (the shipped ones take under 32 KB). A larger one reads as empty and
+    // damaged, so that the program starts with its defaults; reading and parsing 1 MB takes
+    // about 20 ms.
+    static constexpr qint64 kMaxBytes = 1024 * 1024;
+
     explicit TIniFile(const QString& fileName);
     virtual ~TIniFile();
 

@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray readAll(const QString& path)
@@ -44,6 +46,8 @@ private slots:
     void missingFileGivesEmptyValues();
     void damagedFileRewrittenWhole_data();
     void damagedFileRewrittenWhole();
+    void largeFileNotRead();
+    void onlyRegularFilesRead();
 };
 
 void TestIniFile::keepsFileOrder()
@@ -155,6 +159,52 @@ void TestIniFile::missingFileGivesEmptyValues()
     TIniFile unreadable(folder.FilePath(QStringLiteral("dir.ini")));
     QVERIFY(!unreadable.IsReadable());
     QCOMPARE(unreadable.ReadString(QStringLiteral("S"), QStringLiteral("k")), QString());
+}
+
+// A valid file beyond the bound is not read: it reads as empty, is named as damaged with the
+// bound, and is kept beside the file the next write makes.
+void TestIniFile::largeFileNotRead()
+{
+    TestProgramFolder folder;
+    QByteArray bytes = "[用户设置]\n登录名=管理员\n";
+    while (bytes.size() <= TIniFile::kMaxBytes)
+        bytes += "[节]\n键=" + QByteArray(200, 'x') + "\n";
+    const QString path = folder.WriteFile(QStringLiteral("Config/SYS_ZQ.ini"), bytes);
+    {
+        TIniFile ini(path);
+        QVERIFY(ini.IsDamaged());
+        QVERIFY2(ini.Damage().contains(QStringLiteral("1024 KB")), qPrintable(ini.Damage()));
+        QVERIFY(ini.ReadSections().isEmpty());
+        QCOMPARE(ini.ReadString(QStringLiteral("用户设置"), QStringLiteral("登录名"), QStringLiteral("无")),
+                 QStringLiteral("无"));
+        QVERIFY(ini.WriteString(QStringLiteral("新节"), QStringLiteral("键"), QStringLiteral("值")));
+    }
+    QCOMPARE(readAll(path + QStringLiteral(".damaged")), bytes);
+    QCOMPARE(TIniFile(path).ReadString(QStringLiteral("新节"), QStringLiteral("键")), QStringLiteral("值"));
+
+    // At the bound it is read.
+    QByteArray atBound = "[S]\nk=v\n;";
+    atBound += QByteArray(TIniFile::kMaxBytes - atBound.size(), 'c');
+    const TIniFile whole(folder.WriteFile(QStringLiteral("bound.ini"), atBound));
+    QVERIFY(!whole.IsDamaged());
+    QCOMPARE(whole.ReadString(QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("v"));
+}
+
+// A device or a pipe where the file should be is not read (it has no end): empty values.
+void TestIniFile::onlyRegularFilesRead()
+{
+    TestProgramFolder folder;
+    const QString device = folder.FilePath(QStringLiteral("zero.ini"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), device));
+    const TIniFile zero(device);
+    QVERIFY(!zero.IsReadable());
+    QCOMPARE(zero.ReadString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")),
+             QStringLiteral("d"));
+
+    const QString pipe = folder.FilePath(QStringLiteral("pipe.ini"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    const TIniFile fifo(pipe); // opening a pipe for reading would wait for a writer
+    QVERIFY(!fifo.IsReadable());
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)
