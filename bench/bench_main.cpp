@@ -30,6 +30,7 @@
 #include "TZqSearchPanel.h"
 #include "TZqTvTree.h"
 #include "TZq_DataEntity_Jb.h"
+#include "TfrmData_Warn.h"
 #include "TfrmMain.h"
 #include "TfrmXxzl.h"
 #include "Tfrm_Rjgl.h"
@@ -199,8 +200,8 @@ public:
     int runs = 5;
     QString resultsDir;
     QString sqlite3 = QStringLiteral("sqlite3");
-    // The parts to measure (all when empty): lists, searches, save, scroll, detail, registration,
-    // collection, settlement, import, reports, fresh.
+    // The parts to measure (all when empty): lists, searches, save, scroll, reminder, detail,
+    // registration, collection, settlement, import, reports, fresh.
     QStringList only;
 
     int Run();
@@ -213,6 +214,7 @@ private:
     void MeasureSearches();
     void MeasureFirstSaveWithListsOpen();
     void MeasureScrollToEnd();
+    void MeasureReminder();
     // The module frame of the item, opened in the main window; null when it did not open.
     TZqModuleFrame* OpenFrame(const QString& item);
     QString GroupOf(const QString& item) const;
@@ -841,6 +843,75 @@ void Bench::MeasureScrollToEnd()
     m_report.Add(row);
 }
 
+void Bench::MeasureReminder()
+{
+    // 数据管理 → 提醒资料: the window opens on its start-up reminder. Timed from the click to the
+    // window painted and answering, to its first rows painted, and to its count.
+    const TIniFile tips(TfrmData_Warn::DbTipsFile());
+    const QString item = tips.ReadString(QStringLiteral("开始启动"), QStringLiteral("Item"));
+    const QString sql = tips.ReadString(QStringLiteral("OUTLOOKSQL"), item);
+    if (item.isEmpty() || sql.isEmpty()) {
+        m_report.AddGap(QStringLiteral("reminder window"), QStringLiteral("no start-up reminder"));
+        return;
+    }
+    QList<double> answered;
+    QList<double> counted;
+    QString coldNote;
+    QString failure;
+    int rows = -1;
+    const double ms = Median([&]() -> double {
+        if (answered.isEmpty())
+            coldNote = coldCache();
+        QElapsedTimer t;
+        t.start();
+        TfrmData_Warn window;
+        window.show();
+        window.repaint();
+        answered << msSince(t);
+        auto* list = window.findChild<DataSet*>(QStringLiteral("qrDb"));
+        auto* grid = window.findChild<TZqDBGrid*>(QStringLiteral("dbgDb"));
+        auto* count = window.findChild<QLabel*>(QStringLiteral("pnNum"));
+        while (list->Opening() && t.elapsed() < 120000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::usleep(200);
+        }
+        if (!list->Active()) {
+            failure = m_seam.LastText();
+            return -1;
+        }
+        QCoreApplication::sendPostedEvents();
+        grid->viewport()->repaint();
+        const double shown = msSince(t);
+        while (!count->text().contains(QStringLiteral("〗")) || count->text().contains(u'…')) {
+            if (t.elapsed() > 300000)
+                break;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::usleep(200);
+        }
+        counted << msSince(t);
+        rows = list->RecordCount();
+        window.close();
+        return shown;
+    });
+    TBenchReport::Row window;
+    window.name = QStringLiteral("reminder window 提醒资料: painted and answering");
+    window.oursMs = answered.size() > 1 ? TBenchReport::Median(answered.mid(1)) : -1;
+    window.limitMs = 100;
+    window.engineWhat = QStringLiteral("(absolute limit)");
+    window.failed = ms < 0;
+    window.note = ms < 0 ? QStringLiteral("failed: ") + failure
+                         : QStringLiteral("from the click to the window painted, its list still being read");
+    m_report.Add(window);
+    if (ms < 0)
+        return;
+    AddList(QStringLiteral("reminder window 提醒资料: first rows of ") + item, ms, sql,
+            QStringLiteral("the start-up reminder; %1 rows").arg(rows));
+    AddFollowers(QStringLiteral("reminder window 提醒资料: count label known"), counted.first(),
+                 {DataSet::CountStatement(sql)},
+                 QStringLiteral("from the click, first opening; input is not held up meanwhile; ") +
+                     coldNote);
+}
+
 void Bench::MeasureDetail()
 {
     const qint64 id =
@@ -1200,6 +1271,8 @@ int Bench::Run()
             MeasureFirstSaveWithListsOpen();
         if (wanted("scroll"))
             MeasureScrollToEnd();
+        if (wanted("reminder"))
+            MeasureReminder();
         if (wanted("detail"))
             MeasureDetail();
         if (wanted("registration"))
@@ -1282,7 +1355,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption only(
         QStringLiteral("only"),
         QStringLiteral("Measure only these parts, comma-separated (lists, searches, "
-                       "save, scroll, detail, registration, collection, settlement, "
+                       "save, scroll, reminder, detail, registration, collection, settlement, "
                        "import, reports, fresh)."),
         QStringLiteral("parts"));
     parser.addOptions({db, runs, results, engine, only});

@@ -8,7 +8,10 @@
 #include "MessageSeam.h"
 #include "TDBAction.h"
 #include "TDataAminIni.h"
+#include "TDbError.h"
+#include "TDbPrompts.h"
 #include "TEh_DbgFmt.h"
+#include "TGridSqlSums.h"
 #include "TIniFile.h"
 #include "TUtils.h"
 #include "TZqDBGrid.h"
@@ -88,6 +91,17 @@ TfrmData_Warn::TfrmData_Warn(QWidget* parent)
     m_bar->OnItemClick = [this](QAbstractButton*, int, const QString& item) {
         GuardedSlot([&] { OpenReminder(item); }, this);
     };
+    // The rows are read beside the window: the first ones show, the count follows.
+    connect(m_list, &DataSet::Opened, this, [this] { GuardedSlot([&] { ListOpened(); }, this); });
+    connect(m_list, &DataSet::OpenFailed, this, [this] {
+        m_opening.clear();
+        TDbPrompts::Current().StatementFailed(m_list->SQL());
+    });
+    connect(m_list, &DataSet::Closed, this, [this] { m_count->clear(); });
+    connect(m_list, &DataSet::CountKnown, this,
+            [this](int count) { m_count->setText(QStringLiteral("共〖%1〗").arg(count)); });
+    // Footer sums a layout asks for come from one aggregate statement, not from every row.
+    TGridSqlSums::Follow(*m_grid, *m_list);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     connect(print, &QPushButton::clicked, this, [this] { PrintList(); });
     connect(m_showAtStart, &QCheckBox::clicked, this, [this](bool checked) {
@@ -136,13 +150,32 @@ void TfrmData_Warn::OpenReminder(const QString& name)
         group.isEmpty() ? QString()
                         : m_flags->GetFlagValue(group, ini.ReadString(name, QStringLiteral("标识")));
     const SqlStatement bound = TDataAminIni::WithMarkerBound(statement, u'@', flagValue);
-    m_list->SetConnection(CurDBAction);
-    if (!CurDBAction->SelectTable(bound.Text, bound.Params, m_list))
-        return;
-    m_grid->LoadColumnsFromFile(
-        TUtils::ResolvePath(QStringLiteral("Sys/提醒_") + name + QStringLiteral(".fmt")));
-    m_count->setText(QStringLiteral("共〖%1〗").arg(m_list->RecordCount()));
-    m_title->setText(name);
+    m_opening = name;
+    try {
+        m_list->Close();
+        m_list->SetConnection(CurDBAction);
+        m_list->SetSQL(bound.Text, bound.Params);
+        m_list->OpenBeside();
+    } catch (const TDbError&) {
+        // Where nothing is read beside the window the statement ran at once, and failed.
+        m_opening.clear();
+        m_list->Close();
+        TDbPrompts::Current().StatementFailed(bound.Text);
+    }
+}
+
+void TfrmData_Warn::ListOpened()
+{
+    const QString name = m_opening;
+    m_opening.clear();
+    if (!name.isEmpty()) {
+        m_grid->LoadColumnsFromFile(
+            TUtils::ResolvePath(QStringLiteral("Sys/提醒_") + name + QStringLiteral(".fmt")));
+        m_title->setText(name);
+    }
+    // An exact count of a long list takes a while: it follows the rows.
+    m_count->setText(QStringLiteral("共〖…〗"));
+    m_list->RequestCount();
 }
 
 void TfrmData_Warn::PrintList()

@@ -21,7 +21,9 @@ class APPDATAADMIN_EXPORT TfrmData_Warn : public TZqForm
 public:
     explicit TfrmData_Warn(QWidget* parent = nullptr);
 
-    // Runs reminder `name` into the list; a reminder without a statement changes nothing.
+    // Opens reminder `name` into the list, its rows read beside the window: the title, the
+    // layout and the count follow once the first rows are there. A reminder without a
+    // statement changes nothing.
     void OpenReminder(const QString& name);
     QString CurrentReminder() const;
 
@@ -29,6 +31,7 @@ public:
 
 private:
     void OpenStartReminder();
+    void ListOpened();
     void PrintList();
 
     TmxOutlookBarPro* m_bar;
@@ -40,6 +43,8 @@ private:
     TEh_DbgFmt* m_fmt;
     QCheckBox* m_showAtStart;
     TZqPuFlag* m_flags;
+    // The reminder being opened, until its first rows are there.
+    QString m_opening;
 };
 
 // Shows the reminder window modally.

@@ -1,3 +1,4 @@
+#include "DataSet.h"
 #include "TDBAction.h"
 #include "TZqDBGrid.h"
 #include "TZqPuFlag.h"
@@ -41,6 +42,7 @@ class TestReminders : public QObject
 private slots:
     void cleanup() { QVERIFY_NO_WINDOW_LEFT(); }
     void startReminderListsTheDueFees();
+    void rowsAndCountComeBesideTheWindow();
     void flagValueIsBoundOnce();
     void reminderWithoutStatementChangesNothing();
 };
@@ -62,9 +64,9 @@ void TestReminders::startReminderListsTheDueFees()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* grid = window.findChild<TZqDBGrid*>(QStringLiteral("dbgDb"));
-    QCOMPARE(window.CurrentReminder(), QStringLiteral("维护费到期用户"));
-    QCOMPARE(Shown(grid), QStringLiteral("A002,A003"));
-    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("pnNum"))->text(), QStringLiteral("共〖2〗"));
+    QTRY_COMPARE(window.CurrentReminder(), QStringLiteral("维护费到期用户"));
+    QTRY_COMPARE(Shown(grid), QStringLiteral("A002,A003"));
+    QTRY_COMPARE(window.findChild<QLabel*>(QStringLiteral("pnNum"))->text(), QStringLiteral("共〖2〗"));
     QCOMPARE(grid->Columns().first().title, QStringLiteral("用户编号"));
     for (int i = 0; i < grid->ColumnCount(); ++i)
         QVERIFY2(grid->ModelColumn(i) >= 0, qPrintable(grid->Column(i).fieldName));
@@ -74,6 +76,33 @@ void TestReminders::startReminderListsTheDueFees()
     QTest::mouseClick(showAtStart, Qt::LeftButton);
     QCOMPARE(flags.GetFlagValue(TZqPuFlag::OptionGroup, QStringLiteral("登录时是否提示提醒资料")),
              QStringLiteral("0"));
+}
+
+// Neither the rows nor the count are read on the window thread: the window is there at once,
+// and a reminder clicked on the bar shows its rows and then its count as they come.
+void TestReminders::rowsAndCountComeBesideTheWindow()
+{
+    TestDatabase t;
+    AddSubscriber(t.Db(), 1, QStringLiteral("C1"), 1, QStringLiteral("2020-01-01"));
+    AddSubscriber(t.Db(), 2, QStringLiteral("C2"), 1, QString());
+    TZqPuFlag flags;
+    flags.GetFlagValue(TZqPuFlag::ParameterGroup, QStringLiteral("欠费提醒年数"));
+    flags.UpdateFlagValue(TZqPuFlag::ParameterGroup, QStringLiteral("欠费提醒年数"), QStringLiteral("2"));
+    TfrmData_Warn window;
+    auto* list = window.findChild<DataSet*>(QStringLiteral("qrDb"));
+    auto* count = window.findChild<QLabel*>(QStringLiteral("pnNum"));
+    QVERIFY(list->Opening());
+    QVERIFY(!count->text().contains(QStringLiteral("2")));
+    window.show();
+    QTRY_COMPARE(count->text(), QStringLiteral("共〖2〗"));
+
+    auto* bar = window.findChild<TmxOutlookBarPro*>(QStringLiteral("OutMain"));
+    QTest::mouseClick(bar->Header(0)->Button(1), Qt::LeftButton);
+    QVERIFY(list->Opening());
+    QCOMPARE(count->text(), QString());
+    QTRY_COMPARE(window.CurrentReminder(), QStringLiteral("欠费多年用户"));
+    QTRY_COMPARE(count->text(), QStringLiteral("共〖2〗"));
+    QCOMPARE(Shown(window.findChild<TZqDBGrid*>(QStringLiteral("dbgDb"))), QStringLiteral("C1,C2"));
 }
 
 void TestReminders::flagValueIsBoundOnce()
@@ -89,8 +118,8 @@ void TestReminders::flagValueIsBoundOnce()
     window.show();
     auto* bar = window.findChild<TmxOutlookBarPro*>(QStringLiteral("OutMain"));
     QTest::mouseClick(bar->Header(0)->Button(1), Qt::LeftButton);
-    QCOMPARE(window.CurrentReminder(), QStringLiteral("欠费多年用户"));
-    QCOMPARE(Shown(window.findChild<TZqDBGrid*>(QStringLiteral("dbgDb"))), QStringLiteral("B1"));
+    QTRY_COMPARE(window.CurrentReminder(), QStringLiteral("欠费多年用户"));
+    QTRY_COMPARE(Shown(window.findChild<TZqDBGrid*>(QStringLiteral("dbgDb"))), QStringLiteral("B1"));
 }
 
 void TestReminders::reminderWithoutStatementChangesNothing()

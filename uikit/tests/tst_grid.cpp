@@ -4,12 +4,14 @@
 #include "TZqPrintService.h"
 #include "TestProgramFolder.h"
 #include "TestWindows.h"
+#include "UserEvents.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPushButton>
@@ -191,6 +193,7 @@ private slots:
     void printsGridToPdf();
     void printColumnsHoldTheirTexts();
     void previewRunsThroughSeam();
+    void previewOfALongListTakesOnePage();
     void printWaitsForRowsThatComeLater_data();
     void printWaitsForRowsThatComeLater();
     void printReadsACountedList();
@@ -577,7 +580,7 @@ void TestGrid::moneyColumnsShowTwoDecimals()
     QCOMPARE(shown, cells);
     // A column that is no money column keeps whole numbers whole.
     QCOMPARE(grid.CellText(model.index(0, 1)), QStringLiteral("1"));
-    QCOMPARE(TGridPrintTable::FromGrid(grid, QString()).rows.value(0).value(0), cells.value(0));
+    QCOMPARE(TGridPrintTable::FromGrid(grid, QString()).Row(0).value(0), cells.value(0));
 }
 
 void TestGrid::printColumnsHoldTheirTexts()
@@ -615,8 +618,10 @@ void TestGrid::printsGridToPdf()
 
     const TGridPrintTable table = TGridPrintTable::FromGrid(grid, QStringLiteral("收费清单"));
     QCOMPARE(table.headers, (QStringList{QStringLiteral("金额"), QStringLiteral("用户编号")}));
-    QCOMPARE(table.rows.size(), 300); // every row, not only the ones shown
-    QCOMPARE(table.rows.at(2), (QStringList{QStringLiteral("0.30"), QStringLiteral("U00002")}));
+    QCOMPARE(table.RowCount(), 300); // every row, not only the ones shown
+    QCOMPARE(table.Row(2), (QStringList{QStringLiteral("0.30"), QStringLiteral("U00002")}));
+    QVERIFY(table.rows.isEmpty());                             // read from the grid page by page, not held
+    QCOMPARE(table.widest.value(1), QStringLiteral("U00000")); // the first of the widest
     QCOMPARE(table.footer, (QStringList{QStringLiteral("4515.00"), QString()}));
     QCOMPARE(table.rightAligned, (QList<bool>{true, false}));
 
@@ -646,6 +651,71 @@ void TestGrid::previewRunsThroughSeam()
     grid.setModel(model.get());
     QCOMPARE(TZqPrintService::Preview(grid, QStringLiteral("用户清单")), int(QDialog::Rejected));
     QCOMPARE(folder.Messages().dialogsShown, QStringList{QStringLiteral("用户清单")});
+}
+
+// Resident memory of the process now, in MB.
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// A preview of thousands of pages holds the page it shows, not all of them, and gives its
+// memory back when it closes; its page buttons move through the list.
+void TestGrid::previewOfALongListTakesOnePage()
+{
+    TestProgramFolder folder;
+    auto model = std::make_unique<LazyModel>(
+        QStringList{QStringLiteral("YHBH"), QStringLiteral("YHMC"), QStringLiteral("DZ"),
+                    QStringLiteral("JE")},
+        120000,
+        [](int row, int column) -> QVariant {
+            switch (column) {
+            case 0:
+                return QStringLiteral("U%1").arg(row, 7, 10, QChar(u'0'));
+            case 1:
+                return QStringLiteral("用户名称%1").arg(row % 977);
+            case 2:
+                return QStringLiteral("东街%1栋%2号").arg(row % 61).arg(row % 13);
+            default:
+                return 180.5;
+            }
+        },
+        4096);
+    TZqDBGrid grid;
+    grid.setModel(model.get());
+    const double before = residentMb();
+    double open = -1;
+    QString pages;
+    QString last;
+    folder.Messages().dialogHandler = [&](QDialog* dialog) {
+        UserEvents::Show(dialog);
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("lbPage"));
+        auto* lastPage = dialog->findChild<QPushButton*>(QStringLiteral("btnLast"));
+        if (label && lastPage) {
+            pages = label->text();
+            QTest::mouseClick(lastPage, Qt::LeftButton);
+            last = label->text();
+        }
+        open = residentMb();
+        return int(QDialog::Rejected);
+    };
+    QCOMPARE(TZqPrintService::Preview(grid, QStringLiteral("用户清单")), int(QDialog::Rejected));
+    const double after = residentMb();
+    QVERIFY2(open - before < 40,
+             qPrintable(QStringLiteral("%1 MB before, %2 MB open").arg(before).arg(open)));
+    QVERIFY2(after - before < 20,
+             qPrintable(QStringLiteral("%1 MB before, %2 MB after").arg(before).arg(after)));
+    QVERIFY2(pages.startsWith(QStringLiteral("第 1 页 / 共 ")), qPrintable(pages));
+    const QString count = pages.section(u' ', 5, 5);
+    QVERIFY2(count.toInt() > 2000, qPrintable(pages));
+    QCOMPARE(last, QStringLiteral("第 %1 页 / 共 %1 页").arg(count));
 }
 
 // Rows read beside the window come later: print and footer sums wait for them with the window

@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <tuple>
+
 using Period = TReportFun::Period;
 Q_DECLARE_METATYPE(Period)
 
@@ -170,6 +172,8 @@ private slots:
     void readCancelledFromOutsideEndsTheRun();
     void dueFeeDateFollowsPayments();
     void dueFeeReportAgreesWithTheFeePage();
+    void dueFeeForEveryPeriod_data();
+    void dueFeeForEveryPeriod();
     void newAreaCountedUnderItsName();
 };
 
@@ -774,6 +778,77 @@ void TestStatReports::dueFeeReportAgreesWithTheFeePage()
     QCOMPARE(d.Scalar(QStringLiteral("select WHF_LAST_DATE from DEZU_YW_YHGL where YHGL_ID=?"), {fifth})
                  .toString(),
              DateFormats::DateText(QDate(today.year(), 1, 2)));
+}
+
+// Payments on several dates, and each period the module offers: the report lists the active
+// subscribers who have not paid for the year in which the period ends, whatever its first day.
+void TestStatReports::dueFeeForEveryPeriod_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<Period>("period");
+    QTest::addColumn<QStringList>("due");
+    const QStringList in2026{QStringLiteral("P2"), QStringLiteral("P4"), QStringLiteral("P7")};
+    const QStringList in2027{QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"),
+                             QStringLiteral("P4"), QStringLiteral("P7")};
+    const QDate december(2026, 12, 16);
+    const QDate january(2027, 1, 6);
+    QTest::newRow("today in December") << december << Period::CurDay << in2026;
+    QTest::newRow("this week") << december << Period::CurWeek << in2026;
+    QTest::newRow("last week") << december << Period::OldWeek << in2026;
+    QTest::newRow("this month") << december << Period::CurMon << in2026;
+    QTest::newRow("last month") << december << Period::OldMon << in2026;
+    QTest::newRow("this quarter") << december << Period::CurQuarter << in2026;
+    QTest::newRow("this year") << december << Period::CurYear << in2026;
+    QTest::newRow("today in January") << january << Period::CurDay << in2027;
+    QTest::newRow("last week over new year") << january << Period::OldWeek << in2027;
+    QTest::newRow("last month in January") << january << Period::OldMon << in2026;
+    QTest::newRow("first quarter") << january << Period::CurQuarter << in2027;
+}
+
+void TestStatReports::dueFeeForEveryPeriod()
+{
+    QFETCH(QDate, today);
+    QFETCH(Period, period);
+    QFETCH(QStringList, due);
+    TestDatabase db;
+    TDBAction& d = db.Db();
+    const qint64 area =
+        d.Scalar(QStringLiteral("select MeId from DEZU_Jb_Tree where ParentId=0 and TreeFlag='AREA'"))
+            .toLongLong();
+    // Number, state, date of the maintenance fee paid (none: never paid).
+    const QList<std::tuple<QString, int, QString>> subscribers = {
+        {QStringLiteral("P1"), 1, QStringLiteral("2026-03-01")},
+        {QStringLiteral("P2"), 1, QStringLiteral("2025-12-31")},
+        {QStringLiteral("P3"), 1, QStringLiteral("2026-12-20")},
+        {QStringLiteral("P4"), 1, QString()},
+        {QStringLiteral("P5"), 1, QStringLiteral("2027-01-03")},
+        {QStringLiteral("P6"), 2, QStringLiteral("2024-03-01")}, // suspended
+        {QStringLiteral("P7"), 1, QStringLiteral("2024-06-01")},
+    };
+    int id = 0;
+    for (const auto& [number, state, paid] : subscribers) {
+        ++id;
+        QVERIFY_SQL(
+            d.Run(QStringLiteral("insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, QYID_YHGL, STATE) "
+                                 "values (?, ?, ?, ?, ?)"),
+                  {id, number, QStringLiteral("用户") + number, area, state}));
+        if (!paid.isEmpty())
+            QVERIFY_SQL(
+                d.Run(QStringLiteral("insert into DEZU_YW_SFRECORD (SFRECORD_ID, YHID_SFRECORD, SFJE, "
+                                     "SF_DATE, Yw_Type) values (?, ?, 180, ?, '收取维护费')"),
+                      {id, id, paid}));
+    }
+    const auto [start, end] = TReportFun::PeriodDates(period, today);
+    QStringList listed;
+    for (const QString& row : tableOf(d, shippedStatement(db, QStringLiteral("维护费到期用户"), start, end)))
+        listed << row.section(u'|', 1, 1);
+    QCOMPARE(listed, due);
+    // The fee page's year paid says the same of everyone listed.
+    for (const QString& number : std::as_const(listed)) {
+        const QVariant year =
+            d.Scalar(QStringLiteral("select LAST_SFYEAR from V_DEZU_YW_YHGL where YH_NO=?"), {number});
+        QVERIFY2(year.isNull() || year.toInt() < end.year(), qPrintable(number));
+    }
 }
 
 // An area added in 服务区域 and a subscriber registered in it: 月度报装统计 counts him under it.
