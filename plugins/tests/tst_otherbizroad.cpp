@@ -6,6 +6,7 @@
 #include "UserEvents.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,9 @@ private slots:
     void strandedBalanceRefunded();
     void discountApprovedFromTheApprovals();
     void categoryAndAreaFromTheBasicData();
+    void applicantTakenByNumber_data();
+    void applicantTakenByNumber();
+    void specialFeeNotApprovedAfterDisconnection();
 
 private:
     // The dialogs that open next run `steps`; the subscriber lookup picks the subscriber.
@@ -244,6 +248,95 @@ void tst_otherbizroad::categoryAndAreaFromTheBasicData()
                  "select p.NoteName || '/' || a.TreeFlag from DEZU_Jb_Tree a join DEZU_Jb_Tree p "
                  "on p.MeId=a.ParentId where a.NoteName='西湖区'")),
              QStringLiteral("本市/AREA"));
+}
+
+void tst_otherbizroad::applicantTakenByNumber_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("amountField"); // empty: the record has no amount
+    QTest::addColumn<QString>("stored");      // applicant and subscriber as saved
+
+    QTest::newRow("special fee") << "特种费管理"
+                                 << "SFJEW"
+                                 << "select SQR || ':' || YHID_TZFGL from DEZU_YW_TZFGL";
+    QTest::newRow("network inspection") << "网络巡检管理"
+                                        << ""
+                                        << "select SQR || ':' || YHID_XCGL from DEZU_YW_WLXCGL";
+    QTest::newRow("refund") << "退款管理"
+                            << "TKJEW"
+                            << "select SQR || ':' || YHID_TKGL from DEZU_YW_TKGL";
+}
+
+// The subscriber typed by number and Return applies, as one picked with 查询 does: his name is
+// in 申请人 and the record saves.
+void tst_otherbizroad::applicantTakenByNumber()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, amountField);
+    QFETCH(QString, stored);
+    auto& seam = m_host->db.Messages();
+    QVERIFY_SQL(
+        m_host->db.Db().ExecuteSQL(QStringLiteral("update DEZU_YW_YHGL set YE=10 where YHGL_ID=900")));
+    UserEvents main = Module(command);
+    QString applicant;
+    OnDialogs([&](UserEvents& ui) {
+        QVERIFY2(ui.Type(QStringLiteral("YH_NOW"), QStringLiteral("U900")), ui.Why());
+        QTest::keyClick(ui.Find<QLineEdit>(QStringLiteral("YH_NOW")), Qt::Key_Return);
+        applicant = ui.Find<QLineEdit>(QStringLiteral("SQRW"))->text();
+        if (!amountField.isEmpty())
+            QVERIFY2(ui.Type(amountField, QStringLiteral("10")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+        if (ui.Button(QStringLiteral("退出")))
+            QVERIFY2(ui.Click(QStringLiteral("退出")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("添加")), main.Why());
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    QCOMPARE(applicant, QStringLiteral("孙七"));
+    QCOMPARE(Scalar(stored), QStringLiteral("孙七:900"));
+}
+
+// A special fee recorded for a subscriber who is then disconnected: the disconnection says the
+// fee can no longer be approved, and the approval refuses it naming his state.
+void tst_otherbizroad::specialFeeNotApprovedAfterDisconnection()
+{
+    auto& seam = m_host->db.Messages();
+    UserEvents main = Module(QStringLiteral("特种费管理"));
+    OnDialogs([](UserEvents& ui) {
+        QVERIFY2(ui.Click(QStringLiteral("查询")), ui.Why());
+        QVERIFY2(ui.Type(QStringLiteral("SFJEW"), QStringLiteral("50")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("添加")), main.Why());
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    const QString number = Scalar(QStringLiteral("select TZFGL_BH from DEZU_YW_TZFGL"));
+
+    main = Module(QStringLiteral("断线管理"));
+    m_host->db.Messages().dialogHandler = UserEvents::Handler([](UserEvents& ui) {
+        QVERIFY2(ui.Type(QStringLiteral("YH_NOW"), QStringLiteral("U900")), ui.Why());
+        QTest::keyClick(ui.Find<QLineEdit>(QStringLiteral("YH_NOW")), Qt::Key_Return);
+        const auto* kinds = ui.Find<QComboBox>(QStringLiteral("DXLXW"));
+        QVERIFY2(kinds && kinds->count() > 0, ui.Why());
+        QVERIFY2(ui.PickFromCombo(QStringLiteral("DXLXW"), kinds->itemText(0)), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("断线申请")), main.Why());
+    QCOMPARE(seam.LastText(),
+             QStringLiteral("断线已保存。该用户还有待审批的特种费%1（50.00元），用户已不是正常状态，"
+                            "这些资料不能再审批，请核对后删除。")
+                 .arg(number));
+
+    main = Module(QStringLiteral("特种费业务审批"));
+    QVERIFY2(main.ClickRow(QStringLiteral("DbgMain"), QStringLiteral("孙七")), main.Why());
+    bool dialog = false;
+    OnDialogs([&](UserEvents& ui) {
+        dialog = true;
+        QVERIFY2(ui.Click(QStringLiteral("取消")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("审 批")), main.Why());
+    QVERIFY(!dialog);
+    QCOMPARE(seam.LastText(), QStringLiteral("该用户不是正常状态（断线注销），不能审核！"));
+    QCOMPARE(Scalar(QStringLiteral("select STATE from DEZU_YW_TZFGL")), QStringLiteral("0"));
+    QCOMPARE(Scalar(QStringLiteral("select count(*) from DEZU_YW_SPGL")), QStringLiteral("0"));
 }
 
 QTEST_MAIN(tst_otherbizroad)

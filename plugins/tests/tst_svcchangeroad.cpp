@@ -1,6 +1,7 @@
 #include "SubscriberLookup.h"
 #include "TDBAction.h"
 #include "TStartedProgram.h"
+#include "TestSql.h"
 #include "TestWindows.h"
 #include "UserEvents.h"
 
@@ -46,6 +47,7 @@ private slots:
     void cleanup();
     void suspendAndReopen();
     void numberAndEnterTakeTheSubscriber();
+    void transferKeepsTheArea();
 
 private:
     // The dialogs that open next run `steps`; the subscriber lookup picks the subscriber.
@@ -151,6 +153,45 @@ void tst_svcchangeroad::numberAndEnterTakeTheSubscriber()
     QCOMPARE(
         m_host->db.Db().Scalar(QStringLiteral("select STATE from DEZU_YW_YHGL where YHGL_ID=900")).toInt(),
         5);
+}
+
+// A transfer keeps the house: the page shows the old address and the old area, and the new
+// owner is saved in that area without a pick.
+void tst_svcchangeroad::transferKeepsTheArea()
+{
+    auto& db = m_host->db.Db();
+    const QString root =
+        db.Scalar(QStringLiteral("select NoteName from DEZU_Jb_Tree where ParentId=0 and TreeFlag='AREA'"))
+            .toString();
+    QVERIFY_SQL(db.ExecuteSQL(QStringLiteral(
+        "insert into DEZU_Jb_Tree (MeId,ParentId,NoteName,TreeFlag) select 500, MeId, '西街', 'AREA' "
+        "from DEZU_Jb_Tree where ParentId=0 and TreeFlag='AREA'")));
+    QVERIFY_SQL(db.ExecuteSQL(QStringLiteral("update DEZU_YW_YHGL set QYID_YHGL=500 where YHGL_ID=900")));
+    auto& seam = m_host->db.Messages();
+    QWidget* window = m_host->Open(QStringLiteral("过户管理"));
+    QVERIFY(window);
+    UserEvents main(window);
+    QString area;
+    QString address;
+    OnDialogs([&](UserEvents& ui) {
+        QVERIFY2(ui.Type(QStringLiteral("YH_NO_OLDW"), QStringLiteral("U900")), ui.Why());
+        QTest::keyClick(ui.Find<QLineEdit>(QStringLiteral("YH_NO_OLDW")), Qt::Key_Return);
+        area = ui.Find<QLineEdit>(QStringLiteral("cbArea"))->text();
+        address = ui.Find<QLineEdit>(QStringLiteral("BZDZW"))->text();
+        QVERIFY2(ui.Type(QStringLiteral("YH_NAMEW"), QStringLiteral("新户主")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("下一步")), ui.Why());
+        const auto* due = ui.Find<QLineEdit>(QStringLiteral("edSjys"));
+        QVERIFY2(due, ui.Why());
+        QVERIFY2(ui.Type(QStringLiteral("edSsje"), due->text()), ui.Why());
+        QVERIFY2(ui.Type(QStringLiteral("FP_NOW"), QStringLiteral("FP31")), ui.Why());
+        QVERIFY2(ui.Click(QStringLiteral("保存")), ui.Why());
+    });
+    QVERIFY2(main.Click(QStringLiteral("过户申请")), main.Why());
+    QVERIFY2(seam.shown.isEmpty(), qPrintable(seam.LastText()));
+    QVERIFY2(area.startsWith(root) && area.endsWith(QStringLiteral("西街")), qPrintable(area));
+    QCOMPARE(address, QStringLiteral("南街9号"));
+    QCOMPARE(db.Scalar(QStringLiteral("select QYID_YHGL from DEZU_YW_YHGL where YH_NAME='新户主'")).toInt(),
+             500);
 }
 
 QTEST_MAIN(tst_svcchangeroad)
