@@ -6,6 +6,7 @@
 #include "TVersionFiles.h"
 #include "TestAdmin.h"
 #include "TestDatabase.h"
+#include "TestMemory.h"
 #include "TestRefusal.h"
 #include "TestSql.h"
 #include "TestWindows.h"
@@ -259,26 +260,6 @@ qint64 CpuMicroseconds()
            usage.ru_stime.tv_usec;
 }
 
-// The process's resident memory (kB); `peak` reads the high-water mark since ResetPeak.
-qint64 ResidentKb(bool peak)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = peak ? "VmHWM:" : "VmRSS:";
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-void ResetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 } // namespace
 
 void TestVersionFiles::craftedUpgradeFilesAreCheckedWhole_data()
@@ -333,8 +314,8 @@ void TestVersionFiles::craftedUpgradeFilesAreCheckedWhole()
     if (sparseSize > 0)
         QVERIFY(QFile::resize(file, sparseSize));
     bytes = QByteArray(); // not held by the test while the import runs
-    const qint64 before = ResidentKb(false);
-    ResetPeak();
+    const qint64 before = TestMemory::ResidentKb();
+    TestMemory::ResetPeak();
     const qint64 cpu = CpuMicroseconds();
     QString refused;
     try {
@@ -343,10 +324,10 @@ void TestVersionFiles::craftedUpgradeFilesAreCheckedWhole()
         refused = e.Message();
     }
     const qint64 spent = CpuMicroseconds() - cpu;
-    const qint64 grown = ResidentKb(true) - before;
+    const qint64 grown = TestMemory::PeakKb() - before;
     qInfo("processor %.3f s, memory %lld MB more", double(spent) / 1e6, grown / 1024);
     QCOMPARE(refused, refusal);
-    QVERIFY2(grown < 100 * 1024, qPrintable(QStringLiteral("%1 MB more").arg(grown / 1024)));
+    QVERIFY_MEMORY(grown < 100 * 1024, qPrintable(QStringLiteral("%1 MB more").arg(grown / 1024)));
     if (refusal.isEmpty()) {
         QCOMPARE(Items(t.Db()), (QStringList{"1:版本定义", "2:最新版本"}));
         QCOMPARE(t.Db()

@@ -6,6 +6,7 @@
 #include "TJpegHeader.h"
 #include "TZqDBImage.h"
 #include "TestDatabase.h"
+#include "TestMemory.h"
 #include "TestPictures.h"
 #include "TestSql.h"
 #include "TestWindows.h"
@@ -369,29 +370,6 @@ void tst_dbimage::clipboard()
     QVERIFY(image.Picture().isNull());
 }
 
-namespace {
-
-// The process's memory (kB): "VmRSS" now, "VmHWM" the most since ResetPeakMemory().
-qint64 MemoryKb(const QByteArray& which)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(which + ':'))
-            return line.mid(which.size() + 1).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-void ResetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-} // namespace
-
 // Twenty quick moves between rows that each hold a photo at the bounds: one decode at a time,
 // the latest shown, and memory held for one decode only.
 void tst_dbimage::oneDecodeAtATime()
@@ -404,8 +382,8 @@ void tst_dbimage::oneDecodeAtATime()
     auto rows = std::make_unique<DataSet>(CurDBAction, nullptr);
     rows->SetSQL(QStringLiteral("select YHGL_ID, YHZP from DEZU_YW_YHZP order by YHGL_ID"));
     rows->Open();
-    ResetPeakMemory();
-    const qint64 before = MemoryKb("VmRSS");
+    TestMemory::ResetPeak();
+    const qint64 before = TestMemory::ResidentKb();
     TZqDBImage image;
     image.resize(132, 160);
     image.SetDataField(QStringLiteral("YHZP"));
@@ -422,9 +400,9 @@ void tst_dbimage::oneDecodeAtATime()
     QCOMPARE(image.Picture().size(), // the last row's
              QSize(5656 - 8 * kRows, 5656).scaled(image.contentsRect().size(), Qt::KeepAspectRatio));
     QTRY_COMPARE(TZqDBImage::DecodesRunning(), 0);
-    const qint64 grown = (MemoryKb("VmHWM") - before) / 1024;
+    const qint64 grown = (TestMemory::PeakKb() - before) / 1024;
     qInfo() << "peak memory grew by" << grown << "MB";
-    QVERIFY2(grown < 100, qPrintable(QString::number(grown))); // one decode takes about 60 MB
+    QVERIFY_MEMORY(grown < 100, qPrintable(QString::number(grown))); // one decode takes about 60 MB
 }
 
 QTEST_MAIN(tst_dbimage)

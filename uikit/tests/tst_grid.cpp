@@ -2,6 +2,7 @@
 #include "TZqDBGrid.h"
 #include "TZqGridLayout.h"
 #include "TZqPrintService.h"
+#include "TestMemory.h"
 #include "TestProgramFolder.h"
 #include "TestWindows.h"
 #include "UserEvents.h"
@@ -656,14 +657,7 @@ void TestGrid::previewRunsThroughSeam()
 // Resident memory of the process now, in MB.
 double residentMb()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
+    return double(TestMemory::ResidentKb()) / 1024.0;
 }
 
 // A preview of thousands of pages holds the page it shows, not all of them, and gives its
@@ -708,10 +702,10 @@ void TestGrid::previewOfALongListTakesOnePage()
     };
     QCOMPARE(TZqPrintService::Preview(grid, QStringLiteral("用户清单")), int(QDialog::Rejected));
     const double after = residentMb();
-    QVERIFY2(open - before < 40,
-             qPrintable(QStringLiteral("%1 MB before, %2 MB open").arg(before).arg(open)));
-    QVERIFY2(after - before < 20,
-             qPrintable(QStringLiteral("%1 MB before, %2 MB after").arg(before).arg(after)));
+    QVERIFY_MEMORY(open - before < 40,
+                   qPrintable(QStringLiteral("%1 MB before, %2 MB open").arg(before).arg(open)));
+    QVERIFY_MEMORY(after - before < 20,
+                   qPrintable(QStringLiteral("%1 MB before, %2 MB after").arg(before).arg(after)));
     QVERIFY2(pages.startsWith(QStringLiteral("第 1 页 / 共 ")), qPrintable(pages));
     const QString count = pages.section(u' ', 5, 5);
     QVERIFY2(count.toInt() > 2000, qPrintable(pages));
