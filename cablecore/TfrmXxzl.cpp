@@ -5,21 +5,27 @@
 #include "FormWidgets.h"
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
+#include "TBesidePlace.h"
+#include "TBesideWork.h"
+#include "TBlobField.h"
 #include "TDBAction.h"
 #include "TDbError.h"
 #include "TEh_DbgFmt.h"
+#include "TRefusal.h"
 #include "TSubscriberRules.h"
 #include "TUtils.h"
 #include "TZqDBGrid.h"
 #include "TZqDBImage.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -138,6 +144,10 @@ QWidget* TfrmXxzl::MakePhotoPanel(QWidget* parent)
     layout->addWidget(new QLabel(QStringLiteral("照    片："), panel));
     layout->addWidget(m_image);
     layout->addWidget(m_loadPhoto);
+    m_savingPhoto = new QLabel(QStringLiteral("正在保存照片…"), panel);
+    m_savingPhoto->setObjectName(QStringLiteral("lbSavingPhoto"));
+    m_savingPhoto->hide();
+    layout->addWidget(m_savingPhoto);
     layout->addStretch();
     return panel;
 }
@@ -146,8 +156,61 @@ void TfrmXxzl::LoadPhotoFile()
 {
     const QString file = Msg::OpenFileName(QStringLiteral("选择用户照片"), QString(),
                                            QStringLiteral("JPEG 图片 (*.jpg *.jpeg);;所有文件 (*)"), this);
-    if (!file.isEmpty())
-        m_image->SaveJPEGToDB(file);
+    if (file.isEmpty() || !CurDBAction)
+        return;
+    // A file found damaged takes no more writes; that is told here, in the window's thread.
+    CurDBAction->AwaitIntegrityCheck();
+    const TBesidePlace place = TBesidePlace::Of(*CurDBAction);
+    const qint64 key = m_key;
+    m_loadPhoto->setEnabled(false);
+    m_savingPhoto->show();
+    // The window may close meanwhile: the photo is then stored unseen.
+    const QPointer<TfrmXxzl> self(this);
+    TBesideWork::Run([self, place, file, key] {
+        QString warning;
+        QString error;
+        try {
+            QByteArray bytes;
+            try {
+                bytes = TBlobField::ReadFile(file);
+            } catch (const TDbError& e) {
+                throw TRefusal(e.ShownText());
+            }
+            if (const QString fault = TBlobField::JpegFault(bytes); !fault.isEmpty())
+                throw TRefusal(QStringLiteral("文件") + fault + QStringLiteral("，没有保存：") +
+                               QFileInfo(file).fileName());
+            TDBAction db;
+            place.Open(db);
+            TSubscriberRules::SavePhoto(db, key, bytes);
+        } catch (const TRefusal& refusal) {
+            warning = refusal.Message();
+        } catch (const TDbError& e) {
+            qCWarning(lcXxzl) << "photo not stored:" << e.DriverText() << e.Statement();
+            warning = QStringLiteral("对不起,数据保存失败!\n") + e.ShownText();
+        } catch (const std::exception& e) {
+            error = ErrorText(e);
+        }
+        TBesideWork::Post(self, [self, warning, error] {
+            GuardedSlot([&] { self->PhotoFileStored(warning, error); }, self);
+        });
+    });
+}
+
+void TfrmXxzl::PhotoFileStored(const QString& warning, const QString& error)
+{
+    m_savingPhoto->hide();
+    m_loadPhoto->setEnabled(!m_user->IsEmpty());
+    if (!error.isEmpty()) {
+        Msg::Error(error, QStringLiteral("错误"), this);
+        return;
+    }
+    if (!warning.isEmpty()) {
+        Msg::Warn(warning, QStringLiteral("提示"), this);
+        return;
+    }
+    m_photo->Close();
+    m_photo->Open();
+    m_image->DataChange();
 }
 
 void TfrmXxzl::SavePhoto()

@@ -40,7 +40,10 @@ public:
 private:
     TZqDBGrid* MakeGrid(DataSetModel* model, const QString& layoutName);
     QWidget* MakePhotoPanel(QWidget* parent);
+    // Reads, checks and stores the chosen file beside the window (a camera's file takes
+    // seconds); the window answers meanwhile and shows the photo once it is stored.
     void LoadPhotoFile();
+    void PhotoFileStored(const QString& warning, const QString& error);
     // Writes the picture the image stored in the row; on failure the stored one shows again.
     void SavePhoto();
 
@@ -51,6 +54,7 @@ private:
     DataSet* m_photo;
     TZqDBImage* m_image = nullptr;
     QPushButton* m_loadPhoto = nullptr;
+    QLabel* m_savingPhoto = nullptr;
     qint64 m_key = 0;
     TZqDBGrid* m_payGrid;
     TZqDBGrid* m_changeGrid;

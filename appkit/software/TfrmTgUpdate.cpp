@@ -6,6 +6,7 @@
 #include "GuardedSlot.h"
 #include "MessageSeam.h"
 #include "TAdminGate.h"
+#include "TBesidePlace.h"
 #include "TBesideWork.h"
 #include "TDBAction.h"
 #include "TDbError.h"
@@ -137,25 +138,18 @@ void TfrmTgUpdate::ImportUpgrade()
     // Reading and checking the file takes up to a second: beside the window, on a connection of
     // its own. The dialog may close meanwhile; the import then ends unseen.
     CurDBAction->AwaitIntegrityCheck();
-    const QString databaseFile = CurDBAction->DatabaseFile();
-    const QString connection = CurDBAction->GetConnectionString();
+    const TBesidePlace place = TBesidePlace::Of(*CurDBAction);
     const QDateTime now = QDateTime::currentDateTime();
     for (QWidget* button : std::as_const(m_upgradeButtons))
         button->setEnabled(false);
     m_importing->show();
     const QPointer<TfrmTgUpdate> self(this);
-    TBesideWork::Run([self, databaseFile, connection, file, now] {
+    TBesideWork::Run([self, place, file, now] {
         QString problem;
         bool refused = false;
         try {
             TDBAction db;
-            if (!databaseFile.isEmpty()) {
-                db.OpenBeside(databaseFile);
-            } else {
-                db.SetConnectionString(connection);
-                db.SetApplySchemaOnOpen(false);
-                db.Open();
-            }
+            place.Open(db);
             TVersionFiles::ImportUpgradeFile(db, file, now);
         } catch (const TRefusal& e) {
             problem = e.Message();

@@ -61,7 +61,11 @@ QString ChangeRefusal(const QString& column, const QString& value, const QString
 
 void SavePhoto(qint64 userId, const QByteArray& jpeg)
 {
-    TDBAction& db = CableDb();
+    SavePhoto(CableDb(), userId, jpeg);
+}
+
+void SavePhoto(TDBAction& db, qint64 userId, const QByteArray& jpeg)
+{
     TDbTransaction transaction(&db);
     if (!db.Scalar(QStringLiteral("select count(*) from DEZU_YW_YHGL where YHGL_ID=?"), {userId})
              .toLongLong())

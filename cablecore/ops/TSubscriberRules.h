@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class TDBAction;
+
 // What a subscriber record may hold, item by item, for corrections made outside the entry
 // dialogs (the data change of the subscriber module).
 namespace TSubscriberRules {
@@ -23,5 +25,7 @@ CABLEOPS_EXPORT QString ChangeRefusal(const QString& column, const QString& valu
 // Refused for a subscriber that does not exist and for bytes that are no whole JPEG picture
 // (the refusal says why).
 CABLEOPS_EXPORT void SavePhoto(qint64 userId, const QByteArray& jpeg);
+// The same on a connection of the caller's (a thread beside the window has its own).
+CABLEOPS_EXPORT void SavePhoto(TDBAction& db, qint64 userId, const QByteArray& jpeg);
 
 } // namespace TSubscriberRules

@@ -4,6 +4,7 @@
 #include "TestDatabase.h"
 #include "TestPictures.h"
 #include "TestSql.h"
+#include "TestWaits.h"
 #include "TestWindows.h"
 #include "TfrmXxzl.h"
 #include "UserEvents.h"
@@ -11,6 +12,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
+#include <QLabel>
 #include <QTest>
 
 #include <memory>
@@ -34,6 +36,7 @@ private slots:
     void halfPictureRefused_data();
     void halfPictureRefused();
     void quickMovesBetweenSubscribers();
+    void photoStoredBesideTheWindow();
 
 private:
     // Opens the detail window of subscriber 1 and returns the size of the picture it shows after `steps`.
@@ -56,6 +59,8 @@ QSize tst_subscriberphoto::ShowDetail(const std::function<void(UserEvents&)>& st
     m_db->Messages().dialogHandler = UserEvents::Handler([&](UserEvents& ui) {
         if (steps)
             steps(ui);
+        // A chosen file is stored beside the window; the clerk sees it done.
+        QTRY_VERIFY_WITH_TIMEOUT(!ui.Find(QStringLiteral("lbSavingPhoto")), 120000);
         if (auto* image = ui.Find<TZqDBImage>(QStringLiteral("YHZP"))) {
             QTRY_VERIFY_WITH_TIMEOUT(!image->Decoding(), 120000); // decoded beside the window
             shown = image->Picture().size();
@@ -233,6 +238,42 @@ void tst_subscriberphoto::quickMovesBetweenSubscribers()
     RunShowXxzl(QString::number(kSubscribers + 1));
     QVERIFY(!shown.isEmpty());
     QCOMPARE(TZqDBImage::MostDecodesAtOnce(), 1);
+}
+
+// A camera's file takes seconds to read, check and store: the detail window answers meanwhile,
+// here while another workstation holds the database, and shows the photo once it is stored.
+void tst_subscriberphoto::photoStoredBesideTheWindow()
+{
+    // Before, the window itself waited for the database: it gave up after this wait.
+    const ShortLockWaits waits(3000);
+    const QByteArray jpeg = EncodedPicture(SamplePicture(60, 80), "JPEG");
+    m_db->Messages().fileAnswers << m_db->WriteFile(QStringLiteral("照片.jpg"), jpeg);
+    TDBAction other;
+    other.OpenBeside(m_db->DatabaseFile());
+    QVERIFY(other.BeginTransaction());
+    QVERIFY_SQL(other.Run(QStringLiteral("update DEZU_YW_YHGL set YE=YE where YHGL_ID=1")));
+    QSize shown;
+    m_db->Messages().dialogHandler = UserEvents::Handler([&](UserEvents& ui) {
+        QVERIFY2(ui.Click(QStringLiteral("载入照片...")), ui.Why());
+        QVERIFY(ui.Find(QStringLiteral("lbSavingPhoto")));
+        QTest::qWait(100);
+        QVERIFY(ui.Find(QStringLiteral("lbSavingPhoto")));
+        QVERIFY2(!ui.Click(QStringLiteral("载入照片...")), "clicked again while it stores");
+        other.EndTransaction(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!ui.Find(QStringLiteral("lbSavingPhoto")), 10000);
+        auto* image = ui.Find<TZqDBImage>(QStringLiteral("YHZP"));
+        QTRY_VERIFY(!image->Decoding());
+        shown = image->Picture().size();
+        QVERIFY2(ui.Click(QStringLiteral("退出[&C]")), ui.Why());
+    });
+    RunShowXxzl(QStringLiteral("1"));
+    if (other.InTransaction())
+        other.EndTransaction(false);
+    QVERIFY2(m_db->Messages().shown.isEmpty(), qPrintable(m_db->Messages().LastText()));
+    QCOMPARE(shown, QSize(60, 80));
+    QCOMPARE(
+        CurDBAction->Scalar(QStringLiteral("select YHZP from DEZU_YW_YHZP where YHGL_ID=1")).toByteArray(),
+        jpeg);
 }
 
 QTEST_MAIN(tst_subscriberphoto)
