@@ -121,6 +121,7 @@ private slots:
     void shippedLayoutsShowTheirLists();
     void documentListReloadsItsLines();
     void printButtonExportsPdf();
+    void printReadsALongListOnce();
     void failingListKeepsTheFrameUsable();
     void subscriberDataChange();
     void searchBySubscriberState_data();
@@ -388,6 +389,42 @@ void TestModulePlugins::printButtonExportsPdf()
     // Cancelling the file dialog writes nothing.
     button->menu()->actions().first()->trigger();
     QVERIFY(m_host->db.Messages().shown.isEmpty());
+}
+
+// 打印 of a list longer than a list keeps in memory reads each row once, taking the column
+// widths from the rows as they come (the rows read again afterwards took minutes at a million),
+// and the list holds no more rows after the preview than a list ever keeps.
+void TestModulePlugins::printReadsALongListOnce()
+{
+    constexpr int kRows = 20000;
+    QVERIFY_SQL(m_host->db.Db().Run(
+        QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                       "insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, BZDZ, STATE) "
+                       "select i, printf('N%06d', i), '用户' || i, '东街' || (i % 97) || '号', 1 from n")
+            .arg(kRows)));
+    QWidget* frame = m_host->ShowCommand(QStringLiteral("用户档案管理"));
+    QVERIFY(frame);
+    auto* list = frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
+    QTRY_VERIFY(list->Active() && list->FetchedCount() > 0);
+    const qint64 readBefore = list->RowsRead();
+    const int keptBefore = list->RowsKept();
+    QString pages;
+    m_host->db.Messages().dialogHandler = [&pages](QDialog* dialog) {
+        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lbPage")))
+            pages = label->text();
+        return int(QDialog::Rejected);
+    };
+    auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("zqTb"));
+    auto* print = frame->findChild<QAction*>(QStringLiteral("AcPRN"));
+    auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(print));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+    QVERIFY2(pages.startsWith(QStringLiteral("第 1 页 / 共 ")), qPrintable(pages));
+    QCOMPARE(list->FetchedCount(), kRows);
+    // Every row once, and the rows of the page shown again (its page was let go meanwhile).
+    const qint64 read = list->RowsRead() - readBefore;
+    QVERIFY2(read <= kRows + 512, qPrintable(QString::number(read)));
+    QVERIFY2(list->RowsKept() <= qMax(keptBefore, 16 * 512), qPrintable(QString::number(list->RowsKept())));
 }
 
 void TestModulePlugins::failingListKeepsTheFrameUsable()
