@@ -3,6 +3,7 @@
 #include "MessageSeam.h"
 #include "TZqDBGrid.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,11 +14,14 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -30,6 +34,8 @@ namespace {
 constexpr double kScreenDpi = 96.0;
 // Below this size a scaled-down table cuts texts instead of shrinking further.
 constexpr double kSmallestPoints = 5.0;
+// Rows measured for the widths between two turns of the event loop.
+constexpr int kMeasuredAtOnce = 2048;
 
 } // namespace
 
@@ -142,11 +148,13 @@ TGridPrintTable TGridPrintTable::FromGrid(const TZqDBGrid& grid, const QString& 
         TCharWidths widths(font);
         QList<int> widest(table.m_logical.size(), 0);
         int measured = 0;
-        const auto measure = [&] {
+        // Measures the rows read and not measured yet, at most `most`; whether rows are left.
+        const auto measureSome = [&](int most) {
             // A list whose count is known counts rows not read yet: it tells how many it has read.
             const QVariant read = model->property("rowsRead");
             const int rows = read.isValid() ? qMin(read.toInt(), model->rowCount()) : model->rowCount();
-            for (; measured < rows; ++measured) {
+            const int upTo = measured + qMin(most, rows - measured);
+            for (; measured < upTo; ++measured) {
                 for (int k = 0; k < table.m_logical.size(); ++k) {
                     const QModelIndex index = model->index(measured, table.m_logical.at(k));
                     const QString text = grid.CellText(index);
@@ -161,14 +169,40 @@ TGridPrintTable TGridPrintTable::FromGrid(const TZqDBGrid& grid, const QString& 
                         table.rightAligned[k] = true;
                 }
             }
+            return measured < rows;
         };
+        const auto measure = [&] { measureSome(std::numeric_limits<int>::max()); };
         const auto again = [&] {
             measured = 0;
             widest.fill(0);
             table.widest.fill(QString());
             table.rightAligned.fill(false);
         };
-        measure();
+        // Rows read before whose pages the list let go are read again, a block at a time with the
+        // window answering (a list printed before was read to its end); "取消" gives up.
+        std::unique_ptr<QProgressDialog> wait;
+        while (model && measureSome(kMeasuredAtOnce)) {
+            if (!wait) {
+                wait = std::make_unique<QProgressDialog>(const_cast<TZqDBGrid*>(&grid));
+                wait->setObjectName(QStringLiteral("dlgReadRows"));
+                wait->setWindowTitle(QStringLiteral("请稍候"));
+                wait->setCancelButtonText(QStringLiteral("取消"));
+                wait->setRange(0, 0);
+                wait->setWindowModality(Qt::WindowModal);
+                wait->show();
+            }
+            wait->setLabelText(QStringLiteral("正在读取列表的行，已读 %1 行……").arg(measured));
+            QCoreApplication::processEvents();
+            if (wait->wasCanceled() || !model) {
+                table.complete = false;
+                return table;
+            }
+        }
+        wait.reset();
+        if (!model) {
+            table.complete = false;
+            return table;
+        }
         const QList<QMetaObject::Connection> watches{
             QObject::connect(model, &QAbstractItemModel::rowsInserted, measure),
             QObject::connect(model, &QAbstractItemModel::dataChanged, measure),

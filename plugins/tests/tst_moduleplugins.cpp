@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -95,6 +96,26 @@ const QHash<QString, QStringList> kWithoutOperation = {
     {"suppliers", {"详细资料"}},
 };
 
+// Subscribers 1 to `count`, each in a row of its own.
+void addSubscribers(TestDatabase& db, int count)
+{
+    db.Db().Run(
+        QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                       "insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, BZDZ, STATE) "
+                       "select i, printf('N%06d', i), '用户' || i, '东街' || (i % 97) || '号', 1 from n")
+            .arg(count));
+}
+
+// A click on the module's print button (not on its arrow).
+void clickPrint(QWidget* frame)
+{
+    auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("zqTb"));
+    auto* button = qobject_cast<QToolButton*>(
+        toolbar->widgetForAction(frame->findChild<QAction*>(QStringLiteral("AcPRN"))));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+}
+
 QStringList toolbarTexts(QToolBar* bar)
 {
     QStringList texts;
@@ -122,6 +143,7 @@ private slots:
     void documentListReloadsItsLines();
     void printButtonExportsPdf();
     void printReadsALongListOnce();
+    void printedAgainTheListIsReadInAWindowThatGivesUp();
     void failingListKeepsTheFrameUsable();
     void subscriberDataChange();
     void searchBySubscriberState_data();
@@ -397,11 +419,7 @@ void TestModulePlugins::printButtonExportsPdf()
 void TestModulePlugins::printReadsALongListOnce()
 {
     constexpr int kRows = 20000;
-    QVERIFY_SQL(m_host->db.Db().Run(
-        QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
-                       "insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, BZDZ, STATE) "
-                       "select i, printf('N%06d', i), '用户' || i, '东街' || (i % 97) || '号', 1 from n")
-            .arg(kRows)));
+    QVERIFY_SQL(addSubscribers(m_host->db, kRows));
     QWidget* frame = m_host->ShowCommand(QStringLiteral("用户档案管理"));
     QVERIFY(frame);
     auto* list = frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
@@ -414,17 +432,48 @@ void TestModulePlugins::printReadsALongListOnce()
             pages = label->text();
         return int(QDialog::Rejected);
     };
-    auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("zqTb"));
-    auto* print = frame->findChild<QAction*>(QStringLiteral("AcPRN"));
-    auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(print));
-    QVERIFY(button);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+    clickPrint(frame);
     QVERIFY2(pages.startsWith(QStringLiteral("第 1 页 / 共 ")), qPrintable(pages));
     QCOMPARE(list->FetchedCount(), kRows);
     // Every row once, and the rows of the page shown again (its page was let go meanwhile).
     const qint64 read = list->RowsRead() - readBefore;
     QVERIFY2(read <= kRows + 512, qPrintable(QString::number(read)));
     QVERIFY2(list->RowsKept() <= qMax(keptBefore, 16 * 512), qPrintable(QString::number(list->RowsKept())));
+}
+
+// Printed again, the list read to its end before has its rows read again for the widths a block
+// at a time, in the window that says so, whose "取消" gives up (nothing is shown then).
+void TestModulePlugins::printedAgainTheListIsReadInAWindowThatGivesUp()
+{
+    QVERIFY_SQL(addSubscribers(m_host->db, 20000));
+    QWidget* frame = m_host->ShowCommand(QStringLiteral("用户档案管理"));
+    QVERIFY(frame);
+    int previews = 0;
+    m_host->db.Messages().dialogHandler = [&previews](QDialog*) {
+        ++previews;
+        return int(QDialog::Rejected);
+    };
+    clickPrint(frame);
+    QCOMPARE(previews, 1);
+
+    bool gaveUp = false;
+    QTimer operatorGivesUp;
+    connect(&operatorGivesUp, &QTimer::timeout, [&gaveUp] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != QLatin1String("dlgReadRows") || !window->isVisible())
+                continue;
+            for (QPushButton* button : window->findChildren<QPushButton*>()) {
+                if (button->text() == QStringLiteral("取消") && !gaveUp) {
+                    gaveUp = true;
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+            }
+        }
+    });
+    operatorGivesUp.start(1);
+    clickPrint(frame);
+    QVERIFY(gaveUp);
+    QCOMPARE(previews, 1);
 }
 
 void TestModulePlugins::failingListKeepsTheFrameUsable()
