@@ -8,6 +8,7 @@
 #include "TDbError.h"
 #include "TEh_DbgFmt.h"
 #include "TGridSqlSums.h"
+#include "TListCountLabel.h"
 #include "TPluginHost.h"
 #include "TZqDBGrid.h"
 #include "TZqPrintService.h"
@@ -184,20 +185,9 @@ TZqModuleFrame::TZqModuleFrame(QWidget* parent) : TModuleFrameBase(parent)
 
     connect(m_list, &DataSet::Opened, this, &TZqModuleFrame::ListOpened);
     // A list let go of (a search starting, the module shown again) has no count of its own.
-    connect(m_list, &DataSet::Closed, this, [this] {
-        m_listChanged = false;
-        m_count->setText(QStringLiteral("共〖〗"));
-    });
-    connect(m_list, &DataSet::CountKnown, this, [this](int count) {
-        if (!m_listChanged)
-            m_count->setText(QStringLiteral("共〖%1〗").arg(count));
-    });
-    // Another station added or removed rows of the list while it was paused: the rows shown stay
-    // as they were read, each once, and the count says the list has changed.
-    connect(m_list, &DataSet::ListChanged, this, [this](int count) {
-        m_listChanged = true;
-        m_count->setText(QStringLiteral("共〖%1〗（已变动）").arg(count));
-    });
+    connect(m_list, &DataSet::Closed, this, [this] { m_count->setText(QStringLiteral("共〖〗")); });
+    // Another station added or removed rows of the list while it was paused: the count says so.
+    TListCountLabel::Follow(*m_count, *m_list);
     // Footer sums come from one aggregate statement, so a long list is not read to its end.
     TGridSqlSums::Follow(*m_grid, *m_list);
     connect(m_search, &TZqSearchPanel::OnSearch, this, &TZqModuleFrame::Searched);
@@ -310,7 +300,6 @@ void TZqModuleFrame::MSGModuleFrameCommand()
 void TZqModuleFrame::ListOpened()
 {
     // An exact count of a long list takes a while: the rows are shown first, the count follows.
-    m_listChanged = false;
     m_count->setText(QStringLiteral("共〖…〗"));
     m_list->RequestCount();
 }

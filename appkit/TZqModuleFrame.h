@@ -120,8 +120,6 @@ private:
     QToolBar* m_toolBar;
     TZqSearchPanel* m_search;
     QLabel* m_count;
-    // The count says the list changed since it was read.
-    bool m_listChanged = false;
     TZqDBGrid* m_grid;
     DataSet* m_list;
     DataSetModel* m_model;

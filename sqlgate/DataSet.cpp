@@ -711,8 +711,10 @@ void DataSet::Touch(int page) const
         return;
     m_used.removeOne(page);
     m_used.append(page);
+    // A page let go gives back its buffer too (clear() keeps it): a list read to its end would
+    // keep one for every page.
     while (!m_keepAll && m_used.size() > kKeptPages)
-        m_pages[m_used.takeFirst()].clear();
+        m_pages[m_used.takeFirst()] = QList<QVariantList>();
 }
 
 void DataSet::StoreRow(int row, const QVariantList& values) const

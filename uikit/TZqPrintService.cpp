@@ -3,6 +3,7 @@
 #include "MessageSeam.h"
 #include "TZqDBGrid.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,14 +11,19 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
+#include <memory>
 #include <numeric>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -28,6 +34,8 @@ namespace {
 constexpr double kScreenDpi = 96.0;
 // Below this size a scaled-down table cuts texts instead of shrinking further.
 constexpr double kSmallestPoints = 5.0;
+// Rows measured for the widths between two turns of the event loop.
+constexpr int kMeasuredAtOnce = 2048;
 
 } // namespace
 
@@ -70,12 +78,56 @@ QStringList TGridPrintTable::Row(int row) const
     return texts;
 }
 
+namespace {
+
+// How wide a text prints, to find each column's longest text: the advances of its characters,
+// each character measured once. Laying out every text of a long list took minutes; the longest
+// text found is laid out again for the page.
+class TCharWidths
+{
+public:
+    explicit TCharWidths(const QFont& font) : m_metrics(font), m_basic(0x10000, -1) {}
+
+    int Width(const QString& text)
+    {
+        int width = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                width += Other(QChar::surrogateToUcs4(c, text.at(i + 1)));
+                ++i;
+                continue;
+            }
+            int& known = m_basic[c.unicode()];
+            if (known < 0)
+                known = m_metrics.horizontalAdvance(c);
+            width += known;
+        }
+        return width;
+    }
+
+private:
+    int Other(char32_t code)
+    {
+        const auto found = m_other.constFind(code);
+        if (found != m_other.constEnd())
+            return *found;
+        return *m_other.insert(code, m_metrics.horizontalAdvance(QString::fromUcs4(&code, 1)));
+    }
+
+    QFontMetrics m_metrics;
+    std::vector<int> m_basic;
+    QHash<char32_t, int> m_other;
+};
+
+} // namespace
+
 TGridPrintTable TGridPrintTable::FromGrid(const TZqDBGrid& grid, const QString& title)
 {
     TGridPrintTable table;
     table.title = title;
     table.m_grid = &grid;
-    QAbstractItemModel* model = grid.DataModel();
+    const QPointer<QAbstractItemModel> model = grid.DataModel();
     QList<int> indexes;
     for (int i = 0; i < grid.ColumnCount(); ++i) {
         const int column = grid.ModelColumn(i);
@@ -88,32 +140,82 @@ TGridPrintTable TGridPrintTable::FromGrid(const TZqDBGrid& grid, const QString& 
         table.rightAligned.append(false);
         table.widest.append(QString());
     }
-    if (model && !grid.ReadAllRows()) {
-        table.complete = false;
-        return table;
-    }
     if (model) {
-        // One pass for the widths and the alignment; the texts are read again page by page.
+        // The widths and the alignment are taken from the rows as they come, while the list still
+        // holds them; the texts are read again page by page.
         QFont font;
         font.setPointSizeF(9);
-        const QFontMetrics metrics(font);
+        TCharWidths widths(font);
         QList<int> widest(table.m_logical.size(), 0);
-        table.m_gridRows = model->rowCount();
-        for (int row = 0; row < table.m_gridRows; ++row) {
-            for (int k = 0; k < table.m_logical.size(); ++k) {
-                const QModelIndex index = model->index(row, table.m_logical.at(k));
-                const QString text = grid.CellText(index);
-                if (!text.isEmpty()) {
-                    const int width = metrics.horizontalAdvance(text);
-                    if (width > widest.at(k)) {
-                        widest[k] = width;
-                        table.widest[k] = text;
+        int measured = 0;
+        // Measures the rows read and not measured yet, at most `most`; whether rows are left.
+        const auto measureSome = [&](int most) {
+            // A list whose count is known counts rows not read yet: it tells how many it has read.
+            const QVariant read = model->property("rowsRead");
+            const int rows = read.isValid() ? qMin(read.toInt(), model->rowCount()) : model->rowCount();
+            const int upTo = measured + qMin(most, rows - measured);
+            for (; measured < upTo; ++measured) {
+                for (int k = 0; k < table.m_logical.size(); ++k) {
+                    const QModelIndex index = model->index(measured, table.m_logical.at(k));
+                    const QString text = grid.CellText(index);
+                    if (!text.isEmpty()) {
+                        const int width = widths.Width(text);
+                        if (width > widest.at(k)) {
+                            widest[k] = width;
+                            table.widest[k] = text;
+                        }
                     }
+                    if (!table.rightAligned.at(k) && TZqDBGrid::IsNumber(TZqDBGrid::CellValue(index)))
+                        table.rightAligned[k] = true;
                 }
-                if (!table.rightAligned.at(k) && TZqDBGrid::IsNumber(TZqDBGrid::CellValue(index)))
-                    table.rightAligned[k] = true;
+            }
+            return measured < rows;
+        };
+        const auto measure = [&] { measureSome(std::numeric_limits<int>::max()); };
+        const auto again = [&] {
+            measured = 0;
+            widest.fill(0);
+            table.widest.fill(QString());
+            table.rightAligned.fill(false);
+        };
+        // Rows read before whose pages the list let go are read again, a block at a time with the
+        // window answering (a list printed before was read to its end); "取消" gives up.
+        std::unique_ptr<QProgressDialog> wait;
+        while (model && measureSome(kMeasuredAtOnce)) {
+            if (!wait) {
+                wait = std::make_unique<QProgressDialog>(const_cast<TZqDBGrid*>(&grid));
+                wait->setObjectName(QStringLiteral("dlgReadRows"));
+                wait->setWindowTitle(QStringLiteral("请稍候"));
+                wait->setCancelButtonText(QStringLiteral("取消"));
+                wait->setRange(0, 0);
+                wait->setWindowModality(Qt::WindowModal);
+                wait->show();
+            }
+            wait->setLabelText(QStringLiteral("正在读取列表的行，已读 %1 行……").arg(measured));
+            QCoreApplication::processEvents();
+            if (wait->wasCanceled() || !model) {
+                table.complete = false;
+                return table;
             }
         }
+        wait.reset();
+        if (!model) {
+            table.complete = false;
+            return table;
+        }
+        const QList<QMetaObject::Connection> watches{
+            QObject::connect(model, &QAbstractItemModel::rowsInserted, measure),
+            QObject::connect(model, &QAbstractItemModel::dataChanged, measure),
+            QObject::connect(model, &QAbstractItemModel::modelReset, again)};
+        const bool read = grid.ReadAllRows();
+        for (const QMetaObject::Connection& watch : watches)
+            QObject::disconnect(watch);
+        if (!read || !model) {
+            table.complete = false;
+            return table;
+        }
+        measure();
+        table.m_gridRows = model->rowCount();
     }
     if (grid.FooterRowCount() > 0 && grid.SumListActive()) {
         for (int index : indexes)

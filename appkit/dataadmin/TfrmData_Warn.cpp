@@ -13,6 +13,7 @@
 #include "TEh_DbgFmt.h"
 #include "TGridSqlSums.h"
 #include "TIniFile.h"
+#include "TListCountLabel.h"
 #include "TUtils.h"
 #include "TZqDBGrid.h"
 #include "TZqPrintService.h"
@@ -98,8 +99,8 @@ TfrmData_Warn::TfrmData_Warn(QWidget* parent)
         TDbPrompts::Current().StatementFailed(m_list->SQL());
     });
     connect(m_list, &DataSet::Closed, this, [this] { m_count->clear(); });
-    connect(m_list, &DataSet::CountKnown, this,
-            [this](int count) { m_count->setText(QStringLiteral("共〖%1〗").arg(count)); });
+    // Rows added or removed elsewhere while the reminder was paused: the count says so.
+    TListCountLabel::Follow(*m_count, *m_list);
     // Footer sums a layout asks for come from one aggregate statement, not from every row.
     TGridSqlSums::Follow(*m_grid, *m_list);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);

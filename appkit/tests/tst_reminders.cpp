@@ -1,5 +1,6 @@
 #include "DataSet.h"
 #include "TDBAction.h"
+#include "TSideRead.h"
 #include "TZqDBGrid.h"
 #include "TZqPuFlag.h"
 #include "TestDatabase.h"
@@ -10,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -45,6 +47,7 @@ private slots:
     void rowsAndCountComeBesideTheWindow();
     void flagValueIsBoundOnce();
     void reminderWithoutStatementChangesNothing();
+    void pausedReminderSaysItsCountChanged();
 };
 
 void TestReminders::startReminderListsTheDueFees()
@@ -135,6 +138,42 @@ void TestReminders::reminderWithoutStatementChangesNothing()
     QTest::mouseClick(bar->Header(0)->Button(0), Qt::LeftButton);
     QCOMPARE(window.CurrentReminder(), QStringLiteral("显示数据"));
     QVERIFY(t.Messages().shown.isEmpty());
+}
+
+// Due subscribers above the place a paused reminder stopped are marked paid elsewhere: scrolled on,
+// it shows every row once (those read before as they were read) and its count says it changed.
+void TestReminders::pausedReminderSaysItsCountChanged()
+{
+    const int idle = TSideRead::IdleEndMs();
+    TSideRead::SetIdleEndMs(50);
+    const auto restore = qScopeGuard([idle] { TSideRead::SetIdleEndMs(idle); });
+    TestDatabase t;
+    QVERIFY_SQL(t.Db().Run(
+        QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
+                       "insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, STATE) "
+                       "select i, printf('D%05d', i), '用户' || i, 1 from n")));
+    TfrmData_Warn window;
+    window.show();
+    auto* list = window.findChild<DataSet*>(QStringLiteral("qrDb"));
+    auto* count = window.findChild<QLabel*>(QStringLiteral("pnNum"));
+    auto* grid = window.findChild<TZqDBGrid*>(QStringLiteral("dbgDb"));
+    QTRY_COMPARE(count->text(), QStringLiteral("共〖2000〗"));
+    QVERIFY(!list->AllFetched());
+    QTest::qWait(300); // paused: its statement is let go
+
+    QVERIFY_SQL(t.Db().Run(QStringLiteral(
+        "update DEZU_YW_YHGL set WHF_LAST_DATE = date('now', 'localtime') where YHGL_ID between 11 and 20")));
+    grid->setFocus();
+    for (int i = 0; i < 400 && !list->AllFetched(); ++i) {
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        QTest::qWait(5);
+    }
+    QVERIFY(list->AllFetched());
+    QStringList all;
+    for (int i = 1; i <= 2000; ++i)
+        all << QStringLiteral("D%1").arg(i, 5, 10, QChar(u'0'));
+    QCOMPARE(Shown(grid), all.join(u','));
+    QTRY_COMPARE(count->text(), QStringLiteral("共〖1990〗（已变动）"));
 }
 
 QTEST_MAIN(TestReminders)

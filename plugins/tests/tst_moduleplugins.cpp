@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -95,6 +96,26 @@ const QHash<QString, QStringList> kWithoutOperation = {
     {"suppliers", {"详细资料"}},
 };
 
+// Subscribers 1 to `count`, each in a row of its own.
+void addSubscribers(TestDatabase& db, int count)
+{
+    db.Db().Run(
+        QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                       "insert into DEZU_YW_YHGL (YHGL_ID, YH_NO, YH_NAME, BZDZ, STATE) "
+                       "select i, printf('N%06d', i), '用户' || i, '东街' || (i % 97) || '号', 1 from n")
+            .arg(count));
+}
+
+// A click on the module's print button (not on its arrow).
+void clickPrint(QWidget* frame)
+{
+    auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("zqTb"));
+    auto* button = qobject_cast<QToolButton*>(
+        toolbar->widgetForAction(frame->findChild<QAction*>(QStringLiteral("AcPRN"))));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+}
+
 QStringList toolbarTexts(QToolBar* bar)
 {
     QStringList texts;
@@ -121,6 +142,8 @@ private slots:
     void shippedLayoutsShowTheirLists();
     void documentListReloadsItsLines();
     void printButtonExportsPdf();
+    void printReadsALongListOnce();
+    void printedAgainTheListIsReadInAWindowThatGivesUp();
     void failingListKeepsTheFrameUsable();
     void subscriberDataChange();
     void searchBySubscriberState_data();
@@ -388,6 +411,69 @@ void TestModulePlugins::printButtonExportsPdf()
     // Cancelling the file dialog writes nothing.
     button->menu()->actions().first()->trigger();
     QVERIFY(m_host->db.Messages().shown.isEmpty());
+}
+
+// 打印 of a list longer than a list keeps in memory reads each row once, taking the column
+// widths from the rows as they come (the rows read again afterwards took minutes at a million),
+// and the list holds no more rows after the preview than a list ever keeps.
+void TestModulePlugins::printReadsALongListOnce()
+{
+    constexpr int kRows = 20000;
+    QVERIFY_SQL(addSubscribers(m_host->db, kRows));
+    QWidget* frame = m_host->ShowCommand(QStringLiteral("用户档案管理"));
+    QVERIFY(frame);
+    auto* list = frame->findChild<DataSet*>(QStringLiteral("adoQmain"));
+    QTRY_VERIFY(list->Active() && list->FetchedCount() > 0);
+    const qint64 readBefore = list->RowsRead();
+    const int keptBefore = list->RowsKept();
+    QString pages;
+    m_host->db.Messages().dialogHandler = [&pages](QDialog* dialog) {
+        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lbPage")))
+            pages = label->text();
+        return int(QDialog::Rejected);
+    };
+    clickPrint(frame);
+    QVERIFY2(pages.startsWith(QStringLiteral("第 1 页 / 共 ")), qPrintable(pages));
+    QCOMPARE(list->FetchedCount(), kRows);
+    // Every row once, and the rows of the page shown again (its page was let go meanwhile).
+    const qint64 read = list->RowsRead() - readBefore;
+    QVERIFY2(read <= kRows + 512, qPrintable(QString::number(read)));
+    QVERIFY2(list->RowsKept() <= qMax(keptBefore, 16 * 512), qPrintable(QString::number(list->RowsKept())));
+}
+
+// Printed again, the list read to its end before has its rows read again for the widths a block
+// at a time, in the window that says so, whose "取消" gives up (nothing is shown then).
+void TestModulePlugins::printedAgainTheListIsReadInAWindowThatGivesUp()
+{
+    QVERIFY_SQL(addSubscribers(m_host->db, 20000));
+    QWidget* frame = m_host->ShowCommand(QStringLiteral("用户档案管理"));
+    QVERIFY(frame);
+    int previews = 0;
+    m_host->db.Messages().dialogHandler = [&previews](QDialog*) {
+        ++previews;
+        return int(QDialog::Rejected);
+    };
+    clickPrint(frame);
+    QCOMPARE(previews, 1);
+
+    bool gaveUp = false;
+    QTimer operatorGivesUp;
+    connect(&operatorGivesUp, &QTimer::timeout, [&gaveUp] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != QLatin1String("dlgReadRows") || !window->isVisible())
+                continue;
+            for (QPushButton* button : window->findChildren<QPushButton*>()) {
+                if (button->text() == QStringLiteral("取消") && !gaveUp) {
+                    gaveUp = true;
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+            }
+        }
+    });
+    operatorGivesUp.start(1);
+    clickPrint(frame);
+    QVERIFY(gaveUp);
+    QCOMPARE(previews, 1);
 }
 
 void TestModulePlugins::failingListKeepsTheFrameUsable()

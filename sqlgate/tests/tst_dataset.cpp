@@ -23,6 +23,10 @@
 
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 class TestDataSet : public QObject
 {
     Q_OBJECT
@@ -36,6 +40,7 @@ private slots:
     void countLeavesOutTheOrder();
     void writeWhileReadingLeavesNoStaleSnapshot();
     void saveWhileListHalfScrolled();
+    void listReadToItsEndLetsGoOfItsPages();
     void countInBackgroundEqualsPlainCount();
     void reusedCountFollowsWrites();
     void cancelledReadStopsTheEngine_data();
@@ -203,6 +208,28 @@ void TestDataSet::writeWhileReadingLeavesNoStaleSnapshot()
     reading.Last();
     QCOMPARE(reading.RecordCount(), 5002);
     QCOMPARE(reading.FieldByName(QStringLiteral("Id")).AsInteger(), 9002);
+}
+
+// A list read to its end holds a few pages, and nothing of the pages it let go: a page let go
+// used to keep its buffer, some 12 KB a page, 23 MB for a list of a million rows.
+void TestDataSet::listReadToItsEndLetsGoOfItsPages()
+{
+#ifndef __GLIBC__
+    QSKIP("counts the bytes in use through glibc");
+#else
+    TestDatabase t;
+    DataSet list(&t.Db(), nullptr);
+    list.SetSQL(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+                               "select i from n"),
+                {1000000});
+    list.Open();
+    const size_t before = mallinfo2().uordblks;
+    list.FetchAll();
+    QCOMPARE(list.FetchedCount(), 1000000);
+    QVERIFY2(list.RowsKept() <= 16 * 512, qPrintable(QString::number(list.RowsKept())));
+    const double grown = (double(mallinfo2().uordblks) - double(before)) / (1024 * 1024);
+    QVERIFY2(grown < 8, qPrintable(QStringLiteral("%1 MB more in use").arg(grown)));
+#endif
 }
 
 // A save while a long list is open and half read: the list is not read further for it, and it
