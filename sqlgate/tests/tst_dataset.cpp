@@ -5,6 +5,7 @@
 #include "TDbError.h"
 #include "TSideRead.h"
 #include "TestDatabase.h"
+#include "TestMemory.h"
 #include "TestSql.h"
 #include "TestWindows.h"
 
@@ -228,7 +229,7 @@ void TestDataSet::listReadToItsEndLetsGoOfItsPages()
     QCOMPARE(list.FetchedCount(), 1000000);
     QVERIFY2(list.RowsKept() <= 16 * 512, qPrintable(QString::number(list.RowsKept())));
     const double grown = (double(mallinfo2().uordblks) - double(before)) / (1024 * 1024);
-    QVERIFY2(grown < 8, qPrintable(QStringLiteral("%1 MB more in use").arg(grown)));
+    QVERIFY_MEMORY(grown < 8, qPrintable(QStringLiteral("%1 MB more in use").arg(grown)));
 #endif
 }
 
