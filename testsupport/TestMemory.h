@@ -53,10 +53,10 @@ inline void ResetPeak()
 } // namespace TestMemory
 
 // Checks a memory bound, or says that this build cannot measure one.
-#define QVERIFY_MEMORY(condition, why)                                                                \
-    do {                                                                                              \
-        if (TestMemory::kMeasurable)                                                                  \
-            QVERIFY2(condition, why);                                                                 \
-        else                                                                                          \
-            qInfo("memory bound not checked under AddressSanitizer: %s", #condition);                 \
+#define QVERIFY_MEMORY(condition, why)                                                                       \
+    do {                                                                                                     \
+        if (TestMemory::kMeasurable)                                                                         \
+            QVERIFY2(condition, why);                                                                        \
+        else                                                                                                 \
+            qInfo("memory bound not checked under AddressSanitizer: %s", #condition);                        \
     } while (false)
