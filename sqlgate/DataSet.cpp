@@ -61,6 +61,19 @@ const QVariantList& noRow()
     return empty;
 }
 
+// Runs `work` from the event loop, unless the data set has begun another read meanwhile (its
+// serial moved on) or is gone.
+template <typename Work> void LaterForThisRead(QObject* dataSet, const quint64* serial, Work work)
+{
+    QMetaObject::invokeMethod(
+        dataSet,
+        [serial, read = *serial, work] {
+            if (*serial == read)
+                work();
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace
 
 void DataSet::Open()
@@ -598,20 +611,14 @@ void DataSet::RowsMoved()
     StopBeside();
     m_pending.reset();
     m_more = false;
-    const quint64 serial = m_serial;
-    QMetaObject::invokeMethod(
-        this,
-        [this, serial] {
-            if (serial != m_serial)
-                return;
-            try {
-                OpenBeside();
-            } catch (const std::exception& e) {
-                qCWarning(lcDataSet).noquote() << "reading again failed:" << e.what();
-                Close();
-            }
-        },
-        Qt::QueuedConnection);
+    LaterForThisRead(this, &m_serial, [this] {
+        try {
+            OpenBeside();
+        } catch (const std::exception& e) {
+            qCWarning(lcDataSet).noquote() << "reading again failed:" << e.what();
+            Close();
+        }
+    });
 }
 
 QVariantList DataSet::ReadRow(QSqlQuery& query) const
@@ -1432,18 +1439,12 @@ int DataSet::RecordCount() const
 void DataSet::RequestCount()
 {
     if (KnownCount() >= 0 || !CanReadFromRow()) {
-        const quint64 serial = m_serial;
-        QMetaObject::invokeMethod(
-            this,
-            [this, serial] {
-                if (serial != m_serial)
-                    return;
-                const int count = RecordCount();
-                if (m_listTotal < 0)
-                    m_listTotal = count;
-                emit CountKnown(count);
-            },
-            Qt::QueuedConnection);
+        LaterForThisRead(this, &m_serial, [this] {
+            const int count = RecordCount();
+            if (m_listTotal < 0)
+                m_listTotal = count;
+            emit CountKnown(count);
+        });
         return;
     }
     if (m_counting)
