@@ -5,6 +5,7 @@
 #include "TZqPuFlag.h"
 #include "TestDatabase.h"
 #include "TestSql.h"
+#include "TestWaits.h"
 #include "TestWindows.h"
 #include "TfrmData_Warn.h"
 #include "TmxOutlookBarPro.h"
@@ -144,9 +145,7 @@ void TestReminders::reminderWithoutStatementChangesNothing()
 // it shows every row once (those read before as they were read) and its count says it changed.
 void TestReminders::pausedReminderSaysItsCountChanged()
 {
-    const int idle = TSideRead::IdleEndMs();
-    TSideRead::SetIdleEndMs(50);
-    const auto restore = qScopeGuard([idle] { TSideRead::SetIdleEndMs(idle); });
+    const ShortIdleEnd shortIdle;
     TestDatabase t;
     QVERIFY_SQL(t.Db().Run(
         QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "

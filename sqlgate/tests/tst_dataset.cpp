@@ -7,6 +7,7 @@
 #include "TestDatabase.h"
 #include "TestMemory.h"
 #include "TestSql.h"
+#include "TestWaits.h"
 #include "TestWindows.h"
 
 #include <QAbstractItemModelTester>
@@ -629,9 +630,7 @@ void TestDataSet::openListLeavesTheJournalFree_data()
 void TestDataSet::openListLeavesTheJournalFree()
 {
     QFETCH(bool, beside);
-    const int idle = TSideRead::IdleEndMs();
-    TSideRead::SetIdleEndMs(50);
-    const auto restore = qScopeGuard([idle] { TSideRead::SetIdleEndMs(idle); });
+    const ShortIdleEnd shortIdle;
     TestDatabase t;
     fill(t.Db(), 20000);
     DataSet list(&t.Db(), nullptr);
@@ -853,9 +852,7 @@ void TestDataSet::pausedListShowsEachRowOnce()
     QFETCH(int, pauseAt);
     QFETCH(QString, write);
     QFETCH(bool, byKey);
-    const int idle = TSideRead::IdleEndMs();
-    TSideRead::SetIdleEndMs(50);
-    const auto restore = qScopeGuard([idle] { TSideRead::SetIdleEndMs(idle); });
+    const ShortIdleEnd shortIdle;
     TestDatabase t;
     fillSubscribers(t.Db(), 3000);
     OtherStation other(t.DatabaseFile());
