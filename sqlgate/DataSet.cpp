@@ -291,6 +291,12 @@ void DataSet::BesideDone(quint64 ticket, const QStringList& fields, const QStrin
         emit Opened();
         return;
     }
+    if (std::exchange(m_besideCheck, false)) {
+        // Taken up from the row number, and not even the row read there last came: the list
+        // shrank before it.
+        RowsMoved();
+        return;
+    }
     m_more = false;
     const int counted = std::exchange(m_knownCount, m_fetched);
     // The rows ended elsewhere than the count said (rows saved or removed meanwhile).

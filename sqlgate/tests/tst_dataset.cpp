@@ -842,6 +842,10 @@ void TestDataSet::pausedListShowsEachRowOnce_data()
         << "YHGL_ID"
         << "YHGL_ID % 3, YHGL_ID" << 1480 << "delete from DEZU_YW_YHGL where YHGL_ID between 3 and 300"
         << false;
+    QTest::newRow("no key order, the list shrinks below the place it stopped")
+        << "select YHGL_ID, YH_NO from DEZU_YW_YHGL order by YHGL_ID % 3, YHGL_ID"
+        << "YHGL_ID"
+        << "YHGL_ID % 3, YHGL_ID" << 1480 << "delete from DEZU_YW_YHGL where YHGL_ID > 1000" << false;
 }
 
 void TestDataSet::pausedListShowsEachRowOnce()
