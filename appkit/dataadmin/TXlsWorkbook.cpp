@@ -191,13 +191,30 @@ void TXlsWorkbook::Parse(const QByteArray& bytes)
     const qint64 sheetCount = status == XlsReaderProtocol::kRead ? in.Count(4) : -1;
     for (qint64 i = 0; i < sheetCount && in.Good(); ++i)
         m_names << in.Text();
+    // A reader never sends more cells (nor rows) than a workbook may declare; each costs this
+    // process far more than its bytes in the answer.
+    qint64 cells = 0;
+    qint64 rowsTaken = 0;
+    const auto tooMany = [this](qint64& taken, qint64 more) {
+        taken += qMax<qint64>(more, 0);
+        if (taken <= qint64(kMaxCells))
+            return false;
+        m_problem = Damaged(QStringLiteral("读取程序的回答超过了%1个单元格").arg(kMaxCells));
+        m_names.clear();
+        m_sheets.clear();
+        return true;
+    };
     for (qint64 i = 0; i < sheetCount && in.Good(); ++i) {
         QList<QVariantList> rows;
         const qint64 rowCount = in.Count(4);
+        if (tooMany(rowsTaken, rowCount))
+            return;
         rows.reserve(qMax<qint64>(rowCount, 0));
         for (qint64 r = 0; r < rowCount && in.Good(); ++r) {
             QVariantList row;
             const qint64 cellCount = in.Count(1);
+            if (tooMany(cells, cellCount))
+                return;
             row.reserve(qMax<qint64>(cellCount, 0));
             for (qint64 c = 0; c < cellCount && in.Good(); ++c)
                 row << in.Cell();

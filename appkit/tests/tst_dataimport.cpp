@@ -234,6 +234,11 @@ void TestDataImport::readerFailuresRefuseTheFile_data()
         << QByteArray(R"(printf 'XLSR\0\0\0\0\377\377\377\377')") << 20000 << QStringLiteral("回答不完整");
     QTest::newRow("one sheet cut short")
         << QByteArray(R"(printf 'XLSR\0\0\0\0\0\0\0\1\0\0\0\1A')") << 20000 << QStringLiteral("回答不完整");
+    // One sheet of one row of three million empty cells: more than any workbook may hold.
+    QTest::newRow("more cells than a workbook holds")
+        << QByteArray(
+               R"(printf 'XLSR\0\0\0\0\0\0\0\1\0\0\0\1A\0\0\0\1\0\055\306\300'; head -c 3000000 /dev/zero)")
+        << 20000 << QStringLiteral("超过了2000000个单元格");
     QTest::newRow("answers without end")
         << QByteArray("exec cat /dev/zero") << 20000 << QStringLiteral("超过64 MB");
 }
