@@ -581,7 +581,7 @@ bool TZqDBGrid::ReadAllRows() const
 {
     const QPointer<QAbstractItemModel> model = m_model;
     if (!model)
-        return !m_model;
+        return true; // no list: nothing to read
     // Anything the model tells (rows in, rows with their values, a reset) is progress: the read
     // asks again. Noted also when it comes inside fetchMore, so no wait begins for rows that are
     // already there (a list whose count is known keeps its row count while its rows come).

@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -178,6 +179,9 @@ TGridPrintTable TGridPrintTable::FromGrid(const TZqDBGrid& grid, const QString& 
             table.widest.fill(QString());
             table.rightAligned.fill(false);
         };
+        // A list read again from its start meanwhile is measured again.
+        const QMetaObject::Connection reset = QObject::connect(model, &QAbstractItemModel::modelReset, again);
+        const auto unwatchReset = qScopeGuard([reset] { QObject::disconnect(reset); });
         // Rows read before whose pages the list let go are read again, a block at a time with the
         // window answering (a list printed before was read to its end); "取消" gives up.
         std::unique_ptr<QProgressDialog> wait;
@@ -205,8 +209,7 @@ TGridPrintTable TGridPrintTable::FromGrid(const TZqDBGrid& grid, const QString& 
         }
         const QList<QMetaObject::Connection> watches{
             QObject::connect(model, &QAbstractItemModel::rowsInserted, measure),
-            QObject::connect(model, &QAbstractItemModel::dataChanged, measure),
-            QObject::connect(model, &QAbstractItemModel::modelReset, again)};
+            QObject::connect(model, &QAbstractItemModel::dataChanged, measure)};
         const bool read = grid.ReadAllRows();
         for (const QMetaObject::Connection& watch : watches)
             QObject::disconnect(watch);

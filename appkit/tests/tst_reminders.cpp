@@ -158,7 +158,7 @@ void TestReminders::pausedReminderSaysItsCountChanged()
     auto* grid = window.findChild<TZqDBGrid*>(QStringLiteral("dbgDb"));
     QTRY_COMPARE(count->text(), QStringLiteral("共〖2000〗"));
     QVERIFY(!list->AllFetched());
-    QTest::qWait(300); // paused: its statement is let go
+    QTRY_VERIFY(!list->ReadingBeside()); // paused: its statement is let go
 
     QVERIFY_SQL(t.Db().Run(QStringLiteral(
         "update DEZU_YW_YHGL set WHF_LAST_DATE = date('now', 'localtime') where YHGL_ID between 11 and 20")));

@@ -28,7 +28,8 @@ struct CABLEOPS_EXPORT TFeeSaveInput
     QString ywlb; // business word of the fee record, its items and its invoice
     QString payer;
     QString clerk;
-    QString category; // the subscriber category the items were seeded for; empty: not checked
+    // The subscriber category the items were seeded for; the maintenance save refuses another.
+    QString category;
     QString sffs = QStringLiteral("现金");
     QDate date; // invalid: today
     QList<TFeeItem> items;

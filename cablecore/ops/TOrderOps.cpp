@@ -97,9 +97,7 @@ QString LeftUserRefusal(const QString& sglx, qint64 change, const QString& act)
     const std::optional<U> state = TZqDezuYwAction::UserState(user);
     if (state != U::DXZX && state != U::QZZX && state != U::XHZX)
         return QString();
-    const QString shown =
-        CableDb().Scalar(QStringLiteral("select ZT from V_DEZU_YW_YHGL where YHGL_ID=?"), {user}).toString();
-    return QStringLiteral("该用户已注销（%1），不能%2！").arg(shown, act);
+    return QStringLiteral("该用户已注销（%1），不能%2！").arg(TChangeOps::UserStateText(user), act);
 }
 
 } // namespace

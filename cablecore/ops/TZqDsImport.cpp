@@ -12,7 +12,6 @@
 #include "TDialect.h"
 #include "TRefusal.h"
 #include "TWhfRules.h"
-#include "TextCodec.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
